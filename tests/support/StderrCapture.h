@@ -1,0 +1,24 @@
+// Captures what the framework writes to the standard error stream.
+#ifndef ORVANE_STDERR_CAPTURE_H
+#define ORVANE_STDERR_CAPTURE_H
+
+#include <string>
+
+// Starts capturing on construction; `text()` stops and returns what was written.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    std::string text();
+
+private:
+    bool m_active;
+};
+
+// Number of failure records in a captured text (each holds "]: ").
+int countRecords(const std::string& captured);
+
+// True when a record carrying `message` (exactly, up to its newline) is in `captured`.
+bool hasRecord(const std::string& captured, const std::string& message);
+
+#endif
