@@ -5,6 +5,24 @@
 
 #include <cstdint>
 
+// libstdc++'s <compare> (pulled in by <array>, <functional>, ...) uses the
+// empty macro _COMPARE as its include guard, which would erase the name of
+// fwkString::_COMPARE. Process <compare> now, then keep the guard defined as
+// the name itself: later inclusions are skipped and the name survives.
+#if defined(__has_include)
+#if __has_include(<compare>)
+#include <compare>
+#endif
+#endif
+#undef _COMPARE
+#define _COMPARE _COMPARE
+
+#if defined(__GNUC__)
+#define FWK_PRINTF_LIKE(fmt, first) __attribute__((format(printf, fmt, first)))
+#else
+#define FWK_PRINTF_LIKE(fmt, first)
+#endif
+
 typedef signed char boolean_t;
 
 typedef signed char char_t;
@@ -55,10 +73,7 @@ enum : _fwkCODE {
 // and flushes. `format` is always a literal of the framework; outside text is
 // passed as an argument of "%s".
 void fwkLogRecord(const char* level, const char* file, int line, const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 4, 5)))
-#endif
-    ;
+    FWK_PRINTF_LIKE(4, 5);
 
 #define FWK_LOG(...) fwkLogRecord("DEBUG", __FILE__, __LINE__, __VA_ARGS__)
 #define FWK_TRACE(...) fwkLogRecord("TRACE", __FILE__, __LINE__, __VA_ARGS__)

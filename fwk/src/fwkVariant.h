@@ -18,7 +18,7 @@ unsigned long fwkTYPE_sizeof(fwkTYPE type);
 // 1 on a little-endian host, else 0 (tested at run time on every call).
 int isLittleEndian();
 
-class fwkVariant : private fwkMatrix<unsigned char> {
+class fwkVariant final : private fwkMatrix<unsigned char> {
 public:
     // --- construction -------------------------------------------------------
     fwkVariant();

@@ -1,0 +1,323 @@
+// Row slices, linear interpolation between two variants and the searches of
+// increasing vectors.
+#include "fwkVariant.h"
+
+#include <cmath>
+#include <type_traits>
+
+_fwkCODE fwkVariant::get(fwkVariant* v, unsigned long row, unsigned long count) const
+{
+    if (v == nullptr) {
+        FWK_LOG("Param <v> is null");
+        return fwkE_NULL_PARAM;
+    }
+    // Rows outside this variant are refused before `v` is reshaped, so that
+    // no row is read past the items and no absurd size is allocated.
+    unsigned long len = length();
+    if (count > 0 && (row >= len || count > len - row)) {
+        FWK_LOG("rowIndex and/or colIndex exceed matrix dimensions");
+        FWK_LOG("Unable to set variant");
+        return fwkE_NULL_ARG;
+    }
+    unsigned long cols = depth();
+    _fwkCODE code = v->redef(type(), count, cols);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to redef variant");
+        return code;
+    }
+    if (count == 0) {
+        return fwkOK;
+    }
+    code = v->set(type(), get(row, 0), count, 0);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to set variant");
+        return code;
+    }
+    return fwkOK;
+}
+
+// ---------------------------------------------------------------------------
+// Interpolation
+
+namespace {
+
+// Integer items: the exact distance between the ends as an unsigned 64-bit
+// value, scaled by pos / (n - 1) with truncation, moved from `a` toward `b`.
+template <typename T> T interpolateItem(T a, T b, unsigned long n, unsigned long pos, std::true_type)
+{
+    typedef unsigned long long U;
+    // Signed items are sign-extended, so that ub - ua is the exact distance.
+    typedef typename std::conditional<std::is_signed<T>::value, long long, U>::type Wide;
+    U ua = static_cast<U>(static_cast<Wide>(a));
+    U ub = static_cast<U>(static_cast<Wide>(b));
+    U steps = static_cast<U>(n) - 1u;
+    if (b > a) {
+        U shift = static_cast<U>(pos) * (ub - ua) / steps;
+        return static_cast<T>(ua + shift);
+    }
+    U shift = static_cast<U>(pos) * (ua - ub) / steps;
+    return static_cast<T>(ua - shift);
+}
+
+// Floating items: the same rule in the item's own precision.
+template <typename T> T interpolateItem(T a, T b, unsigned long n, unsigned long pos, std::false_type)
+{
+    T p = static_cast<T>(pos);
+    T steps = static_cast<T>(n - 1);
+    if (b > a) {
+        return a + p * (b - a) / steps;
+    }
+    return a - p * (a - b) / steps;
+}
+
+} // namespace
+
+// n is the number of equally spaced points from `left` (point 0) to `right`
+// (point n - 1). Fewer than two points define no step: n of 0 or 1 is refused
+// with 23 before `out` is touched.
+template <typename T>
+_fwkCODE _INTERPOLATE(fwkVariant* out, const fwkVariant* left, const fwkVariant* right, unsigned long n,
+                      unsigned long pos)
+{
+    if (left == nullptr) {
+        FWK_LOG("Param <left> is null");
+        return fwkE_NULL_PARAM;
+    }
+    if (right == nullptr) {
+        FWK_LOG("Param <right> is null");
+        return fwkE_NULL_PARAM;
+    }
+    if (out == nullptr) {
+        FWK_LOG("Param <out> is null");
+        return fwkE_NULL_PARAM;
+    }
+    if (left->type() != right->type()) {
+        FWK_LOG("type mismatch");
+        return fwkE_MISMATCH;
+    }
+    if (left->length() != right->length()) {
+        FWK_LOG("length mismatch");
+        return fwkE_MISMATCH;
+    }
+    unsigned long cols = left->depth();
+    if (cols != right->depth()) {
+        FWK_LOG("depth mismatch");
+        return fwkE_MISMATCH;
+    }
+    if (n < 2) {
+        FWK_LOG("Param <n> must be at least 2");
+        return fwkE_INVALID;
+    }
+    _fwkCODE code = out->redef(left->type(), left->length(), cols);
+    if (code != fwkOK) {
+        return code;
+    }
+    unsigned long rows = left->length();
+    for (unsigned long r = 0; r < rows && code == fwkOK; ++r) {
+        for (unsigned long c = 0; c < cols && code == fwkOK; ++c) {
+            T a = left->getAs<T>(r, c);
+            T b = right->getAs<T>(r, c);
+            T value = interpolateItem<T>(a, b, n, pos, std::is_integral<T>());
+            code = out->setAs<T>(value, r, c);
+        }
+    }
+    return code;
+}
+
+template _fwkCODE _INTERPOLATE<char>(fwkVariant*, const fwkVariant*, const fwkVariant*, unsigned long,
+                                     unsigned long);
+template _fwkCODE _INTERPOLATE<signed char>(fwkVariant*, const fwkVariant*, const fwkVariant*, unsigned long,
+                                            unsigned long);
+template _fwkCODE _INTERPOLATE<unsigned char>(fwkVariant*, const fwkVariant*, const fwkVariant*,
+                                              unsigned long, unsigned long);
+template _fwkCODE _INTERPOLATE<short>(fwkVariant*, const fwkVariant*, const fwkVariant*, unsigned long,
+                                      unsigned long);
+template _fwkCODE _INTERPOLATE<unsigned short>(fwkVariant*, const fwkVariant*, const fwkVariant*,
+                                               unsigned long, unsigned long);
+template _fwkCODE _INTERPOLATE<int>(fwkVariant*, const fwkVariant*, const fwkVariant*, unsigned long,
+                                    unsigned long);
+template _fwkCODE _INTERPOLATE<unsigned int>(fwkVariant*, const fwkVariant*, const fwkVariant*, unsigned long,
+                                             unsigned long);
+template _fwkCODE _INTERPOLATE<long long>(fwkVariant*, const fwkVariant*, const fwkVariant*, unsigned long,
+                                          unsigned long);
+template _fwkCODE _INTERPOLATE<unsigned long long>(fwkVariant*, const fwkVariant*, const fwkVariant*,
+                                                   unsigned long, unsigned long);
+template _fwkCODE _INTERPOLATE<float>(fwkVariant*, const fwkVariant*, const fwkVariant*, unsigned long,
+                                      unsigned long);
+template _fwkCODE _INTERPOLATE<double>(fwkVariant*, const fwkVariant*, const fwkVariant*, unsigned long,
+                                       unsigned long);
+
+_fwkCODE fwkVariant::interpolate(const fwkVariant* left, const fwkVariant* right, unsigned long n,
+                                 unsigned long pos)
+{
+    if (left == nullptr) {
+        FWK_LOG("Param <left> is null");
+        return fwkE_NULL_PARAM;
+    }
+    switch (left->type()) {
+    case fwkTYPE_CHAR:
+        return _INTERPOLATE<char>(this, left, right, n, pos);
+    case fwkTYPE_INT8:
+        return _INTERPOLATE<signed char>(this, left, right, n, pos);
+    case fwkTYPE_UINT8:
+        return _INTERPOLATE<unsigned char>(this, left, right, n, pos);
+    case fwkTYPE_INT16:
+        return _INTERPOLATE<short>(this, left, right, n, pos);
+    case fwkTYPE_UINT16:
+        return _INTERPOLATE<unsigned short>(this, left, right, n, pos);
+    case fwkTYPE_INT32:
+        return _INTERPOLATE<int>(this, left, right, n, pos);
+    case fwkTYPE_UINT32:
+        return _INTERPOLATE<unsigned int>(this, left, right, n, pos);
+    case fwkTYPE_INT64:
+        return _INTERPOLATE<long long>(this, left, right, n, pos);
+    case fwkTYPE_UINT64:
+        return _INTERPOLATE<unsigned long long>(this, left, right, n, pos);
+    case fwkTYPE_FLOAT32:
+        return _INTERPOLATE<float>(this, left, right, n, pos);
+    case fwkTYPE_FLOAT64:
+        return _INTERPOLATE<double>(this, left, right, n, pos);
+    default:
+        return fwkE_MISMATCH;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Searches
+
+namespace {
+
+// Where a binary search of an increasing vector ended.
+struct StrictResult {
+    _fwkCODE code;
+    float64_t cmp; // last comparison result; 0 on an exact hit
+    long long lo;  // bounds when the loop ended
+    long long hi;
+    unsigned long mid; // last probed row
+};
+
+// Refusals common to both searches: a vector without rows has nothing to
+// probe, and a null `index` has nowhere to put the answer.
+_fwkCODE checkSearch(const fwkVariant* vec, const unsigned long* index)
+{
+    if (index == nullptr) {
+        FWK_LOG("Param <index> is null");
+        return fwkE_NULL_PARAM;
+    }
+    if (vec->length() == 0) {
+        FWK_LOG("Unable to get variant array item");
+        return fwkE_RANGE;
+    }
+    return fwkOK;
+}
+
+// Compares row `row` of `vec` with `value` through the scratch row; a failed
+// row copy gives its code.
+_fwkCODE probe(const fwkVariant* vec, fwkVariant* scratch, unsigned long row, const fwkVariant* value,
+               float64_t* cmp)
+{
+    _fwkCODE code = vec->get(scratch, row, 1);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to get variant array item");
+        return code;
+    }
+    *cmp = scratch->compare(value);
+    return fwkOK;
+}
+
+// The binary search. A NaN comparison result orders the probed row neither
+// before nor after `value`: the search stops there with 23 instead of probing
+// the same row forever.
+StrictResult strictSearch(const fwkVariant* vec, fwkVariant* scratch, const fwkVariant* value)
+{
+    StrictResult res{fwkOK, 0.0, 0, static_cast<long long>(vec->length()) - 1, 0};
+    do {
+        res.mid = static_cast<unsigned long>(res.lo + (res.hi - res.lo) / 2);
+        res.code = probe(vec, scratch, res.mid, value, &res.cmp);
+        if (res.code != fwkOK) {
+            return res;
+        }
+        if (std::isnan(res.cmp)) {
+            FWK_LOG("Unable to compare variant array item with value");
+            res.code = fwkE_INVALID;
+            return res;
+        }
+        if (res.cmp > 0) {
+            res.hi = static_cast<long long>(res.mid) - 1;
+        } else if (res.cmp < 0) {
+            res.lo = static_cast<long long>(res.mid) + 1;
+        }
+    } while (res.cmp != 0 && res.lo <= res.hi);
+    return res;
+}
+
+} // namespace
+
+_fwkCODE fwkVariant::seekStrictlyMonotonic(const fwkVariant* value, boolean_t floor,
+                                           unsigned long* index) const
+{
+    _fwkCODE code = checkSearch(this, index);
+    if (code != fwkOK) {
+        return code;
+    }
+    fwkVariant scratch(type(), 1, depth(), 0, 0);
+    StrictResult res = strictSearch(this, &scratch, value);
+    *index = res.mid;
+    if (res.code != fwkOK || res.cmp == 0) {
+        return res.code;
+    }
+    long long last = static_cast<long long>(length()) - 1;
+    if (res.hi < 0) {
+        *index = 0;
+    } else if (res.lo > last) {
+        *index = static_cast<unsigned long>(last);
+    } else {
+        *index = static_cast<unsigned long>(floor ? res.hi : res.lo);
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkVariant::seekMonotonic(const fwkVariant* value, boolean_t floor, unsigned long* index) const
+{
+    _fwkCODE code = checkSearch(this, index);
+    if (code != fwkOK) {
+        return code;
+    }
+    fwkVariant scratch(type(), 1, depth(), 0, 0);
+    StrictResult res = strictSearch(this, &scratch, value);
+    *index = res.mid;
+    if (res.code != fwkOK) {
+        return res.code;
+    }
+    unsigned long last = length() - 1;
+    if (res.cmp != 0) {
+        // Between two rows the answer is the upper one (floor set) or the
+        // lower one (floor clear); outside the rows it is clamped.
+        if (res.hi < 0) {
+            *index = 0;
+        } else if (res.lo > static_cast<long long>(last)) {
+            *index = last;
+        } else {
+            *index = static_cast<unsigned long>(floor ? res.lo : res.hi);
+        }
+        return fwkOK;
+    }
+    // Exact hit: walk to the first (floor set) or last (floor clear) row of
+    // the run of rows equal to `value`.
+    unsigned long at = res.mid;
+    while (floor ? at > 0 : at < last) {
+        unsigned long next = floor ? at - 1 : at + 1;
+        float64_t cmp = 0.0;
+        code = probe(this, &scratch, next, value, &cmp);
+        if (code != fwkOK) {
+            *index = at;
+            return code;
+        }
+        if (cmp != 0) {
+            break;
+        }
+        at = next;
+    }
+    *index = at;
+    return fwkOK;
+}

@@ -1,0 +1,28 @@
+// Fuzz entry points over the framework's readers of outside input. Each one
+// drives its reader with arbitrary bytes, checks what must hold for any input
+// and abort()s with a line on the standard error stream when it does not.
+// They always return 0 (libFuzzer keeps every input).
+#ifndef FWK_FUZZ_TARGETS_H
+#define FWK_FUZZ_TARGETS_H
+
+#include <cstddef>
+#include <cstdint>
+
+// The bytes as an array of byte-form variant records, read one after the
+// other from offset 0. Every record read must serialize back and read again
+// to an equal variant.
+int fuzzVariantDeserialize(const uint8_t* data, size_t size);
+
+// One text line read into a row of a variant with fwkVariant::scanf.
+// Layout: [type code][shape flags][delimiter count n][n delimiters][line...]
+// Shape flags: bits 0-1 depth - 1, bits 2-3 rows, bits 4-5 row offset
+// (0, last row, rows, rows + 1), bit 6 variant of another type than the one
+// read, bit 7 bounded variant.
+int fuzzVariantScanf(const uint8_t* data, size_t size);
+
+// A path split at a separator (fwkPath) and the same text tokenized at the
+// separator's characters (fwkStringList::tokenize).
+// Layout: [separator length n (byte % 5)][n separator bytes][text...]
+int fuzzPathTokens(const uint8_t* data, size_t size);
+
+#endif

@@ -1,0 +1,500 @@
+// One netCDF attribute of an archive item.
+#include "fwkArchiveImpl.h"
+#include "fwkStringList.h"
+
+#include <netcdf.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// nc_put_att refuses a null buffer; a zero-length write gets this one.
+const unsigned char kNoData[8] = {0};
+
+// Returns the archive to data mode after a failed write, ignoring the result.
+void restoreDataMode(int ncid)
+{
+    nc_enddef(ncid);
+}
+
+} // namespace
+
+fwkArchiveAttributeImpl::fwkArchiveAttributeImpl(fwkArchiveItemImpl* owner)
+    : _owner(owner), _type(fwkTYPE_UNDEF), _length(0), _maxLength(0), _fixedLength(0), _readable(0),
+      _writable(0)
+{
+}
+
+fwkArchiveAttributeImpl::~fwkArchiveAttributeImpl() = default;
+
+const char* fwkArchiveAttributeImpl::getName() const
+{
+    return _name.get(0);
+}
+
+const char* fwkArchiveAttributeImpl::getCodedName() const
+{
+    return _codedName.get(0);
+}
+
+fwkTYPE fwkArchiveAttributeImpl::getType() const
+{
+    return _type;
+}
+
+boolean_t fwkArchiveAttributeImpl::isReadable() const
+{
+    return _readable;
+}
+
+boolean_t fwkArchiveAttributeImpl::isWritable() const
+{
+    return _writable;
+}
+
+boolean_t fwkArchiveAttributeImpl::hasFixedLength() const
+{
+    return _fixedLength;
+}
+
+fwkNetCDFHelper::_NODEKIND fwkArchiveAttributeImpl::getKind() const
+{
+    return _owner != nullptr ? _owner->getKind() : fwkNetCDFHelper::NODEKIND_ARCHIVE;
+}
+
+// Writes a whole attribute inside define mode and flushes it. Returns 0, 13
+// for a mode switch or write failure, `syncCode` for a failed flush.
+static _fwkCODE writeAttribute(int ncid, int varid, const char* codedName, int ncType, unsigned long n,
+                               const void* data, const char* putMessage, _fwkCODE syncCode)
+{
+    int status = nc_redef(ncid);
+    if (status != NC_NOERR && status != NC_EINDEFINE) {
+        FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
+        restoreDataMode(ncid);
+        return fwkE_INNER;
+    }
+    status = nc_put_att(ncid, varid, codedName, static_cast<nc_type>(ncType), n, n > 0 ? data : kNoData);
+    if (status != NC_NOERR) {
+        FWK_LOG(putMessage, nc_strerror(status));
+        restoreDataMode(ncid);
+        return fwkE_INNER;
+    }
+    status = nc_enddef(ncid);
+    if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
+        FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
+        restoreDataMode(ncid);
+        return fwkE_INNER;
+    }
+    status = nc_sync(ncid);
+    if (status != NC_NOERR) {
+        FWK_LOG("Error on synchronize to disk: %s", nc_strerror(status));
+        return syncCode;
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, boolean_t writable,
+                                        boolean_t fixedLength, const fwkVariant* value)
+{
+    if (value == nullptr) {
+        FWK_LOG("Parameter <value> is null");
+        return fwkE_INNER;
+    }
+    if (_owner == nullptr) {
+        FWK_LOG("Attribute has no owner");
+        return fwkE_INNER;
+    }
+    fwkString coded;
+    _fwkCODE code = fwkNetCDFHelper::encodeName(&coded, name, _owner->getKind(), _owner->getIDCount(),
+                                                value->length(), readable, writable, fixedLength);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to encode attribute %s", name != nullptr ? name : "(null)");
+        return code;
+    }
+    int ncid = -1;
+    int varid = -1;
+    code = _owner->attrIDs(&ncid, &varid);
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+        return code;
+    }
+    code = writeAttribute(ncid, varid, coded.get(0), fwkNetCDFHelper::fwkTYPE_nc_type(value->type()),
+                          value->length(), value->get(0, 0), "Unable to set attribute values: %s",
+                          fwkE_NOT_ADDED);
+    if (code != fwkOK) {
+        return code;
+    }
+    if (_name.set(name) == nullptr || _codedName.set(coded.get(0)) == nullptr) {
+        return fwkE_INNER;
+    }
+    _type = value->type();
+    _length = value->length();
+    _maxLength = value->length();
+    _readable = readable ? 1 : 0;
+    _writable = writable ? 1 : 0;
+    _fixedLength = fixedLength ? 1 : 0;
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, boolean_t writable,
+                                        boolean_t fixedLength, const fwkStringList* value)
+{
+    if (value == nullptr) {
+        FWK_LOG("Parameter <value> is null");
+        return fwkE_INNER;
+    }
+    if (_owner == nullptr) {
+        FWK_LOG("Attribute has no owner");
+        return fwkE_INNER;
+    }
+    const unsigned long n = static_cast<unsigned long>(value->count());
+    fwkString coded;
+    _fwkCODE code = fwkNetCDFHelper::encodeName(&coded, name, _owner->getKind(), _owner->getIDCount(), n,
+                                                readable, writable, fixedLength);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to encode attribute %s", name != nullptr ? name : "(null)");
+        return code;
+    }
+    char** texts = n > 0 ? static_cast<char**>(std::calloc(n, sizeof(char*))) : nullptr;
+    if (n > 0 && texts == nullptr) {
+        return fwkE_INNER;
+    }
+    code = value->getAll(texts, n);
+    if (code == fwkOK) {
+        for (unsigned long i = 0; i < n; ++i) {
+            if (texts[i] == nullptr) {
+                texts[i] = const_cast<char*>("");
+            }
+        }
+        int ncid = -1;
+        int varid = -1;
+        code = _owner->attrIDs(&ncid, &varid);
+        if (code != fwkOK) {
+            FWK_LOG("Fail attrIDs()");
+        } else {
+            code = writeAttribute(ncid, varid, coded.get(0), NC_STRING, n, texts,
+                                  "Unable to set attribute values: %s", fwkE_NOT_ADDED);
+        }
+    }
+    std::free(texts);
+    if (code != fwkOK) {
+        return code;
+    }
+    if (_name.set(name) == nullptr || _codedName.set(coded.get(0)) == nullptr) {
+        return fwkE_INNER;
+    }
+    _type = fwkTYPE_STRING;
+    _length = n;
+    _maxLength = n;
+    _readable = readable ? 1 : 0;
+    _writable = writable ? 1 : 0;
+    _fixedLength = fixedLength ? 1 : 0;
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveAttributeImpl::load(const char* encodedName, fwkTYPE type, unsigned long length)
+{
+    if (encodedName == nullptr) {
+        FWK_LOG("Unable to encode attribute %s", "(null)");
+        return fwkE_INNER;
+    }
+    fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
+    unsigned long maxLength = 0;
+    boolean_t readable = 0;
+    boolean_t writable = 0;
+    boolean_t fixedLength = 0;
+    const char* plain = fwkNetCDFHelper::decodeName(encodedName, &kind, nullptr, &maxLength, &readable,
+                                                    &writable, &fixedLength);
+    if (plain == nullptr) {
+        FWK_LOG("Unable to decode attribute name %s", encodedName);
+        return fwkE_INNER;
+    }
+    if (_owner == nullptr || kind != _owner->getKind()) {
+        FWK_LOG("Invalid attribute owner kind %s", plain);
+        return fwkE_INNER;
+    }
+    if (_name.set(plain) == nullptr || _codedName.set(encodedName) == nullptr) {
+        return fwkE_INNER;
+    }
+    _type = type;
+    _length = length;
+    _maxLength = maxLength;
+    _readable = readable;
+    _writable = writable;
+    _fixedLength = fixedLength;
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveAttributeImpl::destroy()
+{
+    const char* coded = _codedName.get(0);
+    if (coded == nullptr || coded[0] == '\0') {
+        FWK_LOG("Unable to retrieve attribute encoded name");
+        return fwkE_INNER;
+    }
+    int ncid = -1;
+    int varid = -1;
+    _fwkCODE code = _owner != nullptr ? _owner->attrIDs(&ncid, &varid) : fwkE_STATE;
+    if (code != fwkOK) {
+        FWK_LOG("Unable to retrieve attibute IDs");
+        return code;
+    }
+    int status = nc_redef(ncid);
+    if (status != NC_NOERR && status != NC_EINDEFINE) {
+        FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
+        restoreDataMode(ncid);
+        return fwkE_INNER;
+    }
+    status = nc_del_att(ncid, varid, coded);
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to delete attribute %s: %s", coded, nc_strerror(status));
+        restoreDataMode(ncid);
+        return fwkE_NOT_ADDED;
+    }
+    status = nc_enddef(ncid);
+    if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
+        FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
+        restoreDataMode(ncid);
+        return fwkE_INNER;
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveAttributeImpl::inquire(int* ncid, int* varid, int* ncType, unsigned long* length) const
+{
+    _fwkCODE code = _owner != nullptr ? _owner->attrIDs(ncid, varid) : fwkE_STATE;
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+        return code;
+    }
+    const char* coded = _codedName.get(0);
+    if (coded == nullptr) {
+        FWK_LOG("Unable to retrieve attribute encoded name");
+        return fwkE_INNER;
+    }
+    nc_type t = NC_NAT;
+    int status = nc_inq_atttype(*ncid, *varid, coded, &t);
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to get attribute %s type: %s", coded, nc_strerror(status));
+        return fwkE_INNER;
+    }
+    size_t len = 0;
+    status = nc_inq_attlen(*ncid, *varid, coded, &len);
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to get attribute %s len: %s", coded, nc_strerror(status));
+        return fwkE_INNER;
+    }
+    // The file is written only through `set`, which never stores more than
+    // the maximal length: a longer attribute is malformed, and reading it
+    // would size the output from an untrusted count.
+    if (len > _maxLength) {
+        FWK_LOG("Bad archive format: attribute %s holds %lu values, more than its maximal length %llu", coded,
+                static_cast<unsigned long>(len), _maxLength);
+        return fwkE_FORMAT;
+    }
+    *ncType = t;
+    *length = static_cast<unsigned long>(len);
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveAttributeImpl::get(fwkVariant* value) const
+{
+    if (value == nullptr) {
+        FWK_LOG("Argument <value> reference null");
+        return fwkE_NULL_PARAM;
+    }
+    int ncid = -1;
+    int varid = -1;
+    int ncType = NC_NAT;
+    unsigned long len = 0;
+    _fwkCODE code = inquire(&ncid, &varid, &ncType, &len);
+    if (code != fwkOK) {
+        return code;
+    }
+    const fwkTYPE type = fwkNetCDFHelper::nc_type_fwkTYPE(ncType);
+    if (fwkTYPE_sizeof(type) == 0) {
+        // Strings, user-defined and unknown types have no item size.
+        FWK_LOG("Unable to redefine variant");
+        return fwkE_RANGE;
+    }
+    code = value->redef(type, len, 1);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to redefine variant");
+        return code;
+    }
+    if (len == 0) {
+        return fwkOK;
+    }
+    const int status = nc_get_att(ncid, varid, _codedName.get(0), value->get(0, 0));
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to get attribute %s value: %s", _codedName.get(0), nc_strerror(status));
+        return fwkE_INNER;
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveAttributeImpl::get(fwkArray<unsigned char>* value) const
+{
+    if (value == nullptr) {
+        FWK_LOG("Argument <value> reference null");
+        return fwkE_NULL_PARAM;
+    }
+    int ncid = -1;
+    int varid = -1;
+    int ncType = NC_NAT;
+    unsigned long len = 0;
+    _fwkCODE code = inquire(&ncid, &varid, &ncType, &len);
+    if (code != fwkOK) {
+        return code;
+    }
+    if (ncType != NC_UBYTE) {
+        FWK_LOG("Bad archive format");
+        return fwkE_INNER;
+    }
+    code = value->redim(len, 0);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to redefine variant");
+        return code;
+    }
+    if (len == 0) {
+        return fwkOK;
+    }
+    const int status = nc_get_att(ncid, varid, _codedName.get(0), value->get(0));
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to get attribute %s value: %s", _codedName.get(0), nc_strerror(status));
+        return fwkE_INNER;
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveAttributeImpl::get(fwkStringList* value) const
+{
+    if (value == nullptr) {
+        FWK_LOG("Argument <value> reference null");
+        return fwkE_NULL_PARAM;
+    }
+    int ncid = -1;
+    int varid = -1;
+    _fwkCODE code = _owner != nullptr ? _owner->attrIDs(&ncid, &varid) : fwkE_STATE;
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+        return code;
+    }
+    if (value->clear(0) != fwkOK) {
+        FWK_LOG("Unable to clean string list");
+        return fwkE_INNER;
+    }
+    int ncType = NC_NAT;
+    unsigned long len = 0;
+    code = inquire(&ncid, &varid, &ncType, &len);
+    if (code != fwkOK) {
+        return code;
+    }
+    if (ncType != NC_STRING) {
+        FWK_LOG("Bad archive format");
+        return fwkE_INNER;
+    }
+    if (len == 0) {
+        return fwkOK;
+    }
+    char** texts = static_cast<char**>(std::calloc(len, sizeof(char*)));
+    if (texts == nullptr) {
+        return fwkE_INNER;
+    }
+    int status = nc_get_att(ncid, varid, _codedName.get(0), texts);
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to get attribute %s value: %s", _codedName.get(0), nc_strerror(status));
+        std::free(texts);
+        return fwkE_INNER;
+    }
+    for (unsigned long i = 0; i < len && code == fwkOK; ++i) {
+        // A string stored as null reads back as the empty text.
+        if (value->add(texts[i] != nullptr ? texts[i] : "", 0) == nullptr) {
+            FWK_LOG("Unable to fill string list");
+            code = fwkE_INNER;
+        }
+    }
+    status = nc_free_string(len, texts);
+    std::free(texts);
+    if (status != NC_NOERR && code == fwkOK) {
+        FWK_LOG("Unable to free NetCDF strings: %s", nc_strerror(status));
+        code = fwkE_INNER;
+    }
+    return code;
+}
+
+// Checks that the attribute exists and that `n` values fit, then rewrites it.
+_fwkCODE fwkArchiveAttributeImpl::put(int ncType, unsigned long n, const void* data)
+{
+    int ncid = -1;
+    int varid = -1;
+    _fwkCODE code = _owner != nullptr ? _owner->attrIDs(&ncid, &varid) : fwkE_STATE;
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+        return code;
+    }
+    const char* coded = _codedName.get(0);
+    size_t stored = 0;
+    const int status = coded != nullptr ? nc_inq_attlen(ncid, varid, coded, &stored) : NC_ENOTATT;
+    if (status != NC_NOERR) {
+        FWK_LOG("Attribute %s not found: %s", coded != nullptr ? coded : "(null)", nc_strerror(status));
+        return fwkE_INNER;
+    }
+    if (n > _maxLength) {
+        if (ncType == NC_STRING) {
+            FWK_LOG("<value> count exceed maximal attribute");
+        } else {
+            FWK_LOG("<value> length exceed maximal attribute");
+        }
+        return fwkE_SIZE_LIMIT;
+    }
+    return writeAttribute(ncid, varid, coded, ncType, n, data, "Unable to create a new attribute: %s",
+                          fwkE_INNER);
+}
+
+_fwkCODE fwkArchiveAttributeImpl::set(const fwkVariant* value)
+{
+    if (value == nullptr) {
+        FWK_LOG("Argument <value> reference null");
+        return fwkE_NULL_PARAM;
+    }
+    return put(fwkNetCDFHelper::fwkTYPE_nc_type(value->type()), value->length(), value->get(0, 0));
+}
+
+_fwkCODE fwkArchiveAttributeImpl::set(const fwkArray<unsigned char>* value)
+{
+    if (value == nullptr) {
+        FWK_LOG("Argument <value> reference null");
+        return fwkE_NULL_PARAM;
+    }
+    return put(NC_UBYTE, value->length(), value->get(0));
+}
+
+_fwkCODE fwkArchiveAttributeImpl::set(const fwkStringList* value)
+{
+    if (value == nullptr) {
+        FWK_LOG("Argument <value> reference null");
+        return fwkE_NULL_PARAM;
+    }
+    const unsigned long n = static_cast<unsigned long>(value->count());
+    if (n > _maxLength) {
+        // Refused before any allocation sized by the caller's list.
+        return put(NC_STRING, n, nullptr);
+    }
+    char** texts = n > 0 ? static_cast<char**>(std::calloc(n, sizeof(char*))) : nullptr;
+    if (n > 0 && texts == nullptr) {
+        return fwkE_INNER;
+    }
+    _fwkCODE code = value->getAll(texts, n);
+    if (code == fwkOK) {
+        for (unsigned long i = 0; i < n; ++i) {
+            if (texts[i] == nullptr) {
+                texts[i] = const_cast<char*>("");
+            }
+        }
+        code = put(NC_STRING, n, texts);
+    }
+    std::free(texts);
+    return code;
+}

@@ -1,0 +1,195 @@
+// The archive root: creates, opens, synchronises and closes the netCDF-4 file
+// and owns the whole item tree.
+#include "fwkArchiveImpl.h"
+
+#include <netcdf.h>
+
+#include <clocale>
+#include <cstring>
+
+namespace {
+
+const fwkArchiveAttributeImpl::_AttrInfoRecord archiveStructAttrInfo[] = {
+    {"@version", fwkTYPE_CHAR, 32, 32, 0, 0, 1, ""},
+};
+const unsigned long archiveStructAttrInfoCount =
+    sizeof(archiveStructAttrInfo) / sizeof(archiveStructAttrInfo[0]);
+
+const int kDescriptionIndex = 0;
+const int kVersionIndex = 4;
+const char kDescriptionTag[] = "QZD_0.14";
+const char kVersionTag[] = "WKS_2.00";
+
+} // namespace
+
+fwkArchiveImpl::fwkArchiveImpl() : fwkArchiveGroupImpl(nullptr)
+{
+    _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
+    _attrStructuralCount += archiveStructAttrInfoCount;
+    std::setlocale(LC_ALL, "C");
+}
+
+fwkArchiveImpl::~fwkArchiveImpl()
+{
+    // A file left open would lose the samples written since the last sync.
+    if (isOpen()) {
+        close();
+    }
+}
+
+_fwkCODE fwkArchiveImpl::build(const char* fileName)
+{
+    if (fileName == nullptr) {
+        FWK_LOG("Error on creating archive: parameter <fileName> is null");
+        return fwkE_NULL_ARG;
+    }
+    if (isOpen()) {
+        FWK_LOG("Error on creating archive because it is open");
+        return fwkE_STATE;
+    }
+    // A tree left by an earlier build or a failed open is discarded.
+    _fwkCODE code = clean_allList();
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveGroupImpl::clean_allList()");
+        return code;
+    }
+    int ncid = -1;
+    int status = nc_create(fileName, NC_NETCDF4 | NC_SHARE, &ncid);
+    if (status != NC_NOERR) {
+        FWK_LOG("Error on creating file <%s>: %s", fileName, nc_strerror(status));
+        return fwkE_INNER;
+    }
+    _id = ncid;
+    status = nc_enddef(ncid);
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
+        return fwkE_INNER;
+    }
+    code = fwkArchiveGroupImpl::build("\\");
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveGroupImpl::build(): %i", code);
+    }
+    if (code == fwkOK) {
+        code = buildAttrStructural(archiveStructAttrInfo, archiveStructAttrInfoCount);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to create structural attributes");
+        }
+    }
+    if (code == fwkOK) {
+        fwkVariant tag(fwkTYPE_CHAR, kDescriptionTag, sizeof(kDescriptionTag));
+        if (setAttrValue(kDescriptionIndex, &tag) != fwkOK) {
+            FWK_LOG("Unable to set attribute value");
+            code = fwkE_INNER;
+        }
+        fwkVariant version(fwkTYPE_CHAR, kVersionTag, sizeof(kVersionTag));
+        if (setAttrValue(kVersionIndex, &version) != fwkOK) {
+            FWK_LOG("Unable to set wks attribute value");
+            code = fwkE_INNER;
+        }
+    }
+    status = nc_close(ncid);
+    if (status != NC_NOERR) {
+        FWK_LOG("Error on closing file: %s", nc_strerror(status));
+        return fwkE_INNER;
+    }
+    _id = -1;
+    return code;
+}
+
+_fwkCODE fwkArchiveImpl::open(const char* fileName)
+{
+    if (fileName == nullptr) {
+        FWK_LOG("Error on opening archive: parameter <fileName> is null");
+        return fwkE_NULL_ARG;
+    }
+    if (isOpen()) {
+        FWK_LOG("Error on opening archive because already open");
+        return fwkE_STATE;
+    }
+    _fwkCODE code = clean_allList();
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveGroupImpl::clean_allList()");
+        return code;
+    }
+    int ncid = -1;
+    const int status = nc_open(fileName, NC_WRITE | NC_SHARE, &ncid);
+    if (status != NC_NOERR) {
+        FWK_LOG("Error on opening file <%s>: %s", fileName, nc_strerror(status));
+        return fwkE_NOT_ADDED;
+    }
+    _id = ncid;
+    code = fwkArchiveGroupImpl::load(ncid);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to load groups of file %s", fileName);
+        return code;
+    }
+    code = loadAttrStructural(archiveStructAttrInfo, archiveStructAttrInfoCount);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to load structural attributes");
+        return code;
+    }
+    _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
+    if (_fileName.set(fileName) == nullptr) {
+        return fwkE_INNER;
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveImpl::close()
+{
+    if (!isOpen()) {
+        FWK_LOG("Error on closing file because not open");
+        return fwkE_STATE;
+    }
+    int status = nc_sync(_id);
+    if (status != NC_NOERR) {
+        FWK_LOG("Error on synchronize to disk: %s", nc_strerror(status));
+        return fwkE_NOT_ADDED;
+    }
+    status = nc_close(_id);
+    if (status != NC_NOERR) {
+        FWK_LOG("Error on closing file: %s", nc_strerror(status));
+        return fwkE_NOT_ADDED;
+    }
+    _id = -1;
+    const _fwkCODE code = clean_allList();
+    _fileName.set("");
+    return code;
+}
+
+_fwkCODE fwkArchiveImpl::sync()
+{
+    if (!isOpen()) {
+        FWK_LOG("Error on synchronize to disk because not open");
+        return fwkE_STATE;
+    }
+    const int status = nc_sync(_id);
+    if (status != NC_NOERR) {
+        FWK_LOG("Error on synchronize to disk: %s", nc_strerror(status));
+        return fwkE_INNER;
+    }
+    return fwkOK;
+}
+
+boolean_t fwkArchiveImpl::isOpen() const
+{
+    return _id != -1 ? 1 : 0;
+}
+
+const char* fwkArchiveImpl::getFileName() const
+{
+    return _fileName.get(0);
+}
+
+const char* fwkArchiveImpl::getVersion()
+{
+    if (!isOpen()) {
+        FWK_LOG("Archive is not open");
+        return nullptr;
+    }
+    const char* text = getAttrText(kDescriptionIndex, &_version);
+    if (text == nullptr) {
+        FWK_LOG("Unable to get structural attribute");
+    }
+    return text;
+}

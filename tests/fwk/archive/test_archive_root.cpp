@@ -1,0 +1,306 @@
+// The archive root: file layout of a new archive, create/open/sync/close
+// states, the destructor, and files that must be refused without harm.
+#include "ArchiveTestSupport.h"
+#include "StderrCapture.h"
+#include "fwkArchiveImpl.h"
+
+#include <gtest/gtest.h>
+#include <netcdf.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+using ArchiveRoot = ArchiveTest;
+
+// Opens a file with the raw API, runs `edit` on its root group and closes it.
+void rawEdit(const std::string& path, const std::function<void(int)>& edit)
+{
+    int ncid = -1;
+    ASSERT_EQ(nc_open(path.c_str(), NC_WRITE, &ncid), NC_NOERR);
+    nc_redef(ncid);
+    edit(ncid);
+    nc_enddef(ncid);
+    ASSERT_EQ(nc_close(ncid), NC_NOERR);
+}
+
+std::string textAttr(int ncid, const char* name)
+{
+    size_t len = 0;
+    if (nc_inq_attlen(ncid, NC_GLOBAL, name, &len) != NC_NOERR) {
+        return "<missing>";
+    }
+    std::string s(len, '\0');
+    nc_get_att_text(ncid, NC_GLOBAL, name, &s[0]);
+    return s;
+}
+
+const char kDescription[] = "ARC_000___F_0256_@description";
+const char kEventCount[] = "ARC_000___F_0001_@eventCount";
+const char kVersion[] = "ARC_000___F_0032_@version";
+
+} // namespace
+
+// A new archive's root group holds exactly the root's structural attributes,
+// under the encoded names, types and values of the file format.
+TEST_F(ArchiveRoot, NewFileLayout)
+{
+    const std::string path = file("layout.hdf5");
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.build(path.c_str()), 0);
+    EXPECT_FALSE(archive.isOpen());
+    EXPECT_EQ(archive.getFileName(), nullptr);
+
+    int ncid = -1;
+    ASSERT_EQ(nc_open(path.c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    int format = 0;
+    ASSERT_EQ(nc_inq_format(ncid, &format), NC_NOERR);
+    EXPECT_EQ(format, NC_FORMAT_NETCDF4);
+    int ndims = -1, nvars = -1, natts = -1, ngrps = -1;
+    ASSERT_EQ(nc_inq(ncid, &ndims, &nvars, &natts, nullptr), NC_NOERR);
+    ASSERT_EQ(nc_inq_grps(ncid, &ngrps, nullptr), NC_NOERR);
+    // The built-in "@event" base (one dimension, four variables) comes with
+    // time dimensions and channels.
+    EXPECT_EQ(ndims, 0);
+    EXPECT_EQ(nvars, 0);
+    EXPECT_EQ(ngrps, 0);
+
+    struct Expected {
+        nc_type type;
+        size_t len;
+    };
+    const std::map<std::string, Expected> expected = {
+        {"ARC_000___F_0256_@description", {NC_CHAR, 9}}, {"ARC_000___F_0001_@eventCount", {NC_INT, 1}},
+        {"ARC_000___F_0001_@formulaCount", {NC_INT, 1}}, {"ARC_000___F_0001_@userCount", {NC_INT, 1}},
+        {"ARC_000___F_0032_@version", {NC_CHAR, 9}},
+    };
+    ASSERT_EQ(natts, static_cast<int>(expected.size()));
+    for (int i = 0; i < natts; ++i) {
+        char name[NC_MAX_NAME + 1] = {0};
+        ASSERT_EQ(nc_inq_attname(ncid, NC_GLOBAL, i, name), NC_NOERR);
+        const auto it = expected.find(name);
+        ASSERT_NE(it, expected.end()) << name;
+        nc_type type = NC_NAT;
+        size_t len = 0;
+        ASSERT_EQ(nc_inq_att(ncid, NC_GLOBAL, name, &type, &len), NC_NOERR);
+        EXPECT_EQ(type, it->second.type) << name;
+        EXPECT_EQ(len, it->second.len) << name;
+        if (type == NC_INT) {
+            int v = -1;
+            nc_get_att_int(ncid, NC_GLOBAL, name, &v);
+            EXPECT_EQ(v, 0) << name;
+        }
+    }
+    EXPECT_EQ(textAttr(ncid, kDescription), std::string("QZD_0.14", 9));
+    EXPECT_EQ(textAttr(ncid, kVersion), std::string("WKS_2.00", 9));
+    nc_close(ncid);
+}
+
+TEST_F(ArchiveRoot, LifecycleStates)
+{
+    const std::string path = file("life.hdf5");
+    fwkArchiveImpl archive;
+    {
+        StderrCapture cap;
+        EXPECT_EQ(archive.close(), 17);
+        EXPECT_EQ(archive.sync(), 17);
+        EXPECT_EQ(archive.getVersion(), nullptr);
+        EXPECT_EQ(archive.build(nullptr), 15);
+        EXPECT_EQ(archive.open(nullptr), 15);
+        const std::string text = cap.text();
+        EXPECT_TRUE(hasRecord(text, "Error on closing file because not open"));
+        EXPECT_TRUE(hasRecord(text, "Error on synchronize to disk because not open"));
+        EXPECT_TRUE(hasRecord(text, "Error on opening archive: parameter <fileName> is null"));
+    }
+    writeText(path, "an older file that build replaces");
+    ASSERT_EQ(archive.build(path.c_str()), 0);
+    ASSERT_EQ(archive.build(path.c_str()), 0); // a second build on a closed root
+    EXPECT_EQ(archive.getFileName(), nullptr);
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    EXPECT_TRUE(archive.isOpen());
+    EXPECT_STREQ(archive.getName(), "/");
+    EXPECT_STREQ(archive.getFileName(), path.c_str());
+    EXPECT_STREQ(archive.getVersion(), "QZD_0.14");
+    EXPECT_EQ(archive.getKind(), fwkNetCDFHelper::NODEKIND_ARCHIVE);
+    EXPECT_EQ(archive.getArchive(), &archive);
+    EXPECT_EQ(archive.getGroup(), &archive);
+    EXPECT_EQ(archive.sync(), 0);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(archive.open(path.c_str()), 17);
+        EXPECT_EQ(archive.build(path.c_str()), 17);
+        const std::string text = cap.text();
+        EXPECT_TRUE(hasRecord(text, "Error on opening archive because already open"));
+        EXPECT_TRUE(hasRecord(text, "Error on creating archive because it is open"));
+    }
+    ASSERT_EQ(archive.close(), 0);
+    EXPECT_FALSE(archive.isOpen());
+    ASSERT_NE(archive.getFileName(), nullptr);
+    EXPECT_STREQ(archive.getFileName(), "");
+    EXPECT_EQ(archive.getAttributes()->count(), 0);
+
+    // Reopening the same root on the same file works.
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    ASSERT_EQ(archive.close(), 0);
+}
+
+TEST_F(ArchiveRoot, OpenRefusesWhatIsNoArchive)
+{
+    const std::string text = file("text.hdf5");
+    writeText(text, "this is a text file, not a netCDF-4 archive\n");
+    const std::string truncated = file("truncated.hdf5");
+    {
+        fwkArchiveImpl built;
+        ASSERT_EQ(built.build(truncated.c_str()), 0);
+    }
+    std::filesystem::resize_file(truncated, std::filesystem::file_size(truncated) / 2);
+    const std::string empty = file("empty.hdf5");
+    writeText(empty, "");
+
+    for (const std::string& path : {text, truncated, empty, file("missing.hdf5")}) {
+        const std::vector<char> before = bytes(path);
+        fwkArchiveImpl archive;
+        StderrCapture cap;
+        const int code = archive.open(path.c_str());
+        const std::string log = cap.text();
+        EXPECT_NE(code, 0) << path;
+        EXPECT_GE(countRecords(log), 1) << path;
+        if (archive.isOpen()) {
+            EXPECT_EQ(archive.close(), 0);
+        } else {
+            EXPECT_EQ(code, 12) << path;
+            EXPECT_NE(log.find("Error on opening file <" + path + ">: "), std::string::npos) << log;
+        }
+        EXPECT_EQ(bytes(path), before) << path;
+    }
+}
+
+// Files laid out by another writer: every malformed count, length, type or
+// name is refused with a code and a record, the file stays byte-identical and
+// the archive can still be closed.
+TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(int)> edit;
+        int code;
+        const char* message;
+    };
+    const int minusFive = -5, big = 2000000000, three[] = {0, 0, 0};
+    const double real = 1.0;
+    const char* strings[] = {"QZD"};
+    const Case cases[] = {
+        {"no description", [](int nc) { nc_del_att(nc, NC_GLOBAL, kDescription); }, 13,
+         "Unable to add structural attribute @description"},
+        {"no version", [](int nc) { nc_del_att(nc, NC_GLOBAL, kVersion); }, 13,
+         "Unable to add structural attribute @version"},
+        {"negative count", [&](int nc) { nc_put_att_int(nc, NC_GLOBAL, kEventCount, NC_INT, 1, &minusFive); },
+         18, "Bad archive format: count attribute 1 is negative (-5)"},
+        {"count larger than the data",
+         [&](int nc) { nc_put_att_int(nc, NC_GLOBAL, kEventCount, NC_INT, 1, &big); }, 9, nullptr},
+        {"count of another type",
+         [&](int nc) {
+             nc_del_att(nc, NC_GLOBAL, kEventCount);
+             nc_put_att_double(nc, NC_GLOBAL, kEventCount, NC_DOUBLE, 1, &real);
+         },
+         18, "Bad archive format: structural attribute @eventCount has type 11 instead of 6"},
+        {"more values than the length field",
+         [&](int nc) { nc_put_att_int(nc, NC_GLOBAL, kEventCount, NC_INT, 3, three); }, 18,
+         "Bad archive format: attribute ARC_000___F_0001_@eventCount holds 3 values, more than its maximal "
+         "length"},
+        {"description as strings",
+         [&](int nc) {
+             nc_del_att(nc, NC_GLOBAL, kDescription);
+             nc_put_att_string(nc, NC_GLOBAL, kDescription, 1, strings);
+         },
+         18, "Bad archive format: structural attribute @description has type 12 instead of 1"},
+        {"name of no kind", [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "XYZ_000___F_0001_x", 1, "x"); }, 13,
+         "Encoded attribute name XYZ_000___F_0001_x has a bad format: invalid prefix"},
+        {"foreign attribute name", [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "history", 1, "x"); }, 13,
+         "<encodedName> is too short"},
+        {"negative length field",
+         [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "ARC_000___F_-001_x", 1, "x"); }, 13,
+         "Encoded attribute name ARC_000___F_-001_x has a bad format: negative field"},
+        {"plain name twice",
+         [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "ARC_000_R___0004_@version", 1, "x"); }, 18,
+         "Bad archive format: attribute @version appears twice"},
+        {"user-defined type",
+         [](int nc) {
+             nc_type opaque = 0;
+             nc_def_opaque(nc, 4, "blob_t", &opaque);
+             const unsigned char data[4] = {1, 2, 3, 4};
+             nc_put_att(nc, NC_GLOBAL, "ARC_000_____0001_blob", opaque, 1, data);
+         },
+         18, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file(std::string("hostile_") + std::to_string(&c - cases) + ".hdf5");
+        {
+            fwkArchiveImpl built;
+            ASSERT_EQ(built.build(path.c_str()), 0);
+        }
+        rawEdit(path, c.edit);
+        const std::vector<char> before = bytes(path);
+        fwkArchiveImpl archive;
+        StderrCapture cap;
+        EXPECT_EQ(archive.open(path.c_str()), c.code);
+        const std::string log = cap.text();
+        if (c.message != nullptr) {
+            EXPECT_TRUE(hasRecord(log, c.message)) << log;
+        }
+        EXPECT_TRUE(hasRecord(log, "Unable to load groups of file " + path) ||
+                    hasRecord(log, "Unable to load structural attributes"))
+            << log;
+        EXPECT_TRUE(archive.isOpen());
+        EXPECT_EQ(archive.close(), 0);
+        EXPECT_EQ(bytes(path), before);
+    }
+}
+
+// Texts stored by another writer without their NUL, or empty, read back cut
+// at the attribute's length.
+TEST_F(ArchiveRoot, TextGettersStopAtTheAttributeLength)
+{
+    const std::string path = file("texts.hdf5");
+    {
+        fwkArchiveImpl built;
+        ASSERT_EQ(built.build(path.c_str()), 0);
+    }
+    rawEdit(path, [](int nc) { nc_put_att_text(nc, NC_GLOBAL, kDescription, 8, "QZD_0.14"); });
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    EXPECT_STREQ(archive.getVersion(), "QZD_0.14");
+    EXPECT_STREQ(archive.getDescription(), "QZD_0.14");
+    ASSERT_EQ(archive.close(), 0);
+
+    rawEdit(path, [](int nc) { nc_put_att_text(nc, NC_GLOBAL, kDescription, 0, ""); });
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    EXPECT_STREQ(archive.getDescription(), "");
+    ASSERT_EQ(archive.close(), 0);
+}
+
+// The destructor closes a file still open, so what was written reaches the
+// disk and the netCDF id is released.
+TEST_F(ArchiveRoot, DestructorClosesAnOpenFile)
+{
+    const std::string path = file("dtor.hdf5");
+    int ncid = -1;
+    {
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.build(path.c_str()), 0);
+        ASSERT_EQ(archive.open(path.c_str()), 0);
+        ncid = archive.getID();
+        ASSERT_NE(archive.addAttribute("kept", 0, 0, 0, "yes"), nullptr);
+    }
+    int format = 0;
+    EXPECT_EQ(nc_inq_format(ncid, &format), NC_EBADID);
+    fwkArchiveImpl again;
+    ASSERT_EQ(again.open(path.c_str()), 0);
+    EXPECT_NE(again.getAttribute("kept"), nullptr);
+    ASSERT_EQ(again.close(), 0);
+}
