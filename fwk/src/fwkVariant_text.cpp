@@ -71,6 +71,24 @@ _fwkCODE fwkVariant::scanf(const char* str, fwkTYPE type, unsigned long offset, 
     return code;
 }
 
+namespace {
+
+// Reads one token with `format` (a literal whose conversion matches Read)
+// and, when its beginning matched, stores the value's low bits as an Item.
+// Returns what sscanf returned.
+template <typename Read, typename Item> int scanAs(const char* str, const char* format, void* item)
+{
+    Read v{};
+    const int n = std::sscanf(str, format, &v);
+    if (n == 1) {
+        const Item stored = static_cast<Item>(v);
+        std::memcpy(item, &stored, sizeof stored);
+    }
+    return n;
+}
+
+} // namespace
+
 _fwkCODE fwkVariant::scanfItem(const char* str, fwkTYPE type, unsigned long offset, unsigned long col)
 {
     if (str == nullptr) {
@@ -103,97 +121,50 @@ _fwkCODE fwkVariant::scanfItem(const char* str, fwkTYPE type, unsigned long offs
     int n = 0;
     const char* name = nullptr;
     switch (type) {
-    case fwkTYPE_CHAR: {
-        char c = 0;
-        n = std::sscanf(str, "%c", &c);
-        if (n == 1) {
-            std::memcpy(item, &c, 1);
-        }
+    case fwkTYPE_CHAR:
+        n = scanAs<char, char>(str, "%c", item);
         name = "char_t";
         break;
-    }
     case fwkTYPE_INT8:
-    case fwkTYPE_INT16: {
-        int v = 0;
-        n = std::sscanf(str, "%d", &v);
-        if (n == 1 && type == fwkTYPE_INT8) {
-            signed char low = static_cast<signed char>(v);
-            std::memcpy(item, &low, sizeof low);
-        } else if (n == 1) {
-            short low = static_cast<short>(v);
-            std::memcpy(item, &low, sizeof low);
-        }
-        name = type == fwkTYPE_INT8 ? "int8_t" : "int16_t";
+        n = scanAs<int, signed char>(str, "%d", item);
+        name = "int8_t";
         break;
-    }
     case fwkTYPE_UINT8:
-    case fwkTYPE_UINT16: {
-        unsigned int v = 0;
-        n = std::sscanf(str, "%u", &v);
-        if (n == 1 && type == fwkTYPE_UINT8) {
-            unsigned char low = static_cast<unsigned char>(v);
-            std::memcpy(item, &low, sizeof low);
-        } else if (n == 1) {
-            unsigned short low = static_cast<unsigned short>(v);
-            std::memcpy(item, &low, sizeof low);
-        }
-        name = type == fwkTYPE_UINT8 ? "uint8_t" : "uint16_t";
+        n = scanAs<unsigned int, unsigned char>(str, "%u", item);
+        name = "uint8_t";
         break;
-    }
-    case fwkTYPE_INT32: {
-        int v = 0;
-        n = std::sscanf(str, "%d", &v);
-        if (n == 1) {
-            std::memcpy(item, &v, sizeof v);
-        }
+    case fwkTYPE_INT16:
+        n = scanAs<int, short>(str, "%d", item);
+        name = "int16_t";
+        break;
+    case fwkTYPE_UINT16:
+        n = scanAs<unsigned int, unsigned short>(str, "%u", item);
+        name = "uint16_t";
+        break;
+    case fwkTYPE_INT32:
+        n = scanAs<int, int>(str, "%d", item);
         name = "int32_t";
         break;
-    }
-    case fwkTYPE_UINT32: {
-        unsigned int v = 0;
-        n = std::sscanf(str, "%u", &v);
-        if (n == 1) {
-            std::memcpy(item, &v, sizeof v);
-        }
+    case fwkTYPE_UINT32:
+        n = scanAs<unsigned int, unsigned int>(str, "%u", item);
         name = "uint32_t";
         break;
-    }
-    case fwkTYPE_INT64: {
-        long v = 0;
-        n = std::sscanf(str, "%ld", &v);
-        if (n == 1) {
-            std::memcpy(item, &v, sizeof v);
-        }
+    case fwkTYPE_INT64:
+        n = scanAs<long, long>(str, "%ld", item);
         name = "int64_t";
         break;
-    }
-    case fwkTYPE_UINT64: {
-        unsigned long v = 0;
-        n = std::sscanf(str, "%lu", &v);
-        if (n == 1) {
-            std::memcpy(item, &v, sizeof v);
-        }
+    case fwkTYPE_UINT64:
+        n = scanAs<unsigned long, unsigned long>(str, "%lu", item);
         name = "uint64_t";
         break;
-    }
-    case fwkTYPE_FLOAT32: {
-        float v = 0.0f;
-        n = std::sscanf(str, "%f", &v);
-        if (n == 1) {
-            std::memcpy(item, &v, sizeof v);
-        }
+    case fwkTYPE_FLOAT32:
+        n = scanAs<float, float>(str, "%f", item);
         name = "float32_t";
         break;
-    }
-    case fwkTYPE_FLOAT64: {
-        double v = 0.0;
-        n = std::sscanf(str, "%lf", &v);
-        if (n == 1) {
-            std::memcpy(item, &v, sizeof v);
-        }
+    case fwkTYPE_FLOAT64:
+        n = scanAs<double, double>(str, "%lf", item);
         name = "float64_t";
         break;
-    }
     default:
         return fwkE_MISMATCH;
     }
