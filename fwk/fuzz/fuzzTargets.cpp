@@ -3,6 +3,7 @@
 #include "fwkPath.h"
 #include "fwkString.h"
 #include "fwkStringList.h"
+#include "fwkUserData.h"
 #include "fwkVariant.h"
 
 #include <cstdio>
@@ -314,6 +315,93 @@ int fuzzVariantDeserialize(const uint8_t* data, size_t size)
             broken(target, "a bounded variant without room does not refuse with 17");
         }
         offset += consumed;
+    }
+    return 0;
+}
+
+namespace {
+
+// A record list that frees its records with the input.
+struct RecordList {
+    RecordList() = default;
+    ~RecordList() { fwkUserData::cleanList(&list); }
+    RecordList(const RecordList&) = delete;
+    RecordList& operator=(const RecordList&) = delete;
+    fwkList<fwkUserData*> list;
+};
+
+bool sameRecords(const fwkList<fwkUserData*>& a, const fwkList<fwkUserData*>& b)
+{
+    if (a.count() != b.count())
+        return false;
+    for (int i = 0; i < a.count(); ++i) {
+        const fwkUserData* ra = a.at(i);
+        const fwkUserData* rb = b.at(i);
+        if (std::strcmp(ra->getKey(), rb->getKey()) != 0 || !sameVariant(*ra->getValue(), *rb->getValue()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int fuzzUserDataDeserialize(const uint8_t* data, size_t size)
+{
+    const char* target = "userdata_deserialize";
+    fwkArray<unsigned char> input;
+    if (size > 0 && (input.append(data, size) != fwkOK || input.length() != size))
+        return 0;
+
+    RecordList first;
+    unsigned long consumed = 0;
+    if (fwkUserData::deserializeList(&first.list, &input, &consumed, 0) != fwkOK) {
+        if (consumed > size)
+            broken(target, "a refused list reports bytes outside the array");
+        return 0;
+    }
+    if (consumed < 4 || consumed > size)
+        broken(target, "consumed count reaches outside the array");
+
+    // Size of the records as written: key, NUL, value header and items.
+    unsigned long exact = 4;
+    for (int i = 0; i < first.list.count(); ++i) {
+        const fwkUserData* record = first.list.at(i);
+        if (record == nullptr || record->getKey() == nullptr)
+            broken(target, "a record read has no key");
+        const fwkVariant* value = record->getValue();
+        if (value->type() < fwkTYPE_CHAR || value->type() > fwkTYPE_FLOAT64)
+            broken(target, "a record read has a value of no element type");
+        exact += std::strlen(record->getKey()) + 21 + value->size();
+    }
+    // Stored record lengths are never below the contents, so the list cannot
+    // be longer than what was consumed.
+    if (exact > consumed)
+        broken(target, "records read are larger than the bytes consumed");
+
+    fwkArray<unsigned char> bytes;
+    unsigned long written = 0;
+    if (fwkUserData::serializeList(&first.list, &bytes, &written) != fwkOK)
+        broken(target, "a list just read does not serialize");
+    if (written != bytes.length() || written != exact)
+        broken(target, "serialize reports another byte count than it wrote");
+    if (exact == consumed && std::memcmp(bytes.get(0), data, consumed) != 0)
+        broken(target, "exact records serialize to other bytes than were read");
+
+    RecordList second;
+    unsigned long consumedAgain = 0;
+    if (fwkUserData::deserializeList(&second.list, &bytes, &consumedAgain, 0) != fwkOK)
+        broken(target, "a serialized list does not deserialize");
+    if (consumedAgain != written || !sameRecords(first.list, second.list))
+        broken(target, "round trip through the byte form changes the records");
+
+    // A count the bytes cannot hold is refused before the list changes.
+    const unsigned char tooMany[4] = {0xff, 0xff, 0xff, 0x7f};
+    fwkArray<unsigned char> refused;
+    if (refused.append(tooMany, 4) == fwkOK) {
+        const int before = second.list.count();
+        if (fwkUserData::deserializeList(&second.list, &refused, nullptr, 0) == fwkOK ||
+            second.list.count() != before || !sameRecords(first.list, second.list))
+            broken(target, "a refused count changes the list");
     }
     return 0;
 }

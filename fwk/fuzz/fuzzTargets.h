@@ -13,6 +13,12 @@
 // to an equal variant.
 int fuzzVariantDeserialize(const uint8_t* data, size_t size);
 
+// The bytes as the byte form of a keyed-record list (fwkUserData), read from
+// offset 0. A list read must stay inside the bytes, serialize back (to the
+// same bytes when every stored record length was exact) and read again to
+// equal records.
+int fuzzUserDataDeserialize(const uint8_t* data, size_t size);
+
 // One text line read into a row of a variant with fwkVariant::scanf.
 // Layout: [type code][shape flags][delimiter count n][n delimiters][line...]
 // Shape flags: bits 0-1 depth - 1, bits 2-3 rows, bits 4-5 row offset

@@ -35,6 +35,7 @@
 #include "fwkDefs.h"
 #include "fwkList.h"
 #include "fwkString.h"
+#include "fwkUserData.h"
 #include "fwkVariant.h"
 
 class fwkPath;
@@ -44,8 +45,7 @@ class fwkArchiveItemImpl;
 class fwkArchiveGroupImpl;
 class fwkArchiveImpl;
 
-// Kinds of items that are filled in with groups/channels (declared so that the
-// tree can name them).
+// Kinds of items of the tree (declared so that every class can name them).
 class fwkArchiveTimeDimImpl;
 class fwkArchiveChannelImpl;
 class fwkArchiveEventImpl;
@@ -316,29 +316,102 @@ private:
     _fwkCODE buildName(const char* name, int id);
 };
 
+// How a channel read produces samples between stored ones; any other value
+// behaves as zero-order hold.
+enum fwkINTERPOLATION : std::int32_t {
+    INTERPOLATION_NONE = 0,
+    INTERPOLATION_ZERO_ORDER_HOLD = 1,
+    INTERPOLATION_LINEAR = 2
+};
+
 // ---------------------------------------------------------------------------
 // A group: a netCDF group of the archive file. The archive root is a group of
 // kind 0 whose netCDF group is the file's root group.
 //
-// This layer builds and loads the group itself and its three counts; its
-// children (time dimensions with the built-in "@event" base, sub-groups, event
-// types, formulas, user and hierarchical items) are filled in with
-// groups/channels.
+// Every group owns the built-in event time base "@event" (rate 0, 10000 slots)
+// with the channels "@eventCode" and "@eventData"; its time dimensions,
+// sub-groups and event types are its children, created and found below.
 // ---------------------------------------------------------------------------
 class fwkArchiveGroupImpl : public fwkArchiveItemImpl {
 public:
     explicit fwkArchiveGroupImpl(fwkArchiveGroupImpl* owner);
     ~fwkArchiveGroupImpl() override;
 
-    // Creates the group in the file with its structural attributes.
+    using fwkArchiveItemImpl::getGroup;
+
+    // Creates the group in the file with its structural attributes and its
+    // "@event" time base.
     _fwkCODE build(const char* name);
-    // Builds the group from the netCDF group `ncid`.
+    // Builds the group and its whole subtree from the netCDF group `ncid`.
     _fwkCODE load(int ncid);
 
+    // --- children (null on failure, never an existing child) -----------------
+    fwkArchiveTimeDimImpl* createTimeDim(const char* name, double rate, unsigned long capacity);
+    fwkArchiveGroupImpl* createGroup(const char* name);
+    fwkArchiveEventImpl* createEvent(const char* name);
+
+    fwkArchiveTimeDimImpl* getTimeDim(const char* name) const;
+    fwkArchiveGroupImpl* getGroup(const char* name) const;
+    fwkArchiveEventImpl* getEvent(const char* name) const;
+
+    fwkList<fwkArchiveGroupImpl*>* getGroups(fwkList<fwkArchiveGroupImpl*>* out) const;
+    fwkList<fwkArchiveTimeDimImpl*>* getTimeDims(fwkList<fwkArchiveTimeDimImpl*>* out) const;
+    fwkList<fwkArchiveEventImpl*>* getEvents(fwkList<fwkArchiveEventImpl*>* out) const;
+
+    // --- channel searches ---------------------------------------------------
+    fwkList<fwkArchiveChannelImpl*>* getAllChannels(fwkList<fwkArchiveChannelImpl*>* outList,
+                                                    boolean_t recursive) const;
+    fwkList<fwkArchiveChannelImpl*>* getAllChannelsRec(fwkList<fwkArchiveChannelImpl*>* outList,
+                                                       boolean_t recursive) const;
+    fwkList<fwkArchiveChannelImpl*>* getChannels(const char* name, fwkList<fwkArchiveChannelImpl*>* outList,
+                                                 boolean_t recursive) const;
+    fwkArchiveChannelImpl* getChannel(const char* name, boolean_t recursive) const;
+
+    // --- event series ---------------------------------------------------------
+    unsigned long long getEventT0();
+    _fwkCODE setEventT0(unsigned long long t0);
+    // Slot of the new occurrence, or -1.
+    long addEventSlot(int id, unsigned int timeMs, unsigned long long data);
+    long addEventSlot(const char* name, unsigned int timeMs);
+    _fwkCODE getEventSlots(int id, fwkList<unsigned long>* slots, unsigned long fromSlot);
+    _fwkCODE getEventSlots(const char* name, fwkList<unsigned long>* slots, unsigned int fromMs);
+    _fwkCODE getNextEventSlot(int id, unsigned long* slot, unsigned long fromSlot);
+    _fwkCODE getNextEventSlot(const char* name, unsigned long* slot, unsigned int fromMs);
+    _fwkCODE getEventOccurrences(const char* name, fwkList<unsigned int>* timestamps,
+                                 fwkList<unsigned long long>* data, unsigned int fromMs);
+    _fwkCODE getEventOccurrence(unsigned long slot, unsigned int* timeMs, unsigned long long* data);
+
+    // --- formulas and hierarchical items (user items are only loaded) --------
+    fwkArchiveFormulaImpl* createFormula(const char* name, const char* lang, const char* body);
+    fwkArchiveFormulaImpl* getFormula(const char* name) const;
+    fwkList<fwkArchiveFormulaImpl*>* getFormulas(fwkList<fwkArchiveFormulaImpl*>* out) const;
+    fwkArchiveHierarchicalItemImpl* createHierarchicalItem(const char* name, int subtype);
+    fwkArchiveHierarchicalItemImpl* getHierarchicalItem(const char* name) const;
+    fwkList<fwkArchiveHierarchicalItemImpl*>* getHierarchicalItems(
+        fwkList<fwkArchiveHierarchicalItemImpl*>* out) const;
+    _fwkCODE removeHierarchicalItem(const char* name);
+
+    // Always 0; nothing calls it.
+    boolean_t compare(fwkArchiveGroupImpl*, fwkArchiveItemImpl*, boolean_t, boolean_t);
+
 protected:
-    // Loads the children of a group whose own attributes are loaded; filled in
-    // with groups/channels (it refuses counts it cannot honour yet).
+    // Loads the children of a group whose own attributes are loaded.
     _fwkCODE loadChildren();
+    // Loads the time dimensions, finds the "@event" base again and loads the
+    // event types.
+    _fwkCODE loadTimeDimsAndEvents();
+    // Loads the netCDF sub-groups of kind group.
+    _fwkCODE loadSubGroups();
+    // Loads the "@formulaCount" formulas and the "@userCount" user items.
+    _fwkCODE loadFormulas();
+    _fwkCODE loadUserItems();
+    // Loads the hierarchical item of the netCDF sub-group `ncid`.
+    _fwkCODE loadHierarchicalItem(int ncid);
+    // Checks an event id against the number of event types (negative ids too).
+    boolean_t isValidEventId(int id) const;
+    // The start slot of a look-up by time: the first occurrence at or after
+    // `fromMs`.
+    _fwkCODE eventStartSlot(unsigned int fromMs, unsigned long* slot);
 
     fwkArchiveTimeDimImpl* _eventDim;
     fwkArchiveChannelImpl* _eventCodeChannel;
@@ -367,6 +440,291 @@ public:
 private:
     fwkString _fileName;
     fwkVariant _version;
+};
+
+// ---------------------------------------------------------------------------
+// An event type of a group (kind 4): no netCDF object, its "@name" lives among
+// the group's attributes under its id. Its occurrences are the group's event
+// series.
+// ---------------------------------------------------------------------------
+class fwkArchiveEventImpl : public fwkArchiveItemImpl {
+public:
+    explicit fwkArchiveEventImpl(fwkArchiveGroupImpl* owner);
+    ~fwkArchiveEventImpl() override;
+
+    _fwkCODE build(const char* name, int id);
+    _fwkCODE load(int id);
+    int getEventId() const;
+};
+
+// ---------------------------------------------------------------------------
+// A time dimension (kind 5): a netCDF dimension of its group whose length is
+// the capacity in slots. Its channels are the group's variables laid over it;
+// "@time" (uint32 ms) and "@dist" (uint32 mm) are built in. Slots 0 to
+// getLength() - 1 are used; 4294967295 stands for no time.
+//
+// The used time stamps are kept in memory after the first look-up and
+// forgotten whenever "@time" is written or slots are added.
+// ---------------------------------------------------------------------------
+class fwkArchiveTimeDimImpl : public fwkArchiveItemImpl {
+public:
+    static constexpr unsigned int NO_TIME = 4294967295u;
+
+    explicit fwkArchiveTimeDimImpl(fwkArchiveGroupImpl* owner);
+    ~fwkArchiveTimeDimImpl() override;
+
+    _fwkCODE build(const char* name, double rate, unsigned long capacity);
+    _fwkCODE load(int n);
+
+    unsigned long getLength();
+    unsigned long getMaxLength();
+    double getRate();
+    unsigned long long getT0();
+    _fwkCODE setT0(unsigned long long t0);
+
+    // First new slot, or -1.
+    long addSlots(unsigned int startMs, unsigned long count, boolean_t fill);
+    // Number of time stamps added (n x 1 uint32), or -1.
+    long addSlots(const fwkVariant* timestamps);
+    long addSlot(unsigned int timeMs);
+    // Inserts a time stamp after every equal or earlier one; its slot, or -1.
+    long insertSlot(unsigned int timeMs);
+    unsigned int getTimestamp(unsigned long slot);
+    // Slot of a time stamp (strict search of "@time"): the slot at or before
+    // (floor set) or at or after (floor clear) the time, clamped to the used
+    // slots; -1 when there is none.
+    unsigned long getTimeslot(unsigned int timeMs, boolean_t floor);
+
+    fwkArchiveChannelImpl* createChannel(const char* name, const char* unit, fwkTYPE type,
+                                         unsigned long depth);
+    fwkArchiveChannelImpl* getChannel(const char* name) const;
+    fwkList<fwkArchiveChannelImpl*>* getChannels(fwkList<fwkArchiveChannelImpl*>* list) const;
+    fwkArchiveChannelImpl* getTimeChannel() const;
+    fwkArchiveChannelImpl* getDistChannel() const;
+
+    // The time stamps of the used slots (uint32, one column), read once and
+    // kept until "@time" changes; null with a record on failure.
+    const fwkVariant* getTimes();
+    // Forgets the kept time stamps (called when "@time" is written).
+    void dropTimes();
+
+    // True when the netCDF group `ncid` itself (not an enclosing group)
+    // defines the dimension `dimid`.
+    static boolean_t isOwnDimension(int ncid, int dimid);
+
+private:
+    _fwkCODE setSlotNum(unsigned long count);
+
+    fwkArchiveChannelImpl* _timeChannel;
+    fwkArchiveChannelImpl* _distChannel;
+    fwkVariant _times;
+    boolean_t _timesValid;
+};
+
+// ---------------------------------------------------------------------------
+// A channel (kind 7): a netCDF variable of the group over its time dimension,
+// or over it and a depth dimension of its own for more than one column.
+// Samples are written without a flush; attributes at once.
+// ---------------------------------------------------------------------------
+class fwkArchiveChannelImpl : public fwkArchiveItemImpl {
+public:
+    static constexpr unsigned long POLYNOMIAL_GRADE = 7;
+
+    explicit fwkArchiveChannelImpl(fwkArchiveTimeDimImpl* owner);
+    ~fwkArchiveChannelImpl() override;
+
+    _fwkCODE build(const char* name, const char* unit, fwkTYPE type, unsigned long depth);
+    _fwkCODE load(int varid);
+
+    fwkArchiveTimeDimImpl* getDimension() const;
+    // "@unit" as text; valid until the next call on this channel.
+    const char* getUnit();
+    fwkTYPE getType() const;
+    unsigned long getDepth() const;
+
+    // Writes `count` rows of `values` (the channel's type and depth) from slot
+    // `first`; only used slots can be written.
+    _fwkCODE write(unsigned long first, unsigned long count, const fwkVariant* values);
+    // `out` becomes `count` slots from `first` with stride `scale`, clipped to
+    // the used slots.
+    _fwkCODE read(unsigned long first, unsigned long count, fwkVariant* out, int scale);
+    _fwkCODE read(unsigned long first, unsigned long count, fwkVariant* out);
+    // Resampling read: `count` output rows at `rate` Hz (0: the channel's own).
+    _fwkCODE read(unsigned long first, unsigned long count, double rate, fwkVariant* out,
+                  fwkINTERPOLATION interpolation, boolean_t rounding);
+    _fwkCODE readMinMax(unsigned long first, unsigned long count, double rate, fwkVariant* minValues,
+                        fwkVariant* minAbsolute, fwkVariant* maxValues, fwkVariant* maxAbsolute);
+    // Samples of the slot window around [timeBegin, timeEnd], thinned or filled
+    // towards `samples` points (0: every slot of the window).
+    _fwkCODE query(unsigned int timeBegin, unsigned int timeEnd, unsigned long samples, fwkVariant* values,
+                   fwkVariant* timestamps, fwkVariant* distances, fwkINTERPOLATION interpolation,
+                   boolean_t rounding);
+
+    _fwkCODE setFormula(const char* text);
+    const char* getFormula(fwkString* out);
+    // The seven coefficients c0..c6 (float64), read afresh; null on failure.
+    const fwkVariant* getPolynomial();
+    _fwkCODE setPolynomial(const fwkVariant* coefficients);
+
+    _fwkCODE seekMonotonic(const fwkVariant* value, boolean_t floor, unsigned long* slot);
+    _fwkCODE seekStrictlyMonotonic(const fwkVariant* value, boolean_t floor, unsigned long* slot);
+
+private:
+    // Strided netCDF read of `count` rows into rows 0.. of an `out` already
+    // shaped for them.
+    _fwkCODE getStrided(unsigned long first, unsigned long count, unsigned long stride, fwkVariant* out,
+                        const char* failure);
+
+    fwkVariant unitValue;
+    fwkVariant polynomial;
+};
+
+// ---------------------------------------------------------------------------
+// A hierarchical item (kind 11): a netCDF sub-group of its owner (a group or
+// another hierarchical item) with a subtype, a live/removed state, keyed
+// records kept in "@data" and nested hierarchical items. Removing an item
+// keeps its netCDF group, marked removed ("@state" 0, "@subtype" 0); a later
+// build of the same name re-uses it.
+// ---------------------------------------------------------------------------
+class fwkArchiveHierarchicalItemImpl : public fwkArchiveItemImpl {
+public:
+    explicit fwkArchiveHierarchicalItemImpl(fwkArchiveGroupImpl* owner);
+    explicit fwkArchiveHierarchicalItemImpl(fwkArchiveHierarchicalItemImpl* owner);
+    ~fwkArchiveHierarchicalItemImpl() override;
+
+    // Also frees the records.
+    _fwkCODE clean_allList() override;
+
+    _fwkCODE build(const char* name, int subtype);
+    _fwkCODE load(int groupId);
+    _fwkCODE clean();
+    int getState() const;
+    int getSubtype() const;
+
+    fwkArchiveHierarchicalItemImpl* createHierarchicalItem(const char* name, int subtype);
+    fwkArchiveHierarchicalItemImpl* getHierarchicalItem(const char* name) const;
+    fwkList<fwkArchiveHierarchicalItemImpl*>* getHierarchicalItems(
+        fwkList<fwkArchiveHierarchicalItemImpl*>* out) const;
+    _fwkCODE removeHierarchicalItem(const char* name);
+    _fwkCODE removeHierarchicalItems();
+    // Removes `*item` with its subtree and sets `*item` to null.
+    static _fwkCODE REMOVE(fwkArchiveHierarchicalItemImpl** item);
+
+    // --- keyed records (each change rewrites "@data") ------------------------
+    _fwkCODE createRecord(const char* key, const fwkVariant* value);
+    boolean_t hasRecord(const char* key);
+    _fwkCODE removeRecord(const char* key);
+    _fwkCODE getRecord(const char* key, fwkVariant* out);
+    _fwkCODE setRecord(const char* key, const fwkVariant* value);
+    int seek(const char* key);
+    // The item's own list; callers do not change it.
+    fwkList<fwkUserData*>* getRecords();
+    _fwkCODE sync();
+    _fwkCODE serialize(fwkArray<unsigned char>* out, unsigned long* length);
+    _fwkCODE deserialize(const fwkArray<unsigned char>* in, unsigned long* length, unsigned long offset);
+
+private:
+    // One int32 structural value.
+    _fwkCODE getAttrInt(int index, int* value);
+
+    int _subtype;
+    int _state;
+    fwkList<fwkUserData*> _records;
+};
+
+// ---------------------------------------------------------------------------
+// A user item (kind 10): a named record list living in attributes of its
+// group under its index ("@name", "@data"). The group loads "@userCount" of
+// them.
+// ---------------------------------------------------------------------------
+class fwkArchiveUserItemImpl : public fwkArchiveItemImpl {
+public:
+    explicit fwkArchiveUserItemImpl(fwkArchiveGroupImpl* owner);
+    ~fwkArchiveUserItemImpl() override;
+
+    // Also frees the records.
+    _fwkCODE clean_allList() override;
+
+    // Writes a new user item of that index; the group's "@userCount" is left
+    // to the caller.
+    _fwkCODE build(const char* name, int index);
+    _fwkCODE load(int index);
+    _fwkCODE clean();
+
+    // --- keyed records (each change rewrites "@data") ------------------------
+    _fwkCODE createRecord(const char* key, const fwkVariant* value);
+    boolean_t hasRecord(const char* key) const;
+    _fwkCODE removeRecord(const char* key);
+    _fwkCODE getRecord(const char* key, fwkVariant* out) const;
+    _fwkCODE setRecord(const char* key, const fwkVariant* value);
+    int seek(const char* key) const;
+    const fwkList<fwkUserData*>* getRecords() const;
+    _fwkCODE sync();
+    _fwkCODE serialize(fwkArray<unsigned char>* out, unsigned long* length);
+    _fwkCODE deserialize(const fwkArray<unsigned char>* in, unsigned long* length, unsigned long offset);
+
+private:
+    fwkList<fwkUserData*> _records;
+};
+
+// The direction of a formula parameter: four bytes carried unchanged.
+enum fwkFLOW : std::int32_t { fwkFLOW_UNDEF = 0 };
+
+// ---------------------------------------------------------------------------
+// A formula (kind 2) of a group: "@name", "@lang", "@parCount" and "@body"
+// among the group's attributes under the formula's index. Its parameters are
+// its children.
+// ---------------------------------------------------------------------------
+class fwkArchiveFormulaImpl : public fwkArchiveItemImpl {
+public:
+    explicit fwkArchiveFormulaImpl(fwkArchiveGroupImpl* owner);
+    ~fwkArchiveFormulaImpl() override;
+
+    _fwkCODE build(const char* name, int index, const char* lang, const char* body);
+    _fwkCODE load(int index);
+
+    const char* getLanguage() const;
+    const char* getBody() const;
+    _fwkCODE setBody(const char* body);
+
+    fwkArchiveParameterImpl* createParameter(const char* name, const char* path, fwkFLOW flow);
+    // The parameter of that item name ("@param<index>").
+    fwkArchiveParameterImpl* getParameter(const char* name) const;
+    // 0 when the parameter exists; removes nothing.
+    _fwkCODE deleteParameter(const char* name) const;
+    fwkList<fwkArchiveParameterImpl*>* getParameters(fwkList<fwkArchiveParameterImpl*>* list) const;
+
+private:
+    fwkVariant _nameValue;
+    fwkVariant _langValue;
+    fwkVariant _bodyValue;
+};
+
+// ---------------------------------------------------------------------------
+// A formula parameter (kind 3), item name "@param<index>": name, path text
+// and flow packed into one char attribute of the formula:
+// name "$$##$$##" path "$$##$$##" flow (4 bytes) "$$##$$##".
+// ---------------------------------------------------------------------------
+class fwkArchiveParameterImpl : public fwkArchiveItemImpl {
+public:
+    explicit fwkArchiveParameterImpl(fwkArchiveFormulaImpl* owner);
+    ~fwkArchiveParameterImpl() override;
+
+    _fwkCODE build(const char* name, int index, const char* path, fwkFLOW flow);
+    _fwkCODE load(int index);
+    _fwkCODE encode(const char* name, const char* path, fwkFLOW flow);
+    _fwkCODE decode();
+
+    // The decoded fields.
+    const char* getParameterName() const;
+    const char* getParameterPath() const;
+    fwkFLOW getFlow() const;
+
+private:
+    fwkVariant _packed;
+    fwkString _paramName;
+    fwkString _paramPath;
+    fwkFLOW _flow;
 };
 
 #endif

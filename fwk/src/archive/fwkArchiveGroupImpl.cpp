@@ -83,8 +83,22 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
         FWK_LOG("Unable to create structural attributes");
         return code;
     }
-    // The built-in event time base ("@event" with "@eventCode" and
-    // "@eventData") is filled in with groups/channels.
+    // The built-in event time base.
+    _eventDim = createTimeDim("@event", 0.0, 10000);
+    if (_eventDim == nullptr) {
+        FWK_LOG("Unable to add structural dimension %s", "@event");
+        return fwkE_INNER;
+    }
+    _eventCodeChannel = _eventDim->createChannel("@eventCode", "event ID", fwkTYPE_INT32, 1);
+    if (_eventCodeChannel == nullptr) {
+        FWK_LOG("Unable to add structural event channel %s", "@eventCode");
+        return fwkE_INNER;
+    }
+    _eventDataChannel = _eventDim->createChannel("@eventData", "event data", fwkTYPE_UINT64, 1);
+    if (_eventDataChannel == nullptr) {
+        FWK_LOG("Unable to add structural data channel %s", "@eventData");
+        return fwkE_INNER;
+    }
     return fwkOK;
 }
 
@@ -124,23 +138,74 @@ _fwkCODE fwkArchiveGroupImpl::load(int ncid)
 
 _fwkCODE fwkArchiveGroupImpl::loadChildren()
 {
-    // Time dimensions, the "@event" base, sub-groups and hierarchical items
-    // are filled in with groups/channels; until then they stay in the file
-    // untouched. The counts are checked now, so that no loader ever follows a
-    // negative or malformed count.
-    const int indexes[] = {kEventCountIndex, kFormulaCountIndex, kUserCountIndex};
-    const char* const what[] = {"event types", "formulas", "user items"};
-    for (int i = 0; i < 3; ++i) {
-        int count = 0;
-        const _fwkCODE code = getAttrCount(indexes[i], &count);
-        if (code != fwkOK) {
-            FWK_LOG("Unable to get structural attribute");
-            return code;
+    // Time dimensions, the "@event" base and the event types.
+    _fwkCODE code = loadTimeDimsAndEvents();
+    if (code != fwkOK) {
+        return code;
+    }
+    // Formulas, then user items (fwkArchiveGroupItemsImpl.cpp).
+    code = loadFormulas();
+    if (code == fwkOK) {
+        code = loadUserItems();
+    }
+    if (code != fwkOK) {
+        return code;
+    }
+    return loadSubGroups();
+}
+
+_fwkCODE fwkArchiveGroupImpl::loadSubGroups()
+{
+    int count = 0;
+    int status = nc_inq_grps(_id, &count, nullptr);
+    if (status != NC_NOERR || count < 0) {
+        FWK_LOG("Unable to get group count");
+        return fwkE_INNER;
+    }
+    if (count == 0) {
+        return fwkOK;
+    }
+    fwkVariant ids(fwkTYPE_INT32, nullptr, static_cast<unsigned long>(count));
+    int* idItems = static_cast<int*>(ids.get(0, 0));
+    if (ids.length() != static_cast<unsigned long>(count) || idItems == nullptr) {
+        FWK_LOG("Unable to get group ids");
+        return fwkE_INNER;
+    }
+    int listed = 0;
+    status = nc_inq_grps(_id, &listed, idItems);
+    if (status != NC_NOERR || listed != count) {
+        FWK_LOG("Unable to get group ids");
+        return fwkE_INNER;
+    }
+    for (int i = 0; i < count; ++i) {
+        int subId = -1;
+        std::memcpy(&subId, static_cast<const char*>(ids.get(0, 0)) + i * sizeof(int), sizeof(int));
+        char ncName[NC_MAX_NAME + 1] = {0};
+        if (nc_inq_grpname(subId, ncName) != NC_NOERR) {
+            FWK_LOG("Unable to get hierarchical item name");
+            return fwkE_INNER;
         }
-        if (count > 0) {
-            FWK_LOG("Unable to load %i %s of group %s: not supported", count, what[i], getName());
-            return fwkE_NOT_SUPPORTED;
+        fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
+        if (fwkNetCDFHelper::decodeName(ncName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) == nullptr) {
+            FWK_LOG("Unable to decode name");
+            return fwkE_INNER;
         }
+        if (kind == fwkNetCDFHelper::NODEKIND_GROUP) {
+            fwkArchiveGroupImpl* group = new fwkArchiveGroupImpl(this);
+            const _fwkCODE code = group->load(subId);
+            if (code != fwkOK) {
+                FWK_LOG("Unable to build group [error code: %i]", code);
+                delete group; // leaves the children first
+                return code;
+            }
+        }
+        if (kind == fwkNetCDFHelper::NODEKIND_HIERARCHICAL) {
+            const _fwkCODE code = loadHierarchicalItem(subId);
+            if (code != fwkOK) {
+                return code;
+            }
+        }
+        // Any other kind stays in the file untouched.
     }
     return fwkOK;
 }

@@ -377,6 +377,7 @@ TEST_F(ArchiveAttributes, ChildrenAndPaths)
     fwkArchiveImpl archive;
     openNew(archive, path);
     EXPECT_STREQ(archive.getName(), "/");
+    const int builtIn = archive.getChildrenCount(); // the "@event" time base
 
     auto* dim = new fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_TIMEDIM, &archive);
     ASSERT_EQ(dim->build("same", 0), 0);
@@ -391,7 +392,7 @@ TEST_F(ArchiveAttributes, ChildrenAndPaths)
         EXPECT_EQ(bad->build("trail ", 0), 13);
         EXPECT_TRUE(hasRecord(cap.text(), "Parameter <name= lead> is not valid"));
     }
-    EXPECT_EQ(archive.getChildrenCount(), 2); // the refused item stays unlinked
+    EXPECT_EQ(archive.getChildrenCount(), builtIn + 2); // the refused item stays unlinked
     delete bad;
 
     EXPECT_EQ(archive.getChild("same"), dim);
@@ -444,7 +445,7 @@ TEST_F(ArchiveAttributes, ChildrenAndPaths)
 
     // Deleting a linked item takes it out of its owner's children.
     delete dim;
-    EXPECT_EQ(archive.getChildrenCount(), 1);
+    EXPECT_EQ(archive.getChildrenCount(), builtIn + 1);
     ASSERT_EQ(archive.close(), 0);
     EXPECT_EQ(archive.getChildrenCount(), 0);
 }

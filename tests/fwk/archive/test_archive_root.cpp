@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <netcdf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,10 +45,87 @@ const char kDescription[] = "ARC_000___F_0256_@description";
 const char kEventCount[] = "ARC_000___F_0001_@eventCount";
 const char kVersion[] = "ARC_000___F_0032_@version";
 
+// Names of the dimensions (with their lengths), variables, attributes and
+// sub-groups of one netCDF group, as the raw API lists them.
+struct GroupLayout {
+    std::map<std::string, size_t> dims;
+    std::vector<std::string> vars;
+    std::vector<std::string> atts;
+    std::map<std::string, std::vector<std::string>> varAtts;
+    std::vector<std::string> groups;
+};
+
+GroupLayout layoutOf(int ncid)
+{
+    GroupLayout g;
+    int n = 0;
+    nc_inq_dimids(ncid, &n, nullptr, 0);
+    std::vector<int> ids(static_cast<size_t>(n));
+    nc_inq_dimids(ncid, &n, ids.data(), 0);
+    for (int id : ids) {
+        char name[NC_MAX_NAME + 1] = {0};
+        size_t len = 0;
+        nc_inq_dim(ncid, id, name, &len);
+        g.dims[name] = len;
+    }
+    nc_inq_nvars(ncid, &n);
+    for (int v = 0; v < n; ++v) {
+        char name[NC_MAX_NAME + 1] = {0};
+        nc_inq_varname(ncid, v, name);
+        g.vars.push_back(name);
+        int natts = 0;
+        nc_inq_varnatts(ncid, v, &natts);
+        for (int a = 0; a < natts; ++a) {
+            char att[NC_MAX_NAME + 1] = {0};
+            nc_inq_attname(ncid, v, a, att);
+            g.varAtts[name].push_back(att);
+        }
+    }
+    nc_inq_natts(ncid, &n);
+    for (int a = 0; a < n; ++a) {
+        char name[NC_MAX_NAME + 1] = {0};
+        nc_inq_attname(ncid, NC_GLOBAL, a, name);
+        g.atts.push_back(name);
+    }
+    nc_inq_grps(ncid, &n, nullptr);
+    std::vector<int> grps(static_cast<size_t>(n));
+    nc_inq_grps(ncid, &n, grps.data());
+    for (int id : grps) {
+        char name[NC_MAX_NAME + 1] = {0};
+        nc_inq_grpname(id, name);
+        g.groups.push_back(name);
+    }
+    return g;
+}
+
+std::vector<std::string> timeDimAtts(const char* n)
+{
+    const std::string p = std::string("DIM_") + n;
+    return {p + "___F_0256_@description", p + "___F_0257_@name", p + "___F_0001_@rate", p + "___F_0001_@slotNum",
+            p + "___F_0001_@t0"};
+}
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const auto& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// Attribute order in the file is the storage's, not the creation order.
+std::vector<std::string> sorted(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 } // namespace
 
 // A new archive's root group holds exactly the root's structural attributes,
-// under the encoded names, types and values of the file format.
+// under the encoded names, types and values of the file format, and the
+// built-in "@event" time base.
 TEST_F(ArchiveRoot, NewFileLayout)
 {
     const std::string path = file("layout.hdf5");
@@ -63,10 +142,8 @@ TEST_F(ArchiveRoot, NewFileLayout)
     int ndims = -1, nvars = -1, natts = -1, ngrps = -1;
     ASSERT_EQ(nc_inq(ncid, &ndims, &nvars, &natts, nullptr), NC_NOERR);
     ASSERT_EQ(nc_inq_grps(ncid, &ngrps, nullptr), NC_NOERR);
-    // The built-in "@event" base (one dimension, four variables) comes with
-    // time dimensions and channels.
-    EXPECT_EQ(ndims, 0);
-    EXPECT_EQ(nvars, 0);
+    EXPECT_EQ(ndims, 1);
+    EXPECT_EQ(nvars, 4);
     EXPECT_EQ(ngrps, 0);
 
     struct Expected {
@@ -76,7 +153,9 @@ TEST_F(ArchiveRoot, NewFileLayout)
     const std::map<std::string, Expected> expected = {
         {"ARC_000___F_0256_@description", {NC_CHAR, 9}}, {"ARC_000___F_0001_@eventCount", {NC_INT, 1}},
         {"ARC_000___F_0001_@formulaCount", {NC_INT, 1}}, {"ARC_000___F_0001_@userCount", {NC_INT, 1}},
-        {"ARC_000___F_0032_@version", {NC_CHAR, 9}},
+        {"ARC_000___F_0032_@version", {NC_CHAR, 9}},     {"DIM_000___F_0256_@description", {NC_CHAR, 256}},
+        {"DIM_000___F_0257_@name", {NC_CHAR, 7}},        {"DIM_000___F_0001_@rate", {NC_DOUBLE, 1}},
+        {"DIM_000___F_0001_@slotNum", {NC_UINT, 1}},     {"DIM_000___F_0001_@t0", {NC_UINT64, 1}},
     };
     ASSERT_EQ(natts, static_cast<int>(expected.size()));
     for (int i = 0; i < natts; ++i) {
@@ -97,7 +176,66 @@ TEST_F(ArchiveRoot, NewFileLayout)
     }
     EXPECT_EQ(textAttr(ncid, kDescription), std::string("QZD_0.14", 9));
     EXPECT_EQ(textAttr(ncid, kVersion), std::string("WKS_2.00", 9));
+    EXPECT_EQ(textAttr(ncid, "DIM_000___F_0257_@name"), std::string("@event", 7));
     nc_close(ncid);
+}
+
+// The file of a new archive after a group G with a time dimension "fast" is
+// created: every object and attribute, name by name, as the format's example
+// lays it out, before and after a close and reopen.
+TEST_F(ArchiveRoot, GroupAndTimeDimensionLayout)
+{
+    const std::string path = file("example.hdf5");
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.build(path.c_str()), 0);
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    fwkArchiveGroupImpl* g = archive.createGroup("G");
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->createTimeDim("fast", 100.0, 500), nullptr);
+    ASSERT_EQ(archive.close(), 0);
+
+    const std::vector<std::string> channelAtts = {
+        "CHA_000___F_0256_@description", "CHA_000___F_0257_@unit",    "CHA_000___F_0001_@format",
+        "CHA_000___F_0001_@argCount",    "CHA_000___F_5120_@formula", "CHA_000___F_0007_@polinomial"};
+    const std::vector<std::string> eventVars = {"CHA_000_RWF_0000_@time", "CHA_000_RWF_0000_@dist",
+                                                "CHA_000_RWF_0000_@eventCode", "CHA_000_RWF_0000_@eventData"};
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "as built" : "after reopen");
+        int ncid = -1;
+        ASSERT_EQ(nc_open(path.c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+        const GroupLayout root = layoutOf(ncid);
+        EXPECT_EQ(root.dims, (std::map<std::string, size_t>{{"DIM_000_____0000_", 10000}}));
+        EXPECT_EQ(root.vars, eventVars);
+        EXPECT_EQ(sorted(root.atts), sorted(joined({{"ARC_000___F_0256_@description", "ARC_000___F_0001_@eventCount",
+                                      "ARC_000___F_0001_@formulaCount", "ARC_000___F_0001_@userCount"},
+                                     timeDimAtts("000"),
+                                     {"ARC_000___F_0032_@version"}})));
+        for (const std::string& var : root.vars) {
+            EXPECT_EQ(sorted(root.varAtts.at(var)), sorted(channelAtts)) << var;
+        }
+        ASSERT_EQ(root.groups, std::vector<std::string>{"GRO_000_RWF_0000_G"});
+
+        int gid = -1;
+        ASSERT_EQ(nc_inq_grp_ncid(ncid, "GRO_000_RWF_0000_G", &gid), NC_NOERR);
+        const GroupLayout group = layoutOf(gid);
+        EXPECT_EQ(group.dims,
+                  (std::map<std::string, size_t>{{"DIM_000_____0000_", 10000}, {"DIM_001_____0000_", 500}}));
+        EXPECT_EQ(group.vars, joined({eventVars, {"CHA_001_RWF_0000_@time", "CHA_001_RWF_0000_@dist"}}));
+        EXPECT_EQ(sorted(group.atts), sorted(joined({{"GRO_000___F_0256_@description", "GRO_000___F_0001_@eventCount",
+                                       "GRO_000___F_0001_@formulaCount", "GRO_000___F_0001_@userCount"},
+                                      timeDimAtts("000"),
+                                      timeDimAtts("001")})));
+        for (const std::string& var : group.vars) {
+            EXPECT_EQ(sorted(group.varAtts.at(var)), sorted(channelAtts)) << var;
+        }
+        EXPECT_TRUE(group.groups.empty());
+        nc_close(ncid);
+        if (pass == 0) {
+            // Opening and closing again writes nothing new.
+            ASSERT_EQ(archive.open(path.c_str()), 0);
+            ASSERT_EQ(archive.close(), 0);
+        }
+    }
 }
 
 TEST_F(ArchiveRoot, LifecycleStates)
@@ -201,7 +339,8 @@ TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
         {"negative count", [&](int nc) { nc_put_att_int(nc, NC_GLOBAL, kEventCount, NC_INT, 1, &minusFive); },
          18, "Bad archive format: count attribute 1 is negative (-5)"},
         {"count larger than the data",
-         [&](int nc) { nc_put_att_int(nc, NC_GLOBAL, kEventCount, NC_INT, 1, &big); }, 9, nullptr},
+         [&](int nc) { nc_put_att_int(nc, NC_GLOBAL, kEventCount, NC_INT, 1, &big); }, 13,
+         "Unable to load event 0 of group /"},
         {"count of another type",
          [&](int nc) {
              nc_del_att(nc, NC_GLOBAL, kEventCount);

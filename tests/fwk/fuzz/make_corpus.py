@@ -104,7 +104,52 @@ def path_seeds():
     write(t, "empty_sep", path_seed(b"", b"abc"))
 
 
+def user_record(key, value, length=None):
+    """One keyed record: length word, key and NUL, then the value's byte form."""
+    body = key + b"\x00" + value
+    if length is None:
+        length = 4 + len(body)
+    return struct.pack("<I", length) + body
+
+
+def user_list(records, count=None):
+    return struct.pack("<i", len(records) if count is None else count) + b"".join(records)
+
+
+def userdata_seeds():
+    t = "userdata_deserialize"
+    text7 = record(1, 2, 1, raw=b"7\x00")
+    # The worked example: key x, the text 7 with its NUL (28 bytes).
+    write(t, "one_text", user_list([user_record(b"x", text7)]))
+    write(t, "empty_list", user_list([]))
+    write(t, "zero_bytes_5120", b"\x00" * 5120)
+    write(t, "layout_props", user_list([
+        user_record(b"geometry", record(1, 12, 1, raw=b"0,0,640,480\x00")),
+        user_record(b"", record(11, 1, 2, [0.5, -2.0])),
+        user_record(b"x", record(6, 1, 1, [42]))]))
+    write(t, "same_key_twice", user_list([user_record(b"k", text7), user_record(b"k", record(3, 1, 1, [9]))]))
+    # A value without items ends the bytes.
+    write(t, "empty_value_at_end", user_list([user_record(b"e", record(3, 0, 1))]))
+    # Stored length larger than the contents: the next record starts after it.
+    write(t, "long_record", user_list([user_record(b"a", text7, length=30) + b"\xee" * 6,
+                                       user_record(b"b", text7)]))
+    # Not readable.
+    write(t, "negative_count", user_list([user_record(b"x", text7)], count=-1))
+    write(t, "count_too_large", user_list([user_record(b"x", text7)], count=2))
+    write(t, "huge_count", user_list([], count=0x7FFFFFFF))
+    write(t, "short_count", b"\x01\x00")
+    write(t, "length_past_end", user_list([user_record(b"x", text7, length=200)]))
+    write(t, "length_below_contents", user_list([user_record(b"x", text7, length=21)]))
+    write(t, "length_zero", user_list([user_record(b"x", text7, length=0)]))
+    write(t, "key_without_nul", user_list([struct.pack("<I", 24) + b"x" * 20]))
+    write(t, "unknown_type", user_list([user_record(b"x", record(200, 1, 1, raw=b"\x01\x02\x03\x04"))]))
+    write(t, "undefined_type", user_list([user_record(b"x", record(0, 1, 1, raw=b"\x01"))]))
+    write(t, "items_past_record", user_list([user_record(b"x", record(11, 2, 3, [1.0]), length=34)]))
+    write(t, "rows_depth_wrap", user_list([user_record(b"x", record(11, 0xFFFFFFFF, 0xFFFFFFFF, [1.0], n=8))]))
+
+
 if __name__ == "__main__":
     deserialize_seeds()
     scanf_seeds()
     path_seeds()
+    userdata_seeds()

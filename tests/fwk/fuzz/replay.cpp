@@ -23,6 +23,7 @@ const Target kTargets[] = {
     {"variant_deserialize", fuzzVariantDeserialize},
     {"variant_scanf", fuzzVariantScanf},
     {"path_tokens", fuzzPathTokens},
+    {"userdata_deserialize", fuzzUserDataDeserialize},
 };
 
 } // namespace

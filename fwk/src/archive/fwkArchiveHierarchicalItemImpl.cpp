@@ -1,0 +1,455 @@
+// Hierarchical items: netCDF sub-groups with a subtype, a state, keyed records
+// and nested hierarchical items.
+#include "archive/fwkUserDataOps.h"
+#include "fwkArchiveImpl.h"
+
+#include <netcdf.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const fwkArchiveAttributeImpl::_AttrInfoRecord descriptionAttrInfo[] = {
+    {"@description", fwkTYPE_CHAR, 256, 256, 0, 0, 1, ""},
+};
+
+const fwkArchiveAttributeImpl::_AttrInfoRecord hierarchicalItemStructAttrInfo[] = {
+    {"@data", fwkTYPE_UINT8, 5120, 5120, 0, 0, 1, ""},
+    {"@state", fwkTYPE_INT32, 1, 1, 0, 0, 1, ""},
+    {"@subtype", fwkTYPE_INT32, 1, 1, 0, 0, 1, ""},
+};
+const unsigned long hierarchicalItemStructAttrInfoCount =
+    sizeof(hierarchicalItemStructAttrInfo) / sizeof(hierarchicalItemStructAttrInfo[0]);
+
+const int kDataIndex = 1;
+const int kStateIndex = 2;
+const int kSubtypeIndex = 3;
+
+const int kLive = 1;
+const int kRemoved = 0;
+
+} // namespace
+
+fwkArchiveHierarchicalItemImpl::fwkArchiveHierarchicalItemImpl(fwkArchiveGroupImpl* owner)
+    : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_HIERARCHICAL, owner), _subtype(0), _state(kLive)
+{
+    _attrStructuralCount += hierarchicalItemStructAttrInfoCount;
+}
+
+fwkArchiveHierarchicalItemImpl::fwkArchiveHierarchicalItemImpl(fwkArchiveHierarchicalItemImpl* owner)
+    : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_HIERARCHICAL, owner), _subtype(0), _state(kLive)
+{
+    _attrStructuralCount += hierarchicalItemStructAttrInfoCount;
+}
+
+fwkArchiveHierarchicalItemImpl::~fwkArchiveHierarchicalItemImpl()
+{
+    fwkUserData::cleanList(&_records);
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::clean_allList()
+{
+    fwkUserData::cleanList(&_records);
+    return fwkArchiveItemImpl::clean_allList();
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::clean()
+{
+    return fwkUserData::cleanList(&_records);
+}
+
+int fwkArchiveHierarchicalItemImpl::getState() const
+{
+    return _state;
+}
+
+int fwkArchiveHierarchicalItemImpl::getSubtype() const
+{
+    return _subtype;
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::getAttrInt(int index, int* value)
+{
+    fwkVariant v;
+    const _fwkCODE code = getAttrValue(index, &v);
+    if (code != fwkOK) {
+        return code;
+    }
+    if (v.type() != fwkTYPE_INT32 || v.length() != 1 || v.depth() != 1) {
+        FWK_LOG("Bad archive format: structural attribute %i is not one int32 value", index);
+        return fwkE_FORMAT;
+    }
+    *value = v.getAs<int>(0, 0);
+    return fwkOK;
+}
+
+// --- life ----------------------------------------------------------------------
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::build(const char* name, int subtype)
+{
+    if (!isArchiveOpen()) {
+        FWK_LOG("Error archive is not open");
+        return fwkE_STATE;
+    }
+    if (_owner == nullptr) {
+        FWK_LOG("Error on building hierarchical item: no owner");
+        return fwkE_STATE;
+    }
+    // Checked before the group is defined: a group left without attributes
+    // would make the whole file unreadable.
+    if (!fwkNetCDFHelper::isValidName(name)) {
+        FWK_LOG("Parameter <name=%s> is not valid", name != nullptr ? name : "(null)");
+        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", fwkE_INNER);
+        return fwkE_INNER;
+    }
+    fwkString coded;
+    _fwkCODE code = fwkNetCDFHelper::encodeName(&coded, name, fwkNetCDFHelper::NODEKIND_HIERARCHICAL,
+                                                _owner->getIDCount(), 0, 1, 1, 1);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to create encoded name");
+        return code;
+    }
+    int ownerId = -1;
+    code = _owner->attrIDs(&ownerId, nullptr);
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+        return code;
+    }
+    int groupId = -1;
+    int status = nc_inq_grp_ncid(ownerId, coded.get(0), &groupId);
+    if (status == NC_ENOGRP) {
+        status = nc_redef(ownerId);
+        if (status != NC_NOERR && status != NC_EINDEFINE) {
+            FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
+            nc_enddef(ownerId);
+            return fwkE_INNER;
+        }
+        status = nc_def_grp(ownerId, coded.get(0), &groupId);
+        if (status != NC_NOERR) {
+            FWK_LOG("Unable to create new hierarchical item: %s", nc_strerror(status));
+            nc_enddef(ownerId);
+            return fwkE_NOT_ADDED;
+        }
+        status = nc_enddef(ownerId);
+        if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
+            FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
+            return fwkE_INNER;
+        }
+    } else if (status != NC_NOERR) {
+        FWK_LOG("Unable to inquiry hierarchical item: %s", nc_strerror(status));
+        return fwkE_NOT_ADDED;
+    }
+    _subtype = subtype;
+    _state = kLive;
+    code = fwkArchiveItemImpl::build(name, groupId);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
+        return code;
+    }
+    code = buildAttrStructural(hierarchicalItemStructAttrInfo, hierarchicalItemStructAttrInfoCount);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to create structural attributes");
+        return code;
+    }
+    const fwkVariant state(fwkTYPE_INT32, &_state);
+    const fwkVariant sub(fwkTYPE_INT32, &_subtype);
+    if (setAttrValue(kStateIndex, &state) != fwkOK || setAttrValue(kSubtypeIndex, &sub) != fwkOK) {
+        FWK_LOG("Unable to set attribute value");
+        return fwkE_INNER;
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::load(int groupId)
+{
+    char ncName[NC_MAX_NAME + 1] = {0};
+    if (nc_inq_grpname(groupId, ncName) != NC_NOERR) {
+        FWK_LOG("Unable to get hierarchical item name");
+        return fwkE_INNER;
+    }
+    const char* name =
+        fwkNetCDFHelper::decodeName(ncName, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (name == nullptr) {
+        FWK_LOG("Unable to decode name");
+        return fwkE_INNER;
+    }
+    _fwkCODE code = buildLoaded(name, groupId);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
+        return code;
+    }
+    code = loadAttributes();
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
+        return code;
+    }
+    // A removed item keeps no "@description": its structural index 0 stays
+    // empty.
+    const boolean_t hasDescription = getAttribute("@description") != nullptr ? 1 : 0;
+    code = hasDescription ? loadAttrStructural(descriptionAttrInfo, 1) : _attrStructRefList.add(nullptr, 1);
+    if (code == fwkOK) {
+        code = loadAttrStructural(hierarchicalItemStructAttrInfo, hierarchicalItemStructAttrInfoCount);
+    }
+    if (code != fwkOK) {
+        FWK_LOG("Unable to load structural attributes");
+        return code;
+    }
+    code = getAttrInt(kStateIndex, &_state);
+    if (code == fwkOK) {
+        code = getAttrInt(kSubtypeIndex, &_subtype);
+    }
+    if (code != fwkOK) {
+        FWK_LOG("Unable to get structural attribute value");
+        return code;
+    }
+    if (!hasDescription && _state != kRemoved) {
+        FWK_LOG("Bad archive format: live hierarchical item %s without @description", name);
+        FWK_LOG("Unable to load structural attributes");
+        return fwkE_FORMAT;
+    }
+    code = clean();
+    if (code != fwkOK) {
+        FWK_LOG("Unable to clean object list");
+        return code;
+    }
+    fwkArray<unsigned char> bytes;
+    code = getAttrValue(kDataIndex, &bytes);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to get structural feature value");
+        return code;
+    }
+    unsigned long consumed = 0;
+    code = deserialize(&bytes, &consumed, 0);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to deserialize object");
+        return code;
+    }
+    if (_subtype == 0) {
+        return fwkOK;
+    }
+
+    // Nested items, in the order netCDF lists the sub-groups.
+    int count = 0;
+    if (nc_inq_grps(groupId, &count, nullptr) != NC_NOERR || count < 0) {
+        FWK_LOG("Unable to get hierarchical item count");
+        return fwkE_INNER;
+    }
+    if (count == 0) {
+        return fwkOK;
+    }
+    int* ids = static_cast<int*>(std::calloc(static_cast<size_t>(count), sizeof(int)));
+    int listed = 0;
+    if (ids == nullptr || nc_inq_grps(groupId, &listed, ids) != NC_NOERR || listed != count) {
+        FWK_LOG("Unable to get hierarchical item ids");
+        std::free(ids);
+        return fwkE_INNER;
+    }
+    for (int i = 0; i < count && code == fwkOK; ++i) {
+        fwkArchiveHierarchicalItemImpl* child = new fwkArchiveHierarchicalItemImpl(this);
+        code = child->load(ids[i]);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to build hierarchical item [error code: %i]", code);
+            removeChild(child);
+            delete child;
+        } else if (child->getState() == kRemoved) {
+            code = removeChild(child);
+            delete child;
+        }
+    }
+    std::free(ids);
+    return code;
+}
+
+// --- nested items --------------------------------------------------------------
+
+fwkArchiveHierarchicalItemImpl* fwkArchiveHierarchicalItemImpl::createHierarchicalItem(const char* name,
+                                                                                       int subtype)
+{
+    if (name == nullptr) {
+        FWK_LOG("Error on building hierarchical item: parameter <name> is null");
+        return nullptr;
+    }
+    if (!isArchiveOpen()) {
+        FWK_LOG("Archive is not open");
+        return nullptr;
+    }
+    if (getChild(fwkNetCDFHelper::NODEKIND_HIERARCHICAL, name) != nullptr) {
+        FWK_LOG("Hierarchical item %s already exists!", name);
+        return nullptr;
+    }
+    fwkArchiveHierarchicalItemImpl* item = new fwkArchiveHierarchicalItemImpl(this);
+    const _fwkCODE code = item->build(name, subtype);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to build hierarchical item %s [error code: %i]", name, code);
+        _childrenList.remove(item, 0);
+        delete item;
+        return nullptr;
+    }
+    return item;
+}
+
+fwkArchiveHierarchicalItemImpl* fwkArchiveHierarchicalItemImpl::getHierarchicalItem(const char* name) const
+{
+    return dynamic_cast<fwkArchiveHierarchicalItemImpl*>(
+        getChild(fwkNetCDFHelper::NODEKIND_HIERARCHICAL, name));
+}
+
+fwkList<fwkArchiveHierarchicalItemImpl*>*
+fwkArchiveHierarchicalItemImpl::getHierarchicalItems(fwkList<fwkArchiveHierarchicalItemImpl*>* out) const
+{
+    return filter<fwkArchiveHierarchicalItemImpl>(fwkNetCDFHelper::NODEKIND_HIERARCHICAL, &_childrenList,
+                                                  out);
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::removeHierarchicalItem(const char* name)
+{
+    if (name == nullptr) {
+        FWK_LOG("Parameter <name> is null");
+        return fwkE_NULL_PARAM;
+    }
+    if (!isArchiveOpen()) {
+        FWK_LOG("Archive is not open");
+        return fwkE_STATE;
+    }
+    fwkArchiveHierarchicalItemImpl* item = getHierarchicalItem(name);
+    if (item == nullptr) {
+        FWK_LOG("Hierarchical item %s doesn't exist!", name);
+        return fwkE_INNER;
+    }
+    fwkString kept; // the item's own name goes with it
+    kept.set(name);
+    const _fwkCODE code = REMOVE(&item);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to remove hierarchical item %s", kept.get(0) != nullptr ? kept.get(0) : "");
+    }
+    return code;
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::removeHierarchicalItems()
+{
+    if (!isArchiveOpen()) {
+        FWK_LOG("Archive is not open");
+        return fwkE_STATE;
+    }
+    fwkList<fwkArchiveHierarchicalItemImpl*> items;
+    if (getHierarchicalItems(&items) == nullptr) {
+        FWK_LOG("Unable to get children list");
+        return fwkE_INNER;
+    }
+    for (int i = 0; i < items.count(); ++i) {
+        fwkString name;
+        name.set(items.at(i)->getName());
+        const _fwkCODE code = removeHierarchicalItem(name.get(0));
+        if (code != fwkOK) {
+            FWK_LOG("Unable to remove child item %s", name.get(0) != nullptr ? name.get(0) : "");
+            return code;
+        }
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::REMOVE(fwkArchiveHierarchicalItemImpl** item)
+{
+    if (item == nullptr) {
+        FWK_LOG("Parameter <hierItem> is null");
+        return fwkE_NULL_ARG;
+    }
+    fwkArchiveHierarchicalItemImpl* self = *item;
+    if (self == nullptr) {
+        FWK_LOG("Parameter referenced by <hierItem> is null");
+        return fwkE_NULL_ARG;
+    }
+    // The subtree first, children before their parent.
+    fwkList<fwkArchiveHierarchicalItemImpl*> children;
+    if (self->getHierarchicalItems(&children) == nullptr) {
+        FWK_LOG("Unable to get children list");
+        return fwkE_INNER;
+    }
+    for (int i = 0; i < children.count(); ++i) {
+        fwkString name;
+        name.set(children.at(i)->getName());
+        const _fwkCODE code = self->removeHierarchicalItem(name.get(0));
+        if (code != fwkOK) {
+            FWK_LOG("Unable to remove child item %s", name.get(0) != nullptr ? name.get(0) : "");
+            return code;
+        }
+    }
+    _fwkCODE code = self->removeAttributes();
+    if (code != fwkOK) {
+        FWK_LOG("Unable to remove archive item attributes");
+        return code;
+    }
+    // "@data", "@state" and "@subtype" written again as zeros: state removed.
+    code = self->_attrStructRefList.clear();
+    if (code == fwkOK) {
+        code = self->buildAttrStructural(hierarchicalItemStructAttrInfo, hierarchicalItemStructAttrInfoCount);
+    }
+    if (code != fwkOK) {
+        FWK_LOG("Unable to create structural attributes");
+        return code;
+    }
+    self->_state = kRemoved;
+    if (self->_owner != nullptr) {
+        code = self->_owner->removeChild(self);
+        if (code != fwkOK) {
+            return code;
+        }
+    }
+    delete self;
+    *item = nullptr;
+    return fwkOK;
+}
+
+// --- records -------------------------------------------------------------------
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::createRecord(const char* key, const fwkVariant* value)
+{
+    return fwkUserDataOps::createRecord(this, &_records, key, value);
+}
+
+boolean_t fwkArchiveHierarchicalItemImpl::hasRecord(const char* key)
+{
+    return fwkUserDataOps::hasRecord(&_records, key);
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::removeRecord(const char* key)
+{
+    return fwkUserDataOps::removeRecord(this, &_records, key);
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::getRecord(const char* key, fwkVariant* out)
+{
+    return fwkUserDataOps::getRecord(&_records, key, out);
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::setRecord(const char* key, const fwkVariant* value)
+{
+    return fwkUserDataOps::setRecord(this, &_records, key, value);
+}
+
+int fwkArchiveHierarchicalItemImpl::seek(const char* key)
+{
+    return fwkUserData::seekList(&_records, key);
+}
+
+fwkList<fwkUserData*>* fwkArchiveHierarchicalItemImpl::getRecords()
+{
+    return &_records;
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::sync()
+{
+    return fwkUserDataOps::sync(this, &_records, kDataIndex);
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::serialize(fwkArray<unsigned char>* out, unsigned long* length)
+{
+    return fwkUserData::serializeList(&_records, out, length);
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::deserialize(const fwkArray<unsigned char>* in, unsigned long* length,
+                                                     unsigned long offset)
+{
+    return fwkUserData::deserializeList(&_records, in, length, offset);
+}

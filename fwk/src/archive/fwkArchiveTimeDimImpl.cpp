@@ -1,0 +1,599 @@
+// Time dimensions: the time bases of a group, their slots and time stamps.
+#include "fwkArchiveImpl.h"
+
+#include <netcdf.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const fwkArchiveAttributeImpl::_AttrInfoRecord timeDimStructAttrInfo[] = {
+    {"@name", fwkTYPE_CHAR, 257, 257, 0, 0, 1, ""},
+    {"@rate", fwkTYPE_FLOAT64, 1, 1, 0, 0, 1, ""},
+    {"@slotNum", fwkTYPE_UINT32, 1, 1, 0, 0, 1, ""},
+    {"@t0", fwkTYPE_UINT64, 1, 1, 0, 0, 1, ""},
+};
+const unsigned long timeDimStructAttrInfoCount =
+    sizeof(timeDimStructAttrInfo) / sizeof(timeDimStructAttrInfo[0]);
+
+const int kNameIndex = 1;
+const int kRateIndex = 2;
+const int kSlotNumIndex = 3;
+const int kT0Index = 4;
+
+const unsigned long kMaxNameLength = 256; // "@name" holds 257 characters with the NUL
+
+// Step between computed time stamps: 1000 / rate truncated, as signed 32-bit
+// (0 for a rate of 0 or less, or one that cannot be read).
+unsigned int slotStep(double rate)
+{
+    if (!(rate > 0.0)) {
+        return 0;
+    }
+    const double step = std::trunc(1000.0 / rate);
+    if (!(step < 9.2e18)) {
+        return 0;
+    }
+    return static_cast<unsigned int>(static_cast<unsigned long long>(static_cast<long long>(step)));
+}
+
+} // namespace
+
+fwkArchiveTimeDimImpl::fwkArchiveTimeDimImpl(fwkArchiveGroupImpl* owner)
+    : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_TIMEDIM, owner), _timeChannel(nullptr),
+      _distChannel(nullptr), _timesValid(0)
+{
+    _attrStructuralCount += timeDimStructAttrInfoCount;
+}
+
+fwkArchiveTimeDimImpl::~fwkArchiveTimeDimImpl() = default;
+
+boolean_t fwkArchiveTimeDimImpl::isOwnDimension(int ncid, int dimid)
+{
+    int n = 0;
+    if (nc_inq_dimids(ncid, &n, nullptr, 0) != NC_NOERR || n <= 0) {
+        return 0;
+    }
+    fwkVariant ids(fwkTYPE_INT32, nullptr, static_cast<unsigned long>(n));
+    if (ids.length() != static_cast<unsigned long>(n) || ids.get(0, 0) == nullptr) {
+        return 0;
+    }
+    int listed = 0;
+    if (nc_inq_dimids(ncid, &listed, static_cast<int*>(ids.get(0, 0)), 0) != NC_NOERR || listed != n) {
+        return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (ids.getAs<int>(static_cast<unsigned long>(i), 0) == dimid) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// --- build and load ------------------------------------------------------------
+
+_fwkCODE fwkArchiveTimeDimImpl::build(const char* name, double rate, unsigned long capacity)
+{
+    if (!isArchiveOpen()) {
+        FWK_LOG("Archive is not open");
+        return fwkE_STATE;
+    }
+    // Checked before anything is defined, so that a refused time dimension
+    // leaves nothing in the file that a later open would stumble over.
+    if (!fwkNetCDFHelper::isValidName(name)) {
+        FWK_LOG("Parameter <name=%s> is not valid", name != nullptr ? name : "(null)");
+        return fwkE_INNER;
+    }
+    if (std::strlen(name) > kMaxNameLength) {
+        FWK_LOG("Time dimension name %s exceeds %lu characters", name, kMaxNameLength);
+        return fwkE_SIZE_LIMIT;
+    }
+    if (capacity == 0 || capacity > 4294967295ul) {
+        // A length of 0 would define an unlimited dimension; "@slotNum" counts
+        // in 32 bits.
+        FWK_LOG("Invalid <capacity> value %lu", capacity);
+        return fwkE_INVALID;
+    }
+    int ncid = -1;
+    _fwkCODE code = _owner != nullptr ? _owner->attrIDs(&ncid, nullptr) : fwkE_STATE;
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+        return code;
+    }
+    int n = 0;
+    int status = nc_inq_ndims(ncid, &n);
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to get dimension number: %s", nc_strerror(status));
+        return fwkE_INNER;
+    }
+    fwkString coded;
+    if (fwkNetCDFHelper::encodeName(&coded, "", fwkNetCDFHelper::NODEKIND_TIMEDIM, n, 0, 0, 0, 0) != fwkOK) {
+        FWK_LOG("Unable to create encoded name");
+        return fwkE_INNER;
+    }
+    status = nc_redef(ncid);
+    if (status != NC_NOERR && status != NC_EINDEFINE) {
+        FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
+        nc_enddef(ncid);
+        return fwkE_INNER;
+    }
+    int dimid = -1;
+    status = nc_def_dim(ncid, coded.get(0), capacity, &dimid);
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to create new dimension: %s", nc_strerror(status));
+        nc_enddef(ncid);
+        return fwkE_INNER;
+    }
+    status = nc_enddef(ncid);
+    if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
+        FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
+        return fwkE_INNER;
+    }
+    _idCount = n;
+    code = fwkArchiveItemImpl::build(name, dimid);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
+        return code;
+    }
+    code = buildAttrStructural(timeDimStructAttrInfo, timeDimStructAttrInfoCount);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to create structural attributes");
+        return code;
+    }
+    fwkVariant nameValue(fwkTYPE_CHAR, name, static_cast<unsigned long>(std::strlen(name)) + 1);
+    code = setAttrValue(kNameIndex, &nameValue);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to set structural feature value name");
+        return code;
+    }
+    fwkVariant rateValue(fwkTYPE_FLOAT64, &rate);
+    code = setAttrValue(kRateIndex, &rateValue);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to set structural feature value rate");
+        return code;
+    }
+    _timeChannel = createChannel("@time", "ms", fwkTYPE_UINT32, 1);
+    if (_timeChannel == nullptr) {
+        FWK_LOG("Unable to add structural channel %s", "@time");
+        return fwkE_INNER;
+    }
+    _distChannel = createChannel("@dist", "mm", fwkTYPE_UINT32, 1);
+    if (_distChannel == nullptr) {
+        FWK_LOG("Unable to add structural channel %s", "@dist");
+        return fwkE_INNER;
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::load(int n)
+{
+    int ncid = -1;
+    _fwkCODE code = _owner != nullptr ? _owner->attrIDs(&ncid, nullptr) : fwkE_STATE;
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+        return code;
+    }
+    _idCount = n;
+    fwkString coded;
+    if (fwkNetCDFHelper::encodeName(&coded, "", fwkNetCDFHelper::NODEKIND_TIMEDIM, n, 0, 0, 0, 0) != fwkOK) {
+        FWK_LOG("Unable to create encoded name");
+        return fwkE_INNER;
+    }
+    int dimid = -1;
+    int status = nc_inq_dimid(ncid, coded.get(0), &dimid);
+    if (status != NC_NOERR || !isOwnDimension(ncid, dimid)) {
+        FWK_LOG("Unable to dimension id: %s", status != NC_NOERR ? nc_strerror(status) : "not of this group");
+        return fwkE_INNER;
+    }
+    code = buildLoaded("", dimid);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
+        return code;
+    }
+    code = fwkArchiveItemImpl::load();
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
+        return code;
+    }
+    code = loadAttrStructural(timeDimStructAttrInfo, timeDimStructAttrInfoCount);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to load structural attributes");
+        return code;
+    }
+    fwkVariant nameValue;
+    const char* name = getAttrText(kNameIndex, &nameValue);
+    if (name == nullptr || _name.set(name) == nullptr) {
+        FWK_LOG("Unable to get structural feature value");
+        return fwkE_INNER;
+    }
+    // The used slots must lie inside the dimension.
+    fwkVariant slotNum;
+    code = getAttrValue(kSlotNumIndex, &slotNum);
+    if (code != fwkOK || slotNum.length() != 1) {
+        FWK_LOG("Bad archive format: time dimension %s has no slot count", name);
+        return code != fwkOK ? code : fwkE_FORMAT;
+    }
+    size_t capacity = 0;
+    status = nc_inq_dimlen(ncid, dimid, &capacity);
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to get dimension length: %s", nc_strerror(status));
+        return fwkE_INNER;
+    }
+    const unsigned long used = slotNum.getAs<unsigned long>(0, 0);
+    if (used > capacity) {
+        FWK_LOG("Bad archive format: time dimension %s counts %lu used slots in %lu", name, used,
+                static_cast<unsigned long>(capacity));
+        return fwkE_FORMAT;
+    }
+    fwkVariant rate;
+    code = getAttrValue(kRateIndex, &rate);
+    fwkVariant t0;
+    if (code == fwkOK) {
+        code = getAttrValue(kT0Index, &t0);
+    }
+    if (code != fwkOK || rate.length() != 1 || t0.length() != 1) {
+        FWK_LOG("Bad archive format: time dimension %s has no rate or t0", name);
+        return code != fwkOK ? code : fwkE_FORMAT;
+    }
+
+    int nvars = 0;
+    if (nc_inq_nvars(ncid, &nvars) != NC_NOERR || nvars < 0) {
+        FWK_LOG("Unable to get the number of variables");
+        return fwkE_INNER;
+    }
+    fwkVariant varids(fwkTYPE_INT32, nullptr, static_cast<unsigned long>(nvars));
+    if (varids.length() != static_cast<unsigned long>(nvars)) {
+        FWK_LOG("Unable to redef variant");
+        return fwkE_INNER;
+    }
+    int listed = 0;
+    if (nvars > 0 &&
+        (nc_inq_varids(ncid, &listed, static_cast<int*>(varids.get(0, 0))) != NC_NOERR || listed != nvars)) {
+        FWK_LOG("Unable to get the variable ids");
+        return fwkE_INNER;
+    }
+    for (int i = 0; i < nvars; ++i) {
+        const int varid = varids.getAs<int>(static_cast<unsigned long>(i), 0);
+        int ndims = 0;
+        if (nc_inq_varndims(ncid, varid, &ndims) != NC_NOERR) {
+            FWK_LOG("Unable to load var dimension number");
+            return fwkE_INNER;
+        }
+        if (ndims >= 3) {
+            FWK_LOG("Bad archive format: too many dimensions");
+            return fwkE_INNER;
+        }
+        if (ndims < 1) {
+            continue; // a scalar belongs to no time dimension
+        }
+        int dimids[2] = {-1, -1};
+        if (nc_inq_vardimid(ncid, varid, dimids) != NC_NOERR) {
+            FWK_LOG("Unable to load var dimension id");
+            return fwkE_INNER;
+        }
+        if (dimids[0] != dimid) {
+            continue;
+        }
+        char varName[NC_MAX_NAME + 1] = {0};
+        fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
+        if (nc_inq_varname(ncid, varid, varName) != NC_NOERR ||
+            fwkNetCDFHelper::decodeName(varName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) ==
+                nullptr) {
+            FWK_LOG("Unable to decode name");
+            return fwkE_INNER;
+        }
+        if (kind != fwkNetCDFHelper::NODEKIND_CHANNEL) {
+            continue; // claimed by no item: stays untouched
+        }
+        fwkArchiveChannelImpl* channel = new fwkArchiveChannelImpl(this);
+        code = channel->load(varid);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to load channel [error code: %i]", code);
+            delete channel; // leaves the children first
+            return code;
+        }
+    }
+    _timeChannel = getChannel("@time");
+    if (_timeChannel == nullptr || _timeChannel->getType() != fwkTYPE_UINT32 ||
+        _timeChannel->getDepth() != 1) {
+        FWK_LOG("Unable to load structural channel %s", "@time");
+        return fwkE_INNER;
+    }
+    _distChannel = getChannel("@dist");
+    if (_distChannel == nullptr || _distChannel->getType() != fwkTYPE_UINT32 ||
+        _distChannel->getDepth() != 1) {
+        FWK_LOG("Unable to load structural channel %s", "@dist");
+        return fwkE_INNER;
+    }
+    return fwkOK;
+}
+
+// --- properties ------------------------------------------------------------------
+
+unsigned long fwkArchiveTimeDimImpl::getLength()
+{
+    fwkVariant value;
+    if (getAttrValue(kSlotNumIndex, &value) != fwkOK || value.length() != 1) {
+        FWK_LOG("Unable to get structural attribute");
+        return 0;
+    }
+    return value.getAs<unsigned long>(0, 0);
+}
+
+unsigned long fwkArchiveTimeDimImpl::getMaxLength()
+{
+    if (!isArchiveOpen()) {
+        FWK_LOG("Archive is not open");
+        return 0;
+    }
+    const fwkArchiveGroupImpl* group = getGroup();
+    size_t len = 0;
+    const int status = group != nullptr ? nc_inq_dimlen(group->getID(), _id, &len) : NC_EBADID;
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to get dimension length: %s", nc_strerror(status));
+        return 0;
+    }
+    return static_cast<unsigned long>(len);
+}
+
+double fwkArchiveTimeDimImpl::getRate()
+{
+    fwkVariant value;
+    if (getAttrValue(kRateIndex, &value) != fwkOK || value.length() != 1) {
+        FWK_LOG("Unable to get structural attribute");
+        return 0.0;
+    }
+    return value.getAs<double>(0, 0);
+}
+
+unsigned long long fwkArchiveTimeDimImpl::getT0()
+{
+    fwkVariant value;
+    if (getAttrValue(kT0Index, &value) != fwkOK || value.length() != 1) {
+        FWK_LOG("Unable to get structural attribute");
+        return 0;
+    }
+    return value.getAs<unsigned long long>(0, 0);
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::setT0(unsigned long long t0)
+{
+    fwkVariant value(fwkTYPE_UINT64, &t0);
+    return setAttrValue(kT0Index, &value);
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::setSlotNum(unsigned long count)
+{
+    const unsigned int n = static_cast<unsigned int>(count);
+    fwkVariant value(fwkTYPE_UINT32, &n);
+    dropTimes();
+    return setAttrValue(kSlotNumIndex, &value);
+}
+
+// --- slots -------------------------------------------------------------------------
+
+long fwkArchiveTimeDimImpl::addSlots(unsigned int startMs, unsigned long count, boolean_t fill)
+{
+    if (!isArchiveOpen()) {
+        FWK_LOG("Archive is not open");
+        return -1;
+    }
+    const unsigned long used = getLength();
+    const unsigned long capacity = getMaxLength();
+    if (count == 0 || used > capacity || count > capacity - used) {
+        FWK_LOG("Unable to add a new slot");
+        return -1;
+    }
+    fwkVariant stamps(fwkTYPE_UINT32, nullptr, count);
+    if (stamps.length() != count) {
+        FWK_LOG("Unable to add a new slot");
+        return -1;
+    }
+    const unsigned int step = fill ? slotStep(getRate()) : 0;
+    for (unsigned long k = 0; k < count; ++k) {
+        // 32-bit arithmetic that wraps modulo 2^32.
+        const unsigned int t = fill ? startMs + static_cast<unsigned int>(k) * step : NO_TIME;
+        stamps.setAs<unsigned int>(t, k, 0);
+    }
+    // The count comes first: channel writes only reach used slots.
+    if (setSlotNum(used + count) != fwkOK) {
+        FWK_LOG("Unable to set attribute value");
+        return -1;
+    }
+    if (_timeChannel == nullptr || _timeChannel->write(used, count, &stamps) != fwkOK) {
+        FWK_LOG("Unable to write channel %s", "@time");
+        setSlotNum(used); // no slot without its time stamp
+        return -1;
+    }
+    return static_cast<long>(used);
+}
+
+long fwkArchiveTimeDimImpl::addSlots(const fwkVariant* timestamps)
+{
+    if (!isArchiveOpen()) {
+        FWK_LOG("Archive is not open");
+        return -1;
+    }
+    if (timestamps == nullptr) {
+        FWK_LOG("Parameter <timestamps> is null");
+        return -1;
+    }
+    const unsigned long used = getLength();
+    const unsigned long rows = timestamps->length();
+    if (rows == 0) {
+        return static_cast<long>(used);
+    }
+    const unsigned long capacity = getMaxLength();
+    if (used > capacity || rows > capacity - used) {
+        FWK_LOG("Unable to add a new slot");
+        return -1;
+    }
+    if (timestamps->type() != fwkTYPE_UINT32 || timestamps->depth() != 1) {
+        FWK_LOG("Bad values type");
+        return -1;
+    }
+    if (setSlotNum(used + rows) != fwkOK) {
+        FWK_LOG("Unable to set attribute value");
+        return -1;
+    }
+    if (_timeChannel == nullptr || _timeChannel->write(used, rows, timestamps) != fwkOK) {
+        FWK_LOG("Unable to write channel %s", "@time");
+        setSlotNum(used);
+        return -1;
+    }
+    return static_cast<long>(rows);
+}
+
+long fwkArchiveTimeDimImpl::addSlot(unsigned int timeMs)
+{
+    return addSlots(timeMs, 1, 1);
+}
+
+long fwkArchiveTimeDimImpl::insertSlot(unsigned int timeMs)
+{
+    if (!isArchiveOpen()) {
+        FWK_LOG("Error on creating archive because it is not open");
+        return -1;
+    }
+    const fwkVariant* times = getTimes();
+    if (times == nullptr) {
+        FWK_LOG("Unable to read timestamps to shift");
+        return -1;
+    }
+    const unsigned long len = times->length();
+    if (len == 0) {
+        if (addSlot(timeMs) < 0) {
+            FWK_LOG("Unable to add slot for timestamp %u", timeMs);
+            return -1;
+        }
+        return 0;
+    }
+    // After every equal or earlier time stamp.
+    unsigned long pos = 0;
+    while (pos < len && times->getAs<unsigned int>(pos, 0) <= timeMs) {
+        ++pos;
+    }
+    const unsigned int last = times->getAs<unsigned int>(len - 1, 0);
+    fwkVariant tail;
+    if (pos < len && times->get(&tail, pos, len - pos) != fwkOK) {
+        FWK_LOG("Unable to read timestamps to shift");
+        return -1;
+    }
+    // Appending forgets `times`.
+    if (addSlot(timeMs) < 0) {
+        FWK_LOG("Unable to add slot for timestamp %u", timeMs);
+        return -1;
+    }
+    if (last <= timeMs) {
+        return static_cast<long>(len);
+    }
+    fwkVariant t(fwkTYPE_UINT32, &timeMs);
+    if (_timeChannel->write(pos + 1, len - pos, &tail) != fwkOK || _timeChannel->write(pos, 1, &t) != fwkOK) {
+        FWK_LOG("Unable to write shifted timestamps");
+        return -1;
+    }
+    return static_cast<long>(pos);
+}
+
+unsigned int fwkArchiveTimeDimImpl::getTimestamp(unsigned long slot)
+{
+    if (_timesValid) {
+        return slot < _times.length() ? _times.getAs<unsigned int>(slot, 0) : NO_TIME;
+    }
+    if (slot >= getLength() || _timeChannel == nullptr) {
+        return NO_TIME;
+    }
+    fwkVariant value;
+    if (_timeChannel->read(slot, 1, &value) != fwkOK || value.length() != 1) {
+        return NO_TIME;
+    }
+    return value.getAs<unsigned int>(0, 0);
+}
+
+unsigned long fwkArchiveTimeDimImpl::getTimeslot(unsigned int timeMs, boolean_t floor)
+{
+    const fwkVariant* times = getTimes();
+    if (times == nullptr || times->length() == 0) {
+        return static_cast<unsigned long>(-1);
+    }
+    fwkVariant value(fwkTYPE_UINT32, &timeMs);
+    unsigned long slot = 0;
+    if (times->seekStrictlyMonotonic(&value, floor, &slot) != fwkOK) {
+        return static_cast<unsigned long>(-1);
+    }
+    return slot;
+}
+
+const fwkVariant* fwkArchiveTimeDimImpl::getTimes()
+{
+    if (_timesValid) {
+        return &_times;
+    }
+    if (_timeChannel == nullptr) {
+        FWK_LOG("Unable to read data");
+        return nullptr;
+    }
+    if (_timeChannel->read(0, getLength(), &_times) != fwkOK) {
+        FWK_LOG("Unable to read data");
+        return nullptr;
+    }
+    _timesValid = 1;
+    return &_times;
+}
+
+void fwkArchiveTimeDimImpl::dropTimes()
+{
+    _timesValid = 0;
+}
+
+// --- channels ------------------------------------------------------------------
+
+fwkArchiveChannelImpl* fwkArchiveTimeDimImpl::createChannel(const char* name, const char* unit, fwkTYPE type,
+                                                            unsigned long depth)
+{
+    if (name == nullptr) {
+        FWK_LOG("Error on building time dimension: parameter <name> is null");
+        return nullptr;
+    }
+    if (!isArchiveOpen()) {
+        FWK_LOG("Archive is not open");
+        return nullptr;
+    }
+    if (getChannel(name) != nullptr) {
+        FWK_LOG("Channel %s already exists!", name);
+        return nullptr;
+    }
+    fwkArchiveChannelImpl* channel = new fwkArchiveChannelImpl(this);
+    const _fwkCODE code = channel->build(name, unit, type, depth);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to build channel %s [error code: %i]", name, code);
+        delete channel; // leaves the children first
+        return nullptr;
+    }
+    return channel;
+}
+
+fwkArchiveChannelImpl* fwkArchiveTimeDimImpl::getChannel(const char* name) const
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    return dynamic_cast<fwkArchiveChannelImpl*>(getChild(fwkNetCDFHelper::NODEKIND_CHANNEL, name));
+}
+
+fwkList<fwkArchiveChannelImpl*>*
+fwkArchiveTimeDimImpl::getChannels(fwkList<fwkArchiveChannelImpl*>* list) const
+{
+    return filter<fwkArchiveChannelImpl>(fwkNetCDFHelper::NODEKIND_CHANNEL, &_childrenList, list);
+}
+
+fwkArchiveChannelImpl* fwkArchiveTimeDimImpl::getTimeChannel() const
+{
+    return _timeChannel;
+}
+
+fwkArchiveChannelImpl* fwkArchiveTimeDimImpl::getDistChannel() const
+{
+    return _distChannel;
+}

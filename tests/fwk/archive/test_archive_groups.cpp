@@ -1,0 +1,354 @@
+// Groups, event types and the event series: creation, look-up, channel
+// searches, occurrences in time order, the round trip through close and
+// reopen, and files whose time bases or channels must be refused.
+#include "ArchiveTestSupport.h"
+#include "StderrCapture.h"
+#include "fwkArchiveImpl.h"
+
+#include <gtest/gtest.h>
+#include <netcdf.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Groups : public ArchiveTest {
+protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        m_path = file("groups.hdf5");
+        ASSERT_EQ(m_archive.build(m_path.c_str()), 0);
+        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        if (m_archive.isOpen()) {
+            m_archive.close();
+        }
+        ArchiveTest::TearDown();
+    }
+    void reopen()
+    {
+        ASSERT_EQ(m_archive.close(), 0);
+        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+    }
+
+    std::string m_path;
+    fwkArchiveImpl m_archive;
+};
+
+template <typename T> std::vector<T> items(const fwkList<T>& list)
+{
+    std::vector<T> out;
+    for (int i = 0; i < list.count(); ++i) {
+        out.push_back(list.at(i));
+    }
+    return out;
+}
+
+std::vector<std::string> names(const fwkList<fwkArchiveChannelImpl*>& list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.count(); ++i) {
+        out.push_back(list.at(i)->getName());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(Groups, NewGroupAndLookups)
+{
+    fwkArchiveGroupImpl* g = m_archive.createGroup("G");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->getOwner(), &m_archive);
+    EXPECT_EQ(m_archive.getGroup("G"), g);
+    EXPECT_EQ(m_archive.getGroup("g"), nullptr);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(m_archive.createGroup("G"), nullptr);
+        EXPECT_EQ(m_archive.createGroup(nullptr), nullptr);
+        const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, "Group G already exists!"));
+        EXPECT_TRUE(hasRecord(log, "Error on building group: parameter <name> is null"));
+    }
+    EXPECT_EQ(m_archive.getGroup("G"), g);
+
+    fwkList<fwkArchiveTimeDimImpl*> dims;
+    ASSERT_EQ(g->getTimeDims(&dims), &dims);
+    ASSERT_EQ(dims.count(), 1);
+    fwkArchiveTimeDimImpl* event = dims.at(0);
+    EXPECT_STREQ(event->getName(), "@event");
+    EXPECT_TRUE(event->isStructural());
+    EXPECT_EQ(event->getMaxLength(), 10000u);
+    EXPECT_EQ(event->getRate(), 0.0);
+    fwkList<fwkArchiveChannelImpl*> all;
+    ASSERT_EQ(g->getAllChannels(&all, 0), &all);
+    EXPECT_EQ(names(all), (std::vector<std::string>{"@time", "@dist", "@eventCode", "@eventData"}));
+    EXPECT_EQ(event->getChannel("@eventCode")->getType(), fwkTYPE_INT32);
+    EXPECT_EQ(event->getChannel("@eventData")->getType(), fwkTYPE_UINT64);
+    EXPECT_STREQ(event->getChannel("@eventCode")->getUnit(), "event ID");
+    EXPECT_STREQ(event->getChannel("@eventData")->getUnit(), "event data");
+
+    // Searches below a group, depth-first, built-in channels included.
+    fwkArchiveTimeDimImpl* fast = g->createTimeDim("fast", 10.0, 5);
+    ASSERT_NE(fast->createChannel("speed", "", fwkTYPE_FLOAT32, 1), nullptr);
+    ASSERT_EQ(m_archive.getAllChannels(&all, 1), &all);
+    EXPECT_EQ(all.count(), 4 + 4 + 3);
+    ASSERT_EQ(m_archive.getAllChannels(&all, 0), &all);
+    EXPECT_EQ(all.count(), 4);
+    fwkList<fwkArchiveGroupImpl*> groups;
+    EXPECT_EQ(items(*m_archive.getGroups(&groups)), std::vector<fwkArchiveGroupImpl*>{g});
+    StderrCapture cap;
+    EXPECT_EQ(m_archive.getAllChannels(nullptr, 1), nullptr);
+    EXPECT_EQ(m_archive.getChannel(nullptr, 1), nullptr);
+    EXPECT_TRUE(hasRecord(cap.text(), "Param <outList> is null"));
+}
+
+TEST_F(Groups, EventTypesAndOccurrences)
+{
+    fwkArchiveGroupImpl* g = m_archive.createGroup("session");
+    fwkArchiveEventImpl* a = g->createEvent("A");
+    fwkArchiveEventImpl* b = g->createEvent("B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->getEventId(), 0);
+    EXPECT_EQ(b->getEventId(), 1);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(g->createEvent("A"), nullptr);
+        EXPECT_TRUE(hasRecord(cap.text(), "Event A already exists!"));
+    }
+    fwkList<unsigned int> times;
+    fwkList<unsigned long long> data;
+    fwkList<unsigned long> slots;
+    {
+        StderrCapture cap;
+        EXPECT_EQ(g->getEventOccurrences("A", &times, &data, 0), 27); // no occurrence yet
+        EXPECT_EQ(g->getEventSlots(0, &slots, 0), 22);
+    }
+    EXPECT_EQ(g->getEventOccurrences("nobody", &times, &data, 0), 0);
+    EXPECT_EQ(times.count() + data.count(), 0);
+
+    EXPECT_EQ(g->addEventSlot(0, 300, 7), 0);
+    EXPECT_EQ(g->addEventSlot(1, 100, 8), 0);
+    EXPECT_EQ(g->addEventSlot(0, 200, 9), 1);
+    fwkVariant col;
+    ASSERT_EQ(g->getTimeDim("@event")->getTimeChannel()->read(0, 3, &col), 0);
+    EXPECT_EQ(col.getAs<unsigned int>(0, 0), 100u);
+    EXPECT_EQ(col.getAs<unsigned int>(2, 0), 300u);
+    unsigned int t = 0;
+    unsigned long long d = 0;
+    const unsigned long long expectedData[3] = {8, 9, 7};
+    const int expectedCodes[3] = {1, 0, 0};
+    ASSERT_EQ(g->getTimeDim("@event")->getChannel("@eventCode")->read(0, 3, &col), 0);
+    for (unsigned long s = 0; s < 3; ++s) {
+        ASSERT_EQ(g->getEventOccurrence(s, &t, &d), 0);
+        EXPECT_EQ(d, expectedData[s]);
+        EXPECT_EQ(col.getAs<int>(s, 0), expectedCodes[s]);
+    }
+    EXPECT_EQ(g->getEventOccurrence(0, nullptr, nullptr), 0);
+
+    ASSERT_EQ(g->getEventSlots(0, &slots, 0), 0);
+    EXPECT_EQ(items(slots), (std::vector<unsigned long>{1, 2}));
+    slots.clear();
+    ASSERT_EQ(g->getEventSlots(0, &slots, 2), 0);
+    EXPECT_EQ(items(slots), std::vector<unsigned long>{2});
+    ASSERT_EQ(g->getEventSlots(0, &slots, 0), 12); // 2 is already in the list
+    unsigned long next = 99;
+    EXPECT_EQ(g->getNextEventSlot(0, &next, 0), 0);
+    EXPECT_EQ(next, 1u);
+    EXPECT_EQ(g->getNextEventSlot(1, &next, 1), 27);
+    EXPECT_EQ(next, 1u);
+
+    struct Query {
+        unsigned int from;
+        std::vector<unsigned int> times;
+        std::vector<unsigned long long> data;
+    };
+    const Query queries[] = {
+        {0, {200, 300}, {9, 7}}, {250, {300}, {7}}, {150, {200, 300}, {9, 7}}, {301, {}, {}}};
+    for (const Query& q : queries) {
+        SCOPED_TRACE(q.from);
+        ASSERT_EQ(g->getEventOccurrences("A", &times, &data, q.from), 0);
+        EXPECT_EQ(items(times), q.times);
+        EXPECT_EQ(items(data), q.data);
+    }
+    // Every occurrence is kept, also with a data value or a time stamp seen
+    // before (occurrences added by name all carry data 0).
+    EXPECT_EQ(g->addEventSlot(0, 400, 9), 3);
+    EXPECT_EQ(g->addEventSlot("A", 400), 4);
+    EXPECT_EQ(g->addEventSlot("A", 500), 5);
+    ASSERT_EQ(g->getEventOccurrences("A", &times, &data, 0), 0);
+    EXPECT_EQ(items(times), (std::vector<unsigned int>{200, 300, 400, 400, 500}));
+    EXPECT_EQ(items(data), (std::vector<unsigned long long>{9, 7, 9, 0, 0}));
+
+    StderrCapture cap;
+    EXPECT_EQ(g->addEventSlot(2, 10, 0), -1);
+    EXPECT_EQ(g->addEventSlot(-1, 10, 0), -1);
+    EXPECT_EQ(g->getEventSlots(-1, &slots, 0), 23);
+    EXPECT_EQ(g->getNextEventSlot(-3, &next, 0), 23);
+    EXPECT_EQ(g->addEventSlot("C", 10), -1);
+    EXPECT_EQ(g->getEventOccurrence(6, &t, &d), 22);
+    EXPECT_EQ(g->getEventSlots("C", &slots, 0), 9);
+    const std::string log = cap.text();
+    EXPECT_TRUE(hasRecord(log, "Invalid event id 2"));
+    EXPECT_TRUE(hasRecord(log, "Invalid event id -1"));
+    EXPECT_TRUE(hasRecord(log, "Bad event name C"));
+    EXPECT_TRUE(hasRecord(log, "Parameter <slot> out of range"));
+    EXPECT_EQ(g->getTimeDim("@event")->getLength(), 6u);
+}
+
+TEST_F(Groups, EventSeriesIsFullAtItsCapacity)
+{
+    ASSERT_NE(m_archive.createEvent("tick"), nullptr);
+    fwkArchiveTimeDimImpl* event = m_archive.getTimeDim("@event");
+    ASSERT_EQ(event->addSlots(0, 9999, 1), 0); // the rate 0 keeps every stamp at 0
+    EXPECT_EQ(m_archive.addEventSlot(0, 5, 1), 9999);
+    StderrCapture cap;
+    EXPECT_EQ(m_archive.addEventSlot(0, 6, 1), -1);
+    EXPECT_TRUE(hasRecord(cap.text(), "Unable to add new timeslot"));
+}
+
+// Groups, time dimensions, event types and occurrences, and the event t0 come
+// back from the file in their creation order.
+TEST_F(Groups, RoundTripThroughReopen)
+{
+    fwkArchiveGroupImpl* g = m_archive.createGroup("G");
+    fwkArchiveGroupImpl* inner = g->createGroup("inner");
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(m_archive.createGroup("H"), nullptr);
+    for (const char* name : {"b", "a", "c"}) {
+        ASSERT_NE(g->createTimeDim(name, 1.0, 3), nullptr);
+        ASSERT_NE(g->createEvent(name), nullptr);
+    }
+    ASSERT_NE(inner->createTimeDim("deep", 2.0, 2), nullptr);
+    ASSERT_EQ(g->setEventT0(42), 0);
+    ASSERT_EQ(g->addEventSlot("c", 20), 0);
+    ASSERT_EQ(g->addEventSlot(1, 10, 77), 0);
+    ASSERT_EQ(g->setDescription("group G"), 0);
+    reopen();
+
+    g = m_archive.getGroup("G");
+    ASSERT_NE(g, nullptr);
+    EXPECT_STREQ(g->getDescription(), "group G");
+    ASSERT_NE(m_archive.getGroup("H"), nullptr);
+    inner = g->getGroup("inner");
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(inner->getTimeDim("deep"), nullptr);
+    EXPECT_EQ(inner->getTimeDim("deep")->getRate(), 2.0);
+    fwkList<fwkArchiveTimeDimImpl*> dims;
+    ASSERT_NE(g->getTimeDims(&dims), nullptr);
+    std::vector<std::string> dimNames;
+    for (int i = 0; i < dims.count(); ++i) {
+        dimNames.push_back(dims.at(i)->getName());
+    }
+    EXPECT_EQ(dimNames, (std::vector<std::string>{"@event", "b", "a", "c"}));
+    fwkList<fwkArchiveEventImpl*> events;
+    ASSERT_NE(g->getEvents(&events), nullptr);
+    ASSERT_EQ(events.count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(events.at(i)->getEventId(), i);
+    }
+    EXPECT_STREQ(events.at(1)->getName(), "a");
+    EXPECT_EQ(g->getEvent("c")->getEventId(), 2);
+    EXPECT_EQ(g->getEventT0(), 42u);
+    fwkList<unsigned int> times;
+    fwkList<unsigned long long> data;
+    ASSERT_EQ(g->getEventOccurrences("a", &times, &data, 0), 0);
+    EXPECT_EQ(items(times), std::vector<unsigned int>{10});
+    EXPECT_EQ(items(data), std::vector<unsigned long long>{77});
+    ASSERT_EQ(g->getEventOccurrences("c", &times, &data, 0), 0);
+    EXPECT_EQ(items(times), std::vector<unsigned int>{20});
+    // A new event type after the reopen continues the ids.
+    fwkArchiveEventImpl* d = g->createEvent("d");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->getEventId(), 3);
+}
+
+// Files written by another writer whose time bases or channels cannot be
+// honoured are refused with a code and a record, unchanged, and still close.
+TEST_F(Groups, HostileTimeBasesAreRefused)
+{
+    ASSERT_NE(m_archive.createTimeDim("fast", 10.0, 4), nullptr);
+    ASSERT_EQ(m_archive.close(), 0);
+    struct Case {
+        const char* what;
+        std::function<void(int)> edit;
+        int code;
+        const char* message;
+    };
+    const unsigned int tooMany = 5;
+    const Case cases[] = {
+        {"more used slots than the capacity",
+         [&](int nc) { nc_put_att_uint(nc, NC_GLOBAL, "DIM_001___F_0001_@slotNum", NC_UINT, 1, &tooMany); },
+         18, "Bad archive format: time dimension fast counts 5 used slots in 4"},
+        {"no @dist",
+         [](int nc) {
+             int v = -1;
+             nc_inq_varid(nc, "CHA_001_RWF_0000_@dist", &v);
+             nc_rename_var(nc, v, "FIE_001_RWF_0000_@dist");
+         },
+         13, "Unable to load structural channel @dist"},
+        {"a variable of three dimensions",
+         [](int nc) {
+             int dims[3] = {0, 0, 0};
+             nc_inq_dimid(nc, "DIM_001_____0000_", &dims[0]);
+             nc_def_dim(nc, "x", 2, &dims[1]);
+             nc_def_dim(nc, "y", 2, &dims[2]);
+             int v = -1;
+             nc_def_var(nc, "CHA_001_RWF_0000_cube", NC_INT, 3, dims, &v);
+         },
+         13, "Bad archive format: too many dimensions"},
+        {"a channel of strings",
+         [](int nc) {
+             int dim = -1;
+             nc_inq_dimid(nc, "DIM_001_____0000_", &dim);
+             int v = -1;
+             nc_def_var(nc, "CHA_001_RWF_0000_text", NC_STRING, 1, &dim, &v);
+         },
+         18, "Bad archive format: channel text has an unsupported type 12"},
+        {"no @event base",
+         [](int nc) {
+             int v = -1;
+             nc_inq_dimid(nc, "DIM_000_____0000_", &v);
+             nc_rename_dim(nc, v, "DIM_900_____0000_");
+         },
+         13, "Unable to load structural dimension @event"},
+        {"a short polynomial",
+         [](int nc) {
+             int v = -1;
+             nc_inq_varid(nc, "CHA_001_RWF_0000_@time", &v);
+             const double two[2] = {0, 1};
+             nc_put_att_double(nc, v, "CHA_000___F_0007_@polinomial", NC_DOUBLE, 2, two);
+         },
+         18, "Bad archive format: channel @time has no polynomial of 7 coefficients"},
+    };
+    const std::vector<char> pristine = bytes(m_path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file(std::string("hostile_") + std::to_string(&c - cases) + ".hdf5");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(pristine.data(), static_cast<std::streamsize>(pristine.size()));
+        }
+        int ncid = -1;
+        ASSERT_EQ(nc_open(path.c_str(), NC_WRITE, &ncid), NC_NOERR);
+        nc_redef(ncid);
+        c.edit(ncid);
+        nc_enddef(ncid);
+        ASSERT_EQ(nc_close(ncid), NC_NOERR);
+        const std::vector<char> before = bytes(path);
+        fwkArchiveImpl archive;
+        StderrCapture cap;
+        EXPECT_EQ(archive.open(path.c_str()), c.code);
+        const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, c.message)) << log;
+        EXPECT_TRUE(archive.isOpen());
+        EXPECT_EQ(archive.close(), 0);
+        EXPECT_EQ(bytes(path), before);
+    }
+}

@@ -1,0 +1,383 @@
+// Time dimensions and channels: slots and time stamps, time look-ups, slot
+// reads and writes, unit, formula and polynomial, and their round trip
+// through close and reopen.
+#include "ArchiveTestSupport.h"
+#include "StderrCapture.h"
+#include "fwkArchiveImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TimeDims : public ArchiveTest {
+protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        m_path = file("dims.hdf5");
+        ASSERT_EQ(m_archive.build(m_path.c_str()), 0);
+        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        if (m_archive.isOpen()) {
+            m_archive.close();
+        }
+        ArchiveTest::TearDown();
+    }
+    void reopen()
+    {
+        ASSERT_EQ(m_archive.close(), 0);
+        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+    }
+
+    std::string m_path;
+    fwkArchiveImpl m_archive;
+};
+
+std::vector<unsigned int> stamps(fwkArchiveTimeDimImpl* dim)
+{
+    std::vector<unsigned int> out;
+    for (unsigned long i = 0; i < dim->getLength(); ++i) {
+        out.push_back(dim->getTimestamp(i));
+    }
+    return out;
+}
+
+fwkVariant uints(std::vector<unsigned int> v)
+{
+    return fwkVariant(fwkTYPE_UINT32, v.data(), static_cast<unsigned long>(v.size()));
+}
+
+} // namespace
+
+TEST_F(TimeDims, NewTimeDimension)
+{
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("fast", 50.0, 20);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getLength(), 0u);
+    EXPECT_EQ(dim->getMaxLength(), 20u);
+    EXPECT_EQ(dim->getT0(), 0u);
+    EXPECT_EQ(dim->getRate(), 50.0);
+    EXPECT_EQ(dim->getIDCount(), 1); // after "@event"
+    fwkList<fwkArchiveChannelImpl*> channels;
+    ASSERT_EQ(dim->getChannels(&channels), &channels);
+    ASSERT_EQ(channels.count(), 2);
+    EXPECT_STREQ(channels.at(0)->getName(), "@time");
+    EXPECT_STREQ(channels.at(1)->getName(), "@dist");
+    EXPECT_EQ(dim->getTimeChannel(), channels.at(0));
+    EXPECT_EQ(dim->getDistChannel(), channels.at(1));
+    EXPECT_STREQ(channels.at(0)->getUnit(), "ms");
+    EXPECT_STREQ(channels.at(1)->getUnit(), "mm");
+    EXPECT_EQ(channels.at(0)->getType(), fwkTYPE_UINT32);
+    EXPECT_EQ(dim->getTimestamp(0), 4294967295u);
+    EXPECT_EQ(dim->getTimeslot(10, 1), static_cast<unsigned long>(-1));
+
+    StderrCapture cap;
+    EXPECT_EQ(dim->createChannel("@time", "ms", fwkTYPE_UINT32, 1), nullptr);
+    EXPECT_EQ(m_archive.createTimeDim("fast", 10.0, 5), nullptr);
+    EXPECT_EQ(m_archive.createTimeDim(nullptr, 10.0, 5), nullptr);
+    EXPECT_EQ(m_archive.createTimeDim("empty", 10.0, 0), nullptr); // would be unlimited
+    const std::string log = cap.text();
+    EXPECT_TRUE(hasRecord(log, "Channel @time already exists!"));
+    EXPECT_TRUE(hasRecord(log, "Time dimension fast already exists!"));
+    EXPECT_EQ(m_archive.getTimeDim("fast"), dim);
+}
+
+TEST_F(TimeDims, AddSlotsComputesTimeStamps)
+{
+    struct Case {
+        double rate;
+        std::vector<unsigned int> expected;
+    };
+    const Case cases[] = {
+        {5.0, {1000, 1200, 1400}},    {6.0, {1000, 1166, 1332}}, {3.0, {1000, 1333, 1666}},
+        {2000.0, {1000, 1000, 1000}}, {0.0, {1000, 1000, 1000}},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim(("d" + std::to_string(i++)).c_str(), c.rate, 5);
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->addSlots(1000, 3, 1), 0);
+        EXPECT_EQ(stamps(dim), c.expected);
+    }
+    fwkArchiveTimeDimImpl* dim = m_archive.getTimeDim("d0");
+    EXPECT_EQ(dim->addSlots(2000, 2, 1), 3); // exactly to the capacity
+    {
+        StderrCapture cap;
+        EXPECT_EQ(dim->addSlots(3000, 1, 1), -1);
+        EXPECT_EQ(dim->addSlots(3000, 0, 1), -1);
+        EXPECT_TRUE(hasRecord(cap.text(), "Unable to add a new slot"));
+    }
+    EXPECT_EQ(dim->getLength(), 5u);
+    EXPECT_EQ(dim->getTimestamp(5), 4294967295u);
+
+    fwkArchiveTimeDimImpl* unfilled = m_archive.createTimeDim("unfilled", 10.0, 4);
+    EXPECT_EQ(unfilled->addSlots(7, 4, 0), 0);
+    EXPECT_EQ(stamps(unfilled), std::vector<unsigned int>(4, 4294967295u));
+
+    fwkArchiveTimeDimImpl* given = m_archive.createTimeDim("given", 10.0, 4);
+    fwkVariant none(fwkTYPE_UINT32, nullptr, 0);
+    EXPECT_EQ(given->addSlots(&none), 0);
+    fwkVariant three = uints({5, 6, 7});
+    EXPECT_EQ(given->addSlots(&three), 3);
+    EXPECT_EQ(given->addSlots(&none), 3);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(given->addSlots(&three), -1); // beyond the capacity
+        fwkVariant wrongType(fwkTYPE_INT32, nullptr, 1);
+        EXPECT_EQ(given->addSlots(&wrongType), -1);
+        EXPECT_EQ(given->addSlots(nullptr), -1);
+    }
+    EXPECT_EQ(given->getLength(), 3u); // a refused write leaves no slot behind
+    EXPECT_EQ(stamps(given), (std::vector<unsigned int>{5, 6, 7}));
+}
+
+TEST_F(TimeDims, TimeslotAndInsertion)
+{
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("t", 10.0, 10);
+    fwkVariant three = uints({100, 200, 300});
+    ASSERT_EQ(dim->addSlots(&three), 3);
+    struct Look {
+        unsigned int t;
+        boolean_t floor;
+        unsigned long slot;
+    };
+    const Look looks[] = {{200, 1, 1}, {200, 0, 1}, {250, 1, 1}, {250, 0, 2},
+                          {50, 0, 0},  {50, 1, 0},  {999, 1, 2}, {999, 0, 2}};
+    for (const Look& l : looks) {
+        EXPECT_EQ(dim->getTimeslot(l.t, l.floor), l.slot) << l.t << " " << int(l.floor);
+    }
+    // Kept time stamps follow writes to "@time".
+    fwkVariant later = uints({400});
+    ASSERT_EQ(dim->getTimeChannel()->write(2, 1, &later), 0);
+    EXPECT_EQ(dim->getTimeslot(350, 0), 2u);
+
+    fwkArchiveTimeDimImpl* ins = m_archive.createTimeDim("ins", 0.0, 10);
+    ASSERT_EQ(ins->addSlots(&three), 3);
+    EXPECT_EQ(ins->insertSlot(150), 1);
+    EXPECT_EQ(stamps(ins), (std::vector<unsigned int>{100, 150, 200, 300}));
+    EXPECT_EQ(ins->insertSlot(200), 3); // after the existing 200
+    EXPECT_EQ(ins->insertSlot(50), 0);
+    EXPECT_EQ(ins->insertSlot(300), 6);
+    EXPECT_EQ(ins->insertSlot(400), 7);
+    EXPECT_EQ(stamps(ins), (std::vector<unsigned int>{50, 100, 150, 200, 200, 300, 300, 400}));
+    fwkArchiveTimeDimImpl* empty = m_archive.createTimeDim("empty", 0.0, 1);
+    EXPECT_EQ(empty->insertSlot(9), 0);
+    StderrCapture cap;
+    EXPECT_EQ(empty->insertSlot(10), -1); // full
+    EXPECT_TRUE(hasRecord(cap.text(), "Unable to add slot for timestamp 10"));
+}
+
+TEST_F(TimeDims, ChannelWritesAndReads)
+{
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("t", 10.0, 30);
+    fwkArchiveChannelImpl* ch = dim->createChannel("speed", "km/h", fwkTYPE_INT16, 0);
+    ASSERT_NE(ch, nullptr);
+    EXPECT_EQ(ch->getDepth(), 1u);
+    EXPECT_EQ(ch->getDimension(), dim);
+    ASSERT_EQ(dim->addSlots(0, 20, 1), 0);
+    std::vector<short> v(20);
+    for (int i = 0; i < 20; ++i) {
+        v[static_cast<size_t>(i)] = static_cast<short>(i * 3 - 7);
+    }
+    fwkVariant all(fwkTYPE_INT16, v.data(), 20);
+    EXPECT_EQ(ch->write(0, 20, &all), 0); // up to the used length
+    fwkVariant out;
+    ASSERT_EQ(ch->read(0, 10, &out, 3), 0);
+    ASSERT_EQ(out.length(), 7u);
+    for (unsigned long i = 0; i < 7; ++i) {
+        EXPECT_EQ(out.getAs<int>(i, 0), v[i * 3]);
+    }
+    ASSERT_EQ(ch->read(5, 100, &out, -2), 0);
+    EXPECT_EQ(out.length(), 15u);
+    EXPECT_EQ(out.getAs<int>(0, 0), v[5]);
+    ASSERT_EQ(ch->read(20, 5, &out), 0);
+    EXPECT_EQ(out.length(), 0u);
+    ASSERT_EQ(ch->read(0, 0, &out), 0);
+    EXPECT_EQ(out.length(), 0u);
+    EXPECT_EQ(out.type(), fwkTYPE_INT16);
+
+    StderrCapture cap;
+    EXPECT_EQ(ch->write(1, 20, &all), 23);
+    fwkVariant other(fwkTYPE_INT32, nullptr, 20);
+    EXPECT_EQ(ch->write(0, 20, &other), 13);
+    fwkVariant shortRows(fwkTYPE_INT16, v.data(), 19);
+    EXPECT_EQ(ch->write(0, 20, &shortRows), 13);
+    // Rows of another width are refused, never read past.
+    fwkVariant wide(fwkTYPE_INT16, nullptr, 10, 2);
+    EXPECT_EQ(ch->write(0, 10, &wide), 21);
+    EXPECT_EQ(ch->write(0, 1, nullptr), 15);
+    EXPECT_EQ(ch->read(21, 1, &out), 23);
+    EXPECT_EQ(ch->read(0, 1, &out, 0), 23);
+    EXPECT_EQ(ch->read(0, 1, nullptr), 15);
+    const std::string log = cap.text();
+    EXPECT_TRUE(hasRecord(log, "Bad slot range, not enough allocated slots"));
+    EXPECT_TRUE(hasRecord(log, "Bad values type"));
+    EXPECT_TRUE(hasRecord(log, "Bad values length"));
+    EXPECT_TRUE(hasRecord(log, "Bad values depth: 2 instead of 1"));
+    EXPECT_TRUE(hasRecord(log, "Invalid <scale> value"));
+    ASSERT_EQ(ch->read(0, 20, &out), 0);
+    EXPECT_EQ(out.compare(&all), 0.0); // the refused writes changed nothing
+
+    fwkArchiveChannelImpl* three = dim->createChannel("acc", "g", fwkTYPE_FLOAT32, 3);
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->getDepth(), 3u);
+    fwkVariant narrow(fwkTYPE_FLOAT32, nullptr, 20, 1);
+    EXPECT_EQ(three->write(0, 20, &narrow), 21);
+}
+
+TEST_F(TimeDims, UnitFormulaPolynomialAndSearches)
+{
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("t", 10.0, 30);
+    fwkArchiveChannelImpl* ch = dim->createChannel("rpm", "1/min", fwkTYPE_UINT16, 1);
+    ASSERT_NE(ch, nullptr);
+    const fwkVariant* poly = ch->getPolynomial();
+    ASSERT_NE(poly, nullptr);
+    ASSERT_EQ(poly->length(), 7u);
+    for (unsigned long i = 0; i < 7; ++i) {
+        EXPECT_EQ(poly->getAs<double>(i, 0), i == 1 ? 1.0 : 0.0);
+    }
+    const double c[7] = {1.5, 2, 0, 0, 0, 0, -3};
+    fwkVariant coefficients(fwkTYPE_FLOAT64, c, 7);
+    EXPECT_EQ(ch->setPolynomial(&coefficients), 0);
+    {
+        StderrCapture cap;
+        fwkVariant six(fwkTYPE_FLOAT64, c, 6);
+        fwkVariant eight(fwkTYPE_FLOAT64, nullptr, 8);
+        fwkVariant floats(fwkTYPE_FLOAT32, nullptr, 7);
+        EXPECT_EQ(ch->setPolynomial(&six), 23);
+        EXPECT_EQ(ch->setPolynomial(&eight), 23);
+        EXPECT_EQ(ch->setPolynomial(&floats), 23);
+        EXPECT_EQ(ch->setPolynomial(nullptr), 15);
+        const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, "Invalid polynomial grade: 6 instead of 7"));
+        EXPECT_TRUE(hasRecord(log, "Invalid polynomial grade: 8 instead of 7"));
+        EXPECT_TRUE(hasRecord(log, "Invalid polynomial type"));
+    }
+    const std::string formula(5119, 'x');
+    EXPECT_EQ(ch->setFormula(formula.c_str()), 0);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(ch->setFormula((formula + "y").c_str()), 16);
+        EXPECT_EQ(ch->setFormula(nullptr), 15);
+        const std::string unit256(256, 'u');
+        EXPECT_NE(dim->createChannel("u256", unit256.c_str(), fwkTYPE_INT8, 1), nullptr);
+        EXPECT_EQ(dim->createChannel("u257", (unit256 + "u").c_str(), fwkTYPE_INT8, 1), nullptr);
+        EXPECT_EQ(dim->createChannel("bad type", "", static_cast<fwkTYPE>(12), 1), nullptr);
+    }
+    const char* unit = ch->getUnit();
+    EXPECT_EQ(ch->getUnit(), unit); // one storage per channel
+    EXPECT_STREQ(unit, "1/min");
+
+    unsigned long slot = 99;
+    fwkVariant probe(fwkTYPE_UINT16, nullptr, 1);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(ch->seekStrictlyMonotonic(&probe, 1, &slot), 27);
+        EXPECT_EQ(countRecords(cap.text()), 0);
+    }
+    EXPECT_EQ(slot, 99u);
+    ASSERT_EQ(dim->addSlots(0, 7, 1), 0);
+    const unsigned short values[7] = {5, 10, 20, 20, 20, 30, 40};
+    fwkVariant data(fwkTYPE_UINT16, values, 7);
+    ASSERT_EQ(ch->write(0, 7, &data), 0);
+    probe.setAs<unsigned short>(20, 0, 0);
+    EXPECT_EQ(ch->seekMonotonic(&probe, 1, &slot), 0);
+    EXPECT_EQ(slot, 2u);
+    EXPECT_EQ(ch->seekMonotonic(&probe, 0, &slot), 0);
+    EXPECT_EQ(slot, 4u);
+    probe.setAs<unsigned short>(35, 0, 0);
+    EXPECT_EQ(ch->seekStrictlyMonotonic(&probe, 1, &slot), 0);
+    EXPECT_EQ(slot, 5u);
+
+    reopen();
+    fwkArchiveChannelImpl* again = m_archive.getTimeDim("t")->getChannel("rpm");
+    ASSERT_NE(again, nullptr);
+    poly = again->getPolynomial();
+    ASSERT_NE(poly, nullptr);
+    for (unsigned long i = 0; i < 7; ++i) {
+        EXPECT_EQ(poly->getAs<double>(i, 0), c[i]);
+    }
+    fwkString text;
+    EXPECT_EQ(std::string(again->getFormula(&text)), formula);
+    EXPECT_STREQ(again->getUnit(), "1/min");
+    EXPECT_NE(m_archive.getTimeDim("t")->getChannel("u256"), nullptr);
+    EXPECT_EQ(m_archive.getTimeDim("t")->getChannel("u257"), nullptr); // refused before it was defined
+}
+
+// Channels of every element type, of one and of several columns, with time
+// dimensions of every property, come back from the file as they were written.
+TEST_F(TimeDims, RoundTripThroughReopen)
+{
+    fwkArchiveGroupImpl* group = m_archive.createGroup("car");
+    ASSERT_NE(group, nullptr);
+    fwkArchiveTimeDimImpl* dim = group->createTimeDim("100Hz", 100.0, 50);
+    ASSERT_NE(dim, nullptr);
+    ASSERT_EQ(dim->setT0(1234567890123ull), 0);
+    ASSERT_EQ(dim->addSlots(500, 4, 1), 0);
+    const unsigned int d[4] = {0, 10, 25, 40};
+    fwkVariant dist(fwkTYPE_UINT32, d, 4);
+    ASSERT_EQ(dim->getDistChannel()->write(0, 4, &dist), 0);
+    struct Made {
+        std::string name;
+        fwkTYPE type;
+        unsigned long depth;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<Made> made;
+    for (int t = fwkTYPE_CHAR; t <= fwkTYPE_FLOAT64; ++t) {
+        for (unsigned long depth : {1ul, 3ul}) {
+            Made m{
+                "ch" + std::to_string(t) + "_" + std::to_string(depth), static_cast<fwkTYPE>(t), depth, {}};
+            fwkArchiveChannelImpl* ch = dim->createChannel(m.name.c_str(), "unit", m.type, depth);
+            ASSERT_NE(ch, nullptr) << m.name;
+            fwkVariant v(m.type, 4, depth, t * 7, 3);
+            ASSERT_EQ(ch->write(0, 4, &v), 0) << m.name;
+            const unsigned char* p = static_cast<const unsigned char*>(v.get(0, 0));
+            m.bytes.assign(p, p + v.size());
+            made.push_back(m);
+        }
+    }
+    fwkArchiveTimeDimImpl* slow = group->createTimeDim("slow", 1.0, 3);
+    ASSERT_NE(slow->createChannel("ch1_1", "same name, other dimension", fwkTYPE_INT8, 1), nullptr);
+    reopen();
+
+    group = m_archive.getGroup("car");
+    ASSERT_NE(group, nullptr);
+    dim = group->getTimeDim("100Hz");
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getRate(), 100.0);
+    EXPECT_EQ(dim->getT0(), 1234567890123ull);
+    EXPECT_EQ(dim->getLength(), 4u);
+    EXPECT_EQ(dim->getMaxLength(), 50u);
+    EXPECT_EQ(stamps(dim), (std::vector<unsigned int>{500, 510, 520, 530}));
+    fwkVariant out;
+    ASSERT_EQ(dim->getDistChannel()->read(0, 4, &out), 0);
+    EXPECT_EQ(out.compare(&dist), 0.0);
+    fwkList<fwkArchiveChannelImpl*> channels;
+    ASSERT_NE(dim->getChannels(&channels), nullptr);
+    ASSERT_EQ(channels.count(), static_cast<int>(made.size()) + 2);
+    for (size_t i = 0; i < made.size(); ++i) {
+        const Made& m = made[i];
+        fwkArchiveChannelImpl* ch = channels.at(static_cast<int>(i) + 2);
+        ASSERT_STREQ(ch->getName(), m.name.c_str());
+        EXPECT_EQ(ch->getType(), m.type) << m.name;
+        EXPECT_EQ(ch->getDepth(), m.depth) << m.name;
+        EXPECT_STREQ(ch->getUnit(), "unit");
+        ASSERT_EQ(ch->read(0, 4, &out), 0);
+        const unsigned char* p = static_cast<const unsigned char*>(out.get(0, 0));
+        EXPECT_EQ(std::vector<unsigned char>(p, p + out.size()), m.bytes) << m.name;
+    }
+    fwkList<fwkArchiveChannelImpl*> same;
+    ASSERT_NE(group->getChannels("ch1_1", &same, 0), nullptr);
+    ASSERT_EQ(same.count(), 2);
+    EXPECT_EQ(same.at(0)->getDimension(), dim);
+    EXPECT_EQ(group->getChannel("ch1_1", 0), same.at(0));
+    EXPECT_EQ(m_archive.getChannel("ch1_1", 0), nullptr);
+    EXPECT_EQ(m_archive.getChannel("ch1_1", 1), same.at(0));
+}
