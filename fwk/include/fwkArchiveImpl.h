@@ -314,6 +314,9 @@ protected:
 
 private:
     _fwkCODE buildName(const char* name, int id);
+    template <typename Value>
+    fwkArchiveAttributeImpl* addAttributeOf(const char* name, boolean_t readable, boolean_t writable,
+                                            boolean_t fixedLength, const Value* value);
 };
 
 // How a channel read produces samples between stored ones; any other value
@@ -393,6 +396,11 @@ public:
 
     // Always 0; nothing calls it.
     boolean_t compare(fwkArchiveGroupImpl*, fwkArchiveItemImpl*, boolean_t, boolean_t);
+
+    // Copies this group's attributes, time dimensions (but "@event") and
+    // sub-groups into `rootItem` (fwkArchiveDuplicateImpl.cpp).
+    _fwkCODE duplicate(fwkArchiveGroupImpl* rootItem, boolean_t withChannels, boolean_t withValues,
+                       boolean_t structuralOnly);
 
 protected:
     // Loads the children of a group whose own attributes are loaded.
@@ -502,6 +510,11 @@ public:
     fwkArchiveChannelImpl* getTimeChannel() const;
     fwkArchiveChannelImpl* getDistChannel() const;
 
+    // Copies the time stamps and distances (withValues), the attributes and the
+    // channels but "@time" and "@dist" (withChannels) into `rootItem`.
+    _fwkCODE duplicate(fwkArchiveTimeDimImpl* rootItem, boolean_t withChannels, boolean_t withValues,
+                       boolean_t structuralOnly);
+
     // The time stamps of the used slots (uint32, one column), read once and
     // kept until "@time" changes; null with a record on failure.
     const fwkVariant* getTimes();
@@ -566,8 +579,24 @@ public:
     const fwkVariant* getPolynomial();
     _fwkCODE setPolynomial(const fwkVariant* coefficients);
 
+    // --- arguments (fwkArchiveArgumentImpl.cpp) --------------------------------
+    // A new argument naming `source` (its "::" path, type and depth), or one of
+    // explicit values; null on failure or when the name is taken. "@argCount"
+    // follows.
+    fwkArchiveArgumentImpl* createArgument(const char* name, const fwkArchiveChannelImpl* source);
+    fwkArchiveArgumentImpl* createArgument(const char* name, const char* path, fwkTYPE type, int depth);
+    fwkArchiveArgumentImpl* getArgument(const char* name) const;
+    // Empties `out` and fills it with the arguments in creation order.
+    fwkList<fwkArchiveArgumentImpl*>* getArguments(fwkList<fwkArchiveArgumentImpl*>* out) const;
+    // Always 0; nothing calls it.
+    boolean_t compare(fwkArchiveChannelImpl*, fwkArchiveItemImpl*, boolean_t, boolean_t);
+
     _fwkCODE seekMonotonic(const fwkVariant* value, boolean_t floor, unsigned long* slot);
     _fwkCODE seekStrictlyMonotonic(const fwkVariant* value, boolean_t floor, unsigned long* slot);
+
+    // Copies the attributes and the formula into `rootItem` (nothing unless
+    // withChannels); 9 after the copy when withValues asks for the samples.
+    _fwkCODE duplicate(fwkArchiveChannelImpl* rootItem, boolean_t withChannels, boolean_t withValues);
 
 private:
     // Strided netCDF read of `count` rows into rows 0.. of an `out` already
@@ -577,6 +606,38 @@ private:
 
     fwkVariant unitValue;
     fwkVariant polynomial;
+};
+
+// ---------------------------------------------------------------------------
+// An argument of a computed channel (kind 8): no netCDF object of its own;
+// "@name", "@path" (the source channel's "::" path), "@type" and "@depth" are
+// attributes of the owner channel's variable under the argument's index, its
+// position among the channel's arguments.
+// ---------------------------------------------------------------------------
+class fwkArchiveArgumentImpl : public fwkArchiveItemImpl {
+public:
+    explicit fwkArchiveArgumentImpl(fwkArchiveChannelImpl* owner);
+    ~fwkArchiveArgumentImpl() override;
+
+    _fwkCODE build(const char* name, const char* path, fwkTYPE type, int depth);
+    _fwkCODE build(const char* name, const fwkArchiveChannelImpl* source);
+    _fwkCODE load(int id);
+
+    // Texts valid until the next call of the same getter; null on failure.
+    const char* getAttrName();
+    const char* getAttrPath(fwkPath* path);
+    // 0 on failure.
+    int getAttrType();
+    // -1 on failure.
+    int getAttrDepth();
+
+    // Copies the free attributes into `rootItem`; 9 after the copy when
+    // withValues is set.
+    _fwkCODE duplicate(fwkArchiveArgumentImpl* rootItem, boolean_t withChannels, boolean_t withValues);
+
+private:
+    fwkVariant _nameValue;
+    fwkVariant _pathValue;
 };
 
 // ---------------------------------------------------------------------------

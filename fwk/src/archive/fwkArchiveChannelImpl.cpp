@@ -205,9 +205,16 @@ _fwkCODE fwkArchiveChannelImpl::load(int varid)
         FWK_LOG("Unable to get structural attribute");
         return code;
     }
-    if (argCount > 0) {
-        FWK_LOG("Unable to load %i arguments of channel %s: not supported", argCount, name);
-        return fwkE_NOT_SUPPORTED;
+    // A count beyond the arguments present fails at the first missing index.
+    for (int i = 0; i < argCount; ++i) {
+        fwkArchiveArgumentImpl* argument = new fwkArchiveArgumentImpl(this);
+        code = argument->load(i);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to load argument %i of channel %s", i, getName());
+            _childrenList.remove(argument, 0);
+            delete argument;
+            return code;
+        }
     }
     return fwkOK;
 }

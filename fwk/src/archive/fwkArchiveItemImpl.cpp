@@ -638,9 +638,12 @@ _fwkCODE fwkArchiveItemImpl::setDescription(const char* text)
 
 // --- attributes by name ------------------------------------------------------
 
-fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttribute(const char* name, boolean_t readable,
-                                                          boolean_t writable, boolean_t fixedLength,
-                                                          const fwkVariant* value)
+// Creates a free attribute from a value or a string list (both forms of
+// fwkArchiveAttributeImpl::build) and keeps it in the item's list.
+template <typename Value>
+fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttributeOf(const char* name, boolean_t readable,
+                                                            boolean_t writable, boolean_t fixedLength,
+                                                            const Value* value)
 {
     if (!isArchiveOpen()) {
         FWK_LOG("Archive is not open");
@@ -676,38 +679,16 @@ fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttribute(const char* name, bool
 
 fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttribute(const char* name, boolean_t readable,
                                                           boolean_t writable, boolean_t fixedLength,
+                                                          const fwkVariant* value)
+{
+    return addAttributeOf(name, readable, writable, fixedLength, value);
+}
+
+fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttribute(const char* name, boolean_t readable,
+                                                          boolean_t writable, boolean_t fixedLength,
                                                           const fwkStringList* value)
 {
-    if (!isArchiveOpen()) {
-        FWK_LOG("Archive is not open");
-        return nullptr;
-    }
-    if (value == nullptr) {
-        FWK_LOG("Parameter <value> is null");
-        return nullptr;
-    }
-    if (name == nullptr) {
-        FWK_LOG("Parameter <name> is null");
-        return nullptr;
-    }
-    if (getAttribute(name) != nullptr) {
-        FWK_LOG("Attribute %s already exists!", name);
-        return nullptr;
-    }
-    fwkArchiveAttributeImpl* attr = new fwkArchiveAttributeImpl(this);
-    _fwkCODE code = attr->build(name, readable, writable, fixedLength, value);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to build attribute %s [error code: %i]", name, code);
-        delete attr;
-        return nullptr;
-    }
-    code = _attrInfoList.add(attr, 1);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to update internal attribute %s list [error code: %i]", name, code);
-        delete attr;
-        return nullptr;
-    }
-    return attr;
+    return addAttributeOf(name, readable, writable, fixedLength, value);
 }
 
 fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttribute(const char* name, boolean_t readable,
@@ -951,41 +932,7 @@ fwkArchiveItemImpl* fwkArchiveItemImpl::getItem(const fwkPath* path)
     return item;
 }
 
-_fwkCODE fwkArchiveItemImpl::duplicate(fwkArchiveItemImpl* target, boolean_t withChannels,
-                                       boolean_t withValues, boolean_t structuralOnly)
-{
-    (void)withChannels; // used by the copies of groups and channels
-    if (target == nullptr) {
-        FWK_LOG("Param <rootItem> is null");
-        return fwkE_NULL_PARAM;
-    }
-    for (int i = static_cast<int>(_attrStructuralCount); i < _attrInfoList.count(); ++i) {
-        fwkArchiveAttributeImpl* attr = _attrInfoList.at(i);
-        fwkVariant value;
-        _fwkCODE code = attr->get(&value);
-        if (code != fwkOK) {
-            FWK_LOG("Unable to retrieve attribute value");
-            return code;
-        }
-        if (structuralOnly == 1 && !isStructural()) {
-            continue;
-        }
-        fwkArchiveAttributeImpl* existing = target->getAttribute(attr->getName());
-        if (existing == nullptr) {
-            if (target->addAttribute(attr->getName(), attr->isReadable(), attr->isWritable(),
-                                     attr->hasFixedLength(), &value) == nullptr) {
-                FWK_LOG("Unable to add attribute");
-                return fwkE_NOT_ADDED;
-            }
-        } else if (withValues) {
-            if (existing->set(&value) != fwkOK) {
-                FWK_LOG("Unable to set attribute value");
-                return fwkE_NOT_ADDED;
-            }
-        }
-    }
-    return fwkOK;
-}
+// duplicate: fwkArchiveDuplicateImpl.cpp
 
 boolean_t fwkArchiveItemImpl::compare(fwkArchiveItemImpl*, fwkArchiveAttributeImpl*, boolean_t, boolean_t)
 {
