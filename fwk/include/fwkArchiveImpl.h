@@ -293,6 +293,9 @@ protected:
     // Loading road of `build`: validates and stores the name and the id and
     // links the item into its owner; writes nothing.
     _fwkCODE buildLoaded(const char* name, int id);
+    // The loading road of an item found by its id: buildLoaded, the item's
+    // attributes, then its structural ones from `rows`. Each failure is logged.
+    _fwkCODE loadAt(int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows, unsigned long count);
     // Reads structural attribute `index` as a text into `buffer` (char type
     // required; a text stored without NUL is cut at the attribute's length and
     // terminated). Null with a record on failure.

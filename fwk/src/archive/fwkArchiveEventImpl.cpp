@@ -68,20 +68,8 @@ _fwkCODE fwkArchiveEventImpl::load(int id)
         FWK_LOG("Unable to create encoded name");
         return fwkE_INNER;
     }
-    _idCount = id;
-    _fwkCODE code = buildLoaded("", id);
+    _fwkCODE code = loadAt(id, eventStructAttrInfo, eventStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
-        return code;
-    }
-    code = fwkArchiveItemImpl::load();
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
-        return code;
-    }
-    code = loadAttrStructural(eventStructAttrInfo, eventStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to load structural attributes");
         return code;
     }
     fwkVariant value;

@@ -111,20 +111,8 @@ _fwkCODE fwkArchiveFormulaImpl::load(int index)
         FWK_LOG("Error archive is not open");
         return fwkE_STATE;
     }
-    _idCount = index;
-    _fwkCODE code = buildLoaded("", index);
+    _fwkCODE code = loadAt(index, formulaStructAttrInfo, formulaStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
-        return code;
-    }
-    code = fwkArchiveItemImpl::load();
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
-        return code;
-    }
-    code = loadAttrStructural(formulaStructAttrInfo, formulaStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to load structural attributes");
         return code;
     }
     // Texts end at their first NUL or at the attribute's end; the count must

@@ -938,3 +938,25 @@ boolean_t fwkArchiveItemImpl::compare(fwkArchiveItemImpl*, fwkArchiveAttributeIm
 {
     return 0;
 }
+
+_fwkCODE fwkArchiveItemImpl::loadAt(int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows,
+                                    unsigned long count)
+{
+    _idCount = id;
+    _fwkCODE code = buildLoaded("", id);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
+        return code;
+    }
+    code = fwkArchiveItemImpl::load();
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
+        return code;
+    }
+    code = loadAttrStructural(rows, count);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to load structural attributes");
+        return code;
+    }
+    return fwkOK;
+}

@@ -84,20 +84,8 @@ _fwkCODE fwkArchiveUserItemImpl::load(int index)
         FWK_LOG("Error archive is not open");
         return fwkE_STATE;
     }
-    _idCount = index;
-    _fwkCODE code = buildLoaded("", index);
+    _fwkCODE code = loadAt(index, userInfoStructAttrInfo, userInfoStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
-        return code;
-    }
-    code = fwkArchiveItemImpl::load();
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
-        return code;
-    }
-    code = loadAttrStructural(userInfoStructAttrInfo, userInfoStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to load structural attributes");
         return code;
     }
     code = clean();
