@@ -118,8 +118,7 @@ _fwkCODE fwkArchiveArgumentImpl::build(const char* name, const fwkArchiveChannel
     }
     fwkPath path("", "::");
     const char* pathText = source->getPath(&path);
-    const _fwkCODE code =
-        build(name, pathText, source->getType(), static_cast<int>(source->getDepth()));
+    const _fwkCODE code = build(name, pathText, source->getType(), static_cast<int>(source->getDepth()));
     if (code != fwkOK) {
         FWK_LOG("Unable to build");
         return code;
@@ -133,20 +132,8 @@ _fwkCODE fwkArchiveArgumentImpl::load(int id)
         FWK_LOG("Error archive is not open");
         return fwkE_STATE;
     }
-    _idCount = id;
-    _fwkCODE code = buildLoaded("", id);
+    _fwkCODE code = loadAt(id, argStructAttrInfo, argStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
-        return code;
-    }
-    code = fwkArchiveItemImpl::load();
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
-        return code;
-    }
-    code = loadAttrStructural(argStructAttrInfo, argStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to load structural attributes");
         return code;
     }
     // Texts are cut at their first NUL or at the attribute's end; type and
@@ -317,8 +304,8 @@ fwkArchiveArgumentImpl* fwkArchiveChannelImpl::createArgument(const char* name,
                        [&](fwkArchiveArgumentImpl* argument) { return argument->build(name, source); });
 }
 
-fwkArchiveArgumentImpl* fwkArchiveChannelImpl::createArgument(const char* name, const char* path, fwkTYPE type,
-                                                              int depth)
+fwkArchiveArgumentImpl* fwkArchiveChannelImpl::createArgument(const char* name, const char* path,
+                                                              fwkTYPE type, int depth)
 {
     if (name == nullptr) {
         FWK_LOG("Parameter <name> is null");
@@ -346,7 +333,8 @@ fwkArchiveArgumentImpl* fwkArchiveChannelImpl::getArgument(const char* name) con
     return dynamic_cast<fwkArchiveArgumentImpl*>(getChild(fwkNetCDFHelper::NODEKIND_ARGUMENT, name));
 }
 
-fwkList<fwkArchiveArgumentImpl*>* fwkArchiveChannelImpl::getArguments(fwkList<fwkArchiveArgumentImpl*>* out) const
+fwkList<fwkArchiveArgumentImpl*>*
+fwkArchiveChannelImpl::getArguments(fwkList<fwkArchiveArgumentImpl*>* out) const
 {
     return filter<fwkArchiveArgumentImpl>(fwkNetCDFHelper::NODEKIND_ARGUMENT, &_childrenList, out);
 }

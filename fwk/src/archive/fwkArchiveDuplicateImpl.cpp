@@ -236,8 +236,38 @@ _fwkCODE fwkArchiveChannelImpl::duplicate(fwkArchiveChannelImpl* rootItem, boole
         FWK_LOG("Unable to duplicate attributes of %s", getName());
         return code;
     }
-    // Channels hold no arguments yet: a channel whose file counts any is
-    // refused by its load, and none can be created.
+    fwkList<fwkArchiveArgumentImpl*> arguments;
+    getArguments(&arguments);
+    for (int i = 0; i < arguments.count(); ++i) {
+        fwkArchiveArgumentImpl* source = arguments.at(i);
+        fwkString name;
+        fwkString path;
+        const char* text = source->getAttrName();
+        if (text == nullptr || name.set(text) == nullptr) {
+            FWK_LOG("Unable to read argument name");
+            return fwkE_INNER;
+        }
+        text = source->getAttrPath(nullptr);
+        if (text == nullptr || path.set(text) == nullptr) {
+            FWK_LOG("Unable to read argument path of %s", name.get(0));
+            return fwkE_INNER;
+        }
+        fwkArchiveArgumentImpl* target = rootItem->getArgument(name.get(0));
+        if (target == nullptr) {
+            target =
+                rootItem->createArgument(name.get(0), path.get(0),
+                                         static_cast<fwkTYPE>(source->getAttrType()), source->getAttrDepth());
+        }
+        if (target == nullptr) {
+            FWK_LOG("Unable to create argument %s", name.get(0));
+            return fwkE_NOT_ADDED;
+        }
+        code = source->duplicate(target, withChannels, withValues);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to duplicate argument %s", name.get(0));
+            return code;
+        }
+    }
     fwkString formula;
     if (getFormula(&formula) == nullptr) {
         FWK_LOG("Unable to copy formula");

@@ -141,6 +141,9 @@ class DuplicateRoads : public Duplicate, public ::testing::WithParamInterface<bo
 TEST_P(DuplicateRoads, WorkspaceAndDerivedArchive)
 {
     buildData(GetParam());
+    ASSERT_NE(
+        m_data.getTimeDim("fast")->getChannel("speed")->createArgument("a", "/::fast::rpm", fwkTYPE_INT32, 1),
+        nullptr);
     openNew(m_work, file("work.hdf5"));
     openNew(m_derived, file("derived.hdf5"));
     fwkArchiveGroupImpl* data = m_work.createGroup("SECTION_DATA");
@@ -165,6 +168,11 @@ TEST_P(DuplicateRoads, WorkspaceAndDerivedArchive)
     EXPECT_EQ(speed->getDepth(), 2u);
     EXPECT_EQ(formula(speed), "a+b");
     EXPECT_EQ(text(speed, "label"), "Speed");
+    fwkArchiveArgumentImpl* arg = speed->getArgument("a");
+    ASSERT_NE(arg, nullptr);
+    EXPECT_STREQ(arg->getAttrPath(nullptr), "/::fast::rpm");
+    EXPECT_EQ(arg->getAttrType(), fwkTYPE_INT32);
+    EXPECT_EQ(arg->getAttrDepth(), 1);
     EXPECT_EQ(speed->getAttribute("label")->isWritable(), 0);
     EXPECT_EQ(speed->getAttribute("label")->hasFixedLength(), 1);
     fwkList<fwkArchiveEventImpl*> events;
