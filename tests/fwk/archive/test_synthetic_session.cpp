@@ -1,0 +1,330 @@
+// The synthetic session archive of the test support: written, reopened through
+// the archive model and checked for its metadata, its time bases, physically
+// consistent channels and its laps.
+#include "ArchiveTestSupport.h"
+#include "StderrCapture.h"
+#include "SyntheticSession.h"
+#include "fwkArchiveImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SyntheticSessionTest : public ArchiveTest {
+protected:
+    void openSession(const SyntheticSessionSpec& spec)
+    {
+        m_session = SyntheticSession(spec);
+        m_path = file("session.hdf5");
+        ASSERT_EQ(m_session.write(m_path.c_str()), 0);
+        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+        m_group = m_archive.getGroup(synthetic::kGroup);
+        ASSERT_NE(m_group, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_archive.isOpen()) {
+            m_archive.close();
+        }
+        ArchiveTest::TearDown();
+    }
+
+    // The attribute's value into `value`; its type must be `type`.
+    void attribute(const char* name, fwkTYPE type, fwkVariant* value)
+    {
+        fwkArchiveAttributeImpl* attr = m_group->getAttribute(name);
+        ASSERT_NE(attr, nullptr) << name;
+        ASSERT_EQ(attr->get(value), 0) << name;
+        EXPECT_EQ(value->type(), type) << name;
+    }
+    double number(const char* name, fwkTYPE type)
+    {
+        fwkVariant value;
+        attribute(name, type, &value);
+        return value.length() > 0 ? value.getAs<double>(0, 0) : -1.0;
+    }
+    // A text attribute up to its NUL, never beyond its length.
+    std::string text(const char* name)
+    {
+        fwkVariant value;
+        attribute(name, fwkTYPE_CHAR, &value);
+        if (value.length() == 0) {
+            return std::string();
+        }
+        const char* chars = static_cast<const char*>(value.get(0, 0));
+        return std::string(chars, strnlen(chars, value.length()));
+    }
+    std::vector<double> column(fwkArchiveChannelImpl* channel)
+    {
+        std::vector<double> out;
+        fwkVariant values;
+        const unsigned long n = channel->getDimension()->getLength();
+        EXPECT_EQ(channel->read(0, n, &values), 0);
+        for (unsigned long i = 0; i < values.length(); ++i) {
+            out.push_back(values.getAs<double>(i, 0));
+        }
+        return out;
+    }
+    void occurrences(const char* event, std::vector<unsigned int>* times,
+                     std::vector<unsigned long long>* data)
+    {
+        fwkList<unsigned int> t;
+        fwkList<unsigned long long> d;
+        ASSERT_EQ(m_group->getEventOccurrences(event, &t, &d, 0), 0) << event;
+        ASSERT_EQ(t.count(), d.count());
+        for (int i = 0; i < t.count(); ++i) {
+            times->push_back(t.at(i));
+            data->push_back(d.at(i));
+        }
+    }
+
+    SyntheticSession m_session;
+    std::string m_path;
+    fwkArchiveImpl m_archive;
+    fwkArchiveGroupImpl* m_group = nullptr;
+};
+
+constexpr double kEarthRadiusM = 6371000.0;
+constexpr double kPi = 3.14159265358979323846;
+
+} // namespace
+
+TEST_F(SyntheticSessionTest, SessionMetadata)
+{
+    openSession(SyntheticSessionSpec());
+    EXPECT_EQ(text("carModel"), "ZX7");
+    EXPECT_EQ(text("driver"), "Test Driver");
+    EXPECT_EQ(text("time"), "202612161030");
+    EXPECT_EQ(number("meteo", fwkTYPE_INT32), 1.0);
+
+    // The lap of a 700 m x 350 m ellipse (Ramanujan's perimeter), in mm.
+    const double a = 700.0;
+    const double b = 350.0;
+    const double perimeterMm = kPi * (3.0 * (a + b) - std::sqrt((3.0 * a + b) * (a + 3.0 * b))) * 1000.0;
+    const double trackLength = number("trackLength", fwkTYPE_FLOAT64);
+    EXPECT_EQ(trackLength, m_session.trackLengthMm());
+    EXPECT_NEAR(trackLength, perimeterMm, perimeterMm * 1e-4);
+}
+
+TEST_F(SyntheticSessionTest, TimeBasesAndChannels)
+{
+    openSession(SyntheticSessionSpec());
+    // 3 s lead, 4 laps of 80 s and 2 s tail: 325 s.
+    EXPECT_EQ(m_session.durationMs(), 325000u);
+    fwkList<fwkArchiveTimeDimImpl*> dims;
+    ASSERT_NE(m_group->getTimeDims(&dims), nullptr);
+    std::vector<std::string> names;
+    for (int i = 0; i < dims.count(); ++i) {
+        names.push_back(dims.at(i)->getName());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"@event", "5.000000Hz", "100.000000Hz"}));
+
+    struct Dim {
+        const char* name;
+        double rate;
+        unsigned long slots;
+        unsigned int lastMs;
+        std::vector<std::string> channels;
+        const char* unit;
+        fwkTYPE type;
+    };
+    const Dim expected[] = {
+        {"5.000000Hz",
+         5.0,
+         1625,
+         324800,
+         {"@time", "@dist", "GPS_Latitude", "GPS_Longitude"},
+         "deg",
+         fwkTYPE_FLOAT64},
+        {"100.000000Hz",
+         100.0,
+         32500,
+         324990,
+         {"@time", "@dist", "vVehicleIC", "nEngine"},
+         nullptr,
+         fwkTYPE_FLOAT32},
+    };
+    for (const Dim& e : expected) {
+        SCOPED_TRACE(e.name);
+        fwkArchiveTimeDimImpl* dim = m_group->getTimeDim(e.name);
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->getRate(), e.rate);
+        EXPECT_EQ(dim->getLength(), e.slots);
+        EXPECT_EQ(dim->getLength(), m_session.slotCount(e.rate));
+        EXPECT_EQ(dim->getTimestamp(0), 0u);
+        EXPECT_EQ(dim->getTimestamp(e.slots - 1), e.lastMs);
+        fwkList<fwkArchiveChannelImpl*> channels;
+        ASSERT_NE(dim->getChannels(&channels), nullptr);
+        std::vector<std::string> channelNames;
+        for (int i = 0; i < channels.count(); ++i) {
+            channelNames.push_back(channels.at(i)->getName());
+            if (i >= 2) {
+                EXPECT_EQ(channels.at(i)->getType(), e.type);
+                if (e.unit != nullptr) {
+                    EXPECT_STREQ(channels.at(i)->getUnit(), e.unit);
+                }
+            }
+        }
+        EXPECT_EQ(channelNames, e.channels);
+    }
+    fwkArchiveChannelImpl* speed = m_group->getChannel("vVehicleIC", 0);
+    ASSERT_NE(speed, nullptr);
+    EXPECT_STREQ(speed->getUnit(), "km/h");
+    EXPECT_STREQ(m_group->getChannel("nEngine", 0)->getUnit(), "rpm");
+}
+
+// The file holds what the session model gives at a few moments, and the
+// channels agree with one another: the distance grows as the speed says, each
+// lap is one track length, each trigger lies at the same point of the circuit.
+TEST_F(SyntheticSessionTest, ChannelsDescribeOneCircuit)
+{
+    openSession(SyntheticSessionSpec());
+    fwkArchiveTimeDimImpl* fast = m_group->getTimeDim("100.000000Hz");
+    fwkArchiveTimeDimImpl* slow = m_group->getTimeDim("5.000000Hz");
+    ASSERT_NE(fast, nullptr);
+    ASSERT_NE(slow, nullptr);
+    const std::vector<double> dist = column(fast->getDistChannel());
+    const std::vector<double> speed = column(fast->getChannel("vVehicleIC"));
+    const std::vector<double> rpm = column(fast->getChannel("nEngine"));
+    const std::vector<double> slowDist = column(slow->getDistChannel());
+    const std::vector<double> lat = column(slow->getChannel("GPS_Latitude"));
+    const std::vector<double> lon = column(slow->getChannel("GPS_Longitude"));
+    ASSERT_EQ(dist.size(), 32500u);
+    ASSERT_EQ(speed.size(), dist.size());
+    ASSERT_EQ(rpm.size(), dist.size());
+    ASSERT_EQ(lat.size(), 1625u);
+    ASSERT_EQ(lon.size(), lat.size());
+    ASSERT_EQ(slowDist.size(), lat.size());
+
+    for (unsigned int ms : {0u, 3000u, 41230u, 203000u, 324990u}) {
+        SCOPED_TRACE(ms);
+        const SyntheticSample s = m_session.sampleAt(ms);
+        EXPECT_NEAR(dist[ms / 10], s.distanceMm, 0.5);
+        EXPECT_NEAR(speed[ms / 10], s.speedKmh, 1e-3);
+        EXPECT_NEAR(rpm[ms / 10], s.engineRpm, 1e-2);
+        if (ms % 200 == 0) {
+            EXPECT_EQ(slowDist[ms / 200], dist[ms / 10]);
+            EXPECT_DOUBLE_EQ(lat[ms / 200], s.latitudeDeg);
+            EXPECT_DOUBLE_EQ(lon[ms / 200], s.longitudeDeg);
+        }
+    }
+
+    for (size_t i = 0; i + 1 < dist.size(); ++i) {
+        ASSERT_GT(dist[i + 1], dist[i]) << i;
+        // mm per 10 ms to km/h; the speed changes little within 10 ms.
+        const double kmh = (dist[i + 1] - dist[i]) * 0.36;
+        ASSERT_NEAR(kmh, speed[i], speed[i] * 0.01 + 0.05) << i;
+        ASSERT_GE(rpm[i], 4000.0) << i;
+        ASSERT_LE(rpm[i], 12500.0) << i;
+    }
+    EXPECT_GT(*std::min_element(speed.begin(), speed.end()), 80.0);
+    EXPECT_LT(*std::max_element(speed.begin(), speed.end()), 250.0);
+
+    // Triggers at 3 s + k * 80 s, on slots of both time bases.
+    const double lapMm = m_session.trackLengthMm();
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const unsigned int t0 = 3000 + 80000 * k;
+        const unsigned int t1 = t0 + 80000;
+        EXPECT_NEAR(dist[t1 / 10] - dist[t0 / 10], lapMm, 1.0);
+        EXPECT_NEAR(lat[t1 / 200], lat[3000 / 200], 1e-9);
+        EXPECT_NEAR(lon[t1 / 200], lon[3000 / 200], 1e-9);
+    }
+    // Every position lies on the 700 m x 350 m ellipse around 47 N 8 E.
+    const double degToM = kEarthRadiusM * kPi / 180.0;
+    for (size_t i = 0; i < lat.size(); ++i) {
+        const double north = (lat[i] - 47.0) * degToM;
+        const double east = (lon[i] - 8.0) * degToM * std::cos(47.0 * kPi / 180.0);
+        const double r = (east / 700.0) * (east / 700.0) + (north / 350.0) * (north / 350.0);
+        ASSERT_NEAR(r, 1.0, 1e-3) << i;
+    }
+}
+
+TEST_F(SyntheticSessionTest, LapsInTimeOrder)
+{
+    openSession(SyntheticSessionSpec());
+    std::vector<unsigned int> times;
+    std::vector<unsigned long long> data;
+    occurrences("LAP_TRIGGER", &times, &data);
+    EXPECT_EQ(times, (std::vector<unsigned int>{3000, 83000, 163000, 243000, 323000}));
+    EXPECT_EQ(data, (std::vector<unsigned long long>{0, 1, 2, 3, 4}));
+    for (int k = 0; k <= 4; ++k) {
+        EXPECT_EQ(m_session.lapTriggerMs(k), times[static_cast<size_t>(k)]);
+    }
+    std::vector<unsigned int> invalid;
+    std::vector<unsigned long long> invalidData;
+    occurrences("LAP_INVALID", &invalid, &invalidData);
+    ASSERT_EQ(invalid.size(), 1u);
+    // Inside lap 2 (counted from 0): between the triggers with data 2 and 3.
+    EXPECT_EQ(invalid[0], m_session.invalidMs());
+    EXPECT_GT(invalid[0], times[2]);
+    EXPECT_LT(invalid[0], times[3]);
+    EXPECT_EQ(invalidData[0], 2u);
+}
+
+TEST_F(SyntheticSessionTest, OtherShapesOfSession)
+{
+    SyntheticSessionSpec spec;
+    spec.laps = 1;
+    spec.invalidLap = -1;
+    spec.lapSeconds = 30.0;
+    spec.leadSeconds = 0.0;
+    spec.slowRate = 10.0;
+    spec.fastRate = 50.0;
+    spec.meteo = 4;
+    openSession(spec);
+    EXPECT_NE(m_group->getTimeDim("10.000000Hz"), nullptr);
+    ASSERT_NE(m_group->getTimeDim("50.000000Hz"), nullptr);
+    EXPECT_EQ(m_group->getTimeDim("50.000000Hz")->getLength(), 1600u); // 32 s at 50 Hz
+    EXPECT_EQ(m_group->getEvent("LAP_INVALID"), nullptr);
+    EXPECT_EQ(number("meteo", fwkTYPE_INT32), 4.0);
+    std::vector<unsigned int> times;
+    std::vector<unsigned long long> data;
+    occurrences("LAP_TRIGGER", &times, &data);
+    EXPECT_EQ(times, (std::vector<unsigned int>{0, 30000}));
+    EXPECT_EQ(data, (std::vector<unsigned long long>{0, 1}));
+}
+
+TEST_F(SyntheticSessionTest, UnwritableSpecsAreRefused)
+{
+    struct Case {
+        void (*change)(SyntheticSessionSpec&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {[](SyntheticSessionSpec& s) { s.laps = 0; }, "laps outside 1..999"},
+        {[](SyntheticSessionSpec& s) { s.leadSeconds = s.lapSeconds; },
+         "leadSeconds outside [0, lapSeconds)"},
+        {[](SyntheticSessionSpec& s) { s.invalidLap = s.laps; }, "invalidLap outside -1..laps-1"},
+        {[](SyntheticSessionSpec& s) { s.fastRate = 0.0; }, "rate outside 1..1000 Hz"},
+        {[](SyntheticSessionSpec& s) { s.fastRate = s.slowRate; }, "both rates give the same time dimension"},
+        {[](SyntheticSessionSpec& s) { s.time = "2026121610"; }, "time is not twelve digits"},
+        {[](SyntheticSessionSpec& s) { s.meteo = 5; }, "meteo outside 0..4"},
+        {[](SyntheticSessionSpec& s) { s.driver = nullptr; }, "carModel or driver null"},
+        {[](SyntheticSessionSpec& s) {
+             s.laps = 900;
+             s.semiAxisEastM = 20000.0;
+         },
+         "distance beyond the uint32 millimetres of \"@dist\""},
+    };
+    const std::string path = file("refused.hdf5");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        SyntheticSessionSpec spec;
+        c.change(spec);
+        StderrCapture cap;
+        EXPECT_EQ(writeSyntheticSession(path.c_str(), spec), 23);
+        const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, std::string("Invalid synthetic session: ") + c.reason)) << log;
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    StderrCapture cap;
+    EXPECT_EQ(writeSyntheticSession(nullptr, SyntheticSessionSpec()), 24);
+    EXPECT_TRUE(hasRecord(cap.text(), "Parameter <path> is null"));
+}

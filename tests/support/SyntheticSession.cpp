@@ -1,0 +1,358 @@
+// Writer of the synthetic session archive (see SyntheticSession.h).
+#include "SyntheticSession.h"
+
+#include "fwkArchiveImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kEarthRadiusM = 6371000.0;
+constexpr int kVertices = 3600;      // circuit polyline
+constexpr double kSpeedSwing = 0.35; // speed within a lap: mean * (1 +- swing)
+constexpr int kSpeedPhases = 3;      // slow/fast alternations per lap
+constexpr unsigned long kMaxSlots = 20000000;
+constexpr double kMaxDistanceMm = 4.0e9; // "@dist" is uint32
+
+// Gear bands (top speed of each gear, km/h) for the engine speed.
+constexpr double kGearTopKmh[] = {70.0, 105.0, 140.0, 175.0, 210.0, 250.0};
+constexpr double kShiftDownRpm = 4000.0;
+constexpr double kShiftUpRpm = 12500.0;
+
+bool isTwelveDigits(const char* text)
+{
+    if (text == nullptr || std::strlen(text) != 12) {
+        return false;
+    }
+    for (int i = 0; i < 12; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+unsigned int stepMs(double rate)
+{
+    return static_cast<unsigned int>(static_cast<int>(1000.0 / rate));
+}
+
+} // namespace
+
+SyntheticSession::SyntheticSession(const SyntheticSessionSpec& spec) : m_spec(spec)
+{
+    const SyntheticSessionSpec& s = m_spec;
+    auto finite = [](double v) { return std::isfinite(v); };
+    if (s.laps < 1 || s.laps > 999) {
+        m_problem = "laps outside 1..999";
+    } else if (!finite(s.lapSeconds) || s.lapSeconds <= 0.0) {
+        m_problem = "lapSeconds not positive";
+    } else if (!finite(s.leadSeconds) || s.leadSeconds < 0.0 || s.leadSeconds >= s.lapSeconds) {
+        m_problem = "leadSeconds outside [0, lapSeconds)";
+    } else if (!finite(s.tailSeconds) || s.tailSeconds < 0.0) {
+        m_problem = "tailSeconds negative";
+    } else if (s.invalidLap < -1 || s.invalidLap >= s.laps) {
+        m_problem = "invalidLap outside -1..laps-1";
+    } else if (!(s.slowRate >= 1.0 && s.slowRate <= 1000.0) || !(s.fastRate >= 1.0 && s.fastRate <= 1000.0)) {
+        m_problem = "rate outside 1..1000 Hz";
+    } else if (timeDimName(s.slowRate) == timeDimName(s.fastRate)) {
+        m_problem = "both rates give the same time dimension";
+    } else if (!(s.semiAxisEastM > 0.0 && s.semiAxisEastM <= 50000.0) ||
+               !(s.semiAxisNorthM > 0.0 && s.semiAxisNorthM <= 50000.0)) {
+        m_problem = "semi-axis outside (0, 50 km]";
+    } else if (!(std::fabs(s.centreLatDeg) <= 80.0) || !(std::fabs(s.centreLonDeg) <= 180.0)) {
+        m_problem = "centre outside the mapped latitudes";
+    } else if (s.carModel == nullptr || s.driver == nullptr) {
+        m_problem = "carModel or driver null";
+    } else if (s.meteo < 0 || s.meteo > 4) {
+        m_problem = "meteo outside 0..4";
+    } else if (!isTwelveDigits(s.time)) {
+        m_problem = "time is not twelve digits";
+    } else if ((s.leadSeconds + s.laps * s.lapSeconds + s.tailSeconds) * 1000.0 > 86400000.0) {
+        m_problem = "session longer than a day";
+    }
+    if (!m_problem.empty()) {
+        return;
+    }
+
+    // Closed polyline of the ellipse, vertex kVertices repeating vertex 0.
+    m_x.resize(kVertices + 1);
+    m_y.resize(kVertices + 1);
+    m_s.resize(kVertices + 1);
+    for (int i = 0; i <= kVertices; ++i) {
+        const double a = 2.0 * kPi * (i % kVertices) / kVertices;
+        m_x[i] = s.semiAxisEastM * std::cos(a);
+        m_y[i] = s.semiAxisNorthM * std::sin(a);
+        m_s[i] = i == 0 ? 0.0 : m_s[i - 1] + std::hypot(m_x[i] - m_x[i - 1], m_y[i] - m_y[i - 1]);
+    }
+    m_lapM = m_s[kVertices];
+    m_lapMm = m_lapM * 1000.0;
+
+    if (sampleAt(durationMs()).distanceMm >= kMaxDistanceMm) {
+        m_problem = "distance beyond the uint32 millimetres of \"@dist\"";
+    } else if (slotCount(s.fastRate) > kMaxSlots || slotCount(s.slowRate) > kMaxSlots) {
+        m_problem = "more than 20000000 slots";
+    }
+}
+
+unsigned int SyntheticSession::lapTriggerMs(int k) const
+{
+    return static_cast<unsigned int>(std::llround((m_spec.leadSeconds + k * m_spec.lapSeconds) * 1000.0));
+}
+
+unsigned int SyntheticSession::invalidMs() const
+{
+    return static_cast<unsigned int>(
+        std::llround((m_spec.leadSeconds + (m_spec.invalidLap + 0.5) * m_spec.lapSeconds) * 1000.0));
+}
+
+unsigned int SyntheticSession::durationMs() const
+{
+    const SyntheticSessionSpec& s = m_spec;
+    return static_cast<unsigned int>(
+        std::llround((s.leadSeconds + s.laps * s.lapSeconds + s.tailSeconds) * 1000.0));
+}
+
+unsigned long SyntheticSession::slotCount(double rate) const
+{
+    const unsigned long step = stepMs(rate);
+    return (durationMs() + step - 1) / step;
+}
+
+unsigned int SyntheticSession::slotTimeMs(double rate, unsigned long slot)
+{
+    return static_cast<unsigned int>(slot * stepMs(rate));
+}
+
+std::string SyntheticSession::timeDimName(double rate)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%fHz", rate);
+    return name;
+}
+
+double SyntheticSession::trackMetresToXY(double s, double* north) const
+{
+    s = std::fmod(s, m_lapM);
+    if (s < 0.0) {
+        s += m_lapM;
+    }
+    const auto it = std::upper_bound(m_s.begin(), m_s.end(), s);
+    const size_t i = std::min<size_t>(std::max<ptrdiff_t>(it - m_s.begin(), 1), kVertices) - 1;
+    const double f = (s - m_s[i]) / (m_s[i + 1] - m_s[i]);
+    *north = m_y[i] + f * (m_y[i + 1] - m_y[i]);
+    return m_x[i] + f * (m_x[i + 1] - m_x[i]);
+}
+
+SyntheticSample SyntheticSession::sampleAt(double ms) const
+{
+    const SyntheticSessionSpec& s = m_spec;
+    const double t = ms / 1000.0;
+    const double lap = s.lapSeconds;
+    const double mean = m_lapM / lap; // m/s
+    double distM = 0.0;
+    double speed = mean;
+    if (t < s.leadSeconds) {
+        distM = mean * t;
+    } else if (t < s.leadSeconds + s.laps * lap) {
+        const int k = std::min(static_cast<int>((t - s.leadSeconds) / lap), s.laps - 1);
+        const double u = (t - s.leadSeconds - k * lap) / lap;
+        const double w = 2.0 * kPi * kSpeedPhases;
+        // Lap fraction p(u) with p(0) = 0, p(1) = 1 and p'(u) = 1 + swing sin(w u).
+        const double p = u + kSpeedSwing * (1.0 - std::cos(w * u)) / w;
+        distM = mean * s.leadSeconds + (k + p) * m_lapM;
+        speed = mean * (1.0 + kSpeedSwing * std::sin(w * u));
+    } else {
+        distM = mean * s.leadSeconds + s.laps * m_lapM + mean * (t - s.leadSeconds - s.laps * lap);
+    }
+
+    SyntheticSample out{};
+    out.distanceMm = distM * 1000.0;
+    out.speedKmh = speed * 3.6;
+
+    size_t gear = 0;
+    const size_t gears = sizeof kGearTopKmh / sizeof kGearTopKmh[0];
+    while (gear + 1 < gears && out.speedKmh > kGearTopKmh[gear]) {
+        ++gear;
+    }
+    const double low = gear == 0 ? 0.0 : kGearTopKmh[gear - 1];
+    const double band = std::min((out.speedKmh - low) / (kGearTopKmh[gear] - low), 1.0);
+    out.engineRpm = kShiftDownRpm + (kShiftUpRpm - kShiftDownRpm) * band;
+
+    double north = 0.0;
+    const double east = trackMetresToXY(distM - mean * s.leadSeconds, &north);
+    const double toDeg = 180.0 / kPi;
+    out.latitudeDeg = s.centreLatDeg + north / kEarthRadiusM * toDeg;
+    out.longitudeDeg = s.centreLonDeg + east / (kEarthRadiusM * std::cos(s.centreLatDeg / toDeg)) * toDeg;
+    return out;
+}
+
+namespace {
+
+// A channel of the session: name, unit, stored type (float32 or float64) and
+// the sample field it records.
+struct ChannelInfo {
+    const char* name;
+    const char* unit;
+    fwkTYPE type;
+    double (*value)(const SyntheticSample&);
+};
+
+const ChannelInfo kSlowChannels[] = {
+    {synthetic::kLatitude, "deg", fwkTYPE_FLOAT64, [](const SyntheticSample& s) { return s.latitudeDeg; }},
+    {synthetic::kLongitude, "deg", fwkTYPE_FLOAT64, [](const SyntheticSample& s) { return s.longitudeDeg; }},
+};
+const ChannelInfo kFastChannels[] = {
+    {synthetic::kSpeed, "km/h", fwkTYPE_FLOAT32, [](const SyntheticSample& s) { return s.speedKmh; }},
+    {synthetic::kEngine, "rpm", fwkTYPE_FLOAT32, [](const SyntheticSample& s) { return s.engineRpm; }},
+};
+
+// One time dimension of the session filled from 0 ms: its "@dist" and its
+// channels.
+_fwkCODE writeTimeDim(const SyntheticSession& session, fwkArchiveGroupImpl* group, double rate,
+                      const ChannelInfo* channels, size_t count)
+{
+    const std::string name = SyntheticSession::timeDimName(rate);
+    const unsigned long n = session.slotCount(rate);
+    fwkArchiveTimeDimImpl* dim = group->createTimeDim(name.c_str(), rate, n);
+    if (dim == nullptr) {
+        FWK_LOG("Unable to create time dimension %s", name.c_str());
+        return fwkE_INNER;
+    }
+    if (dim->addSlots(0, n, 1) != 0) {
+        FWK_LOG("Unable to add %lu slots to %s", n, name.c_str());
+        return fwkE_INNER;
+    }
+    std::vector<SyntheticSample> samples(n);
+    std::vector<unsigned int> dist(n);
+    for (unsigned long i = 0; i < n; ++i) {
+        samples[i] = session.sampleAt(SyntheticSession::slotTimeMs(rate, i));
+        dist[i] = static_cast<unsigned int>(std::llround(samples[i].distanceMm));
+    }
+    fwkVariant distValues(fwkTYPE_UINT32, dist.data(), n);
+    _fwkCODE code = dim->getDistChannel()->write(0, n, &distValues);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to write @dist of %s", name.c_str());
+        return code;
+    }
+    std::vector<double> f64(n);
+    std::vector<float32_t> f32(n);
+    for (size_t c = 0; c < count; ++c) {
+        const ChannelInfo& info = channels[c];
+        for (unsigned long i = 0; i < n; ++i) {
+            f64[i] = info.value(samples[i]);
+            f32[i] = static_cast<float32_t>(f64[i]);
+        }
+        fwkArchiveChannelImpl* channel = dim->createChannel(info.name, info.unit, info.type, 1);
+        if (channel == nullptr) {
+            FWK_LOG("Unable to create channel %s", info.name);
+            return fwkE_INNER;
+        }
+        fwkVariant values(info.type,
+                          info.type == fwkTYPE_FLOAT32 ? static_cast<const void*>(f32.data())
+                                                       : static_cast<const void*>(f64.data()),
+                          n);
+        code = channel->write(0, n, &values);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to write channel %s", info.name);
+            return code;
+        }
+    }
+    return fwkOK;
+}
+
+_fwkCODE addEvent(fwkArchiveGroupImpl* group, const char* name, unsigned int ms, unsigned long long data)
+{
+    const fwkArchiveEventImpl* event = group->getEvent(name);
+    if (event == nullptr) {
+        event = group->createEvent(name);
+    }
+    if (event == nullptr || group->addEventSlot(event->getEventId(), ms, data) < 0) {
+        FWK_LOG("Unable to add event %s at %u ms", name, ms);
+        return fwkE_INNER;
+    }
+    return fwkOK;
+}
+
+_fwkCODE writeSession(const SyntheticSession& session, fwkArchiveImpl* archive)
+{
+    const SyntheticSessionSpec& spec = session.spec();
+    fwkArchiveGroupImpl* group = archive->createGroup(synthetic::kGroup);
+    if (group == nullptr) {
+        FWK_LOG("Unable to create group %s", synthetic::kGroup);
+        return fwkE_INNER;
+    }
+    const std::int32_t meteo = spec.meteo;
+    const double trackLength = session.trackLengthMm();
+    if (group->addAttribute(synthetic::kCarModel, 1, 1, 0, spec.carModel) == nullptr ||
+        group->addAttribute(synthetic::kDriver, 1, 1, 0, spec.driver) == nullptr ||
+        group->addAttribute(synthetic::kTime, 1, 1, 0, spec.time) == nullptr ||
+        group->addAttribute(synthetic::kMeteo, 1, 1, 0, fwkTYPE_INT32, &meteo, 1) == nullptr ||
+        group->addAttribute(synthetic::kTrackLength, 1, 1, 0, fwkTYPE_FLOAT64, &trackLength, 1) == nullptr) {
+        FWK_LOG("Unable to write the session attributes");
+        return fwkE_INNER;
+    }
+
+    _fwkCODE code = writeTimeDim(session, group, spec.slowRate, kSlowChannels,
+                                 sizeof kSlowChannels / sizeof kSlowChannels[0]);
+    if (code == fwkOK) {
+        code = writeTimeDim(session, group, spec.fastRate, kFastChannels,
+                            sizeof kFastChannels / sizeof kFastChannels[0]);
+    }
+    if (code != fwkOK) {
+        return code;
+    }
+
+    // Occurrences in time order; the invalidation falls inside its lap.
+    for (int k = 0; k <= spec.laps; ++k) {
+        code = addEvent(group, synthetic::kLapTrigger, session.lapTriggerMs(k),
+                        static_cast<unsigned long long>(k));
+        if (code == fwkOK && k == spec.invalidLap) {
+            code = addEvent(group, synthetic::kLapInvalid, session.invalidMs(),
+                            static_cast<unsigned long long>(k));
+        }
+        if (code != fwkOK) {
+            return code;
+        }
+    }
+    return fwkOK;
+}
+
+} // namespace
+
+_fwkCODE SyntheticSession::write(const char* path) const
+{
+    if (path == nullptr) {
+        FWK_LOG("Parameter <path> is null");
+        return fwkE_NULL_PARAM;
+    }
+    if (!m_problem.empty()) {
+        FWK_LOG("Invalid synthetic session: %s", m_problem.c_str());
+        return fwkE_INVALID;
+    }
+    fwkArchiveImpl archive;
+    _fwkCODE code = archive.build(path);
+    if (code == fwkOK) {
+        code = archive.open(path);
+    }
+    if (code != fwkOK) {
+        FWK_LOG("Unable to create archive %s", path);
+        return code;
+    }
+    code = writeSession(*this, &archive);
+    const _fwkCODE closed = archive.close();
+    if (code == fwkOK && closed != fwkOK) {
+        FWK_LOG("Unable to close archive %s", path);
+        code = closed;
+    }
+    return code;
+}
+
+_fwkCODE writeSyntheticSession(const char* path, const SyntheticSessionSpec& spec)
+{
+    return SyntheticSession(spec).write(path);
+}

@@ -1,0 +1,119 @@
+// A realistic synthetic session archive for tests, written through the archive
+// model.
+//
+// The car drives laps of a closed elliptical circuit around a fixed point.
+// The archive holds, under its root, the group "Orvane" with:
+//  - the session attributes "carModel", "driver", "time" (texts with their
+//    NUL), "meteo" (int32 weather code 0..4) and "trackLength" (float64, the
+//    lap length in millimetres);
+//  - the time dimension "5.000000Hz" (GPS_Latitude, GPS_Longitude, float64
+//    degrees) and "100.000000Hz" (vVehicleIC float32 km/h, nEngine float32
+//    rpm), both filled from 0 ms at their rate's step (200 ms, 10 ms), their
+//    "@dist" holding the distance driven since the session start in mm;
+//  - the event types "LAP_TRIGGER" (occurrence k at lapTriggerMs(k), data k,
+//    for k = 0..laps, so `laps` laps) and "LAP_INVALID" (one occurrence in the
+//    middle of lap `invalidLap`, data the lap index; no such type when
+//    `invalidLap` is -1).
+//
+// Before the first trigger the car drives `leadSeconds` at the mean lap speed
+// towards the line, after the last one `tailSeconds` beyond it. Within a lap
+// the speed swings around the mean (three slow and three fast phases); every
+// lap is driven alike, so every trigger lies at the same point.
+#ifndef ORVANE_SYNTHETIC_SESSION_H
+#define ORVANE_SYNTHETIC_SESSION_H
+
+#include "fwkDefs.h"
+
+#include <string>
+#include <vector>
+
+namespace synthetic {
+
+constexpr const char* kGroup = "Orvane";
+constexpr const char* kCarModel = "carModel";
+constexpr const char* kDriver = "driver";
+constexpr const char* kMeteo = "meteo";
+constexpr const char* kTime = "time";
+constexpr const char* kTrackLength = "trackLength";
+constexpr const char* kSpeed = "vVehicleIC";
+constexpr const char* kEngine = "nEngine";
+constexpr const char* kLatitude = "GPS_Latitude";
+constexpr const char* kLongitude = "GPS_Longitude";
+constexpr const char* kLapTrigger = "LAP_TRIGGER";
+constexpr const char* kLapInvalid = "LAP_INVALID";
+
+} // namespace synthetic
+
+struct SyntheticSessionSpec {
+    int laps = 4;                  // timed laps: laps + 1 "LAP_TRIGGER" occurrences (1..999)
+    double lapSeconds = 80.0;      // duration of every lap (triggers fall on slots when both steps divide it)
+    double leadSeconds = 3.0;      // driving before the first trigger (0 <= lead < lap)
+    double tailSeconds = 2.0;      // driving after the last trigger
+    int invalidLap = 2;            // lap (0-based) holding the "LAP_INVALID"; -1 for none
+    double slowRate = 5.0;         // Hz of the GPS time dimension (1..1000)
+    double fastRate = 100.0;       // Hz of the speed and engine time dimension (1..1000)
+    double semiAxisEastM = 700.0;  // ellipse half-width, metres
+    double semiAxisNorthM = 350.0; // ellipse half-height, metres
+    double centreLatDeg = 47.0;
+    double centreLonDeg = 8.0;
+    const char* carModel = "ZX7";
+    const char* driver = "Test Driver";
+    int meteo = 1;                     // 0 sun, 1 clouds, 2 rain, 3 heavy rain, 4 snow
+    const char* time = "202612161030"; // yyyyMMddhhmm
+};
+
+// What the archive holds at one moment (the model the writer samples).
+struct SyntheticSample {
+    double distanceMm; // driven since the session start
+    double speedKmh;
+    double engineRpm;
+    double latitudeDeg;
+    double longitudeDeg;
+};
+
+class SyntheticSession {
+public:
+    explicit SyntheticSession(const SyntheticSessionSpec& spec = SyntheticSessionSpec());
+
+    const SyntheticSessionSpec& spec() const { return m_spec; }
+    // Empty when the spec can be written, else why not.
+    const std::string& problem() const { return m_problem; }
+
+    // Writes the archive (overwriting `path`): 0; 24 for a null path, 23 for
+    // a spec that problem() refuses, else the failing archive call's code.
+    // Every failure writes one failure record.
+    _fwkCODE write(const char* path) const;
+
+    // Lap length in millimetres (the "trackLength" attribute).
+    double trackLengthMm() const { return m_lapMm; }
+    // Time of "LAP_TRIGGER" occurrence k (0..laps), ms.
+    unsigned int lapTriggerMs(int k) const;
+    // Time of the "LAP_INVALID" occurrence (inside lap invalidLap), ms.
+    unsigned int invalidMs() const;
+    // Session length in ms; the time dimensions cover [0, durationMs()).
+    unsigned int durationMs() const;
+    // Slots of the time dimension of that rate and their time stamps, as the
+    // archive computes them (step = 1000 / rate truncated).
+    unsigned long slotCount(double rate) const;
+    static unsigned int slotTimeMs(double rate, unsigned long slot);
+    // Time dimension name of a rate: "%fHz", as in "5.000000Hz".
+    static std::string timeDimName(double rate);
+
+    SyntheticSample sampleAt(double ms) const;
+
+private:
+    double trackMetresToXY(double s, double* north) const;
+
+    SyntheticSessionSpec m_spec;
+    std::string m_problem;
+    std::vector<double> m_x; // circuit polyline, metres east of the centre
+    std::vector<double> m_y; // metres north
+    std::vector<double> m_s; // arc length at each vertex, metres
+    double m_lapM = 0.0;
+    double m_lapMm = 0.0;
+};
+
+// The same as SyntheticSession(spec).write(path).
+_fwkCODE writeSyntheticSession(const char* path, const SyntheticSessionSpec& spec);
+
+#endif
