@@ -43,9 +43,9 @@ unsigned int stepMs(double rate)
 
 } // namespace
 
-SyntheticSession::SyntheticSession(const SyntheticSessionSpec& spec) : m_spec(spec)
+SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_options(options)
 {
-    const SyntheticSessionSpec& s = m_spec;
+    const SyntheticSessionOptions& s = m_options;
     auto finite = [](double v) { return std::isfinite(v); };
     if (s.laps < 1 || s.laps > 999) {
         m_problem = "laps outside 1..999";
@@ -101,18 +101,19 @@ SyntheticSession::SyntheticSession(const SyntheticSessionSpec& spec) : m_spec(sp
 
 unsigned int SyntheticSession::lapTriggerMs(int k) const
 {
-    return static_cast<unsigned int>(std::llround((m_spec.leadSeconds + k * m_spec.lapSeconds) * 1000.0));
+    return static_cast<unsigned int>(
+        std::llround((m_options.leadSeconds + k * m_options.lapSeconds) * 1000.0));
 }
 
 unsigned int SyntheticSession::invalidMs() const
 {
     return static_cast<unsigned int>(
-        std::llround((m_spec.leadSeconds + (m_spec.invalidLap + 0.5) * m_spec.lapSeconds) * 1000.0));
+        std::llround((m_options.leadSeconds + (m_options.invalidLap + 0.5) * m_options.lapSeconds) * 1000.0));
 }
 
 unsigned int SyntheticSession::durationMs() const
 {
-    const SyntheticSessionSpec& s = m_spec;
+    const SyntheticSessionOptions& s = m_options;
     return static_cast<unsigned int>(
         std::llround((s.leadSeconds + s.laps * s.lapSeconds + s.tailSeconds) * 1000.0));
 }
@@ -150,7 +151,7 @@ double SyntheticSession::trackMetresToXY(double s, double* north) const
 
 SyntheticSample SyntheticSession::sampleAt(double ms) const
 {
-    const SyntheticSessionSpec& s = m_spec;
+    const SyntheticSessionOptions& s = m_options;
     const double t = ms / 1000.0;
     const double lap = s.lapSeconds;
     const double mean = m_lapM / lap; // m/s
@@ -280,27 +281,27 @@ _fwkCODE addEvent(fwkArchiveGroupImpl* group, const char* name, unsigned int ms,
 
 _fwkCODE writeSession(const SyntheticSession& session, fwkArchiveImpl* archive)
 {
-    const SyntheticSessionSpec& spec = session.spec();
+    const SyntheticSessionOptions& options = session.options();
     fwkArchiveGroupImpl* group = archive->createGroup(synthetic::kGroup);
     if (group == nullptr) {
         FWK_LOG("Unable to create group %s", synthetic::kGroup);
         return fwkE_INNER;
     }
-    const std::int32_t meteo = spec.meteo;
+    const std::int32_t meteo = options.meteo;
     const double trackLength = session.trackLengthMm();
-    if (group->addAttribute(synthetic::kCarModel, 1, 1, 0, spec.carModel) == nullptr ||
-        group->addAttribute(synthetic::kDriver, 1, 1, 0, spec.driver) == nullptr ||
-        group->addAttribute(synthetic::kTime, 1, 1, 0, spec.time) == nullptr ||
+    if (group->addAttribute(synthetic::kCarModel, 1, 1, 0, options.carModel) == nullptr ||
+        group->addAttribute(synthetic::kDriver, 1, 1, 0, options.driver) == nullptr ||
+        group->addAttribute(synthetic::kTime, 1, 1, 0, options.time) == nullptr ||
         group->addAttribute(synthetic::kMeteo, 1, 1, 0, fwkTYPE_INT32, &meteo, 1) == nullptr ||
         group->addAttribute(synthetic::kTrackLength, 1, 1, 0, fwkTYPE_FLOAT64, &trackLength, 1) == nullptr) {
         FWK_LOG("Unable to write the session attributes");
         return fwkE_INNER;
     }
 
-    _fwkCODE code = writeTimeDim(session, group, spec.slowRate, kSlowChannels,
+    _fwkCODE code = writeTimeDim(session, group, options.slowRate, kSlowChannels,
                                  sizeof kSlowChannels / sizeof kSlowChannels[0]);
     if (code == fwkOK) {
-        code = writeTimeDim(session, group, spec.fastRate, kFastChannels,
+        code = writeTimeDim(session, group, options.fastRate, kFastChannels,
                             sizeof kFastChannels / sizeof kFastChannels[0]);
     }
     if (code != fwkOK) {
@@ -308,10 +309,10 @@ _fwkCODE writeSession(const SyntheticSession& session, fwkArchiveImpl* archive)
     }
 
     // Occurrences in time order; the invalidation falls inside its lap.
-    for (int k = 0; k <= spec.laps; ++k) {
+    for (int k = 0; k <= options.laps; ++k) {
         code = addEvent(group, synthetic::kLapTrigger, session.lapTriggerMs(k),
                         static_cast<unsigned long long>(k));
-        if (code == fwkOK && k == spec.invalidLap) {
+        if (code == fwkOK && k == options.invalidLap) {
             code = addEvent(group, synthetic::kLapInvalid, session.invalidMs(),
                             static_cast<unsigned long long>(k));
         }
@@ -352,7 +353,7 @@ _fwkCODE SyntheticSession::write(const char* path) const
     return code;
 }
 
-_fwkCODE writeSyntheticSession(const char* path, const SyntheticSessionSpec& spec)
+_fwkCODE writeSyntheticSession(const char* path, const SyntheticSessionOptions& options)
 {
-    return SyntheticSession(spec).write(path);
+    return SyntheticSession(options).write(path);
 }

@@ -44,7 +44,7 @@ constexpr const char* kLapInvalid = "LAP_INVALID";
 
 } // namespace synthetic
 
-struct SyntheticSessionSpec {
+struct SyntheticSessionOptions {
     int laps = 4;                  // timed laps: laps + 1 "LAP_TRIGGER" occurrences (1..999)
     double lapSeconds = 80.0;      // duration of every lap (triggers fall on slots when both steps divide it)
     double leadSeconds = 3.0;      // driving before the first trigger (0 <= lead < lap)
@@ -73,14 +73,14 @@ struct SyntheticSample {
 
 class SyntheticSession {
 public:
-    explicit SyntheticSession(const SyntheticSessionSpec& spec = SyntheticSessionSpec());
+    explicit SyntheticSession(const SyntheticSessionOptions& options = SyntheticSessionOptions());
 
-    const SyntheticSessionSpec& spec() const { return m_spec; }
-    // Empty when the spec can be written, else why not.
+    const SyntheticSessionOptions& options() const { return m_options; }
+    // Empty when the options can be written, else why not.
     const std::string& problem() const { return m_problem; }
 
     // Writes the archive (overwriting `path`): 0; 24 for a null path, 23 for
-    // a spec that problem() refuses, else the failing archive call's code.
+    // a options that problem() refuses, else the failing archive call's code.
     // Every failure writes one failure record.
     _fwkCODE write(const char* path) const;
 
@@ -104,7 +104,7 @@ public:
 private:
     double trackMetresToXY(double s, double* north) const;
 
-    SyntheticSessionSpec m_spec;
+    SyntheticSessionOptions m_options;
     std::string m_problem;
     std::vector<double> m_x; // circuit polyline, metres east of the centre
     std::vector<double> m_y; // metres north
@@ -113,7 +113,7 @@ private:
     double m_lapMm = 0.0;
 };
 
-// The same as SyntheticSession(spec).write(path).
-_fwkCODE writeSyntheticSession(const char* path, const SyntheticSessionSpec& spec);
+// The same as SyntheticSession(options).write(path).
+_fwkCODE writeSyntheticSession(const char* path, const SyntheticSessionOptions& options);
 
 #endif

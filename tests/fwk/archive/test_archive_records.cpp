@@ -512,7 +512,7 @@ TEST_F(ArchiveRecords, FormulasAndParameters)
 // record, nothing crashes, close works and the file is unchanged.
 TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
 {
-    // The seed: a formula with one parameter, a hierarchical item with a
+    // The fixture: a formula with one parameter, a hierarchical item with a
     // nested one and a record, and one counted user item.
     const std::string seed = file("seed.hdf5");
     {

@@ -18,9 +18,9 @@ namespace {
 
 class SyntheticSessionTest : public ArchiveTest {
 protected:
-    void openSession(const SyntheticSessionSpec& spec)
+    void openSession(const SyntheticSessionOptions& options)
     {
-        m_session = SyntheticSession(spec);
+        m_session = SyntheticSession(options);
         m_path = file("session.hdf5");
         ASSERT_EQ(m_session.write(m_path.c_str()), 0);
         ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
@@ -97,7 +97,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 TEST_F(SyntheticSessionTest, SessionMetadata)
 {
-    openSession(SyntheticSessionSpec());
+    openSession(SyntheticSessionOptions());
     EXPECT_EQ(text("carModel"), "ZX7");
     EXPECT_EQ(text("driver"), "Test Driver");
     EXPECT_EQ(text("time"), "202612161030");
@@ -114,7 +114,7 @@ TEST_F(SyntheticSessionTest, SessionMetadata)
 
 TEST_F(SyntheticSessionTest, TimeBasesAndChannels)
 {
-    openSession(SyntheticSessionSpec());
+    openSession(SyntheticSessionOptions());
     // 3 s lead, 4 laps of 80 s and 2 s tail: 325 s.
     EXPECT_EQ(m_session.durationMs(), 325000u);
     fwkList<fwkArchiveTimeDimImpl*> dims;
@@ -184,7 +184,7 @@ TEST_F(SyntheticSessionTest, TimeBasesAndChannels)
 // lap is one track length, each trigger lies at the same point of the circuit.
 TEST_F(SyntheticSessionTest, ChannelsDescribeOneCircuit)
 {
-    openSession(SyntheticSessionSpec());
+    openSession(SyntheticSessionOptions());
     fwkArchiveTimeDimImpl* fast = m_group->getTimeDim("100.000000Hz");
     fwkArchiveTimeDimImpl* slow = m_group->getTimeDim("5.000000Hz");
     ASSERT_NE(fast, nullptr);
@@ -248,7 +248,7 @@ TEST_F(SyntheticSessionTest, ChannelsDescribeOneCircuit)
 
 TEST_F(SyntheticSessionTest, LapsInTimeOrder)
 {
-    openSession(SyntheticSessionSpec());
+    openSession(SyntheticSessionOptions());
     std::vector<unsigned int> times;
     std::vector<unsigned long long> data;
     occurrences("LAP_TRIGGER", &times, &data);
@@ -270,15 +270,15 @@ TEST_F(SyntheticSessionTest, LapsInTimeOrder)
 
 TEST_F(SyntheticSessionTest, OtherShapesOfSession)
 {
-    SyntheticSessionSpec spec;
-    spec.laps = 1;
-    spec.invalidLap = -1;
-    spec.lapSeconds = 30.0;
-    spec.leadSeconds = 0.0;
-    spec.slowRate = 10.0;
-    spec.fastRate = 50.0;
-    spec.meteo = 4;
-    openSession(spec);
+    SyntheticSessionOptions options;
+    options.laps = 1;
+    options.invalidLap = -1;
+    options.lapSeconds = 30.0;
+    options.leadSeconds = 0.0;
+    options.slowRate = 10.0;
+    options.fastRate = 50.0;
+    options.meteo = 4;
+    openSession(options);
     EXPECT_NE(m_group->getTimeDim("10.000000Hz"), nullptr);
     ASSERT_NE(m_group->getTimeDim("50.000000Hz"), nullptr);
     EXPECT_EQ(m_group->getTimeDim("50.000000Hz")->getLength(), 1600u); // 32 s at 50 Hz
@@ -291,23 +291,24 @@ TEST_F(SyntheticSessionTest, OtherShapesOfSession)
     EXPECT_EQ(data, (std::vector<unsigned long long>{0, 1}));
 }
 
-TEST_F(SyntheticSessionTest, UnwritableSpecsAreRefused)
+TEST_F(SyntheticSessionTest, UnwritableOptionsAreRefused)
 {
     struct Case {
-        void (*change)(SyntheticSessionSpec&);
+        void (*change)(SyntheticSessionOptions&);
         const char* reason;
     };
     const Case cases[] = {
-        {[](SyntheticSessionSpec& s) { s.laps = 0; }, "laps outside 1..999"},
-        {[](SyntheticSessionSpec& s) { s.leadSeconds = s.lapSeconds; },
+        {[](SyntheticSessionOptions& s) { s.laps = 0; }, "laps outside 1..999"},
+        {[](SyntheticSessionOptions& s) { s.leadSeconds = s.lapSeconds; },
          "leadSeconds outside [0, lapSeconds)"},
-        {[](SyntheticSessionSpec& s) { s.invalidLap = s.laps; }, "invalidLap outside -1..laps-1"},
-        {[](SyntheticSessionSpec& s) { s.fastRate = 0.0; }, "rate outside 1..1000 Hz"},
-        {[](SyntheticSessionSpec& s) { s.fastRate = s.slowRate; }, "both rates give the same time dimension"},
-        {[](SyntheticSessionSpec& s) { s.time = "2026121610"; }, "time is not twelve digits"},
-        {[](SyntheticSessionSpec& s) { s.meteo = 5; }, "meteo outside 0..4"},
-        {[](SyntheticSessionSpec& s) { s.driver = nullptr; }, "carModel or driver null"},
-        {[](SyntheticSessionSpec& s) {
+        {[](SyntheticSessionOptions& s) { s.invalidLap = s.laps; }, "invalidLap outside -1..laps-1"},
+        {[](SyntheticSessionOptions& s) { s.fastRate = 0.0; }, "rate outside 1..1000 Hz"},
+        {[](SyntheticSessionOptions& s) { s.fastRate = s.slowRate; },
+         "both rates give the same time dimension"},
+        {[](SyntheticSessionOptions& s) { s.time = "2026121610"; }, "time is not twelve digits"},
+        {[](SyntheticSessionOptions& s) { s.meteo = 5; }, "meteo outside 0..4"},
+        {[](SyntheticSessionOptions& s) { s.driver = nullptr; }, "carModel or driver null"},
+        {[](SyntheticSessionOptions& s) {
              s.laps = 900;
              s.semiAxisEastM = 20000.0;
          },
@@ -316,15 +317,15 @@ TEST_F(SyntheticSessionTest, UnwritableSpecsAreRefused)
     const std::string path = file("refused.hdf5");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        SyntheticSessionSpec spec;
-        c.change(spec);
+        SyntheticSessionOptions options;
+        c.change(options);
         StderrCapture cap;
-        EXPECT_EQ(writeSyntheticSession(path.c_str(), spec), 23);
+        EXPECT_EQ(writeSyntheticSession(path.c_str(), options), 23);
         const std::string log = cap.text();
         EXPECT_TRUE(hasRecord(log, std::string("Invalid synthetic session: ") + c.reason)) << log;
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     StderrCapture cap;
-    EXPECT_EQ(writeSyntheticSession(nullptr, SyntheticSessionSpec()), 24);
+    EXPECT_EQ(writeSyntheticSession(nullptr, SyntheticSessionOptions()), 24);
     EXPECT_TRUE(hasRecord(cap.text(), "Parameter <path> is null"));
 }
