@@ -317,6 +317,7 @@ protected:
 
 private:
     _fwkCODE buildName(const char* name, int id);
+    _fwkCODE structuralAt(int index, fwkArchiveAttributeImpl** attr) const;
     template <typename Value>
     fwkArchiveAttributeImpl* addAttributeOf(const char* name, boolean_t readable, boolean_t writable,
                                             boolean_t fixedLength, const Value* value);

@@ -467,16 +467,27 @@ _fwkCODE fwkArchiveItemImpl::clean_allList()
 
 // --- structural attributes ---------------------------------------------------
 
-_fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkVariant* out)
+// The structural attribute at `index` of an open archive's item.
+_fwkCODE fwkArchiveItemImpl::structuralAt(int index, fwkArchiveAttributeImpl** attr) const
 {
     if (!isArchiveOpen()) {
         FWK_LOG("Archive is not open");
         return fwkE_STATE;
     }
-    fwkArchiveAttributeImpl* attr = _attrStructRefList.at(index);
-    if (attr == nullptr) {
+    *attr = _attrStructRefList.at(index);
+    if (*attr == nullptr) {
         FWK_LOG("Unable to get structural attribute reference");
         return fwkE_INNER;
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkVariant* out)
+{
+    fwkArchiveAttributeImpl* attr = nullptr;
+    const _fwkCODE found = structuralAt(index, &attr);
+    if (found != fwkOK) {
+        return found;
     }
     if (attr->get(out) != fwkOK) {
         FWK_LOG("Unable to get structural attribute %s value", attr->getName());
@@ -491,14 +502,10 @@ _fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkVariant* out)
 
 _fwkCODE fwkArchiveItemImpl::setAttrValue(int index, const fwkVariant* value)
 {
-    if (!isArchiveOpen()) {
-        FWK_LOG("Archive is not open");
-        return fwkE_STATE;
-    }
-    fwkArchiveAttributeImpl* attr = _attrStructRefList.at(index);
-    if (attr == nullptr) {
-        FWK_LOG("Unable to get structural attribute reference");
-        return fwkE_INNER;
+    fwkArchiveAttributeImpl* attr = nullptr;
+    const _fwkCODE found = structuralAt(index, &attr);
+    if (found != fwkOK) {
+        return found;
     }
     if (value == nullptr || value->type() != attr->getType()) {
         FWK_LOG("Bad structural attribute type");
@@ -513,14 +520,10 @@ _fwkCODE fwkArchiveItemImpl::setAttrValue(int index, const fwkVariant* value)
 
 _fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkArray<unsigned char>* out)
 {
-    if (!isArchiveOpen()) {
-        FWK_LOG("Archive is not open");
-        return fwkE_STATE;
-    }
-    fwkArchiveAttributeImpl* attr = _attrStructRefList.at(index);
-    if (attr == nullptr) {
-        FWK_LOG("Unable to get structural attribute reference");
-        return fwkE_INNER;
+    fwkArchiveAttributeImpl* attr = nullptr;
+    const _fwkCODE found = structuralAt(index, &attr);
+    if (found != fwkOK) {
+        return found;
     }
     if (attr->getType() != fwkTYPE_UINT8) {
         FWK_LOG("Bad structural attribute type");
@@ -535,14 +538,10 @@ _fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkArray<unsigned char>* ou
 
 _fwkCODE fwkArchiveItemImpl::setAttrValue(int index, const fwkArray<unsigned char>* value)
 {
-    if (!isArchiveOpen()) {
-        FWK_LOG("Archive is not open");
-        return fwkE_STATE;
-    }
-    fwkArchiveAttributeImpl* attr = _attrStructRefList.at(index);
-    if (attr == nullptr) {
-        FWK_LOG("Unable to get structural attribute reference");
-        return fwkE_INNER;
+    fwkArchiveAttributeImpl* attr = nullptr;
+    const _fwkCODE found = structuralAt(index, &attr);
+    if (found != fwkOK) {
+        return found;
     }
     if (attr->getType() != fwkTYPE_UINT8) {
         FWK_LOG("Bad structural attribute type");
