@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the framework's fuzz targets (tests/fwk/fuzz/corpus).
+"""Writes the starting corpus of the framework's fuzz targets (tests/fwk/fuzz/corpus).
 
 Input layouts are those of fwk/fuzz/fuzzTargets.h. Variant records are in the
 byte form of fwkVariant, little-endian (the x86-64 build). Run it again after
