@@ -674,6 +674,10 @@ public:
     _fwkCODE removeHierarchicalItems();
     // Removes `*item` with its subtree and sets `*item` to null.
     static _fwkCODE REMOVE(fwkArchiveHierarchicalItemImpl** item);
+    // Look-up and removal by name of a hierarchical child of `owner` (a group
+    // or a hierarchical item).
+    static fwkArchiveHierarchicalItemImpl* childOf(const fwkArchiveItemImpl* owner, const char* name);
+    static _fwkCODE removeChildOf(const fwkArchiveItemImpl* owner, const char* name);
 
     // --- keyed records (each change rewrites "@data") ------------------------
     _fwkCODE createRecord(const char* key, const fwkVariant* value);

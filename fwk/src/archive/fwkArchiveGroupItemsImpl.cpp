@@ -138,8 +138,7 @@ fwkArchiveHierarchicalItemImpl* fwkArchiveGroupImpl::createHierarchicalItem(cons
 
 fwkArchiveHierarchicalItemImpl* fwkArchiveGroupImpl::getHierarchicalItem(const char* name) const
 {
-    return dynamic_cast<fwkArchiveHierarchicalItemImpl*>(
-        getChild(fwkNetCDFHelper::NODEKIND_HIERARCHICAL, name));
+    return fwkArchiveHierarchicalItemImpl::childOf(this, name);
 }
 
 fwkList<fwkArchiveHierarchicalItemImpl*>*
@@ -151,26 +150,7 @@ fwkArchiveGroupImpl::getHierarchicalItems(fwkList<fwkArchiveHierarchicalItemImpl
 
 _fwkCODE fwkArchiveGroupImpl::removeHierarchicalItem(const char* name)
 {
-    if (name == nullptr) {
-        FWK_LOG("Parameter <name> is null");
-        return fwkE_NULL_PARAM;
-    }
-    if (!isArchiveOpen()) {
-        FWK_LOG("Archive is not open");
-        return fwkE_STATE;
-    }
-    fwkArchiveHierarchicalItemImpl* item = getHierarchicalItem(name);
-    if (item == nullptr) {
-        FWK_LOG("Hierarchical item %s doesn't exist!", name);
-        return fwkE_INNER;
-    }
-    fwkString kept; // the item's own name goes with it
-    kept.set(name);
-    const _fwkCODE code = fwkArchiveHierarchicalItemImpl::REMOVE(&item);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to remove hierarchical item %s", kept.get(0) != nullptr ? kept.get(0) : "");
-    }
-    return code;
+    return fwkArchiveHierarchicalItemImpl::removeChildOf(this, name);
 }
 
 _fwkCODE fwkArchiveGroupImpl::loadHierarchicalItem(int ncid)

@@ -291,8 +291,14 @@ fwkArchiveHierarchicalItemImpl* fwkArchiveHierarchicalItemImpl::createHierarchic
 
 fwkArchiveHierarchicalItemImpl* fwkArchiveHierarchicalItemImpl::getHierarchicalItem(const char* name) const
 {
+    return childOf(this, name);
+}
+
+fwkArchiveHierarchicalItemImpl* fwkArchiveHierarchicalItemImpl::childOf(const fwkArchiveItemImpl* owner,
+                                                                        const char* name)
+{
     return dynamic_cast<fwkArchiveHierarchicalItemImpl*>(
-        getChild(fwkNetCDFHelper::NODEKIND_HIERARCHICAL, name));
+        owner->getChild(fwkNetCDFHelper::NODEKIND_HIERARCHICAL, name));
 }
 
 fwkList<fwkArchiveHierarchicalItemImpl*>*
@@ -304,15 +310,20 @@ fwkArchiveHierarchicalItemImpl::getHierarchicalItems(fwkList<fwkArchiveHierarchi
 
 _fwkCODE fwkArchiveHierarchicalItemImpl::removeHierarchicalItem(const char* name)
 {
+    return removeChildOf(this, name);
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::removeChildOf(const fwkArchiveItemImpl* owner, const char* name)
+{
     if (name == nullptr) {
         FWK_LOG("Parameter <name> is null");
         return fwkE_NULL_PARAM;
     }
-    if (!isArchiveOpen()) {
+    if (!owner->isArchiveOpen()) {
         FWK_LOG("Archive is not open");
         return fwkE_STATE;
     }
-    fwkArchiveHierarchicalItemImpl* item = getHierarchicalItem(name);
+    fwkArchiveHierarchicalItemImpl* item = childOf(owner, name);
     if (item == nullptr) {
         FWK_LOG("Hierarchical item %s doesn't exist!", name);
         return fwkE_INNER;
