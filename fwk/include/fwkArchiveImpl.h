@@ -421,6 +421,7 @@ protected:
     _fwkCODE loadHierarchicalItem(int ncid);
     // Checks an event id against the number of event types (negative ids too).
     boolean_t isValidEventId(int id) const;
+    _fwkCODE readEventCodes(unsigned long fromSlot, fwkVariant* codes);
     // The start slot of a look-up by time: the first occurrence at or after
     // `fromMs`.
     _fwkCODE eventStartSlot(unsigned int fromMs, unsigned long* slot);

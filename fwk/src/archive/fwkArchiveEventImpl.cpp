@@ -167,6 +167,21 @@ long fwkArchiveGroupImpl::addEventSlot(const char* name, unsigned int timeMs)
     return addEventSlot(event->getEventId(), timeMs, 0);
 }
 
+// The event codes of the used "@event" slots from `fromSlot` on.
+_fwkCODE fwkArchiveGroupImpl::readEventCodes(unsigned long fromSlot, fwkVariant* codes)
+{
+    const unsigned long used = _eventDim != nullptr ? _eventDim->getLength() : 0;
+    if (fromSlot >= used) {
+        FWK_LOG("Parameter <initialSlot> out of range");
+        return fwkE_RANGE;
+    }
+    const _fwkCODE code = _eventCodeChannel->read(fromSlot, used - fromSlot, codes);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to read event code channel");
+    }
+    return code;
+}
+
 _fwkCODE fwkArchiveGroupImpl::getEventSlots(int id, fwkList<unsigned long>* slots, unsigned long fromSlot)
 {
     if (!isValidEventId(id)) {
@@ -177,15 +192,9 @@ _fwkCODE fwkArchiveGroupImpl::getEventSlots(int id, fwkList<unsigned long>* slot
         FWK_LOG("Parameter <slots> is NULL");
         return fwkE_NULL_PARAM;
     }
-    const unsigned long used = _eventDim != nullptr ? _eventDim->getLength() : 0;
-    if (fromSlot >= used) {
-        FWK_LOG("Parameter <initialSlot> out of range");
-        return fwkE_RANGE;
-    }
     fwkVariant codes;
-    _fwkCODE code = _eventCodeChannel->read(fromSlot, used - fromSlot, &codes);
+    _fwkCODE code = readEventCodes(fromSlot, &codes);
     if (code != fwkOK) {
-        FWK_LOG("Unable to read event code channel");
         return code;
     }
     for (unsigned long k = 0; k < codes.length(); ++k) {
@@ -209,15 +218,9 @@ _fwkCODE fwkArchiveGroupImpl::getNextEventSlot(int id, unsigned long* slot, unsi
         FWK_LOG("Parameter <slot> is NULL");
         return fwkE_NULL_PARAM;
     }
-    const unsigned long used = _eventDim != nullptr ? _eventDim->getLength() : 0;
-    if (fromSlot >= used) {
-        FWK_LOG("Parameter <initialSlot> out of range");
-        return fwkE_RANGE;
-    }
     fwkVariant codes;
-    const _fwkCODE code = _eventCodeChannel->read(fromSlot, used - fromSlot, &codes);
+    const _fwkCODE code = readEventCodes(fromSlot, &codes);
     if (code != fwkOK) {
-        FWK_LOG("Unable to read event code channel");
         return code;
     }
     for (unsigned long k = 0; k < codes.length(); ++k) {
