@@ -1,0 +1,656 @@
+// The query engine: requests, results on an even time grid and the cache that
+// shares them, read from real archives through a small channel source.
+#include "../archive/ArchiveTestSupport.h"
+#include "StderrCapture.h"
+#include "SyntheticSession.h"
+#include "fwkArchiveImpl.h"
+#include "fwkArchiveQueryManagerImpl.h"
+#include "fwkString.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Resolves "/::SECTION_DATA::[group::]dim::channel" in one archive per slot and
+// counts the channel reads.
+class TestSource : public fwkArchiveQuerySource {
+public:
+    fwkArchiveImpl* slots[2] = {nullptr, nullptr};
+    int reads = 0;
+    bool readNothing = false;
+
+    fwkArchiveChannelImpl* getQueryChannel(const char* path, unsigned int archiveIndex) override
+    {
+        if (path == nullptr || archiveIndex > 1 || slots[archiveIndex] == nullptr) {
+            return nullptr;
+        }
+        fwkPath p(path, "::");
+        const int n = p.getBranchCount();
+        if (n < 4) {
+            return nullptr;
+        }
+        fwkString branch;
+        fwkArchiveGroupImpl* group = slots[archiveIndex];
+        for (int i = 2; i < n - 2 && group != nullptr; ++i) {
+            group = group->getGroup(p.getBranch(static_cast<unsigned long>(i), &branch));
+        }
+        fwkArchiveTimeDimImpl* dim =
+            group != nullptr ? group->getTimeDim(p.getBranch(static_cast<unsigned long>(n - 2), &branch))
+                             : nullptr;
+        return dim != nullptr ? dim->getChannel(p.getBranch(static_cast<unsigned long>(n - 1), &branch))
+                              : nullptr;
+    }
+
+    _fwkCODE queryChannel(int archiveIndex, const char* path, unsigned int from, unsigned int to,
+                          unsigned long density, fwkVariant* values, fwkVariant* timestamps,
+                          fwkVariant* distances, fwkINTERPOLATION interpolation,
+                          signed char roundStride) override
+    {
+        ++reads;
+        fwkArchiveChannelImpl* channel = getQueryChannel(path, static_cast<unsigned int>(archiveIndex));
+        if (channel == nullptr) {
+            FWK_LOG("Unable to retrieve channel owner (LOCAL)");
+            return 13;
+        }
+        if (readNothing) {
+            return 0;
+        }
+        return channel->query(from, to, density, values, timestamps, distances, interpolation, roundStride);
+    }
+};
+
+const char* const kPath = "/::SECTION_DATA::100Hz::value";
+constexpr signed char kEng = 0; // engineering units (raw clear)
+
+class QueryEngine : public ArchiveTest {
+protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        m_source.slots[0] = &m_archive;
+        m_source.slots[1] = &m_reference;
+        makeArchive(&m_archive, "session.hdf5", 0, 1000);
+        makeArchive(&m_reference, "reference.hdf5", 0, 1000);
+    }
+    void TearDown() override
+    {
+        m_manager.clean();
+        m_archive.close();
+        m_reference.close();
+        m_other.close();
+        ArchiveTest::TearDown();
+    }
+
+    // A 100 Hz channel "value" of `slots` slots from `start` ms: value 2 * i,
+    // distance 5 * i mm.
+    void makeArchive(fwkArchiveImpl* archive, const char* name, unsigned int start, unsigned long slots)
+    {
+        const std::string path = file(name);
+        ASSERT_EQ(archive->build(path.c_str()), 0);
+        ASSERT_EQ(archive->open(path.c_str()), 0);
+        fwkArchiveTimeDimImpl* dim = archive->createTimeDim("100Hz", 100.0, 10000);
+        ASSERT_NE(dim, nullptr);
+        fwkArchiveChannelImpl* channel = dim->createChannel("value", "", fwkTYPE_INT32, 1);
+        ASSERT_NE(channel, nullptr);
+        if (slots == 0) {
+            return;
+        }
+        ASSERT_EQ(dim->addSlots(start, slots, 1), 0);
+        std::vector<int> v(slots);
+        std::vector<unsigned int> d(slots);
+        for (size_t i = 0; i < slots; ++i) {
+            v[i] = static_cast<int>(i) * 2;
+            d[i] = static_cast<unsigned int>(i) * 5;
+        }
+        fwkVariant values(fwkTYPE_INT32, v.data(), slots);
+        ASSERT_EQ(channel->write(0, slots, &values), 0);
+        fwkVariant dist(fwkTYPE_UINT32, d.data(), slots);
+        ASSERT_EQ(dim->getDistChannel()->write(0, slots, &dist), 0);
+    }
+    fwkArchiveChannelImpl* channel(unsigned int slot = 0) { return m_source.getQueryChannel(kPath, slot); }
+    void setPolynomial(std::vector<double> c)
+    {
+        c.resize(7, 0.0);
+        fwkVariant poly(fwkTYPE_FLOAT64, c.data(), 7);
+        ASSERT_EQ(channel()->setPolynomial(&poly), 0);
+    }
+    // Runs a range request and hands out its result.
+    fwkArchiveQueryDataImpl* run(fwkArchiveQueryImpl* q, unsigned int from, unsigned int to)
+    {
+        EXPECT_EQ(q->setTimeRange(from, to), 0);
+        EXPECT_EQ(m_manager.getData(q, 0), 0);
+        return q->getQueryData();
+    }
+    static std::vector<double> timesOf(const fwkArchiveQueryDataImpl* r)
+    {
+        std::vector<double> out;
+        for (unsigned long i = 0; i < r->getLength(); ++i) {
+            out.push_back(r->getTimeAt(i));
+        }
+        return out;
+    }
+
+    fwkArchiveImpl m_archive;
+    fwkArchiveImpl m_reference;
+    fwkArchiveImpl m_other;
+    TestSource m_source;
+    fwkArchiveQueryManagerImpl m_manager{&m_source};
+};
+
+// --- requests -----------------------------------------------------------------
+
+TEST(QueryRequest, CompareSeesEveryField)
+{
+    fwkArchiveQueryImpl a(kPath, 0);
+    fwkArchiveQueryImpl b(kPath, 0);
+    EXPECT_EQ(a.compare(&b), 0);
+
+    struct Case {
+        const char* what;
+        void (*change)(fwkArchiveQueryImpl*);
+    };
+    const Case cases[] = {
+        {"slot", [](fwkArchiveQueryImpl* q) { q->setArchiveIndex(1); }},
+        {"range", [](fwkArchiveQueryImpl* q) { q->setTimeRange(0, 0); }},
+        {"span", [](fwkArchiveQueryImpl* q) { q->setTimeRange(10, 20); }},
+        {"round", [](fwkArchiveQueryImpl* q) { q->setTimeRound(0, 0); }},
+        {"interpolation", [](fwkArchiveQueryImpl* q) { q->setDensity(INTERPOLATION_LINEAR, 0, 1); }},
+        {"density", [](fwkArchiveQueryImpl* q) { q->setMaxSamples(100); }},
+        {"roundStride", [](fwkArchiveQueryImpl* q) { q->setDensity(INTERPOLATION_NONE, 0, 0); }},
+        {"castToFloat", [](fwkArchiveQueryImpl* q) { q->setCastToFloat(0); }},
+    };
+    for (const Case& c : cases) {
+        fwkArchiveQueryImpl q(kPath, 0);
+        c.change(&q);
+        EXPECT_NE(q.compare(&a), 0) << c.what;
+        EXPECT_NE(a.compare(&q), 0) << c.what;
+    }
+    fwkArchiveQueryImpl other("/::SECTION_DATA::100Hz::other", 0);
+    EXPECT_NE(other.compare(&a), 0);
+
+    StderrCapture capture;
+    EXPECT_EQ(a.compare(nullptr), -1);
+    const std::string log = capture.text();
+    EXPECT_EQ(countRecords(log), 1);
+    EXPECT_TRUE(hasRecord(log, "Parameter <query> is null"));
+}
+
+TEST(QueryRequest, SpanSetters)
+{
+    fwkArchiveQueryImpl q(kPath, 0);
+    EXPECT_EQ(q.setTimeRound(1000, 300), 0);
+    EXPECT_EQ(q.getRangeMode(), 2);
+    EXPECT_EQ(q.getTimeFrom(), 700u);
+    EXPECT_EQ(q.getTimeTo(), 1300u);
+    EXPECT_EQ(q.setTimeRound(200, 300), 0);
+    EXPECT_EQ(q.getTimeFrom(), 0u);
+    EXPECT_EQ(q.getTimeTo(), 500u);
+
+    EXPECT_EQ(q.setTimeRange(1000, 2000), 0);
+    EXPECT_EQ(q.getRangeMode(), 1);
+    EXPECT_EQ(q.getRoundCentre(), 1500u);
+    EXPECT_EQ(q.getRoundWidth(), 500u);
+
+    EXPECT_EQ(q.setTimeRangeWhole(), 0);
+    EXPECT_EQ(q.getRangeMode(), 0);
+    EXPECT_EQ(q.getTimeFrom(), 0u);
+    EXPECT_EQ(q.getTimeTo(), 0u);
+
+    EXPECT_EQ(q.setDensity(INTERPOLATION_LINEAR, 50, 0), 0);
+    EXPECT_EQ(q.setMaxSamples(80), 0);
+    EXPECT_EQ(q.getInterpolation(), INTERPOLATION_LINEAR);
+    EXPECT_EQ(q.getDensity(), 80u);
+    EXPECT_EQ(q.getRoundStride(), 0);
+}
+
+TEST_F(QueryEngine, SettersKeepOrLeaveTheResult)
+{
+    fwkArchiveQueryImpl q(kPath, 0);
+    fwkArchiveQueryDataImpl* r = run(&q, 1000, 2000);
+    ASSERT_NE(r, nullptr);
+    // The values already stored change nothing.
+    EXPECT_EQ(q.setTimeRange(1000, 2000), 0);
+    EXPECT_EQ(q.setArchiveIndex(0), 0);
+    EXPECT_EQ(q.setDensity(INTERPOLATION_NONE, 0, 1), 0);
+    EXPECT_EQ(q.setMaxSamples(0), 0);
+    EXPECT_EQ(q.setCastToFloat(1), 0);
+    EXPECT_EQ(q.getQueryData(), r);
+    EXPECT_EQ(m_manager.getResultCount(), 1);
+
+    // A change leaves (and frees) the result.
+    EXPECT_EQ(q.setMaxSamples(10), 0);
+    EXPECT_EQ(q.getQueryData(), nullptr);
+    EXPECT_EQ(m_manager.getResultCount(), 0);
+}
+
+// The mode is a compared field: a request switched from whole to range over
+// the same span leaves the whole-mode result instead of keeping a pointer to it.
+TEST_F(QueryEngine, ModeChangeAloneLeavesTheResult)
+{
+    fwkArchiveQueryImpl q(kPath, 0);
+    ASSERT_EQ(m_manager.getData(&q, 0), 0);
+    EXPECT_EQ(q.getTimeFrom(), 0u);
+    EXPECT_EQ(q.getTimeTo(), 9990u);
+    ASSERT_NE(q.getQueryData(), nullptr);
+
+    EXPECT_EQ(q.setTimeRange(0, 9990), 0);
+    EXPECT_EQ(q.getQueryData(), nullptr);
+    EXPECT_EQ(m_manager.getResultCount(), 0);
+    EXPECT_EQ(m_manager.remove(&q), 0); // nothing left to remove
+}
+
+// --- the cache ----------------------------------------------------------------
+
+TEST_F(QueryEngine, EqualRequestsShareOneReadAndOneResult)
+{
+    fwkArchiveQueryImpl a(kPath, 0);
+    fwkArchiveQueryImpl b(kPath, 0);
+    fwkArchiveQueryImpl otherSlot(kPath, 1);
+    fwkArchiveQueryDataImpl* r = run(&a, 1000, 2000);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(run(&b, 1000, 2000), r);
+    EXPECT_EQ(m_source.reads, 1);
+    EXPECT_EQ(r->getQueries()->count(), 2);
+    // Another slot never shares.
+    EXPECT_NE(run(&otherSlot, 1000, 2000), r);
+    EXPECT_EQ(m_source.reads, 2);
+
+    // Attached and run again: no read without refresh, one read with it.
+    EXPECT_EQ(m_manager.getData(&a, 0), 0);
+    EXPECT_EQ(m_source.reads, 2);
+    EXPECT_EQ(m_manager.getData(&a, 1), 0);
+    EXPECT_EQ(m_source.reads, 3);
+    // Equal but not attached: attached without a read, even with refresh.
+    fwkArchiveQueryImpl c(kPath, 0);
+    ASSERT_EQ(c.setTimeRange(1000, 2000), 0);
+    EXPECT_EQ(m_manager.getData(&c, 1), 0);
+    EXPECT_EQ(c.getQueryData(), r);
+    EXPECT_EQ(m_source.reads, 3);
+
+    // The result lives until its last request leaves.
+    EXPECT_EQ(m_manager.remove(&a), 0);
+    EXPECT_EQ(m_manager.remove(&c), 0);
+    EXPECT_EQ(m_manager.getResultCount(), 2);
+    EXPECT_EQ(b.getQueryData(), r);
+    EXPECT_EQ(m_manager.remove(&b), 0);
+    EXPECT_EQ(m_manager.remove(&otherSlot), 0);
+    EXPECT_EQ(m_manager.getResultCount(), 0);
+    EXPECT_EQ(b.getQueryData(), nullptr);
+}
+
+TEST_F(QueryEngine, RemoveCodes)
+{
+    fwkArchiveQueryImpl never(kPath, 0);
+    EXPECT_EQ(m_manager.remove(&never), 0); // empty cache
+
+    fwkArchiveQueryImpl a(kPath, 0);
+    ASSERT_NE(run(&a, 1000, 2000), nullptr);
+    EXPECT_EQ(m_manager.remove(&never), 27); // no equal result
+
+    ASSERT_EQ(never.setTimeRange(1000, 2000), 0);
+    StderrCapture capture;
+    EXPECT_EQ(m_manager.remove(&never), 12); // equal result without it
+    EXPECT_TRUE(hasRecord(capture.text(), "Unable to remove item"));
+
+    StderrCapture nulls;
+    EXPECT_EQ(m_manager.remove(nullptr), 15);
+    EXPECT_EQ(m_manager.getData(nullptr, 0), 15);
+    EXPECT_EQ(m_manager.seek(nullptr), nullptr);
+    EXPECT_EQ(countRecords(nulls.text()), 3);
+}
+
+TEST_F(QueryEngine, WholeModeFailures)
+{
+    fwkArchiveQueryImpl missing("/::SECTION_DATA::100Hz::none", 0);
+    StderrCapture capture;
+    EXPECT_EQ(m_manager.getData(&missing, 0), 13);
+    EXPECT_TRUE(hasRecord(capture.text(), "Unable to retrieve channel owner (LOCAL)"));
+    EXPECT_EQ(m_manager.getResultCount(), 0);
+
+    // A dimension without slots: span 0 to 0, the read fails, nothing survives.
+    m_archive.close();
+    makeArchive(&m_other, "empty.hdf5", 0, 0);
+    m_source.slots[0] = &m_other;
+    fwkArchiveQueryImpl q(kPath, 0);
+    StderrCapture empty;
+    EXPECT_NE(m_manager.getData(&q, 0), 0);
+    EXPECT_TRUE(hasRecord(empty.text(), "Unable to query"));
+    EXPECT_EQ(q.getTimeFrom(), 0u);
+    EXPECT_EQ(q.getTimeTo(), 0u);
+    EXPECT_EQ(q.getQueryData(), nullptr);
+    EXPECT_EQ(m_manager.getResultCount(), 0);
+}
+
+// Results read from an archive a slot held before are dropped with the slot;
+// whole-mode requests then take the new span from the new archive.
+TEST_F(QueryEngine, DropArchiveForgetsTheSlotsResults)
+{
+    fwkArchiveQueryImpl whole(kPath, 0);
+    fwkArchiveQueryImpl ref(kPath, 1);
+    ASSERT_EQ(m_manager.getData(&whole, 0), 0);
+    ASSERT_EQ(m_manager.getData(&ref, 0), 0);
+    fwkArchiveQueryDataImpl* refResult = ref.getQueryData();
+
+    makeArchive(&m_other, "replacement.hdf5", 5000, 100);
+    m_source.slots[0] = &m_other;
+    EXPECT_EQ(m_manager.dropArchive(0), 0);
+    EXPECT_EQ(whole.getQueryData(), nullptr);
+    EXPECT_EQ(ref.getQueryData(), refResult);
+    EXPECT_EQ(m_manager.getResultCount(), 1);
+
+    ASSERT_EQ(m_manager.getData(&whole, 0), 0);
+    EXPECT_EQ(whole.getTimeFrom(), 5000u);
+    EXPECT_EQ(whole.getTimeTo(), 5990u);
+    ASSERT_NE(whole.getQueryData(), nullptr);
+    EXPECT_EQ(whole.getQueryData()->getLength(), 100u);
+    EXPECT_EQ(whole.getQueryData()->getTimeAt(0), 5000.0);
+
+    EXPECT_EQ(m_manager.remove(&whole), 0);
+    EXPECT_EQ(m_manager.remove(&ref), 0);
+    EXPECT_EQ(m_manager.getResultCount(), 0);
+}
+
+// A whole-mode request whose channel now spans other times leaves its former
+// result and joins one for the new span.
+TEST_F(QueryEngine, WholeModeSpanChangeLeavesTheFormerResult)
+{
+    fwkArchiveQueryImpl whole(kPath, 0);
+    ASSERT_EQ(m_manager.getData(&whole, 0), 0);
+    makeArchive(&m_other, "replacement.hdf5", 5000, 100);
+    m_source.slots[0] = &m_other;
+    ASSERT_EQ(m_manager.getData(&whole, 1), 0);
+    EXPECT_EQ(whole.getTimeFrom(), 5000u);
+    EXPECT_EQ(m_manager.getResultCount(), 1);
+    EXPECT_EQ(m_manager.remove(&whole), 0);
+    EXPECT_EQ(m_manager.getResultCount(), 0);
+}
+
+TEST_F(QueryEngine, RefreshSharesNewDataAndEmptiesOnNoSamples)
+{
+    fwkArchiveQueryImpl a(kPath, 0);
+    fwkArchiveQueryImpl b(kPath, 0);
+    fwkArchiveQueryDataImpl* r = run(&a, 0, 90);
+    ASSERT_EQ(run(&b, 0, 90), r);
+    EXPECT_EQ(r->getSampleAt(3, 1), 6.0);
+
+    std::vector<int> v(10, 42);
+    fwkVariant values(fwkTYPE_INT32, v.data(), 10);
+    ASSERT_EQ(channel()->write(0, 10, &values), 0);
+    ASSERT_EQ(m_manager.getData(&a, 1), 0);
+    EXPECT_EQ(b.getQueryData()->getSampleAt(3, 1), 42.0);
+
+    // A read without samples leaves no stale samples behind.
+    m_source.readNothing = true;
+    ASSERT_EQ(m_manager.getData(&b, 1), 0);
+    EXPECT_EQ(r->getLength(), 0u);
+    double lo = 0;
+    double hi = 0;
+    EXPECT_EQ(r->getTimeRange(&lo, &hi), 0);
+    EXPECT_EQ(lo, NO_SAMPLE_VALUE);
+    EXPECT_EQ(r->getSampleAtTime(30.0, nullptr, 1, 1), NO_SAMPLE_VALUE);
+
+    EXPECT_EQ(m_manager.refreshData(), 0);
+    EXPECT_EQ(m_manager.remove(&a), 0);
+    EXPECT_EQ(m_manager.remove(&b), 0);
+    EXPECT_EQ(m_manager.getResultCount(), 0);
+}
+
+TEST_F(QueryEngine, ManagerQueryHandsOutTheArrays)
+{
+    fwkArchiveQueryImpl q(kPath, 0);
+    ASSERT_EQ(q.setTimeRange(0, 90), 0);
+    const fwkVariant* values = nullptr;
+    const fwkVariant* times = nullptr;
+    StderrCapture capture;
+    EXPECT_EQ(m_manager.query(&q, nullptr, nullptr, nullptr), 15);
+    EXPECT_TRUE(hasRecord(capture.text(), "Parameter <values> is null"));
+    ASSERT_EQ(m_manager.query(&q, &values, &times, nullptr), 0);
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->length(), 10u);
+    EXPECT_EQ(times->getAs<double>(9, 0), 90.0);
+    // The request can leave the result like any attached one.
+    EXPECT_EQ(q.setMaxSamples(5), 0);
+    EXPECT_EQ(m_manager.getResultCount(), 0);
+}
+
+// --- results on an even time grid ---------------------------------------------
+
+TEST(QueryConstant, NoSampleValue)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &NO_SAMPLE_VALUE, sizeof bits);
+    EXPECT_EQ(bits, 0x43DFFE0000000000ull);
+    EXPECT_EQ(NO_SAMPLE_VALUE, static_cast<double>(0x7FF8000000000000ll));
+    EXPECT_FALSE(NO_SAMPLE_VALUE != NO_SAMPLE_VALUE);
+}
+
+TEST_F(QueryEngine, JitteredTimesLieOnAnEvenAxis)
+{
+    const std::string path = file("jitter.hdf5");
+    ASSERT_EQ(m_other.build(path.c_str()), 0);
+    ASSERT_EQ(m_other.open(path.c_str()), 0);
+    fwkArchiveTimeDimImpl* dim = m_other.createTimeDim("100Hz", 100.0, 100);
+    ASSERT_NE(dim, nullptr);
+    const unsigned int stamps[] = {0, 10, 21};
+    fwkVariant ts(fwkTYPE_UINT32, stamps, 3);
+    ASSERT_EQ(dim->addSlots(&ts), 3);
+    fwkArchiveChannelImpl* ch = dim->createChannel("value", "", fwkTYPE_INT32, 1);
+    const int v[] = {7, 3, 5};
+    fwkVariant values(fwkTYPE_INT32, v, 3);
+    ASSERT_EQ(ch->write(0, 3, &values), 0);
+    m_source.slots[0] = &m_other;
+
+    fwkArchiveQueryImpl q(kPath, 0);
+    ASSERT_EQ(m_manager.getData(&q, 0), 0);
+    fwkArchiveQueryDataImpl* r = q.getQueryData();
+    EXPECT_EQ(timesOf(r), (std::vector<double>{0.0, 10.5, 21.0}));
+    EXPECT_EQ(r->getSampleAt(0, 1), 7.0);
+    EXPECT_EQ(r->getSampleAt(1, 1), 3.0);
+    EXPECT_EQ(r->getSampleAt(2, 1), 5.0);
+    EXPECT_EQ(m_manager.remove(&q), 0);
+}
+
+TEST_F(QueryEngine, SpanCutOnTheAxis)
+{
+    fwkArchiveQueryImpl q(kPath, 0);
+    // Slots 1000 to 2000 are read; the even times 1010 to 1990 stay.
+    fwkArchiveQueryDataImpl* r = run(&q, 1005, 1995);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->getLength(), 99u);
+    EXPECT_EQ(r->getTimeAt(0), 1010.0);
+    EXPECT_EQ(r->getTimeAt(98), 1990.0);
+    EXPECT_EQ(r->getSampleAt(0, 1), 202.0);
+    EXPECT_EQ(r->getDistAt(0), 505.0);
+    double lo = 0;
+    double hi = 0;
+    EXPECT_EQ(r->getTimeRange(&lo, &hi), 0);
+    EXPECT_EQ(lo, 1010.0);
+    EXPECT_EQ(hi, 1990.0);
+    EXPECT_EQ(r->getDistanceRange(&lo, &hi), 0);
+    EXPECT_EQ(lo, 505.0);
+    EXPECT_EQ(hi, 995.0);
+
+    // One sample outside the span stays.
+    fwkArchiveQueryImpl late(kPath, 0);
+    r = run(&late, 20000, 30000);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->getLength(), 1u);
+    EXPECT_EQ(r->getTimeAt(0), 9990.0);
+
+    // Deep zoom: a span inside one sample interval keeps nothing, and every
+    // look-up answers NO_SAMPLE_VALUE.
+    fwkArchiveQueryImpl deep(kPath, 0);
+    r = run(&deep, 1003, 1007);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->getLength(), 0u);
+    unsigned long idx = 77;
+    EXPECT_EQ(r->getSampleAtTime(1005.0, &idx, kEng, 1), NO_SAMPLE_VALUE);
+    EXPECT_EQ(r->getDistAtTime(1005.0, &idx, 0), NO_SAMPLE_VALUE);
+    EXPECT_EQ(r->getTimeAtDist(500.0, &idx, 0), NO_SAMPLE_VALUE);
+    EXPECT_EQ(idx, 77u);
+    double mn = 0;
+    double mx = 0;
+    EXPECT_EQ(r->getSampleRange(&mn, &mx, 0), 0);
+    EXPECT_EQ(mn, NO_SAMPLE_VALUE);
+}
+
+TEST_F(QueryEngine, IndexOutsideGivesNoSampleValue)
+{
+    fwkArchiveQueryImpl q(kPath, 0);
+    fwkArchiveQueryDataImpl* r = run(&q, 0, 90);
+    ASSERT_EQ(r->getLength(), 10u);
+    double (fwkArchiveQueryDataImpl::*const scalar[])(unsigned long)
+        const = {&fwkArchiveQueryDataImpl::getTimeAt, &fwkArchiveQueryDataImpl::getDistAt};
+    for (auto f : scalar) {
+        StderrCapture capture;
+        EXPECT_EQ((r->*f)(10), NO_SAMPLE_VALUE);
+        const std::string log = capture.text();
+        EXPECT_EQ(countRecords(log), 1);
+        EXPECT_TRUE(hasRecord(log, "Index idx exceeds query length"));
+    }
+    StderrCapture capture;
+    EXPECT_EQ(r->getSampleAt(10, kEng), NO_SAMPLE_VALUE);
+    EXPECT_EQ(countRecords(capture.text()), 1);
+}
+
+TEST_F(QueryEngine, ConversionPolynomial)
+{
+    struct Case {
+        std::vector<double> coefficients;
+        double raw;
+        double eng;
+    };
+    const Case cases[] = {
+        {{1, 2}, 6, 13},    // c0 + c1 x
+        {{0, 0, 1}, 6, 36}, // x^2
+        {{0, 0, 0, 0, 0, 0, 0}, 6, 0},
+        {{0, 1}, 6, 6}, // identity
+    };
+    for (const Case& c : cases) {
+        setPolynomial(c.coefficients);
+        fwkArchiveQueryImpl q(kPath, 0);
+        fwkArchiveQueryDataImpl* r = run(&q, 0, 90);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->getSampleAt(3, 1), c.raw);
+        EXPECT_EQ(r->getSampleAt(3, kEng), c.eng);
+        EXPECT_EQ(m_manager.remove(&q), 0);
+    }
+    setPolynomial({1, 2});
+    fwkArchiveQueryImpl q(kPath, 0);
+    fwkArchiveQueryDataImpl* r = run(&q, 0, 90);
+    EXPECT_EQ(r->convertToEng(3.0), 7.0);
+
+    // A decreasing polynomial swaps the bounds.
+    setPolynomial({0, -1});
+    ASSERT_EQ(m_manager.getData(&q, 1), 0);
+    double lo = 0;
+    double hi = 0;
+    EXPECT_EQ(r->getSampleRange(&lo, &hi, 1), 0);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_EQ(hi, 18.0);
+    EXPECT_EQ(r->getSampleRange(&lo, &hi, 0), 0);
+    EXPECT_EQ(lo, -18.0);
+    EXPECT_EQ(hi, -0.0);
+
+    StderrCapture capture;
+    EXPECT_EQ(r->getSampleRange(nullptr, &hi, 0), 24);
+    EXPECT_EQ(r->getTimeRange(&lo, nullptr), 24);
+    EXPECT_EQ(r->getDistanceRange(nullptr, nullptr), 24);
+    EXPECT_EQ(countRecords(capture.text()), 3);
+}
+
+TEST_F(QueryEngine, LookupsByTimeAndDistance)
+{
+    fwkArchiveQueryImpl q(kPath, 0);
+    fwkArchiveQueryDataImpl* r = run(&q, 1000, 2000);
+    ASSERT_EQ(r->getLength(), 101u);
+    struct Case {
+        double t;
+        signed char direction;
+        unsigned long idx;
+    };
+    const Case cases[] = {
+        {1500.0, 1, 50},  {1500.0, 0, 50},  // exact
+        {1504.0, 1, 50},  {1504.0, 0, 51},  // between two samples
+        {0.0, 1, 0},      {0.0, 0, 0},      // before the first
+        {5000.0, 1, 100}, {5000.0, 0, 100}, // after the last
+        {1000.0, 0, 0},   {2000.0, 1, 100},
+    };
+    for (const Case& c : cases) {
+        unsigned long idx = 999;
+        EXPECT_EQ(r->getSampleAtTime(c.t, &idx, 1, c.direction), 200.0 + 2.0 * c.idx) << c.t;
+        EXPECT_EQ(idx, c.idx) << c.t << " " << int(c.direction);
+        EXPECT_EQ(r->getDistAtTime(c.t, &idx, c.direction), 500.0 + 5.0 * c.idx);
+    }
+    unsigned long idx = 0;
+    EXPECT_EQ(r->getSampleAtDist(750.0, &idx, 1, 1), 300.0);
+    EXPECT_EQ(idx, 50u);
+    EXPECT_EQ(r->getTimeAtDist(750.0, &idx, 0), 1500.0);
+
+    fwkVariant sample;
+    EXPECT_EQ(r->getSampleAtTime(1504.0, &idx, &sample, 0), 0);
+    EXPECT_EQ(sample.getAs<double>(0, 0), 302.0);
+    EXPECT_EQ(r->getSampleAtDist(750.0, &idx, &sample, 1), 0);
+    EXPECT_EQ(sample.getAs<double>(0, 0), 300.0);
+    EXPECT_EQ(r->getSampleAt(3, &sample), 0);
+    EXPECT_EQ(sample.getAs<double>(0, 0), 206.0);
+
+    StderrCapture capture;
+    EXPECT_EQ(r->getSampleAt(3, nullptr), 24);
+    EXPECT_EQ(r->getSampleAtTime(1.0, nullptr, &sample, 0), 24);
+    EXPECT_EQ(r->getSampleAtTime(1.0, &idx, nullptr, 0), 24);
+    EXPECT_EQ(r->getSampleAtDist(1.0, nullptr, &sample, 0), 24);
+    EXPECT_EQ(r->getSampleAtDist(1.0, &idx, nullptr, 0), 24);
+    EXPECT_NE(r->getSampleAt(101, &sample), 0);
+    const std::string log = capture.text();
+    EXPECT_TRUE(hasRecord(log, "Parameter <sample> is NULL"));
+    EXPECT_TRUE(hasRecord(log, "Parameter <idx> is NULL"));
+}
+
+TEST_F(QueryEngine, RawValuesWithoutCast)
+{
+    fwkArchiveQueryImpl q(kPath, 0);
+    ASSERT_EQ(q.setCastToFloat(0), 0);
+    fwkArchiveQueryDataImpl* r = run(&q, 0, 90);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->getValues()->type(), fwkTYPE_INT32);
+    EXPECT_EQ(r->getSampleAt(4, 1), 8.0);
+    double lo = 0;
+    double hi = 0;
+    EXPECT_EQ(r->getSampleRange(&lo, &hi, 1), 0);
+    EXPECT_EQ(lo, NO_SAMPLE_VALUE);
+}
+
+// A realistic session: the gadgets' per-tick look-up of the speed.
+TEST_F(QueryEngine, SyntheticSessionSpeedAtTime)
+{
+    const std::string path = file("synthetic.hdf5");
+    SyntheticSessionOptions options;
+    options.laps = 1;
+    options.invalidLap = -1;
+    SyntheticSession session(options);
+    ASSERT_EQ(session.write(path.c_str()), 0);
+    ASSERT_EQ(m_other.open(path.c_str()), 0);
+    m_source.slots[0] = &m_other;
+    const std::string speed = std::string("/::SECTION_DATA::") + synthetic::kGroup +
+                              "::" + SyntheticSession::timeDimName(100.0) + "::" + synthetic::kSpeed;
+    fwkArchiveQueryImpl q(speed.c_str(), 0);
+    ASSERT_EQ(m_manager.getData(&q, 0), 0);
+    fwkArchiveQueryDataImpl* r = q.getQueryData();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->getLength(), session.slotCount(100.0));
+    for (double t : {0.0, 12340.0, 50000.0}) {
+        unsigned long idx = 0;
+        EXPECT_NEAR(r->getSampleAtTime(t, &idx, kEng, 1), session.sampleAt(t).speedKmh, 0.01) << t;
+        EXPECT_EQ(r->getTimeAt(idx), t);
+        EXPECT_NEAR(r->getDistAt(idx), session.sampleAt(t).distanceMm, 1.0);
+    }
+    EXPECT_EQ(m_manager.remove(&q), 0);
+}
+
+} // namespace

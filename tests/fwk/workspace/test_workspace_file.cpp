@@ -1,0 +1,211 @@
+// The workspace file: build, open, sync, close, sections.
+#include "StderrCapture.h"
+#include "WorkspaceTestSupport.h"
+#include "fwkPath.h"
+
+#include <gtest/gtest.h>
+
+#include <netcdf.h>
+
+TEST_F(WorkspaceTest, BuildOpenSyncCloseReopen)
+{
+    // build leaves both the workspace and slot 0 closed.
+    EXPECT_FALSE(m_manager.isOpen());
+    EXPECT_FALSE(m_manager.isArchiveOpen(0));
+
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    EXPECT_STREQ(m_wks.c_str(), m_manager.getFileName());
+    fwkArchiveGroupImpl* data = m_manager.getRootItem(DATA_ARCHIVE);
+    fwkArchiveGroupImpl* derivedSection = m_manager.getRootItem(DERIVED_ARCHIVE);
+    fwkArchiveGroupImpl* user = m_manager.getRootItem(USER_ARCHIVE);
+    ASSERT_NE(nullptr, data);
+    ASSERT_NE(nullptr, derivedSection);
+    ASSERT_NE(nullptr, user);
+    EXPECT_STREQ("SECTION_DATA", data->getName());
+    EXPECT_STREQ("SECTION_DERIVED", derivedSection->getName());
+    EXPECT_NE(nullptr, user->getGroup("MACROS"));
+
+    // The data section holds the channels with unit, type and depth but no
+    // samples, no time stamps and no events.
+    fwkArchiveChannelImpl* speed = m_manager.getChannel(wks::kSpeedPath, 1, 2);
+    ASSERT_NE(nullptr, speed);
+    EXPECT_EQ(fwkTYPE_FLOAT32, speed->getType());
+    EXPECT_EQ(1u, speed->getDepth());
+    EXPECT_EQ(0u, speed->getDimension()->getLength());
+    fwkArchiveGroupImpl* group = m_manager.getGroup(wks::kGroupPath, 1, 2);
+    ASSERT_NE(nullptr, group);
+    fwkList<fwkArchiveEventImpl*> events;
+    ASSERT_NE(nullptr, group->getEvents(&events));
+    EXPECT_EQ(0, events.count());
+    EXPECT_NE(nullptr, group->getAttribute(synthetic::kCarModel));
+
+    // The derived section has the time dimensions and no channels of the data.
+    fwkArchiveTimeDimImpl* derivedDim = m_manager.getTimeDim(wks::kDerivedFastDim, 1, 2);
+    ASSERT_NE(nullptr, derivedDim);
+    fwkList<fwkArchiveChannelImpl*> channels;
+    ASSERT_NE(nullptr, derivedDim->getChannels(&channels));
+    EXPECT_EQ(2, channels.count()); // "@time" and "@dist"
+
+    EXPECT_EQ(0, m_manager.sync());
+    EXPECT_EQ(0, m_manager.close());
+    EXPECT_FALSE(m_manager.isOpen());
+    EXPECT_STREQ("", m_manager.getFileName());
+
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    EXPECT_NE(nullptr, m_manager.getChannel(wks::kSpeedPath, 1, 2));
+    EXPECT_EQ(0, m_manager.close());
+
+    // A second build onto the same names works again.
+    EXPECT_EQ(0, m_manager.build(m_wks.c_str(), m_session.c_str()));
+    EXPECT_FALSE(m_manager.isOpen());
+}
+
+TEST_F(WorkspaceTest, StateRefusals)
+{
+    {
+        StderrCapture capture;
+        EXPECT_EQ(17, m_manager.close());
+        EXPECT_EQ(17, m_manager.sync());
+        EXPECT_EQ(nullptr, m_manager.getRootItem(DATA_ARCHIVE));
+        const std::string text = capture.text();
+        EXPECT_TRUE(hasRecord(text, "Workspace not open"));
+        EXPECT_EQ(3, countRecords(text));
+    }
+    EXPECT_EQ(15, m_manager.build(nullptr, m_session.c_str()));
+    EXPECT_EQ(15, m_manager.build(m_wks.c_str(), nullptr));
+    // Building the workspace over its own data archive would destroy it.
+    const std::vector<char> before = bytes(m_session);
+    EXPECT_EQ(17, m_manager.build(m_session.c_str(), m_session.c_str()));
+    EXPECT_EQ(before, bytes(m_session));
+
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    {
+        StderrCapture capture;
+        EXPECT_EQ(17, m_manager.open(m_wks.c_str()));
+        EXPECT_EQ(17, m_manager.build(m_wks.c_str(), m_session.c_str()));
+        const std::string text = capture.text();
+        EXPECT_TRUE(hasRecord(text, "Workspace is already open"));
+        EXPECT_TRUE(hasRecord(text, "Error on creating workspace because it is open"));
+    }
+    EXPECT_TRUE(m_manager.isOpen());
+    {
+        StderrCapture capture;
+        EXPECT_EQ(nullptr, m_manager.getRootItem(static_cast<ARCHIVES>(3)));
+        EXPECT_EQ(0, countRecords(capture.text()));
+    }
+    EXPECT_EQ(0, m_manager.close());
+
+    // A missing file leaves the manager closed.
+    EXPECT_NE(0, m_manager.open(file("missing.wks").c_str()));
+    EXPECT_FALSE(m_manager.isOpen());
+}
+
+TEST_F(WorkspaceTest, OpenNeedsTheMacrosGroup)
+{
+    // A workspace whose user section lacks "MACROS", and one without sections.
+    const std::string noMacros = file("nomacros.wks");
+    const std::string bare = file("bare.wks");
+    {
+        fwkArchiveImpl archive;
+        ASSERT_EQ(0, archive.build(noMacros.c_str()));
+        ASSERT_EQ(0, archive.open(noMacros.c_str()));
+        ASSERT_NE(nullptr, archive.createGroup("SECTION_DATA"));
+        ASSERT_NE(nullptr, archive.createGroup("SECTION_USER"));
+        ASSERT_EQ(0, archive.close());
+        ASSERT_EQ(0, archive.build(bare.c_str()));
+    }
+    for (const std::string& name : {noMacros, bare}) {
+        StderrCapture capture;
+        EXPECT_EQ(18, m_manager.open(name.c_str()));
+        EXPECT_TRUE(
+            hasRecord(capture.text(), "Bad workspace format workspace " + name + ": group MACROS not found"));
+        EXPECT_FALSE(m_manager.isOpen());
+    }
+
+    // Without "SECTION_DERIVED" the workspace opens; the section is null and
+    // a slot cannot open.
+    {
+        fwkArchiveImpl archive;
+        ASSERT_EQ(0, archive.open(noMacros.c_str()));
+        fwkArchiveGroupImpl* user = dynamic_cast<fwkArchiveGroupImpl*>(archive.getChild("SECTION_USER"));
+        ASSERT_NE(nullptr, user);
+        ASSERT_NE(nullptr, user->createGroup("MACROS"));
+        ASSERT_EQ(0, archive.close());
+    }
+    ASSERT_EQ(0, m_manager.open(noMacros.c_str()));
+    EXPECT_EQ(nullptr, m_manager.getRootItem(DERIVED_ARCHIVE));
+    {
+        StderrCapture capture;
+        EXPECT_EQ(18, m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
+        EXPECT_TRUE(hasRecord(capture.text(), "Bad workspace format workspace " + noMacros +
+                                                  ": group SECTION_DERIVED not found"));
+    }
+    EXPECT_FALSE(m_manager.isArchiveOpen(0));
+    EXPECT_EQ(0, m_manager.closeArchive(0));
+}
+
+TEST_F(WorkspaceTest, WksSectionOfPaths)
+{
+    ARCHIVES section = USER_ARCHIVE;
+    EXPECT_EQ(17, m_manager.getWksSection("/::SECTION_DATA", &section));
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+
+    struct Case {
+        const char* path;
+        int code;
+        int section; // -1: left as it was
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/::SECTION_DATA::Orvane", 0, DATA_ARCHIVE, nullptr},
+        {"/::SECTION_DERIVED", 0, DERIVED_ARCHIVE, nullptr},
+        {"/::SECTION_USER::Layouts::x", 0, USER_ARCHIVE, nullptr},
+        {"/", 18, -1, "Bad path format"},
+        {"", 18, -1, "Bad path format"},
+        {"/::section_data::Orvane", 18, -1, "Unable to get branch section"},
+        {"/::SECTION_DATA_X", 18, -1, "Unable to get branch section"},
+        {"SECTION_DATA::Orvane", 18, -1, "Unable to get branch section"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ARCHIVES out = static_cast<ARCHIVES>(7);
+        StderrCapture capture;
+        EXPECT_EQ(c.code, m_manager.getWksSection(c.path, &out));
+        EXPECT_EQ(c.section < 0 ? 7 : c.section, static_cast<int>(out));
+        const std::string text = capture.text();
+        if (c.message != nullptr) {
+            EXPECT_TRUE(hasRecord(text, c.message));
+        } else {
+            EXPECT_EQ(0, countRecords(text));
+        }
+    }
+    EXPECT_EQ(15, m_manager.getWksSection(nullptr, &section));
+    EXPECT_EQ(15, m_manager.getWksSection("/::SECTION_DATA", nullptr));
+}
+
+TEST_F(WorkspaceTest, DestructionClosesSlotsAndWorkspace)
+{
+    std::string derivedName;
+    {
+        fwkWorkspaceManagerImpl manager;
+        ASSERT_EQ(0, manager.open(m_wks.c_str()));
+        ASSERT_EQ(0, manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
+        derivedName = manager.getDerivedArchiveFileName(0);
+    }
+    // Every file was closed: each opens again for writing.
+    for (const std::string& name : {m_wks, m_session, derivedName}) {
+        fwkArchiveImpl archive;
+        EXPECT_EQ(0, archive.open(name.c_str())) << name;
+        EXPECT_EQ(0, archive.close());
+    }
+}
+
+TEST_F(WorkspaceTest, SyncWithAndWithoutSlots)
+{
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    EXPECT_EQ(0, m_manager.sync());
+    ASSERT_EQ(0, m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
+    EXPECT_EQ(0, m_manager.sync());
+    EXPECT_EQ(0, m_manager.close());
+    EXPECT_FALSE(m_manager.isArchiveOpen(0));
+}

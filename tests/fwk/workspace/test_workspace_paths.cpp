@@ -1,0 +1,216 @@
+// Workspace paths, item look-up, creators and the copy of archive branches.
+#include "StderrCapture.h"
+#include "WorkspaceTestSupport.h"
+#include "fwkPath.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum Where { NONE, WORKSPACE, DATA0, DERIVED0 };
+
+// Adds a channel to a session archive that the workspace does not know.
+void addExtraChannel(const std::string& name)
+{
+    fwkArchiveImpl archive;
+    ASSERT_EQ(0, archive.open(name.c_str()));
+    fwkArchiveGroupImpl* group = archive.getGroup(synthetic::kGroup);
+    ASSERT_NE(nullptr, group);
+    fwkArchiveTimeDimImpl* dim = group->getTimeDim("100.000000Hz");
+    ASSERT_NE(nullptr, dim);
+    ASSERT_NE(nullptr, dim->createChannel("extraCh", "bar", fwkTYPE_INT16, 1));
+    ASSERT_EQ(0, archive.close());
+}
+
+} // namespace
+
+TEST_F(WorkspaceTest, PathCases)
+{
+    addExtraChannel(m_session);
+    openSlots(false);
+    ASSERT_NE(nullptr, m_manager.getRootItem(USER_ARCHIVE)->createHierarchicalItem("Layouts", 14));
+    const fwkArchiveImpl* wksArchive = m_manager.getRootItem(USER_ARCHIVE)->getArchive();
+
+    struct Case {
+        const char* path;
+        int local;
+        int index;
+        Where where;
+        int kind; // expected kind when found
+        const char* message;
+    };
+    const Case cases[] = {
+        {wks::kSpeedPath, 0, 0, DATA0, 7, nullptr},
+        {wks::kSpeedPath, 1, 0, WORKSPACE, 7, nullptr},
+        {wks::kSpeedPath, 1, 2, WORKSPACE, 7, nullptr},
+        {wks::kSpeedPath, 0, 1, WORKSPACE, 7, nullptr}, // slot 1 closed: the workspace's copy
+        {wks::kSpeedPath, 0, 2, NONE, 0, "Index out of range"},
+        {wks::kSpeedPath, 0, -1, NONE, 0, "Index out of range"},
+        {"/::SECTION_DATA", 0, 0, DATA0, 0, nullptr},
+        {"/::SECTION_DATA", 1, 0, WORKSPACE, 1, nullptr},
+        {wks::kDerivedFastDim, 0, 0, DERIVED0, 5, nullptr},
+        {"/::SECTION_USER::Layouts", 0, 0, WORKSPACE, 11, nullptr},
+        {"/::SECTION_USER::MACROS", 0, 0, WORKSPACE, 1, nullptr},
+        {"/", 0, 0, WORKSPACE, 0, nullptr},
+        {"SECTION_DATA::Orvane", 1, 2, WORKSPACE, 1, nullptr},
+        {"SECTION_DATA::Orvane", 0, 0, NONE, 0, "Unable to retrieve external archive item"},
+        {"/::SECTION_data::Orvane", 1, 2, NONE, 0, nullptr},
+        {"/::SECTION_data::Orvane", 0, 0, NONE, 0, nullptr},
+        {"/::SECTION_DATA::Orvane::100.000000Hz::extraCh", 0, 0, NONE, 0, nullptr},
+        {"/::SECTION_DATA::Orvane::100.000000Hz::extraCh", 1, 2, NONE, 0, nullptr},
+        {"/::SECTION_DATA::Orvane::100::000000Hz", 0, 0, NONE, 0, nullptr},
+        {"/::SECTION_DATA::Orvane::nothing", 0, 0, NONE, 0, nullptr},
+        {nullptr, 1, 2, NONE, 0, "Parameter <path> is null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path != nullptr ? c.path : "(null)") + " local " +
+                     std::to_string(c.local) + " index " + std::to_string(c.index));
+        StderrCapture capture;
+        fwkArchiveItemImpl* item = m_manager.getItem(c.path, static_cast<boolean_t>(c.local), c.index);
+        const std::string text = capture.text();
+        if (c.message != nullptr) {
+            EXPECT_TRUE(hasRecord(text, c.message));
+        } else {
+            EXPECT_EQ(0, countRecords(text));
+        }
+        if (c.where == NONE) {
+            EXPECT_EQ(nullptr, item);
+            continue;
+        }
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(c.kind, static_cast<int>(item->getKind()));
+        const char* archiveName = item->getArchive()->getFileName();
+        switch (c.where) {
+        case WORKSPACE:
+            EXPECT_EQ(wksArchive, item->getArchive());
+            break;
+        case DATA0:
+            EXPECT_STREQ(m_session.c_str(), archiveName);
+            break;
+        default:
+            EXPECT_EQ(derived("5_run3.hdf5"), archiveName);
+            break;
+        }
+    }
+
+    // The typed getters keep their kind only; a root is a group.
+    EXPECT_NE(nullptr, m_manager.getGroup("/::SECTION_DATA", 0, 0));
+    EXPECT_EQ(nullptr, m_manager.getChannel(wks::kGroupPath, 0, 0));
+    EXPECT_EQ(nullptr, m_manager.getTimeDim(wks::kSpeedPath, 0, 0));
+    EXPECT_NE(nullptr, m_manager.getTimeDim(wks::kFastDim, 0, 0));
+    EXPECT_EQ(nullptr, m_manager.getArgument(wks::kSpeedPath, 1, 2));
+
+    // wks2arc and the section conversion.
+    fwkPath in("/::SECTION_data::Orvane", "::");
+    fwkPath out("", "::");
+    ARCHIVES section = USER_ARCHIVE;
+    EXPECT_EQ(18, m_manager.wks2arc(&in, &section, &out));
+    in.set("/::SECTION_DERIVED::Orvane::5.000000Hz");
+    EXPECT_EQ(0, m_manager.wks2arc(&in, &section, &out));
+    EXPECT_EQ(DERIVED_ARCHIVE, section);
+    EXPECT_STREQ("/::Orvane::5.000000Hz", out.get());
+    EXPECT_EQ(15, m_manager.wks2arc(&in, &section, nullptr));
+    in.set("/::SECTION_DATA::Orvane");
+    EXPECT_EQ(0, m_manager.convertPathToSection(&in, &out, DERIVED_ARCHIVE));
+    EXPECT_STREQ(wks::kDerivedGroupPath, out.get());
+    EXPECT_EQ(0, m_manager.convertPathToSection(&in, &in, DERIVED_ARCHIVE)); // in place
+    EXPECT_STREQ(wks::kDerivedGroupPath, in.get());
+    EXPECT_EQ(22, m_manager.convertPathToSection(&in, &out, USER_ARCHIVE));
+    in.set("/::SECTION_USER::MACROS");
+    EXPECT_EQ(22, m_manager.convertPathToSection(&in, &out, DATA_ARCHIVE));
+    EXPECT_EQ(15, m_manager.convertPathToSection(nullptr, &out, DATA_ARCHIVE));
+
+    // List getters.
+    fwkList<fwkArchiveGroupImpl*> groups;
+    ASSERT_EQ(&groups, m_manager.getGroups("/::SECTION_DATA", &groups, 1, 2));
+    ASSERT_EQ(1, groups.count());
+    EXPECT_STREQ(synthetic::kGroup, groups.at(0)->getName());
+    fwkList<fwkArchiveTimeDimImpl*> dims;
+    ASSERT_NE(nullptr, m_manager.getTimeDims(wks::kGroupPath, &dims, 0, 0));
+    EXPECT_STREQ("@event", dims.at(0)->getName());
+    fwkList<fwkArchiveChannelImpl*> channels;
+    ASSERT_NE(nullptr, m_manager.getChannels(wks::kFastDim, &channels, 0, 0));
+    EXPECT_EQ(5, channels.count()); // @time, @dist, the two channels and extraCh
+    {
+        StderrCapture capture;
+        EXPECT_EQ(nullptr, m_manager.getGroups(wks::kGroupPath, nullptr, 1, 2));
+        EXPECT_EQ(nullptr, m_manager.getGroups(nullptr, &groups, 1, 2));
+        EXPECT_EQ(nullptr, m_manager.getGroups(wks::kSpeedPath, &groups, 1, 2));
+        EXPECT_EQ(nullptr, m_manager.getChannels(wks::kGroupPath, &channels, 1, 2));
+        const std::string text = capture.text();
+        EXPECT_TRUE(hasRecord(text, "Parameter <list> is null"));
+        EXPECT_TRUE(hasRecord(text, "Parameter <ownerPath> is null"));
+        EXPECT_TRUE(hasRecord(text, "Unable to retrieve group owner"));
+        EXPECT_TRUE(hasRecord(text, "Unable to retrieve channel owner"));
+    }
+
+    // buildItem copies the missing channel into the data section.
+    fwkArchiveItemImpl* built = m_manager.buildItem(0, "/::Orvane::100.000000Hz::extraCh");
+    ASSERT_NE(nullptr, built);
+    EXPECT_EQ(built, m_manager.getItem("/::SECTION_DATA::Orvane::100.000000Hz::extraCh", 1, 2));
+    EXPECT_EQ(fwkTYPE_INT16, static_cast<fwkArchiveChannelImpl*>(built)->getType());
+    EXPECT_STREQ("bar", static_cast<fwkArchiveChannelImpl*>(built)->getUnit());
+    EXPECT_NE(nullptr, m_manager.getChannel("/::SECTION_DATA::Orvane::100.000000Hz::extraCh", 0, 0));
+    EXPECT_EQ(nullptr, m_manager.buildItem(0, "/::Orvane::nothing"));
+    EXPECT_EQ(nullptr, m_manager.buildItem(1, "/::Orvane"));
+    EXPECT_EQ(nullptr, m_manager.buildItem(0, ""));
+
+    // A closed workspace.
+    ASSERT_EQ(0, m_manager.close());
+    StderrCapture capture;
+    EXPECT_EQ(nullptr, m_manager.getItem(wks::kGroupPath, 1, 2));
+    EXPECT_TRUE(hasRecord(capture.text(), "Workspace must be open"));
+}
+
+TEST_F(WorkspaceTest, CreatorsReachTheOpenSlots)
+{
+    openSlots(true);
+    const char* channelPath = "/::SECTION_DERIVED::Orvane::100.000000Hz::vSum";
+    fwkArchiveChannelImpl* made =
+        m_manager.createChannel(wks::kDerivedFastDim, "vSum", "", fwkTYPE_FLOAT64, 1, 1);
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(made, m_manager.getChannel(channelPath, 1, 2));
+    fwkArchiveChannelImpl* slot0 = m_manager.getChannel(channelPath, 0, 0);
+    fwkArchiveChannelImpl* slot1 = m_manager.getChannel(channelPath, 0, 1);
+    ASSERT_NE(nullptr, slot0);
+    ASSERT_NE(nullptr, slot1);
+    EXPECT_NE(slot0, slot1);
+    EXPECT_NE(made, slot0);
+    EXPECT_EQ(nullptr, m_manager.createChannel(wks::kDerivedFastDim, "vSum", "", fwkTYPE_FLOAT64, 1, 1));
+
+    // In the user section the slots find the workspace's own time dimension.
+    ASSERT_NE(nullptr, m_manager.createTimeDim("/::SECTION_USER", "10Hz", 10.0, 100, 1));
+    EXPECT_EQ(nullptr, m_manager.createChannel("/::SECTION_USER::10Hz", "u", "", fwkTYPE_FLOAT64, 1, 1));
+    EXPECT_NE(nullptr, m_manager.getChannel("/::SECTION_USER::10Hz::u", 1, 2));
+
+    // A group slot 0 already has is left alone there; slot 1 gets it.
+    fwkArchiveGroupImpl* slot0Group = m_manager.getGroup(wks::kDerivedGroupPath, 0, 0);
+    ASSERT_NE(nullptr, slot0Group);
+    fwkArchiveGroupImpl* existing = slot0Group->createGroup("Extra");
+    ASSERT_NE(nullptr, existing);
+    ASSERT_NE(nullptr, m_manager.createGroup(wks::kDerivedGroupPath, "Extra", 1));
+    EXPECT_EQ(existing, m_manager.getGroup("/::SECTION_DERIVED::Orvane::Extra", 0, 0));
+    EXPECT_NE(nullptr, m_manager.getGroup("/::SECTION_DERIVED::Orvane::Extra", 0, 1));
+
+    // An argument naming a workspace channel, in the workspace and both slots.
+    ASSERT_NE(nullptr, m_manager.createArgument(channelPath, "speed", wks::kSpeedPath, 1));
+    fwkList<fwkArchiveArgumentImpl*> arguments;
+    for (int slot = 0; slot < 2; ++slot) {
+        ASSERT_NE(nullptr, m_manager.getArguments(channelPath, &arguments, 0, slot));
+        EXPECT_EQ(1, arguments.count());
+    }
+    EXPECT_NE(nullptr, m_manager.getArgument("/::SECTION_DERIVED::Orvane::100.000000Hz::vSum::speed", 1, 2));
+
+    // Nothing is deleted; only leaves may be.
+    struct Case {
+        const char* path;
+        int code;
+    };
+    const Case cases[] = {{channelPath, 0},           {wks::kDerivedGroupPath, 13}, {wks::kSpeedPath, 13},
+                          {"/::SECTION_USER::x", 13}, {"/::SECTION_data", 13},      {nullptr, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path != nullptr ? c.path : "(null)");
+        EXPECT_EQ(c.code, m_manager.deleteWksItem(c.path));
+    }
+    EXPECT_EQ(made, m_manager.getChannel(channelPath, 1, 2));
+}

@@ -1,0 +1,236 @@
+// Archive slots and their derived archives.
+#include "StderrCapture.h"
+#include "WorkspaceTestSupport.h"
+#include "fwkArchiveQueryManagerImpl.h"
+#include "fwkFileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+// Time stamps of every used slot of a time dimension.
+std::vector<unsigned int> stamps(fwkArchiveTimeDimImpl* dim)
+{
+    std::vector<unsigned int> out;
+    for (unsigned long i = 0; i < dim->getLength(); ++i) {
+        out.push_back(dim->getTimestamp(i));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(WorkspaceTest, SessionAndReferenceWithTheirDerivedArchives)
+{
+    // A derived channel of the workspace reaches every derived archive.
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    ASSERT_NE(nullptr, m_manager.createChannel(wks::kDerivedFastDim, "vSquared", "", fwkTYPE_FLOAT64, 1, 0));
+    ASSERT_EQ(0, m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
+    ASSERT_EQ(0, m_manager.openArchive(1, m_reference.c_str(), m_derivedDir.c_str()));
+
+    EXPECT_TRUE(m_manager.isArchiveOpen(0));
+    EXPECT_TRUE(m_manager.isArchiveOpen(1));
+    EXPECT_STREQ(m_session.c_str(), m_manager.getDataArchiveFileName(0));
+    EXPECT_STREQ(m_reference.c_str(), m_manager.getDataArchiveFileName(1));
+    EXPECT_EQ(derived("5_run3.hdf5"), m_manager.getDerivedArchiveFileName(0));
+    EXPECT_EQ(derived("5_ref.hdf5"), m_manager.getDerivedArchiveFileName(1));
+
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        // Same time axis in the data and the derived archive; only the derived
+        // channel (no data channel) in the derived one.
+        fwkArchiveTimeDimImpl* dataDim = m_manager.getTimeDim(wks::kFastDim, 0, slot);
+        fwkArchiveTimeDimImpl* derivedDim = m_manager.getTimeDim(wks::kDerivedFastDim, 0, slot);
+        ASSERT_NE(nullptr, dataDim);
+        ASSERT_NE(nullptr, derivedDim);
+        EXPECT_NE(dataDim->getArchive(), derivedDim->getArchive());
+        EXPECT_GT(dataDim->getLength(), 0u);
+        EXPECT_EQ(stamps(dataDim), stamps(derivedDim));
+        EXPECT_NE(nullptr, derivedDim->getChannel("vSquared"));
+        EXPECT_EQ(nullptr, derivedDim->getChannel(synthetic::kSpeed));
+        EXPECT_NE(nullptr,
+                  m_manager.getChannel("/::SECTION_DERIVED::Orvane::100.000000Hz::vSquared", 0, slot));
+    }
+
+    // Closing a slot closes both of its archives and leaves both files.
+    const std::string derived0 = m_manager.getDerivedArchiveFileName(0);
+    EXPECT_EQ(0, m_manager.closeArchive(0));
+    EXPECT_FALSE(m_manager.isArchiveOpen(0));
+    EXPECT_TRUE(m_manager.isArchiveOpen(1));
+    EXPECT_TRUE(File_exists(derived0.c_str()));
+    for (const std::string& name : {m_session, derived0}) {
+        fwkArchiveImpl archive; // opens for writing only once the slot let go
+        EXPECT_EQ(0, archive.open(name.c_str())) << name;
+        EXPECT_EQ(0, archive.close());
+    }
+    EXPECT_EQ(0, m_manager.closeArchive(0)); // an empty slot
+    EXPECT_EQ(0, m_manager.close());
+}
+
+TEST_F(WorkspaceTest, SameArchiveInBothSlotsGetsTheSuffix)
+{
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    ASSERT_EQ(0, m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
+    ASSERT_EQ(0, m_manager.openArchive(1, m_session.c_str(), m_derivedDir.c_str()));
+    EXPECT_EQ(derived("5_run3.hdf5"), m_manager.getDerivedArchiveFileName(0));
+    EXPECT_EQ(derived("5_run3_1.hdf5"), m_manager.getDerivedArchiveFileName(1));
+    ASSERT_EQ(0, m_manager.closeArchives());
+
+    // Slot 1 first: the suffix goes to slot 0.
+    ASSERT_EQ(0, m_manager.openArchive(1, m_session.c_str(), m_derivedDir.c_str()));
+    ASSERT_EQ(0, m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
+    EXPECT_EQ(derived("5_run3.hdf5"), m_manager.getDerivedArchiveFileName(1));
+    EXPECT_EQ(derived("5_run3_1.hdf5"), m_manager.getDerivedArchiveFileName(0));
+}
+
+TEST_F(WorkspaceTest, DerivedFolderForms)
+{
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    // No folder: next to the data archive, the separator doubled.
+    ASSERT_EQ(0, m_manager.openArchive(0, m_session.c_str(), nullptr));
+    EXPECT_EQ(m_dir.string() + "//5_run3.hdf5", m_manager.getDerivedArchiveFileName(0));
+    ASSERT_EQ(0, m_manager.closeArchive(0));
+
+    // An empty folder: relative to the working directory.
+    char previous[4096];
+    ASSERT_NE(nullptr, getcwd(previous, sizeof(previous)));
+    ASSERT_EQ(0, chdir(m_derivedDir.c_str()));
+    const _fwkCODE code = m_manager.openArchive(0, m_session.c_str(), "");
+    const std::string name = code == 0 ? m_manager.getDerivedArchiveFileName(0) : "";
+    m_manager.closeArchive(0);
+    ASSERT_EQ(0, chdir(previous));
+    EXPECT_EQ(0, code);
+    EXPECT_EQ("5_run3.hdf5", name);
+    EXPECT_TRUE(File_exists(derived("5_run3.hdf5").c_str()));
+}
+
+TEST_F(WorkspaceTest, SlotRefusals)
+{
+    {
+        StderrCapture capture;
+        EXPECT_EQ(17, m_manager.openArchive(0, m_session.c_str(), nullptr));
+        EXPECT_TRUE(hasRecord(capture.text(), "Workspace must be open"));
+    }
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    struct Case {
+        int index;
+        const char* name;
+        int code;
+        std::string message;
+    };
+    const std::string missing = file("missing.hdf5");
+    const Case cases[] = {
+        {0, nullptr, 15, "Error on workspace archive: parameter <dataArchiveName> is null"},
+        {2, m_session.c_str(), 22, "Index out of range"},
+        {-1, m_session.c_str(), 22, "Index out of range"},
+        {0, missing.c_str(), 13, "File does not exist: " + missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        StderrCapture capture;
+        EXPECT_EQ(c.code, m_manager.openArchive(c.index, c.name, m_derivedDir.c_str()));
+        EXPECT_TRUE(hasRecord(capture.text(), c.message));
+        EXPECT_FALSE(m_manager.isArchiveOpen(0));
+    }
+    ASSERT_EQ(0, m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
+    {
+        StderrCapture capture;
+        EXPECT_EQ(17, m_manager.openArchive(0, m_reference.c_str(), m_derivedDir.c_str()));
+        EXPECT_TRUE(hasRecord(capture.text(), "Archive already open at index 0"));
+    }
+    EXPECT_STREQ(m_session.c_str(), m_manager.getDataArchiveFileName(0));
+    {
+        StderrCapture capture;
+        EXPECT_FALSE(m_manager.isArchiveOpen(2));
+        EXPECT_EQ(nullptr, m_manager.getDataArchiveFileName(1));
+        EXPECT_EQ(nullptr, m_manager.getDerivedArchiveFileName(5));
+        EXPECT_EQ(22, m_manager.closeArchive(2));
+        const std::string text = capture.text();
+        EXPECT_TRUE(hasRecord(text, "Index out of range"));
+        EXPECT_TRUE(hasRecord(text, "Archive at index 1 is not open"));
+    }
+    EXPECT_EQ(0, m_manager.updateDerivedArchive(0, 0));
+    EXPECT_EQ(17, m_manager.updateDerivedArchive(1, 0));
+    EXPECT_EQ(22, m_manager.updateDerivedArchive(2, 1));
+    EXPECT_EQ(17, m_manager.openDerivedArchive(1, nullptr));
+    EXPECT_TRUE(m_manager.isCompatibleDataArchive("anything"));
+    EXPECT_FALSE(m_manager.isCompatibleDerivedArchive(m_manager.getDerivedArchiveFileName(0)));
+}
+
+TEST_F(WorkspaceTest, FormerDerivedArchiveIsReplaced)
+{
+    openSlots(false);
+    const std::string name = m_manager.getDerivedArchiveFileName(0);
+    ASSERT_EQ(0, m_manager.closeArchive(0));
+    // A file left from an earlier run is built afresh.
+    ASSERT_EQ(0, m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
+    EXPECT_EQ(name, m_manager.getDerivedArchiveFileName(0));
+}
+
+TEST_F(WorkspaceTest, UserFileAtTheDerivedNameIsNeverReplaced)
+{
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    const std::string target = derived("5_run3.hdf5");
+    // A text file, and a session archive (a netCDF file without the mark).
+    const std::vector<std::string> sources = {"", m_reference};
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source.empty() ? "text file" : "session archive");
+        if (source.empty()) {
+            writeText(target, "a user's notes\n");
+        } else {
+            std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+        }
+        const std::vector<char> before = bytes(target);
+        StderrCapture capture;
+        EXPECT_EQ(13, m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
+        const std::string text = capture.text();
+        EXPECT_TRUE(hasRecord(text, "File " + target + " is not a derived archive: not replaced"));
+        EXPECT_TRUE(
+            hasRecord(text, "Unable to open external derived archive for data archive: " + m_session));
+        EXPECT_FALSE(m_manager.isArchiveOpen(0));
+        EXPECT_EQ(before, bytes(target));
+        EXPECT_EQ(0, m_manager.closeArchive(0));
+        EXPECT_EQ(before, bytes(target));
+    }
+}
+
+TEST_F(WorkspaceTest, OpenSlotFileIsNeverReplaced)
+{
+    // Slot 0 holds the session; slot 1's derived name (another spelling of the
+    // folder) leads to slot 0's derived archive.
+    openSlots(false);
+    const std::vector<char> before = bytes(m_session);
+    StderrCapture capture;
+    EXPECT_EQ(17, m_manager.openArchive(1, m_session.c_str(), (m_derivedDir + "/").c_str()));
+    EXPECT_TRUE(
+        hasRecord(capture.text(), "File " + m_derivedDir + "//5_run3.hdf5" +
+                                      " is open in the workspace: not replaced by a derived archive"));
+    EXPECT_FALSE(m_manager.isArchiveOpen(1));
+    EXPECT_TRUE(m_manager.isArchiveOpen(0));
+    EXPECT_NE(nullptr, m_manager.getChannel(wks::kSpeedPath, 0, 0));
+}
+
+TEST_F(WorkspaceTest, SlotOpenAndCloseDropCachedResults)
+{
+    openSlots(false);
+    fwkArchiveQueryImpl request(wks::kSpeedPath, 0);
+    ASSERT_EQ(0, m_manager.getData(&request, 0));
+    ASSERT_NE(nullptr, request.getQueryData());
+    const double first = request.getQueryData()->getTimeAt(0);
+
+    // After the slot closed, no result of its former archive is handed out.
+    ASSERT_EQ(0, m_manager.closeArchive(0));
+    EXPECT_EQ(nullptr, request.getQueryData());
+
+    // The reference (another session length) opens in slot 0: a fresh read.
+    ASSERT_EQ(0, m_manager.openArchive(0, m_reference.c_str(), m_derivedDir.c_str()));
+    ASSERT_EQ(0, m_manager.getData(&request, 0));
+    ASSERT_NE(nullptr, request.getQueryData());
+    SyntheticSession reference(wks::sessionOptions(3));
+    EXPECT_EQ(first, request.getQueryData()->getTimeAt(0));
+    EXPECT_EQ(static_cast<double>(reference.slotTimeMs(100.0, reference.slotCount(100.0) - 1)),
+              request.getQueryData()->getTimeAt(request.getQueryData()->getLength() - 1));
+    EXPECT_EQ(0, m_manager.remove(&request));
+}
