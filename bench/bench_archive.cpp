@@ -683,20 +683,18 @@ void printSummary()
     printRatio("  same pattern without the nc_sync calls", "Create500/model", "Create500/raw_pattern", 0.0);
     printRatio("  a mode switch per write, no blanks/syncs", "Create500/model", "Create500/raw_switch", 0.0);
     const auto& m = means();
-    const auto model = m.find("Create500/model");
     const auto raw = m.find("Create500/raw");
     const auto flush = m.find("Create500/raw_flush");
     const auto pattern = m.find("Create500/raw_pattern");
     const auto sw = m.find("Create500/raw_switch");
-    if (model != m.end() && raw != m.end() && flush != m.end() && pattern != m.end() && sw != m.end() &&
-        model->second > 0.0) {
-        const double t = model->second / 100.0;
+    if (raw != m.end() && flush != m.end() && pattern != m.end() && sw != m.end()) {
+        // What a write-per-attribute pattern costs on top of one define pass,
+        // replayed with raw calls.
         std::printf(
-            "  shares of the model's creation time: definitions themselves %.1f%%, a define-mode switch "
-            "per write %.1f%%, blank-then-set writes %.1f%%, explicit nc_sync %.1f%%, the model's own "
-            "work %.1f%%\n",
-            raw->second / t, (sw->second - raw->second) / t, (pattern->second - sw->second) / t,
-            (flush->second - pattern->second) / t, (model->second - flush->second) / t);
+            "  write-per-attribute pattern, raw: a define-mode switch per write %.1f ms, blank-then-set "
+            "writes %.1f ms, nc_sync per write %.1f ms\n",
+            (sw->second - raw->second) * 1e3, (pattern->second - sw->second) * 1e3,
+            (flush->second - pattern->second) * 1e3);
     }
 }
 

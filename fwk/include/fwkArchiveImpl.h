@@ -18,7 +18,9 @@
 //    index (event types, formulas, user items, arguments, time dimensions);
 //  - creating road: create the netCDF object (if the kind has one), then
 //    `build(name, id)`, then `buildAttrStructural(table, rows)` and write the
-//    initial values with `setAttrValue`;
+//    initial values with `setAttrValue`, all inside one
+//    fwkArchiveDefineSession (define mode entered through its `redef`,
+//    `return session.end()` last) so that the item costs one flush;
 //  - loading road: `buildLoaded(name, id)` (writes nothing), then
 //    `fwkArchiveItemImpl::load()`, then `loadAttrStructural(table, rows)`;
 //    read counts with `getAttrCount` and texts with `getAttrText`, which refuse
@@ -176,6 +178,45 @@ private:
     boolean_t _fixedLength;
     boolean_t _readable;
     boolean_t _writable;
+};
+
+// ---------------------------------------------------------------------------
+// The netCDF definitions and attribute writes of one operation, batched: the
+// first of them puts the file in define mode; the end of the archive's
+// outermost session leaves define mode once and flushes once, so that what the
+// operation wrote has reached the file when it returns. A session opened while
+// another is open on the same archive joins it; an item outside an archive
+// gets a session of its own.
+// ---------------------------------------------------------------------------
+class fwkArchiveDefineSession {
+public:
+    explicit fwkArchiveDefineSession(const fwkArchiveItemImpl* item);
+    // Ends the session if end() was not called (failure paths); a failure to
+    // end is only logged.
+    ~fwkArchiveDefineSession();
+
+    fwkArchiveDefineSession(const fwkArchiveDefineSession&) = delete;
+    fwkArchiveDefineSession& operator=(const fwkArchiveDefineSession&) = delete;
+
+    // Puts the file of the netCDF group `ncid` in define mode unless the
+    // session did already: 0, or 13 with a record.
+    _fwkCODE redef(int ncid);
+    // Writes the definitions made so far to the file (nc_enddef) and stays
+    // in the session: the next redef() enters define mode again. 0, or 13
+    // with a record.
+    _fwkCODE writeDefinitions();
+    // Leaves define mode and flushes when this is the outermost session and
+    // something was defined: 0; 13 when data mode cannot be restored;
+    // `syncCode` when the flush fails.
+    _fwkCODE end(_fwkCODE syncCode = fwkE_INNER);
+
+private:
+    fwkArchiveImpl* _archive;        // null for an item outside an archive
+    fwkArchiveDefineSession* _outer; // the outermost session: this one or the one joined
+    int _ncid;                       // a netCDF id of the file, once in define mode
+    boolean_t _inDefine;             // the session has put the file in define mode
+    boolean_t _defined;              // something was defined: end() flushes
+    boolean_t _ended;
 };
 
 // ---------------------------------------------------------------------------
@@ -451,8 +492,11 @@ public:
     const char* getVersion();
 
 private:
+    friend class fwkArchiveDefineSession;
+
     fwkString _fileName;
     fwkVariant _version;
+    fwkArchiveDefineSession* _session; // the outermost open define session, or null
 };
 
 // ---------------------------------------------------------------------------

@@ -57,6 +57,8 @@ _fwkCODE fwkArchiveArgumentImpl::build(const char* name, const char* path, fwkTY
         FWK_LOG("Fail attrIDs()");
         return fwkE_STATE;
     }
+    // One define session for all of the item's attributes.
+    fwkArchiveDefineSession session(this);
     const int index = _owner->getChildrenCount(fwkNetCDFHelper::NODEKIND_ARGUMENT);
     _idCount = index;
     _fwkCODE code = fwkArchiveItemImpl::build("", index);
@@ -107,7 +109,7 @@ _fwkCODE fwkArchiveArgumentImpl::build(const char* name, const char* path, fwkTY
         FWK_LOG("Unable to set object name");
         return fwkE_INNER;
     }
-    return fwkOK;
+    return session.end();
 }
 
 _fwkCODE fwkArchiveArgumentImpl::build(const char* name, const fwkArchiveChannelImpl* source)

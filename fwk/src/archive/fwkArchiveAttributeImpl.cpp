@@ -12,13 +12,91 @@ namespace {
 // nc_put_att refuses a null buffer; a zero-length write gets this one.
 const unsigned char kNoData[8] = {0};
 
-// Returns the archive to data mode after a failed write, ignoring the result.
-void restoreDataMode(int ncid)
+} // namespace
+
+// --- define sessions -----------------------------------------------------------
+
+fwkArchiveDefineSession::fwkArchiveDefineSession(const fwkArchiveItemImpl* item)
+    : _archive(item != nullptr ? item->getArchive() : nullptr), _outer(this), _ncid(-1), _inDefine(0),
+      _defined(0), _ended(0)
 {
-    nc_enddef(ncid);
+    if (_archive == nullptr) {
+        return;
+    }
+    if (_archive->_session != nullptr) {
+        _outer = _archive->_session;
+    } else {
+        _archive->_session = this;
+    }
 }
 
-} // namespace
+fwkArchiveDefineSession::~fwkArchiveDefineSession()
+{
+    end();
+}
+
+_fwkCODE fwkArchiveDefineSession::redef(int ncid)
+{
+    if (_outer->_inDefine) {
+        return fwkOK;
+    }
+    const int status = nc_redef(ncid);
+    if (status != NC_NOERR && status != NC_EINDEFINE) {
+        FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
+        nc_enddef(ncid); // back to data mode, whatever the result
+        return fwkE_INNER;
+    }
+    _outer->_inDefine = 1;
+    _outer->_defined = 1;
+    _outer->_ncid = ncid;
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveDefineSession::writeDefinitions()
+{
+    if (!_outer->_inDefine) {
+        return fwkOK;
+    }
+    _outer->_inDefine = 0;
+    const int status = nc_enddef(_outer->_ncid);
+    if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
+        FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
+        nc_enddef(_outer->_ncid);
+        return fwkE_INNER;
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveDefineSession::end(_fwkCODE syncCode)
+{
+    if (_ended) {
+        return fwkOK;
+    }
+    _ended = 1;
+    if (_outer != this) {
+        return fwkOK;
+    }
+    if (_archive != nullptr) {
+        _archive->_session = nullptr;
+    }
+    if (!_defined) {
+        return fwkOK;
+    }
+    // In netCDF-4, nc_enddef writes the definitions to the file; nc_sync then
+    // flushes them to the disk.
+    const _fwkCODE code = writeDefinitions();
+    if (code != fwkOK) {
+        return code;
+    }
+    const int status = nc_sync(_ncid);
+    if (status != NC_NOERR) {
+        FWK_LOG("Error on synchronize to disk: %s", nc_strerror(status));
+        return syncCode;
+    }
+    return fwkOK;
+}
+
+// --- attributes ------------------------------------------------------------------
 
 fwkArchiveAttributeImpl::fwkArchiveAttributeImpl(fwkArchiveItemImpl* owner)
     : _owner(owner), _type(fwkTYPE_UNDEF), _length(0), _maxLength(0), _fixedLength(0), _readable(0),
@@ -63,35 +141,25 @@ fwkNetCDFHelper::_NODEKIND fwkArchiveAttributeImpl::getKind() const
     return _owner != nullptr ? _owner->getKind() : fwkNetCDFHelper::NODEKIND_ARCHIVE;
 }
 
-// Writes a whole attribute inside define mode and flushes it. Returns 0, 13
-// for a mode switch or write failure, `syncCode` for a failed flush.
-static _fwkCODE writeAttribute(int ncid, int varid, const char* codedName, int ncType, unsigned long n,
-                               const void* data, const char* putMessage, _fwkCODE syncCode)
+// Writes a whole attribute of `owner` in the define session open on its
+// archive (or in one of its own, ended at once). Returns 0, 13 for a mode
+// switch or write failure, `syncCode` for a failed flush.
+static _fwkCODE writeAttribute(const fwkArchiveItemImpl* owner, int ncid, int varid, const char* codedName,
+                               int ncType, unsigned long n, const void* data, const char* putMessage,
+                               _fwkCODE syncCode)
 {
-    int status = nc_redef(ncid);
-    if (status != NC_NOERR && status != NC_EINDEFINE) {
-        FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
-        restoreDataMode(ncid);
-        return fwkE_INNER;
+    fwkArchiveDefineSession session(owner);
+    const _fwkCODE code = session.redef(ncid);
+    if (code != fwkOK) {
+        return code;
     }
-    status = nc_put_att(ncid, varid, codedName, static_cast<nc_type>(ncType), n, n > 0 ? data : kNoData);
+    const int status =
+        nc_put_att(ncid, varid, codedName, static_cast<nc_type>(ncType), n, n > 0 ? data : kNoData);
     if (status != NC_NOERR) {
         FWK_LOG(putMessage, nc_strerror(status));
-        restoreDataMode(ncid);
         return fwkE_INNER;
     }
-    status = nc_enddef(ncid);
-    if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
-        FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
-        restoreDataMode(ncid);
-        return fwkE_INNER;
-    }
-    status = nc_sync(ncid);
-    if (status != NC_NOERR) {
-        FWK_LOG("Error on synchronize to disk: %s", nc_strerror(status));
-        return syncCode;
-    }
-    return fwkOK;
+    return session.end(syncCode);
 }
 
 _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, boolean_t writable,
@@ -119,7 +187,7 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
         FWK_LOG("Fail attrIDs()");
         return code;
     }
-    code = writeAttribute(ncid, varid, coded.get(0), fwkNetCDFHelper::fwkTYPE_nc_type(value->type()),
+    code = writeAttribute(_owner, ncid, varid, coded.get(0), fwkNetCDFHelper::fwkTYPE_nc_type(value->type()),
                           value->length(), value->get(0, 0), "Unable to set attribute values: %s",
                           fwkE_NOT_ADDED);
     if (code != fwkOK) {
@@ -173,7 +241,7 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
         if (code != fwkOK) {
             FWK_LOG("Fail attrIDs()");
         } else {
-            code = writeAttribute(ncid, varid, coded.get(0), NC_STRING, n, texts,
+            code = writeAttribute(_owner, ncid, varid, coded.get(0), NC_STRING, n, texts,
                                   "Unable to set attribute values: %s", fwkE_NOT_ADDED);
         }
     }
@@ -240,25 +308,17 @@ _fwkCODE fwkArchiveAttributeImpl::destroy()
         FWK_LOG("Unable to retrieve attibute IDs");
         return code;
     }
-    int status = nc_redef(ncid);
-    if (status != NC_NOERR && status != NC_EINDEFINE) {
-        FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
-        restoreDataMode(ncid);
-        return fwkE_INNER;
+    fwkArchiveDefineSession session(_owner);
+    code = session.redef(ncid);
+    if (code != fwkOK) {
+        return code;
     }
-    status = nc_del_att(ncid, varid, coded);
+    const int status = nc_del_att(ncid, varid, coded);
     if (status != NC_NOERR) {
         FWK_LOG("Unable to delete attribute %s: %s", coded, nc_strerror(status));
-        restoreDataMode(ncid);
         return fwkE_NOT_ADDED;
     }
-    status = nc_enddef(ncid);
-    if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
-        FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
-        restoreDataMode(ncid);
-        return fwkE_INNER;
-    }
-    return fwkOK;
+    return session.end();
 }
 
 _fwkCODE fwkArchiveAttributeImpl::inquire(int* ncid, int* varid, int* ncType, unsigned long* length) const
@@ -449,7 +509,7 @@ _fwkCODE fwkArchiveAttributeImpl::put(int ncType, unsigned long n, const void* d
         }
         return fwkE_SIZE_LIMIT;
     }
-    return writeAttribute(ncid, varid, coded, ncType, n, data, "Unable to create a new attribute: %s",
+    return writeAttribute(_owner, ncid, varid, coded, ncType, n, data, "Unable to create a new attribute: %s",
                           fwkE_INNER);
 }
 

@@ -84,35 +84,36 @@ _fwkCODE fwkArchiveChannelImpl::build(const char* name, const char* unit, fwkTYP
         FWK_LOG("Unable to create encoded name");
         return code;
     }
+    // The variable and its attributes are written in one define session.
+    fwkArchiveDefineSession session(this);
     const int ncid = group->getID();
-    int status = nc_redef(ncid);
-    if (status != NC_NOERR && status != NC_EINDEFINE) {
-        FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
-        nc_enddef(ncid);
-        return fwkE_INNER;
+    code = session.redef(ncid);
+    if (code != fwkOK) {
+        return code;
     }
     int dimids[2] = {dim->getID(), -1};
     int ndims = 1;
     if (depth > 1) {
-        status = nc_def_dim(ncid, depthName.get(0), depth, &dimids[1]);
+        const int status = nc_def_dim(ncid, depthName.get(0), depth, &dimids[1]);
         if (status != NC_NOERR) {
             FWK_LOG("Unable to create new dimension %s: %s", depthName.get(0), nc_strerror(status));
-            nc_enddef(ncid);
             return fwkE_INNER;
         }
         ndims = 2;
     }
     int varid = -1;
-    status = nc_def_var(ncid, varName.get(0), fwkNetCDFHelper::fwkTYPE_nc_type(type), ndims, dimids, &varid);
+    const int status =
+        nc_def_var(ncid, varName.get(0), fwkNetCDFHelper::fwkTYPE_nc_type(type), ndims, dimids, &varid);
     if (status != NC_NOERR) {
         FWK_LOG("Unable to create new variable: %s", nc_strerror(status));
-        nc_enddef(ncid);
         return fwkE_NOT_ADDED;
     }
-    status = nc_enddef(ncid);
-    if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
-        FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
-        return fwkE_INNER;
+    // The variable reaches the file before its attributes: written together
+    // with them, it is laid out so that renaming a sibling variable later
+    // (nc_rename_var, netCDF 4.9) breaks its dimension scale.
+    code = session.writeDefinitions();
+    if (code != fwkOK) {
+        return code;
     }
     code = fwkArchiveItemImpl::build(name, varid);
     if (code != fwkOK) {
@@ -139,7 +140,7 @@ _fwkCODE fwkArchiveChannelImpl::build(const char* name, const char* unit, fwkTYP
         FWK_LOG("Unable to set structural feature polynomial");
         return code;
     }
-    return fwkOK;
+    return session.end();
 }
 
 _fwkCODE fwkArchiveChannelImpl::load(int varid)

@@ -37,6 +37,8 @@ _fwkCODE fwkArchiveEventImpl::build(const char* name, int id)
         FWK_LOG("Event name %s exceeds %lu characters", name, kMaxNameLength);
         return fwkE_SIZE_LIMIT;
     }
+    // One define session for all of the item's attributes.
+    fwkArchiveDefineSession session(this);
     _idCount = id;
     _fwkCODE code = fwkArchiveItemImpl::build(name, id);
     if (code != fwkOK) {
@@ -54,7 +56,7 @@ _fwkCODE fwkArchiveEventImpl::build(const char* name, int id)
         FWK_LOG("Unable to set structural feature value name");
         return code;
     }
-    return fwkOK;
+    return session.end();
 }
 
 _fwkCODE fwkArchiveEventImpl::load(int id)

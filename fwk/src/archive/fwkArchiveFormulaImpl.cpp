@@ -62,6 +62,8 @@ _fwkCODE fwkArchiveFormulaImpl::build(const char* name, int index, const char* l
         FWK_LOG("Parameter <lang> is null");
         return fwkE_NULL_PARAM;
     }
+    // One define session for all of the item's attributes.
+    fwkArchiveDefineSession session(this);
     _idCount = index;
     _fwkCODE code = fwkArchiveItemImpl::build(name, index);
     if (code != fwkOK) {
@@ -102,7 +104,7 @@ _fwkCODE fwkArchiveFormulaImpl::build(const char* name, int index, const char* l
         FWK_LOG("Unable to set structural feature value body");
         return fwkE_INNER;
     }
-    return fwkOK;
+    return session.end();
 }
 
 _fwkCODE fwkArchiveFormulaImpl::load(int index)
@@ -256,6 +258,8 @@ _fwkCODE fwkArchiveParameterImpl::build(const char* name, int index, const char*
         FWK_LOG("Error archive is not open");
         return fwkE_STATE;
     }
+    // One define session for all of the item's attributes.
+    fwkArchiveDefineSession session(this);
     fwkString itemName;
     if (itemName.setf("@param%i", index) == nullptr) {
         return fwkE_INNER;
@@ -275,7 +279,7 @@ _fwkCODE fwkArchiveParameterImpl::build(const char* name, int index, const char*
         FWK_LOG("Unable to set structural feature value name");
         return fwkE_INNER;
     }
-    return fwkOK;
+    return session.end();
 }
 
 _fwkCODE fwkArchiveParameterImpl::load(int index)

@@ -36,6 +36,9 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
         FWK_LOG("Archive is not open");
         return fwkE_STATE;
     }
+    // The group, its attributes and its "@event" time base are defined in one
+    // define session.
+    fwkArchiveDefineSession session(this);
     int id = _id;
     if (_kind != fwkNetCDFHelper::NODEKIND_ARCHIVE) {
         if (_owner == nullptr) {
@@ -55,22 +58,14 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
             FWK_LOG("Fail attrIDs()");
             return code;
         }
-        int status = nc_redef(ncid);
-        if (status != NC_NOERR && status != NC_EINDEFINE) {
-            FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
-            nc_enddef(ncid);
-            return fwkE_INNER;
+        code = session.redef(ncid);
+        if (code != fwkOK) {
+            return code;
         }
-        status = nc_def_grp(ncid, coded.get(0), &id);
+        const int status = nc_def_grp(ncid, coded.get(0), &id);
         if (status != NC_NOERR) {
             FWK_LOG("Unable to create new group: %s", nc_strerror(status));
-            nc_enddef(ncid);
             return fwkE_NOT_ADDED;
-        }
-        status = nc_enddef(ncid);
-        if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
-            FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
-            return fwkE_INNER;
         }
     }
     _fwkCODE code = fwkArchiveItemImpl::build(name, id);
@@ -99,7 +94,7 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
         FWK_LOG("Unable to add structural data channel %s", "@eventData");
         return fwkE_INNER;
     }
-    return fwkOK;
+    return session.end();
 }
 
 _fwkCODE fwkArchiveGroupImpl::load(int ncid)
@@ -186,7 +181,8 @@ _fwkCODE fwkArchiveGroupImpl::loadSubGroups()
             return fwkE_INNER;
         }
         fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
-        if (fwkNetCDFHelper::decodeName(ncName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) == nullptr) {
+        if (fwkNetCDFHelper::decodeName(ncName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) ==
+            nullptr) {
             FWK_LOG("Unable to decode name");
             return fwkE_INNER;
         }

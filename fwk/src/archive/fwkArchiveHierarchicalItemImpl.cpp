@@ -116,25 +116,19 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::build(const char* name, int subtype)
         FWK_LOG("Fail attrIDs()");
         return code;
     }
+    // The group and its attributes are defined in one define session.
+    fwkArchiveDefineSession session(this);
     int groupId = -1;
     int status = nc_inq_grp_ncid(ownerId, coded.get(0), &groupId);
     if (status == NC_ENOGRP) {
-        status = nc_redef(ownerId);
-        if (status != NC_NOERR && status != NC_EINDEFINE) {
-            FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
-            nc_enddef(ownerId);
-            return fwkE_INNER;
+        code = session.redef(ownerId);
+        if (code != fwkOK) {
+            return code;
         }
         status = nc_def_grp(ownerId, coded.get(0), &groupId);
         if (status != NC_NOERR) {
             FWK_LOG("Unable to create new hierarchical item: %s", nc_strerror(status));
-            nc_enddef(ownerId);
             return fwkE_NOT_ADDED;
-        }
-        status = nc_enddef(ownerId);
-        if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
-            FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
-            return fwkE_INNER;
         }
     } else if (status != NC_NOERR) {
         FWK_LOG("Unable to inquiry hierarchical item: %s", nc_strerror(status));
@@ -158,7 +152,7 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::build(const char* name, int subtype)
         FWK_LOG("Unable to set attribute value");
         return fwkE_INNER;
     }
-    return fwkOK;
+    return session.end();
 }
 
 _fwkCODE fwkArchiveHierarchicalItemImpl::load(int groupId)

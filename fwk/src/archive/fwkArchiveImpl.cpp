@@ -22,7 +22,7 @@ const char kVersionTag[] = "WKS_2.00";
 
 } // namespace
 
-fwkArchiveImpl::fwkArchiveImpl() : fwkArchiveGroupImpl(nullptr)
+fwkArchiveImpl::fwkArchiveImpl() : fwkArchiveGroupImpl(nullptr), _session(nullptr)
 {
     _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
     _attrStructuralCount += archiveStructAttrInfoCount;
@@ -65,26 +65,33 @@ _fwkCODE fwkArchiveImpl::build(const char* fileName)
         FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
         return fwkE_INNER;
     }
-    code = fwkArchiveGroupImpl::build("\\");
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveGroupImpl::build(): %i", code);
-    }
-    if (code == fwkOK) {
-        code = buildAttrStructural(archiveStructAttrInfo, archiveStructAttrInfoCount);
+    {
+        fwkArchiveDefineSession session(this);
+        code = fwkArchiveGroupImpl::build("\\");
         if (code != fwkOK) {
-            FWK_LOG("Unable to create structural attributes");
+            FWK_LOG("Unable to fwkArchiveGroupImpl::build(): %i", code);
         }
-    }
-    if (code == fwkOK) {
-        fwkVariant tag(fwkTYPE_CHAR, kDescriptionTag, sizeof(kDescriptionTag));
-        if (setAttrValue(kDescriptionIndex, &tag) != fwkOK) {
-            FWK_LOG("Unable to set attribute value");
-            code = fwkE_INNER;
+        if (code == fwkOK) {
+            code = buildAttrStructural(archiveStructAttrInfo, archiveStructAttrInfoCount);
+            if (code != fwkOK) {
+                FWK_LOG("Unable to create structural attributes");
+            }
         }
-        fwkVariant version(fwkTYPE_CHAR, kVersionTag, sizeof(kVersionTag));
-        if (setAttrValue(kVersionIndex, &version) != fwkOK) {
-            FWK_LOG("Unable to set wks attribute value");
-            code = fwkE_INNER;
+        if (code == fwkOK) {
+            fwkVariant tag(fwkTYPE_CHAR, kDescriptionTag, sizeof(kDescriptionTag));
+            if (setAttrValue(kDescriptionIndex, &tag) != fwkOK) {
+                FWK_LOG("Unable to set attribute value");
+                code = fwkE_INNER;
+            }
+            fwkVariant version(fwkTYPE_CHAR, kVersionTag, sizeof(kVersionTag));
+            if (setAttrValue(kVersionIndex, &version) != fwkOK) {
+                FWK_LOG("Unable to set wks attribute value");
+                code = fwkE_INNER;
+            }
+        }
+        const _fwkCODE ended = session.end();
+        if (code == fwkOK) {
+            code = ended;
         }
     }
     status = nc_close(ncid);

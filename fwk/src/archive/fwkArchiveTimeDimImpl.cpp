@@ -112,22 +112,17 @@ _fwkCODE fwkArchiveTimeDimImpl::build(const char* name, double rate, unsigned lo
         FWK_LOG("Unable to create encoded name");
         return fwkE_INNER;
     }
-    status = nc_redef(ncid);
-    if (status != NC_NOERR && status != NC_EINDEFINE) {
-        FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
-        nc_enddef(ncid);
-        return fwkE_INNER;
+    // The dimension, its attributes and its built-in channels are defined in
+    // one define session.
+    fwkArchiveDefineSession session(this);
+    code = session.redef(ncid);
+    if (code != fwkOK) {
+        return code;
     }
     int dimid = -1;
     status = nc_def_dim(ncid, coded.get(0), capacity, &dimid);
     if (status != NC_NOERR) {
         FWK_LOG("Unable to create new dimension: %s", nc_strerror(status));
-        nc_enddef(ncid);
-        return fwkE_INNER;
-    }
-    status = nc_enddef(ncid);
-    if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
-        FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
         return fwkE_INNER;
     }
     _idCount = n;
@@ -163,7 +158,7 @@ _fwkCODE fwkArchiveTimeDimImpl::build(const char* name, double rate, unsigned lo
         FWK_LOG("Unable to add structural channel %s", "@dist");
         return fwkE_INNER;
     }
-    return fwkOK;
+    return session.end();
 }
 
 _fwkCODE fwkArchiveTimeDimImpl::load(int n)

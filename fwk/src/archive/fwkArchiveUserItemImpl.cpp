@@ -46,6 +46,8 @@ _fwkCODE fwkArchiveUserItemImpl::build(const char* name, int index)
         FWK_LOG("Error archive is not open");
         return fwkE_STATE;
     }
+    // One define session for all of the item's attributes.
+    fwkArchiveDefineSession session(this);
     _idCount = index;
     _fwkCODE code = fwkArchiveItemImpl::build(name, index);
     if (code != fwkOK) {
@@ -75,7 +77,7 @@ _fwkCODE fwkArchiveUserItemImpl::build(const char* name, int index)
         FWK_LOG("Unable to set object name");
         return fwkE_INNER;
     }
-    return fwkOK;
+    return session.end();
 }
 
 _fwkCODE fwkArchiveUserItemImpl::load(int index)
