@@ -486,6 +486,10 @@ public:
     _fwkCODE build(const char* fileName);
     _fwkCODE open(const char* fileName);
     _fwkCODE close();
+    // True when `fileName` is an archive whose root carries a free attribute
+    // named `attrName`. The file is opened read-only and nothing is logged, so
+    // it can probe any file.
+    static bool hasRootAttribute(const char* fileName, const char* attrName);
     _fwkCODE sync();
     boolean_t isOpen() const;
     const char* getFileName() const;

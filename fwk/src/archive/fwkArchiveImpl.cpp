@@ -200,3 +200,40 @@ const char* fwkArchiveImpl::getVersion()
     }
     return text;
 }
+
+bool fwkArchiveImpl::hasRootAttribute(const char* fileName, const char* attrName)
+{
+    if (fileName == nullptr || attrName == nullptr) {
+        return false;
+    }
+    int ncid = -1;
+    if (nc_open(fileName, NC_NOWRITE, &ncid) != NC_NOERR) {
+        return false;
+    }
+    const char* prefix = fwkNetCDFHelper::getAttrPrefix(fwkNetCDFHelper::NODEKIND_ARCHIVE);
+    const size_t nameLength = std::strlen(attrName);
+    int natts = 0;
+    bool found = false;
+    if (prefix != nullptr && nc_inq_natts(ncid, &natts) == NC_NOERR) {
+        char attName[NC_MAX_NAME + 1];
+        for (int i = 0; i < natts && !found; ++i) {
+            if (nc_inq_attname(ncid, NC_GLOBAL, i, attName) != NC_NOERR) {
+                continue;
+            }
+            attName[NC_MAX_NAME] = '\0';
+            // Only names of the right length and prefix are decoded (others
+            // would be logged as malformed).
+            if (std::strlen(attName) != fwkNetCDFHelper::HEADER_LENGTH + nameLength ||
+                std::strncmp(attName, prefix, std::strlen(prefix)) != 0) {
+                continue;
+            }
+            fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_GROUP;
+            const char* plain =
+                fwkNetCDFHelper::decodeName(attName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr);
+            found = plain != nullptr && kind == fwkNetCDFHelper::NODEKIND_ARCHIVE &&
+                    std::strcmp(plain, attrName) == 0;
+        }
+    }
+    nc_close(ncid);
+    return found;
+}

@@ -6,7 +6,6 @@
 #include "fwkArchiveImporterImpl.h"
 #include "fwkFileUtils.h"
 
-#include <netcdf.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -31,39 +30,10 @@ bool sameFile(const struct stat& st, const char* name)
 }
 
 // True when `name` is an archive file whose root carries the derived-archive
-// marker. The file is opened read-only, so nothing of it changes.
+// marker; the file is not changed.
 bool isDerivedArchiveFile(const char* name)
 {
-    int ncid = -1;
-    if (nc_open(name, NC_NOWRITE, &ncid) != NC_NOERR) {
-        return false;
-    }
-    const char* prefix = fwkNetCDFHelper::getAttrPrefix(fwkNetCDFHelper::NODEKIND_ARCHIVE);
-    const size_t markerLength = std::strlen(fwkWorkspaceManagerImpl::DERIVED_MARKER);
-    int natts = 0;
-    bool found = false;
-    if (prefix != nullptr && nc_inq_natts(ncid, &natts) == NC_NOERR) {
-        char attName[NC_MAX_NAME + 1];
-        for (int i = 0; i < natts && !found; ++i) {
-            if (nc_inq_attname(ncid, NC_GLOBAL, i, attName) != NC_NOERR) {
-                continue;
-            }
-            attName[NC_MAX_NAME] = '\0';
-            // Only names of the marker's shape are decoded (others would be
-            // logged as malformed).
-            if (std::strlen(attName) != fwkNetCDFHelper::HEADER_LENGTH + markerLength ||
-                std::strncmp(attName, prefix, std::strlen(prefix)) != 0) {
-                continue;
-            }
-            fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_GROUP;
-            const char* plain =
-                fwkNetCDFHelper::decodeName(attName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr);
-            found = plain != nullptr && kind == fwkNetCDFHelper::NODEKIND_ARCHIVE &&
-                    std::strcmp(plain, fwkWorkspaceManagerImpl::DERIVED_MARKER) == 0;
-        }
-    }
-    nc_close(ncid);
-    return found;
+    return fwkArchiveImpl::hasRootAttribute(name, fwkWorkspaceManagerImpl::DERIVED_MARKER);
 }
 
 } // namespace
