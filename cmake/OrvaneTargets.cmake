@@ -43,6 +43,7 @@ function(orvane_add_qtest name)
   # writes are its own.
   set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
   file(MAKE_DIRECTORY "${home}")
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "HOME=${home};${qpa}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "HOME=${home};${qpa};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT})
 endfunction()
