@@ -1,0 +1,753 @@
+#include "gpxhandler.h"
+
+#include <QDebug>
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QDomNodeList>
+#include <QFile>
+#include <QPair>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kName = QStringLiteral("name");
+const QString kTrackPoint = QStringLiteral("trkpt");
+const QString kStart = QStringLiteral("starttime");
+const QString kInter = QStringLiteral("intertime");
+const QString kFinish = QStringLiteral("finishtime");
+
+const double kWidening = 0.0005;     // degrees added on every side of the bounds
+const double kNodeTolerance = 0.001; // metres, cursor to track point
+const double kClosingGap = 10.0;     // metres, first to last point of a loop
+
+// The first "name" child element of a node: the marker word of a track point.
+QDomElement firstName(const QDomNode& node)
+{
+    return node.firstChildElement(kName);
+}
+
+bool holdsWord(const QDomNode& node, const QString& word)
+{
+    const QDomElement name = firstName(node);
+    return !name.isNull() && name.text() == word;
+}
+
+QDomElement newName(QDomDocument& document, const QString& word)
+{
+    QDomElement name = document.createElement(kName);
+    name.appendChild(document.createTextNode(word));
+    return name;
+}
+
+// Reads one coordinate attribute of a track point; the debug lines name what
+// is wrong. Latitudes must lie strictly between the poles so that the point
+// can be projected.
+bool readAngle(const QDomElement& point, const QString& attribute, bool latitude, double* value)
+{
+    if (!point.hasAttribute(attribute)) {
+        qDebug().noquote() << (latitude ? "missing lat attribute" : "missing lon attribute");
+        return false;
+    }
+    const QString text = point.attribute(attribute);
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || !std::isfinite(number) || (latitude && std::fabs(number) >= 90.0)) {
+        qDebug().noquote() << (latitude ? "invalid latitude:" : "invalid longitude:") << text;
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+// Attribute order of the written form; other attributes follow by name.
+QStringList attributeOrder(const QString& element)
+{
+    if (element == QLatin1String("gpx"))
+        return {QStringLiteral("xmlns"), QStringLiteral("creator"), QStringLiteral("version"),
+                QStringLiteral("xmlns:xsi"), QStringLiteral("xsi:schemaLocation")};
+    if (element == kTrackPoint)
+        return {QStringLiteral("lat"), QStringLiteral("lon")};
+    if (element == QLatin1String("bounds"))
+        return {QStringLiteral("maxlat"), QStringLiteral("maxlon"), QStringLiteral("minlat"),
+                QStringLiteral("minlon")};
+    return {};
+}
+
+QString escaped(const QString& text, bool attribute)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '"':
+            out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
+            break;
+        case '\r':
+            out += QLatin1String("&#xd;");
+            break;
+        case '\n':
+            out += attribute ? QLatin1String("&#xa;") : QLatin1String("\n");
+            break;
+        case '\t':
+            out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The XML declaration as written: the version (and standalone flag) of the
+// document, double-quoted, and the encoding UTF-8 in which files are saved.
+QString declarationData(const QString& data)
+{
+    static const QRegularExpression pseudo(QStringLiteral("(\\w+)\\s*=\\s*[\"']([^\"']*)[\"']"));
+    QString version = QStringLiteral("1.0");
+    QString standalone;
+    for (auto it = pseudo.globalMatch(data); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(1) == QLatin1String("version"))
+            version = match.captured(2);
+        else if (match.captured(1) == QLatin1String("standalone"))
+            standalone = match.captured(2);
+    }
+    QString out = QStringLiteral("version=\"%1\" encoding=\"UTF-8\"").arg(version);
+    if (!standalone.isEmpty())
+        out += QStringLiteral(" standalone=\"%1\"").arg(standalone);
+    return out;
+}
+
+// Writes a node in the layout of QDomDocument::toString(1), with the
+// attributes of an element in a fixed order: Qt's DOM keeps attributes in a
+// hash, so its own output order changes from run to run.
+void writeNode(QTextStream& s, const QDomNode& node, int depth)
+{
+    const QString indent(depth, QLatin1Char(' '));
+    const bool afterText = node.previousSibling().isText();
+    const bool beforeText = node.nextSibling().isText();
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode: {
+        const QDomElement element = node.toElement();
+        const QString tag = element.tagName();
+        if (!afterText)
+            s << indent;
+        s << '<' << tag;
+        const QStringList order = attributeOrder(tag);
+        const QDomNamedNodeMap map = element.attributes();
+        QList<QPair<QString, QString>> attributes;
+        for (int i = 0; i < map.count(); ++i) {
+            const QDomAttr attr = map.item(i).toAttr();
+            attributes.append(qMakePair(attr.name(), attr.value()));
+        }
+        std::sort(attributes.begin(), attributes.end(),
+                  [&order](const QPair<QString, QString>& a, const QPair<QString, QString>& b) {
+                      int ra = order.indexOf(a.first);
+                      int rb = order.indexOf(b.first);
+                      ra = ra < 0 ? order.size() : ra;
+                      rb = rb < 0 ? order.size() : rb;
+                      return ra != rb ? ra < rb : a.first < b.first;
+                  });
+        for (const auto& attr : attributes)
+            s << ' ' << attr.first << "=\"" << escaped(attr.second, true) << '"';
+        if (element.hasChildNodes()) {
+            s << '>';
+            if (!element.firstChild().isText())
+                s << '\n';
+            for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+                writeNode(s, child, depth + 1);
+            if (!element.lastChild().isText())
+                s << indent;
+            s << "</" << tag << '>';
+        } else {
+            s << "/>";
+        }
+        if (!beforeText)
+            s << '\n';
+        break;
+    }
+    case QDomNode::TextNode:
+        s << escaped(node.nodeValue(), false);
+        break;
+    case QDomNode::CDATASectionNode:
+        s << "<![CDATA[" << node.nodeValue().replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"))
+          << "]]>";
+        break;
+    case QDomNode::CommentNode: {
+        const QString text = node.nodeValue();
+        if (!afterText)
+            s << indent;
+        s << "<!--" << text << (text.endsWith(QLatin1Char('-')) ? " -->" : "-->");
+        if (!beforeText)
+            s << '\n';
+        break;
+    }
+    case QDomNode::ProcessingInstructionNode: {
+        const QDomProcessingInstruction pi = node.toProcessingInstruction();
+        const bool declaration = pi.target() == QLatin1String("xml");
+        s << "<?" << pi.target() << ' ' << (declaration ? declarationData(pi.data()) : pi.data()) << "?>\n";
+        break;
+    }
+    case QDomNode::EntityReferenceNode:
+        s << '&' << node.nodeName() << ';';
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+GpxHandler::GpxHandler(QObject* parent)
+    : QObject(parent), m_cursorPosition(0.0), m_closed(true), m_markerSelectionTolerance(0.0)
+{
+    connect(this, &GpxHandler::trackChanged, this, &GpxHandler::markersChanged);
+}
+
+QDomElement GpxHandler::firstElement(const QString& name) const
+{
+    return m_document.documentElement().elementsByTagName(name).item(0).toElement();
+}
+
+GpxHandler::Snapshot GpxHandler::snapshot() const
+{
+    return Snapshot{m_document, m_points, m_nodeMap, m_distances, m_markers, m_bounds, m_trackName, m_closed};
+}
+
+void GpxHandler::restore(const Snapshot& state)
+{
+    m_document = state.document;
+    m_points = state.points;
+    m_nodeMap = state.nodeMap;
+    m_distances = state.distances;
+    m_markers = state.markers;
+    m_bounds = state.bounds;
+    m_trackName = state.trackName;
+    m_closed = state.closed;
+}
+
+bool GpxHandler::adoptDocument(const QDomDocument& document)
+{
+    const Snapshot previous = snapshot();
+    m_document = document;
+    if (!parseGpx()) {
+        qDebug() << "GpxHandler: no usable track, the previous track is kept";
+        restore(previous);
+        return false;
+    }
+    setCursorPosition(0.0);
+    return true;
+}
+
+bool GpxHandler::openGpx(QString path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDomDocument document;
+    QString error;
+    int line = 0;
+    int column = 0;
+    bool ok = false;
+    if (document.setContent(&file, false, &error, &line, &column))
+        ok = adoptDocument(document);
+    else
+        qDebug().noquote() << "GpxHandler::openGpx - malformed XML:" << error << "line" << line << "column"
+                           << column;
+    file.close();
+    emit trackChanged();
+    return ok;
+}
+
+bool GpxHandler::setGpx(const QByteArray& gpx)
+{
+    QDomDocument document;
+    QString error;
+    int line = 0;
+    int column = 0;
+    bool ok = false;
+    if (document.setContent(gpx, false, &error, &line, &column))
+        ok = adoptDocument(document);
+    else if (!gpx.isEmpty())
+        qDebug().noquote() << "GpxHandler::setGpx - malformed XML:" << error << "line" << line << "column"
+                           << column;
+    emit trackChanged();
+    return ok;
+}
+
+bool GpxHandler::saveGpx(QString path)
+{
+    if (m_points.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    stream << gpx();
+    stream.flush();
+    const bool ok = stream.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+    file.close();
+    return ok;
+}
+
+QString GpxHandler::gpx()
+{
+    QString text;
+    QTextStream s(&text);
+    bool doctypeWritten = false;
+    const QDomDocumentType doctype = m_document.doctype();
+    for (QDomNode node = m_document.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        const bool declaration =
+            node.isProcessingInstruction() && node.toProcessingInstruction().target() == QLatin1String("xml");
+        if (!doctypeWritten && !declaration) {
+            if (!doctype.isNull() && !doctype.name().isEmpty())
+                doctype.save(s, 1);
+            doctypeWritten = true;
+        }
+        if (!node.isDocumentType())
+            writeNode(s, node, 0);
+    }
+    s.flush();
+    return text;
+}
+
+bool GpxHandler::parseGpx()
+{
+    m_closed = true;
+    m_distances.clear();
+
+    const QDomElement track = firstElement(QStringLiteral("trk"));
+    if (!track.isNull()) {
+        const QDomElement name = track.firstChildElement(kName);
+        if (!name.isNull())
+            m_trackName = name.text();
+    }
+
+    const QDomElement segment = firstElement(QStringLiteral("trkseg"));
+    if (segment.isNull()) {
+        m_points.clear();
+        m_markers.clear();
+        return false;
+    }
+
+    // Run A from the first start marker on, run B before it.
+    QList<GeoCoordinate> runA, runB, markersAfter, markersBefore;
+    QVector<int> indexA, indexB;
+    int childCount = 0;
+    for (QDomNode node = segment.firstChild(); !node.isNull(); node = node.nextSibling(), ++childCount) {
+        const int i = childCount;
+        if (node.nodeName() != kTrackPoint) {
+            qDebug().noquote().nospace() << "unknown element: " << node.nodeName();
+            continue;
+        }
+        const QDomElement element = node.toElement();
+        double latitude = 0.0;
+        double longitude = 0.0;
+        if (!readAngle(element, QStringLiteral("lat"), true, &latitude) ||
+            !readAngle(element, QStringLiteral("lon"), false, &longitude))
+            continue;
+        const GeoCoordinate point(latitude, longitude, 0, 0.0);
+        const QString word = firstName(element).text();
+        if (word == kStart) {
+            runA.append(point);
+            indexA.append(i);
+            markersAfter.append(point);
+            continue;
+        }
+        if (word == kInter || word == kFinish) {
+            (runA.isEmpty() ? markersBefore : markersAfter).append(point);
+            if (word == kFinish)
+                m_closed = false;
+        }
+        if (runA.isEmpty()) {
+            runB.append(point);
+            indexB.append(i);
+        } else {
+            runA.append(point);
+            indexA.append(i);
+        }
+    }
+
+    // The file's own closing repetition of the first point.
+    if (!runA.isEmpty() && !runB.isEmpty() && runB.first() == runA.last()) {
+        runA.removeLast();
+        indexA.removeLast();
+    }
+    QList<GeoCoordinate> points = runA + runB;
+    QVector<int> indices = indexA + indexB;
+    for (int k = 1; k < points.size();) {
+        if (points[k] == points[k - 1]) {
+            points.removeAt(k);
+            indices.remove(k);
+        } else {
+            ++k;
+        }
+    }
+    if (points.isEmpty()) {
+        m_points.clear();
+        return false;
+    }
+    if (points.first() != points.last() && m_closed) {
+        points.append(points.first());
+        indices.append(indices.first());
+    }
+    m_points = points;
+    m_nodeMap = QVector<int>(childCount, -1);
+    for (int k = 0; k < indices.size(); ++k) {
+        const int node = indices[k];
+        if (node >= 0 && node < childCount && m_nodeMap[node] < 0)
+            m_nodeMap[node] = k;
+    }
+    m_closed = m_points.first() == m_points.last();
+    m_markers = markersAfter + markersBefore;
+
+    QRectF bounds;
+    const QDomElement boundsElement = firstElement(QStringLiteral("bounds"));
+    if (!boundsElement.isNull()) {
+        const char* names[] = {"maxlat", "maxlon", "minlat", "minlon"};
+        double values[4];
+        for (int k = 0; k < 4; ++k) {
+            const QString name = QString::fromLatin1(names[k]);
+            const QString text = boundsElement.attribute(name);
+            bool ok = false;
+            values[k] = text.toDouble(&ok);
+            if (!boundsElement.hasAttribute(name) || !ok || !std::isfinite(values[k])) {
+                qDebug().noquote().nospace() << "invalid bounds attribute " << name << ": " << text;
+                return false;
+            }
+        }
+        bounds = QRectF(QPointF(values[0], values[1]), QPointF(values[2], values[3])).normalized();
+    } else {
+        double minLat = m_points.first().latitude();
+        double maxLat = minLat;
+        double minLon = m_points.first().longitude();
+        double maxLon = minLon;
+        for (const GeoCoordinate& p : qAsConst(m_points)) {
+            minLat = std::min(minLat, p.latitude());
+            maxLat = std::max(maxLat, p.latitude());
+            minLon = std::min(minLon, p.longitude());
+            maxLon = std::max(maxLon, p.longitude());
+        }
+        bounds = QRectF(QPointF(minLat, minLon), QPointF(maxLat, maxLon));
+    }
+    m_bounds = bounds.adjusted(-kWidening, -kWidening, kWidening, kWidening);
+    return true;
+}
+
+double GpxHandler::getDistance(GeoCoordinate point)
+{
+    if (m_points.isEmpty())
+        return -1.0;
+    const bool fill = m_distances.isEmpty();
+    double result = m_points.first() == point ? 0.0 : -1.0;
+    double sum = 0.0;
+    if (fill)
+        m_distances.append(0.0);
+    for (int i = 1; i < m_points.size(); ++i) {
+        sum += haversine(m_points[i - 1], m_points[i]);
+        if (m_points[i] == point)
+            result = sum;
+        if (fill)
+            m_distances.append(sum);
+    }
+    return result;
+}
+
+void GpxHandler::fillDistances()
+{
+    if (m_distances.isEmpty() && !m_points.isEmpty())
+        getDistance(m_points.first());
+}
+
+double GpxHandler::getLength()
+{
+    return m_points.isEmpty() ? 0.0 : getDistance(m_points.last());
+}
+
+QList<GeoCoordinateOnTrack> GpxHandler::getMarkersWithDistance()
+{
+    QList<GeoCoordinateOnTrack> result;
+    for (const GeoCoordinate& marker : qAsConst(m_markers))
+        result.append(GeoCoordinateOnTrack(marker, getDistance(marker)));
+    return result;
+}
+
+QDomNode GpxHandler::getNodeAtDistance(double distance, double absoluteTolerance)
+{
+    const QDomElement segment = firstElement(QStringLiteral("trkseg"));
+    qDebug() << "GpxHandler::getNodeAtDistance - child nodes:" << segment.childNodes().count();
+    if (segment.isNull() || !(absoluteTolerance >= 0.0))
+        return QDomNode();
+    // Every mapped node takes its distance from the cache, so the start of a
+    // loop is at 0 whether or not the cache was filled before this call.
+    fillDistances();
+    int i = 0;
+    for (QDomNode node = segment.firstChild(); !node.isNull() && i < m_nodeMap.size();
+         node = node.nextSibling(), ++i) {
+        const int k = m_nodeMap[i];
+        if (k < 0 || k >= m_distances.size())
+            continue;
+        if (std::fabs(m_distances[k] - distance) <= absoluteTolerance)
+            return node;
+    }
+    return QDomNode();
+}
+
+void GpxHandler::setMarkerSelectionTolerance(double tolerance)
+{
+    m_markerSelectionTolerance = tolerance > 0.0 ? tolerance : 0.0;
+}
+
+void GpxHandler::setCursorPosition(double distance)
+{
+    if (distance != m_cursorPosition && !m_points.isEmpty()) {
+        m_cursorPosition = distance;
+        emit positionChanged(distance);
+    }
+}
+
+void GpxHandler::setTrackName(QString name)
+{
+    if (name == m_trackName)
+        return;
+    QDomElement track = firstElement(QStringLiteral("trk"));
+    if (!track.isNull()) {
+        const QDomElement old = track.firstChildElement(kName);
+        if (!old.isNull())
+            track.removeChild(old);
+        track.appendChild(newName(m_document, name));
+    }
+    parseGpx();
+}
+
+void GpxHandler::moveStart()
+{
+    QDomNode node = getNodeAtDistance(m_cursorPosition, kNodeTolerance);
+    if (node.isNull())
+        return;
+    // The finish line of an open track cannot also be its start.
+    if (holdsWord(node, kFinish)) {
+        qWarning() << "GpxHandlerEdit::moveStart - the start cannot be placed on the finish line";
+        return;
+    }
+    if (holdsWord(node, kInter))
+        node.removeChild(firstName(node));
+
+    const QDomNodeList trackPoints = m_document.documentElement().elementsByTagName(kTrackPoint);
+    QList<QDomNode> starts;
+    for (int i = 0; i < trackPoints.count(); ++i)
+        if (holdsWord(trackPoints.item(i), kStart))
+            starts.append(trackPoints.item(i));
+    for (QDomNode& start : starts)
+        start.removeChild(firstName(start));
+
+    // The new start must be the point's first name, or the reader would not
+    // see it behind another word.
+    const QDomElement other = firstName(node);
+    if (other.isNull())
+        node.appendChild(newName(m_document, kStart));
+    else
+        node.insertBefore(newName(m_document, kStart), other);
+
+    // Rotate the segment until the node leads; at most one turn.
+    QDomElement segment = firstElement(QStringLiteral("trkseg"));
+    for (int turns = segment.childNodes().count(); turns > 0 && segment.firstChild() != node; --turns)
+        segment.appendChild(segment.firstChild());
+
+    if (!parseGpx())
+        qWarning() << "GpxHandlerEdit::moveStart - Error parsing gpx";
+    emit trackChanged();
+    emit positionChanged(0.0);
+}
+
+void GpxHandler::setOppositeDirection()
+{
+    QDomElement segment = firstElement(QStringLiteral("trkseg"));
+    if (segment.isNull() || segment.childNodes().count() < 2)
+        return;
+    const bool wasOpen = !m_closed;
+    QDomNode moved = segment.firstChild();
+    for (QDomNode node = moved.nextSibling(); !node.isNull();) {
+        const QDomNode next = node.nextSibling();
+        segment.insertBefore(node, moved);
+        moved = node;
+        node = next;
+    }
+    if (wasOpen) {
+        // Start and finish swap; the new word takes the old one's place.
+        for (QDomNode node = segment.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            const QDomElement name = firstName(node);
+            if (name.isNull())
+                continue;
+            if (name.text() == kStart)
+                node.replaceChild(newName(m_document, kFinish), name);
+            else if (name.text() == kFinish)
+                node.replaceChild(newName(m_document, kStart), name);
+        }
+    }
+    parseGpx();
+    emit trackChanged();
+    emit positionChanged(0.0);
+}
+
+void GpxHandler::addMarker()
+{
+    QDomNode node = getNodeAtDistance(m_cursorPosition, kNodeTolerance);
+    if (node.isNull() || node.hasChildNodes())
+        return;
+    node.appendChild(newName(m_document, kInter));
+    parseGpx();
+    emit markersChanged();
+}
+
+void GpxHandler::removeMarkerAt(double distance)
+{
+    QDomNode node = getNodeAtDistance(distance, kNodeTolerance);
+    if (node.isNull())
+        return;
+    if (holdsWord(node, kInter))
+        node.removeChild(firstName(node));
+    parseGpx();
+    emit markersChanged();
+}
+
+void GpxHandler::removeMarker()
+{
+    for (const GeoCoordinate& marker : qAsConst(m_markers)) {
+        const double d = getDistance(marker);
+        if (std::fabs(d - m_cursorPosition) < m_markerSelectionTolerance)
+            m_cursorPosition = d;
+    }
+    removeMarkerAt(m_cursorPosition);
+}
+
+void GpxHandler::removeMarkerByDistance(double distance)
+{
+    double target = 0.0;
+    bool found = false;
+    for (const GeoCoordinate& marker : qAsConst(m_markers)) {
+        const double d = getDistance(marker);
+        if (std::fabs(d - distance) <= m_markerSelectionTolerance) {
+            target = d;
+            found = true;
+        }
+    }
+    // No marker there: nothing is removed, not even one lying at distance 0.
+    if (!found) {
+        emit markersChanged();
+        return;
+    }
+    removeMarkerAt(target);
+}
+
+void GpxHandler::createGpx(QString name, QList<GeoCoordinate> points, int count)
+{
+    createGpx(name, points, QList<int>(), count);
+}
+
+void GpxHandler::createGpx(QString name, QList<GeoCoordinate> points, QList<int> markerIndices, int count)
+{
+    const int n = points.size();
+    const int used = count == -1 ? n : std::min(n, count);
+    if (used < 3) {
+        qWarning() << "The gpx would have less than three points, cannot be create.";
+        m_points.clear();
+        m_distances.clear();
+        return;
+    }
+    for (int i = 0; i < used; ++i) {
+        if (!isProjectablePosition(points[i].latitude(), points[i].longitude())) {
+            qWarning() << "The gpx would have a point without a valid position, cannot be created.";
+            m_points.clear();
+            m_distances.clear();
+            return;
+        }
+    }
+    m_points = points;
+    // The caches belong to the previous document.
+    m_distances.clear();
+    m_nodeMap.clear();
+
+    m_document = QDomDocument();
+    m_document.appendChild(m_document.createProcessingInstruction(
+        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    QDomElement root = m_document.createElement(QStringLiteral("gpx"));
+    root.setAttribute(QStringLiteral("xmlns"), QStringLiteral("http://www.topografix.com/GPX/1/1"));
+    root.setAttribute(QStringLiteral("creator"), QStringLiteral("GMLX"));
+    root.setAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
+    root.setAttribute(QStringLiteral("xmlns:xsi"),
+                      QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+    root.setAttribute(
+        QStringLiteral("xsi:schemaLocation"),
+        QStringLiteral("http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd"));
+    m_document.appendChild(root);
+    QDomElement track = m_document.createElement(QStringLiteral("trk"));
+    root.appendChild(track);
+    track.appendChild(newName(m_document, name));
+    QDomElement segment = m_document.createElement(QStringLiteral("trkseg"));
+    track.appendChild(segment);
+
+    int last = used - 1;
+    const bool closed = haversine(points.first(), points[last]) < kClosingGap;
+    QPointF gap(0.0, 0.0);
+    if (closed) {
+        // Spread the closing gap linearly along the loop instead of writing
+        // the closing point.
+        gap = QPointF(points.first().latitude() - points[last].latitude(),
+                      points.first().longitude() - points[last].longitude());
+        --last;
+    }
+
+    double minLat = std::numeric_limits<double>::infinity();
+    double maxLat = -minLat;
+    double minLon = minLat;
+    double maxLon = -minLat;
+    for (int i = 0; i <= last; ++i) {
+        double latitude = points[i].latitude();
+        double longitude = points[i].longitude();
+        if (closed) {
+            const double share = static_cast<double>(i) / n - 0.5;
+            latitude += share * gap.x();
+            longitude += share * gap.y();
+        }
+        QDomElement point = m_document.createElement(kTrackPoint);
+        point.setAttribute(QStringLiteral("lat"), latitude);
+        point.setAttribute(QStringLiteral("lon"), longitude);
+        if (i == 0)
+            point.appendChild(newName(m_document, kStart));
+        if (!closed && i == last)
+            point.appendChild(newName(m_document, kFinish));
+        while (!markerIndices.isEmpty() && markerIndices.first() == i) {
+            point.appendChild(newName(m_document, kInter));
+            markerIndices.removeFirst();
+        }
+        segment.appendChild(point);
+        minLat = std::min(minLat, latitude);
+        maxLat = std::max(maxLat, latitude);
+        minLon = std::min(minLon, longitude);
+        maxLon = std::max(maxLon, longitude);
+    }
+
+    QDomElement bounds = m_document.createElement(QStringLiteral("bounds"));
+    bounds.setAttribute(QStringLiteral("maxlat"), maxLat);
+    bounds.setAttribute(QStringLiteral("maxlon"), maxLon);
+    bounds.setAttribute(QStringLiteral("minlat"), minLat);
+    bounds.setAttribute(QStringLiteral("minlon"), minLon);
+    root.appendChild(bounds);
+}
