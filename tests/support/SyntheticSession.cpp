@@ -74,6 +74,10 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         m_problem = "time is not twelve digits";
     } else if ((s.leadSeconds + s.laps * s.lapSeconds + s.tailSeconds) * 1000.0 > 86400000.0) {
         m_problem = "session longer than a day";
+    } else if (!finite(s.speedOffset) || !finite(s.speedGain) || s.speedGain == 0.0) {
+        m_problem = "speed conversion not finite or of gain 0";
+    } else if (s.extraChannels < 0 || s.extraChannels > 999) {
+        m_problem = "extraChannels outside 0..999";
     }
     if (!m_problem.empty()) {
         return;
@@ -136,6 +140,18 @@ std::string SyntheticSession::timeDimName(double rate)
     return name;
 }
 
+float32_t SyntheticSession::rawSpeed(double kmh) const
+{
+    return static_cast<float32_t>((kmh - m_options.speedOffset) / m_options.speedGain);
+}
+
+std::string SyntheticSession::extraChannelName(int k)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "aux%03d", k + 1);
+    return name;
+}
+
 double SyntheticSession::trackMetresToXY(double s, double* north) const
 {
     s = std::fmod(s, m_lapM);
@@ -195,27 +211,59 @@ SyntheticSample SyntheticSession::sampleAt(double ms) const
 namespace {
 
 // A channel of the session: name, unit, stored type (float32 or float64) and
-// the sample field it records.
+// the stored value of a sample.
 struct ChannelInfo {
     const char* name;
     const char* unit;
     fwkTYPE type;
-    double (*value)(const SyntheticSample&);
+    double (*value)(const SyntheticSession&, const SyntheticSample&);
 };
 
 const ChannelInfo kSlowChannels[] = {
-    {synthetic::kLatitude, "deg", fwkTYPE_FLOAT64, [](const SyntheticSample& s) { return s.latitudeDeg; }},
-    {synthetic::kLongitude, "deg", fwkTYPE_FLOAT64, [](const SyntheticSample& s) { return s.longitudeDeg; }},
+    {synthetic::kLatitude, "deg", fwkTYPE_FLOAT64,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.latitudeDeg; }},
+    {synthetic::kLongitude, "deg", fwkTYPE_FLOAT64,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.longitudeDeg; }},
 };
 const ChannelInfo kFastChannels[] = {
-    {synthetic::kSpeed, "km/h", fwkTYPE_FLOAT32, [](const SyntheticSample& s) { return s.speedKmh; }},
-    {synthetic::kEngine, "rpm", fwkTYPE_FLOAT32, [](const SyntheticSample& s) { return s.engineRpm; }},
+    {synthetic::kSpeed, "km/h", fwkTYPE_FLOAT32,
+     [](const SyntheticSession& session, const SyntheticSample& s) {
+         return static_cast<double>(session.rawSpeed(s.speedKmh));
+     }},
+    {synthetic::kEngine, "rpm", fwkTYPE_FLOAT32,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.engineRpm; }},
 };
 
-// One time dimension of the session filled from 0 ms: its "@dist" and its
-// channels.
+// Creates a channel of `dim` and writes its n samples (float32 or float64).
+_fwkCODE writeChannel(fwkArchiveTimeDimImpl* dim, const char* name, const char* unit, fwkTYPE type,
+                      const std::vector<double>& f64, unsigned long n, fwkArchiveChannelImpl** made)
+{
+    fwkArchiveChannelImpl* channel = dim->createChannel(name, unit, type, 1);
+    if (channel == nullptr) {
+        FWK_LOG("Unable to create channel %s", name);
+        return fwkE_INNER;
+    }
+    std::vector<float32_t> f32;
+    if (type == fwkTYPE_FLOAT32) {
+        f32.assign(f64.begin(), f64.begin() + static_cast<ptrdiff_t>(n));
+    }
+    fwkVariant values(type,
+                      type == fwkTYPE_FLOAT32 ? static_cast<const void*>(f32.data())
+                                              : static_cast<const void*>(f64.data()),
+                      n);
+    const _fwkCODE code = channel->write(0, n, &values);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to write channel %s", name);
+        return code;
+    }
+    *made = channel;
+    return fwkOK;
+}
+
+// One time dimension of the session filled from 0 ms: its "@dist", its
+// channels and `extra` auxiliary channels.
 _fwkCODE writeTimeDim(const SyntheticSession& session, fwkArchiveGroupImpl* group, double rate,
-                      const ChannelInfo* channels, size_t count)
+                      const ChannelInfo* channels, size_t count, int extra)
 {
     const std::string name = SyntheticSession::timeDimName(rate);
     const unsigned long n = session.slotCount(rate);
@@ -240,26 +288,38 @@ _fwkCODE writeTimeDim(const SyntheticSession& session, fwkArchiveGroupImpl* grou
         FWK_LOG("Unable to write @dist of %s", name.c_str());
         return code;
     }
+    const SyntheticSessionOptions& options = session.options();
     std::vector<double> f64(n);
-    std::vector<float32_t> f32(n);
     for (size_t c = 0; c < count; ++c) {
         const ChannelInfo& info = channels[c];
         for (unsigned long i = 0; i < n; ++i) {
-            f64[i] = info.value(samples[i]);
-            f32[i] = static_cast<float32_t>(f64[i]);
+            f64[i] = info.value(session, samples[i]);
         }
-        fwkArchiveChannelImpl* channel = dim->createChannel(info.name, info.unit, info.type, 1);
-        if (channel == nullptr) {
-            FWK_LOG("Unable to create channel %s", info.name);
-            return fwkE_INNER;
-        }
-        fwkVariant values(info.type,
-                          info.type == fwkTYPE_FLOAT32 ? static_cast<const void*>(f32.data())
-                                                       : static_cast<const void*>(f64.data()),
-                          n);
-        code = channel->write(0, n, &values);
+        fwkArchiveChannelImpl* channel = nullptr;
+        code = writeChannel(dim, info.name, info.unit, info.type, f64, n, &channel);
         if (code != fwkOK) {
-            FWK_LOG("Unable to write channel %s", info.name);
+            return code;
+        }
+        if (std::strcmp(info.name, synthetic::kSpeed) == 0 &&
+            (options.speedOffset != 0.0 || options.speedGain != 1.0)) {
+            const double poly[fwkArchiveChannelImpl::POLYNOMIAL_GRADE] = {options.speedOffset,
+                                                                          options.speedGain};
+            fwkVariant coefficients(fwkTYPE_FLOAT64, poly, fwkArchiveChannelImpl::POLYNOMIAL_GRADE);
+            code = channel->setPolynomial(&coefficients);
+            if (code != fwkOK) {
+                FWK_LOG("Unable to set the conversion of %s", info.name);
+                return code;
+            }
+        }
+    }
+    for (int k = 0; k < extra; ++k) {
+        for (unsigned long i = 0; i < n; ++i) {
+            f64[i] = SyntheticSession::extraValue(samples[i], k);
+        }
+        fwkArchiveChannelImpl* channel = nullptr;
+        code = writeChannel(dim, SyntheticSession::extraChannelName(k).c_str(), "", fwkTYPE_FLOAT32, f64, n,
+                            &channel);
+        if (code != fwkOK) {
             return code;
         }
     }
@@ -299,10 +359,10 @@ _fwkCODE writeSession(const SyntheticSession& session, fwkArchiveImpl* archive)
     }
 
     _fwkCODE code = writeTimeDim(session, group, options.slowRate, kSlowChannels,
-                                 sizeof kSlowChannels / sizeof kSlowChannels[0]);
+                                 sizeof kSlowChannels / sizeof kSlowChannels[0], 0);
     if (code == fwkOK) {
         code = writeTimeDim(session, group, options.fastRate, kFastChannels,
-                            sizeof kFastChannels / sizeof kFastChannels[0]);
+                            sizeof kFastChannels / sizeof kFastChannels[0], options.extraChannels);
     }
     if (code != fwkOK) {
         return code;

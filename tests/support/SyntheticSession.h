@@ -8,8 +8,12 @@
 //    lap length in millimetres);
 //  - the time dimension "5.000000Hz" (GPS_Latitude, GPS_Longitude, float64
 //    degrees) and "100.000000Hz" (vVehicleIC float32 km/h, nEngine float32
-//    rpm), both filled from 0 ms at their rate's step (200 ms, 10 ms), their
+//    rpm, then `extraChannels` float32 channels "aux001", "aux002", ...),
+//    both filled from 0 ms at their rate's step (200 ms, 10 ms), their
 //    "@dist" holding the distance driven since the session start in mm;
+//  - vVehicleIC stored raw, (km/h - speedOffset) / speedGain, with the
+//    conversion polynomial {speedOffset, speedGain} (the identity by default,
+//    which every channel has of itself);
 //  - the event types "LAP_TRIGGER" (occurrence k at lapTriggerMs(k), data k,
 //    for k = 0..laps, so `laps` laps) and "LAP_INVALID" (one occurrence in the
 //    middle of lap `invalidLap`, data the lap index; no such type when
@@ -60,6 +64,9 @@ struct SyntheticSessionOptions {
     const char* driver = "Test Driver";
     int meteo = 1;                     // 0 sun, 1 clouds, 2 rain, 3 heavy rain, 4 snow
     const char* time = "202612161030"; // yyyyMMddhhmm
+    double speedOffset = 0.0;          // vVehicleIC's conversion: km/h = offset + gain * raw
+    double speedGain = 1.0;            // (non-zero)
+    int extraChannels = 0;             // "auxNNN" channels of the 100 Hz dimension (0..999)
 };
 
 // What the archive holds at one moment (the model the writer samples).
@@ -100,6 +107,12 @@ public:
     static std::string timeDimName(double rate);
 
     SyntheticSample sampleAt(double ms) const;
+    // The raw value stored for a speed (km/h), as a float32 holds it.
+    float32_t rawSpeed(double kmh) const;
+    // Name of extra channel k (0-based): "aux001" for k = 0.
+    static std::string extraChannelName(int k);
+    // Sample of extra channel k at a moment: the engine speed plus k.
+    static double extraValue(const SyntheticSample& sample, int k) { return sample.engineRpm + k; }
 
 private:
     double trackMetresToXY(double s, double* north) const;

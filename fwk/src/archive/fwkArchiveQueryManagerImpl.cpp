@@ -186,7 +186,7 @@ fwkArchiveQueryDataImpl* fwkArchiveQueryImpl::getQueryData() const
 fwkArchiveQueryDataImpl::fwkArchiveQueryDataImpl(fwkArchiveQueryManagerImpl* manager,
                                                  const fwkArchiveQueryImpl* first)
     : fwkArchiveQueryImpl(first->getPath(), first->archiveIndex), count(0), valuePtr(nullptr),
-      timePtr(nullptr), distPtr(nullptr), coeffs{0, 0, 0, 0, 0, 0, 0}, hasPolynomial(false)
+      timePtr(nullptr), distPtr(nullptr), valueStride(1), coeffs{0, 0, 0, 0, 0, 0, 0}, hasPolynomial(false)
 {
     rangeMode = first->rangeMode;
     roundCentre = first->roundCentre;
@@ -228,6 +228,7 @@ void fwkArchiveQueryDataImpl::cachePointers()
     distPtr = count != 0 ? static_cast<const double*>(distances.get(0, 0)) : nullptr;
     valuePtr = (count != 0 && values.type() == fwkTYPE_FLOAT64) ? static_cast<const double*>(values.get(0, 0))
                                                                 : nullptr;
+    valueStride = values.depth();
     hasPolynomial = polynomial.length() == fwkArchiveChannelImpl::POLYNOMIAL_GRADE &&
                     polynomial.type() == fwkTYPE_FLOAT64;
     for (unsigned long i = 0; i < 7; ++i) {
@@ -236,6 +237,35 @@ void fwkArchiveQueryDataImpl::cachePointers()
 }
 
 namespace {
+// The extremes of a variant into one-row variants of its type and depth, as
+// fwkVariant::getMinMax finds them (a later row replaces the running extreme
+// unless it is strictly beyond it, so ties and NaN take the later row). The
+// float64 column of every read goes straight over its array; anything else
+// through getMinMax.
+_fwkCODE minMax(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
+{
+    const unsigned long n = v->length();
+    if (v->type() != fwkTYPE_FLOAT64 || v->depth() != 1 || n == 0) {
+        return v->getMinMax(lo, hi, 0);
+    }
+    const double* x = static_cast<const double*>(v->get(0, 0));
+    double mn = x[0];
+    double mx = x[0];
+    for (unsigned long i = 1; i < n; ++i) {
+        if (!(x[i] > mn)) {
+            mn = x[i];
+        }
+        if (!(mx > x[i])) {
+            mx = x[i];
+        }
+    }
+    _fwkCODE code = lo->redef(fwkTYPE_FLOAT64, &mn, 1, 1);
+    if (code == fwkOK) {
+        code = hi->redef(fwkTYPE_FLOAT64, &mx, 1, 1);
+    }
+    return code;
+}
+
 // Drops the first `first` rows and keeps `keep` rows.
 _fwkCODE sliceRows(fwkVariant* v, unsigned long first, unsigned long keep)
 {
@@ -285,7 +315,11 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
             FWK_LOG("Unable to cast values");
             return rc;
         }
-        rc = t.cast(fwkTYPE_FLOAT64, &times);
+        // Only the first and the last time stamp are used: the axis replaces
+        // the others.
+        const double t0 = t.getAs<double>(0, 0);
+        const double tN = t.getAs<double>(n - 1, 0);
+        rc = times.redef(fwkTYPE_FLOAT64, n, 1);
         if (rc != fwkOK) {
             FWK_LOG("Unable to cast timestamps");
             return rc;
@@ -306,8 +340,6 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
 
         // Even time axis between the first and the last time stamp.
         double* axis = static_cast<double*>(times.get(0, 0));
-        const double t0 = axis[0];
-        const double tN = axis[n - 1];
         const double step = n > 1 ? (tN - t0) / static_cast<double>(n - 1) : 0.0;
         for (unsigned long i = 0; i < n; ++i) {
             axis[i] = t0 + static_cast<double>(i) * step;
@@ -353,15 +385,15 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
             empty();
         } else {
             if (castToFloat) {
-                rc = values.getMinMax(&valueMin, &valueMax, 0);
+                rc = minMax(&values, &valueMin, &valueMax);
                 if (rc != fwkOK) {
                     FWK_LOG("Unable to get values min/max");
                     return rc;
                 }
             }
-            rc = times.getMinMax(&timeMin, &timeMax, 0);
+            rc = minMax(&times, &timeMin, &timeMax);
             if (rc == fwkOK) {
-                rc = distances.getMinMax(&distanceMin, &distanceMax, 0);
+                rc = minMax(&distances, &distanceMin, &distanceMax);
             }
             if (rc != fwkOK) {
                 FWK_LOG("Unable to get time min/max");
@@ -404,8 +436,16 @@ double fwkArchiveQueryDataImpl::convertToEng(double x) const
     if (!hasPolynomial) {
         return x;
     }
+    // x^0 is 1 and x^1 is x for every x, as std::pow gives them; the higher
+    // powers go through std::pow.
     double sum = 0.0;
-    for (int i = 0; i < 7; ++i) {
+    if (!(coeffs[0] == 0.0)) {
+        sum += coeffs[0];
+    }
+    if (!(coeffs[1] == 0.0)) {
+        sum += coeffs[1] * x;
+    }
+    for (int i = 2; i < 7; ++i) {
         if (!(coeffs[i] == 0.0)) {
             sum += coeffs[i] * std::pow(x, static_cast<double>(i));
         }
@@ -419,7 +459,7 @@ double fwkArchiveQueryDataImpl::getSampleAt(unsigned long idx, signed char raw) 
         FWK_LOG("Index idx exceeds query length");
         return NO_SAMPLE_VALUE;
     }
-    const double x = valuePtr != nullptr ? valuePtr[idx * values.depth()] : values.getAs<double>(idx, 0);
+    const double x = valuePtr != nullptr ? valuePtr[idx * valueStride] : values.getAs<double>(idx, 0);
     return raw ? x : convertToEng(x);
 }
 

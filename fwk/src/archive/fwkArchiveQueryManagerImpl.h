@@ -168,6 +168,7 @@ private:
     const double* valuePtr; // null unless the values are float64
     const double* timePtr;
     const double* distPtr;
+    unsigned long valueStride; // items per row of `values`
     double coeffs[7];
     bool hasPolynomial;
 

@@ -291,6 +291,40 @@ TEST_F(SyntheticSessionTest, OtherShapesOfSession)
     EXPECT_EQ(data, (std::vector<unsigned long long>{0, 1}));
 }
 
+// A raw speed with its conversion, and auxiliary channels behind the others.
+TEST_F(SyntheticSessionTest, SpeedConversionAndExtraChannels)
+{
+    SyntheticSessionOptions options;
+    options.laps = 1;
+    options.invalidLap = -1;
+    options.speedOffset = 10.0;
+    options.speedGain = 0.5;
+    options.extraChannels = 3;
+    openSession(options);
+    fwkArchiveChannelImpl* speed = m_group->getChannel(synthetic::kSpeed, 0);
+    ASSERT_NE(speed, nullptr);
+    const fwkVariant* poly = speed->getPolynomial();
+    ASSERT_NE(poly, nullptr);
+    EXPECT_EQ(poly->getAs<double>(0, 0), 10.0);
+    EXPECT_EQ(poly->getAs<double>(1, 0), 0.5);
+    EXPECT_EQ(poly->getAs<double>(2, 0), 0.0);
+    fwkVariant raw;
+    ASSERT_EQ(speed->read(1234, 1, &raw), 0);
+    const double kmh = m_session.sampleAt(12340.0).speedKmh;
+    EXPECT_EQ(raw.getAs<double>(0, 0), static_cast<double>(static_cast<float32_t>((kmh - 10.0) / 0.5)));
+    EXPECT_EQ(raw.getAs<double>(0, 0), static_cast<double>(m_session.rawSpeed(kmh)));
+
+    fwkList<fwkArchiveChannelImpl*> channels;
+    ASSERT_NE(m_group->getTimeDim("100.000000Hz")->getChannels(&channels), nullptr);
+    ASSERT_EQ(channels.count(), 7);
+    EXPECT_STREQ(channels.at(4)->getName(), "aux001");
+    EXPECT_STREQ(channels.at(6)->getName(), "aux003");
+    fwkVariant value;
+    ASSERT_EQ(channels.at(6)->read(1234, 1, &value), 0);
+    EXPECT_EQ(value.getAs<double>(0, 0),
+              static_cast<double>(static_cast<float32_t>(m_session.sampleAt(12340.0).engineRpm + 2)));
+}
+
 TEST_F(SyntheticSessionTest, UnwritableOptionsAreRefused)
 {
     struct Case {
@@ -308,6 +342,8 @@ TEST_F(SyntheticSessionTest, UnwritableOptionsAreRefused)
         {[](SyntheticSessionOptions& s) { s.time = "2026121610"; }, "time is not twelve digits"},
         {[](SyntheticSessionOptions& s) { s.meteo = 5; }, "meteo outside 0..4"},
         {[](SyntheticSessionOptions& s) { s.driver = nullptr; }, "carModel or driver null"},
+        {[](SyntheticSessionOptions& s) { s.speedGain = 0.0; }, "speed conversion not finite or of gain 0"},
+        {[](SyntheticSessionOptions& s) { s.extraChannels = 1000; }, "extraChannels outside 0..999"},
         {[](SyntheticSessionOptions& s) {
              s.laps = 900;
              s.semiAxisEastM = 20000.0;
