@@ -1,0 +1,83 @@
+#include "WorkspaceChannel.h"
+
+#include "FwkText.h"
+#include "fwkArchiveImpl.h"
+#include "fwkWorkspaceManagerImpl.h"
+
+#include <QDebug>
+
+WorkspaceChannel::WorkspaceChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path)
+    : WorkspaceItem(manager, parent, path)
+{
+}
+
+bool WorkspaceChannel::queryData(fwkArchiveQueryImpl* query, bool refresh)
+{
+    return manager != nullptr && manager->getData(query, refresh ? 1 : 0) == fwkOK;
+}
+
+bool WorkspaceChannel::removeQuery(fwkArchiveQueryImpl* query)
+{
+    if (manager == nullptr || manager->remove(query) != fwkOK) {
+        qDebug() << "WorkspaceChannel::removeQuery: _queryManager->remove returned an Error";
+        return false;
+    }
+    return true;
+}
+
+bool WorkspaceChannel::setFormula(const QString& formula)
+{
+    if (manager == nullptr || manager->setFormulaBody(FwkText::toFwk(path).constData(),
+                                                      FwkText::toFwk(formula).constData()) != fwkOK) {
+        qDebug() << "WorkspaceChannel::setFormula() - setFormula returned an error";
+        return false;
+    }
+    return true;
+}
+
+bool WorkspaceChannel::evaluateFormula()
+{
+    const char* errorText = nullptr;
+    if (manager == nullptr ||
+        manager->evaluateFormula(FwkText::toFwk(path).constData(), &errorText) != fwkOK) {
+        qDebug() << "WorkspaceChannel::evaluateFormula() - parser.evaluate() returned an error";
+        return false;
+    }
+    emit dataUpdated();
+    return true;
+}
+
+double WorkspaceChannel::getRate() const
+{
+    fwkArchiveChannelImpl* channel =
+        manager != nullptr ? manager->getChannel(FwkText::toFwk(path).constData(), 1, 2) : nullptr;
+    fwkArchiveTimeDimImpl* dim = channel != nullptr ? channel->getDimension() : nullptr;
+    if (dim == nullptr) {
+        qDebug() << "WorkspaceChannel::getRate() - Unable to get channel";
+        return 0.0;
+    }
+    return dim->getRate();
+}
+
+size_t WorkspaceChannel::getDepth() const
+{
+    const fwkArchiveChannelImpl* channel =
+        manager != nullptr ? manager->getChannel(FwkText::toFwk(path).constData(), 1, 2) : nullptr;
+    if (channel == nullptr) {
+        qDebug() << "WorkspaceChannel::getDepth() - Unable to get channel";
+        return 0;
+    }
+    return channel->getDepth();
+}
+
+QString WorkspaceChannel::getUnit() const
+{
+    fwkArchiveChannelImpl* channel =
+        manager != nullptr ? manager->getChannel(FwkText::toFwk(path).constData(), 1, 2) : nullptr;
+    if (channel == nullptr) {
+        qDebug() << "WorkspaceChannel::getUnit() - Unable to get channel";
+        return QString();
+    }
+    const QString unit = FwkText::fromFwk(channel->getUnit());
+    return unit == QLatin1String("Km/h") ? QStringLiteral("km/h") : unit;
+}
