@@ -8,6 +8,7 @@
 #include "fwkPath.h"
 #include "fwkVariant.h"
 #include "fwkWorkspaceManagerImpl.h"
+#include "gmlxWorkspaceModelWrapper.h"
 #include "gpxhandler.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ constexpr const char* kSessionGroup = "Orvane";
 // The node created for every channel while the tree is built.
 WorkspaceChannel* newChannelNode(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path)
 {
-    return new WorkspaceChannel(manager, parent, path);
+    return new GMLXChannel(manager, parent, path);
 }
 
 // The workspace path of an item ("::"-separated), as text.
@@ -757,6 +758,20 @@ bool WorkspaceDataModel::addMacro(const QString& name)
     node->appendChild(new WorkspaceItem(m_manager, node, itemPath(formula)));
     endInsertRows();
     return true;
+}
+
+void WorkspaceDataModel::updateMeasureUnit(TreeItem* item)
+{
+    const TreeItem* parent = item != nullptr ? item : root;
+    const int n = parent->childCount();
+    for (int i = 0; i < n; ++i) {
+        TreeItem* child = parent->child(i);
+        if (auto* channel = qobject_cast<GMLXChannel*>(child)) {
+            channel->updateUnits();
+        } else if (child != nullptr) {
+            updateMeasureUnit(child);
+        }
+    }
 }
 
 void WorkspaceDataModel::refreshItem(const QString& path)

@@ -92,6 +92,9 @@ public:
                                 WorkspaceItem::ITEM_KINDS kind);
     bool addChannel(const QString& name, const QString& timeDimName, int depth, const QModelIndex& parent);
     bool addMacro(const QString& name);
+    // Has every channel node below item (the root for null) re-read the unit
+    // settings.
+    void updateMeasureUnit(TreeItem* item);
 
     // --- refresh --------------------------------------------------------------
     // Makes the attached views repaint every row; the data does not change.

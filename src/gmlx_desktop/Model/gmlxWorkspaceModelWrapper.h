@@ -1,0 +1,58 @@
+// The channel node of the workspace tree as the user sees it: display name,
+// sample values and unit text in the user's measurement units, and the text
+// labels of enumerated values, which can depend on the vehicle.
+#ifndef GMLX_WORKSPACE_MODEL_WRAPPER_H
+#define GMLX_WORKSPACE_MODEL_WRAPPER_H
+
+#include "AppConstants.h"
+#include "WorkspaceChannel.h"
+
+#include <QString>
+
+class GMLXChannel : public WorkspaceChannel {
+    Q_OBJECT
+
+public:
+    GMLXChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path);
+
+    // Re-reads the unit settings ("measureUnits" of the settings file).
+    void updateUnits();
+
+    // The archive name, with the "_LS" word of a debug message shown under the
+    // message's name and, for a structural item, without its "@" characters.
+    QString getName() const override;
+    // The unit text of the values convertSample returns.
+    virtual QString getUnit() const;
+    // A sample in the user's units; no state, no settings read.
+    double convertSample(double value) const;
+    // The display text of one sample value (the enumeration label where the
+    // channel has one).
+    QString getLabel(double value, CarId_t carId) const;
+    // The "trackLength" of the session stored in archive slot archiveIndex;
+    // -1 when there is none.
+    qreal getTrackLength(int archiveIndex) const;
+
+private:
+    // What a channel measures, as far as unit conversion goes.
+    enum Quantity {
+        QUANTITY_OTHER,
+        QUANTITY_DISTANCE,
+        QUANTITY_ACCELERATION,
+        QUANTITY_SPEED,
+        QUANTITY_TEMPERATURE,
+        QUANTITY_PRESSURE,
+        QUANTITY_ANGLE,
+        QUANTITY_ANGULAR_RATE
+    };
+
+    // Distance, pressure and temperature unit settings.
+    QString m_distanceUnit;
+    QString m_pressureUnit;
+    QString m_temperatureUnit;
+    // The archive name and its quantity, resolved once per updateUnits so
+    // that convertSample needs no look-up per sample.
+    QString m_archiveName;
+    Quantity m_quantity = QUANTITY_OTHER;
+};
+
+#endif
