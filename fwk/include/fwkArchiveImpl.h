@@ -321,6 +321,9 @@ public:
     _fwkCODE removeAttributes();
     // The netCDF object (group id, variable id or -1) holding the attributes.
     _fwkCODE attrIDs(int* ncid, int* varid);
+    // Called by an attribute of this item after it was written or removed, so
+    // that an item keeping values read from its attributes forgets them.
+    virtual void attributeWritten(const fwkArchiveAttributeImpl* attr);
 
     // --- paths and copies ---------------------------------------------------
     const char* getPath(fwkPath* path) const;
@@ -524,8 +527,9 @@ public:
 // "@time" (uint32 ms) and "@dist" (uint32 mm) are built in. Slots 0 to
 // getLength() - 1 are used; 4294967295 stands for no time.
 //
-// The used time stamps are kept in memory after the first look-up and
-// forgotten whenever "@time" is written or slots are added.
+// The used slot count, time stamps and distances are kept in memory after the
+// first look-up: the count until "@slotNum" is written, the time stamps and
+// distances until "@time" or "@dist" is written or slots are added.
 // ---------------------------------------------------------------------------
 class fwkArchiveTimeDimImpl : public fwkArchiveItemImpl {
 public:
@@ -573,6 +577,13 @@ public:
     const fwkVariant* getTimes();
     // Forgets the kept time stamps (called when "@time" is written).
     void dropTimes();
+    // The distances of the used slots (uint32, one column), read once and kept
+    // until "@dist" changes; null with a record on failure.
+    const fwkVariant* getDists();
+    // Forgets the kept distances (called when "@dist" is written).
+    void dropDists();
+
+    void attributeWritten(const fwkArchiveAttributeImpl* attr) override;
 
     // True when the netCDF group `ncid` itself (not an enclosing group)
     // defines the dimension `dimid`.
@@ -585,6 +596,10 @@ private:
     fwkArchiveChannelImpl* _distChannel;
     fwkVariant _times;
     boolean_t _timesValid;
+    fwkVariant _dists;
+    boolean_t _distsValid;
+    unsigned long _slotCount;
+    boolean_t _slotCountValid;
 };
 
 // ---------------------------------------------------------------------------
@@ -628,9 +643,12 @@ public:
 
     _fwkCODE setFormula(const char* text);
     const char* getFormula(fwkString* out);
-    // The seven coefficients c0..c6 (float64), read afresh; null on failure.
+    // The seven coefficients c0..c6 (float64), read once and kept until
+    // "@polinomial" is written; null on failure.
     const fwkVariant* getPolynomial();
     _fwkCODE setPolynomial(const fwkVariant* coefficients);
+
+    void attributeWritten(const fwkArchiveAttributeImpl* attr) override;
 
     // --- arguments (fwkArchiveArgumentImpl.cpp) --------------------------------
     // A new argument naming `source` (its "::" path, type and depth), or one of
@@ -659,6 +677,7 @@ private:
 
     fwkVariant unitValue;
     fwkVariant polynomial;
+    boolean_t polynomialValid;
 };
 
 // ---------------------------------------------------------------------------
@@ -717,8 +736,8 @@ public:
 
     fwkArchiveHierarchicalItemImpl* createHierarchicalItem(const char* name, int subtype);
     fwkArchiveHierarchicalItemImpl* getHierarchicalItem(const char* name) const;
-    fwkList<fwkArchiveHierarchicalItemImpl*>* getHierarchicalItems(
-        fwkList<fwkArchiveHierarchicalItemImpl*>* out) const;
+    fwkList<fwkArchiveHierarchicalItemImpl*>*
+    getHierarchicalItems(fwkList<fwkArchiveHierarchicalItemImpl*>* out) const;
     _fwkCODE removeHierarchicalItem(const char* name);
     _fwkCODE removeHierarchicalItems();
     // Removes `*item` with its subtree and sets `*item` to null.

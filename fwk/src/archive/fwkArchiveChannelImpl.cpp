@@ -30,7 +30,7 @@ const unsigned long kMaxDepth = 65536;
 } // namespace
 
 fwkArchiveChannelImpl::fwkArchiveChannelImpl(fwkArchiveTimeDimImpl* owner)
-    : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_CHANNEL, owner)
+    : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_CHANNEL, owner), polynomialValid(0)
 {
     _attrStructuralCount += channelStructAttrInfoCount;
 }
@@ -132,6 +132,7 @@ _fwkCODE fwkArchiveChannelImpl::build(const char* name, const char* unit, fwkTYP
         return code;
     }
     const double identity[POLYNOMIAL_GRADE] = {0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    polynomialValid = 0;
     code = polynomial.redef(fwkTYPE_FLOAT64, identity, POLYNOMIAL_GRADE, 1);
     if (code == fwkOK) {
         code = setAttrValue(kPolynomialIndex, &polynomial);
@@ -328,6 +329,8 @@ _fwkCODE fwkArchiveChannelImpl::write(unsigned long first, unsigned long count, 
     const int status = nc_put_vara(group->getID(), _id, start, counts, values->get(0, 0));
     if (dim->getTimeChannel() == this) {
         dim->dropTimes();
+    } else if (dim->getDistChannel() == this) {
+        dim->dropDists();
     }
     if (status != NC_NOERR) {
         FWK_LOG("Unable to write variable values: %s", nc_strerror(status));
@@ -441,10 +444,14 @@ const char* fwkArchiveChannelImpl::getFormula(fwkString* out)
 
 const fwkVariant* fwkArchiveChannelImpl::getPolynomial()
 {
+    if (polynomialValid) {
+        return &polynomial;
+    }
     if (getAttrValue(kPolynomialIndex, &polynomial) != fwkOK || polynomial.length() != POLYNOMIAL_GRADE) {
         FWK_LOG("Unable to get structural feature polynomial");
         return nullptr;
     }
+    polynomialValid = 1;
     return &polynomial;
 }
 
@@ -463,6 +470,9 @@ _fwkCODE fwkArchiveChannelImpl::setPolynomial(const fwkVariant* coefficients)
                 static_cast<unsigned int>(POLYNOMIAL_GRADE));
         return fwkE_INVALID;
     }
+    // The kept coefficients are read again from the file, whether the write
+    // succeeds or not.
+    polynomialValid = 0;
     _fwkCODE code = polynomial.copy(coefficients);
     if (code != fwkOK) {
         FWK_LOG("Unable to set variant");
@@ -473,6 +483,14 @@ _fwkCODE fwkArchiveChannelImpl::setPolynomial(const fwkVariant* coefficients)
         FWK_LOG("Unable to set structural feature polynomial");
     }
     return code;
+}
+
+void fwkArchiveChannelImpl::attributeWritten(const fwkArchiveAttributeImpl* attr)
+{
+    const char* name = attr != nullptr ? attr->getName() : nullptr;
+    if (name == nullptr || std::strcmp(name, channelStructAttrInfo[kPolynomialIndex - 1].name) == 0) {
+        polynomialValid = 0;
+    }
 }
 
 // --- searches ----------------------------------------------------------------------

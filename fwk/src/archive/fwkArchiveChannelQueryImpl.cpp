@@ -5,6 +5,7 @@
 #include <netcdf.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -20,15 +21,30 @@ unsigned long toCount(double x)
     return x < kMaxCount ? static_cast<unsigned long>(x) : static_cast<unsigned long>(kMaxCount);
 }
 
-// Rows `first`, `first + stride`, ... of a one-column uint32 vector.
+// Rows `first`, `first + stride`, ... of a one-column uint32 vector; the rows
+// must lie inside it.
 _fwkCODE copyStrided(const fwkVariant* in, unsigned long first, unsigned long count, unsigned long stride,
                      fwkVariant* out)
 {
-    _fwkCODE code = out->redef(in->type(), count, 1);
-    for (unsigned long i = 0; code == fwkOK && i < count; ++i) {
-        code = out->setAs<unsigned int>(in->getAs<unsigned int>(first + i * stride, 0), i, 0);
+    if (in->type() != fwkTYPE_UINT32 || in->depth() != 1 || stride == 0 ||
+        (count > 0 && (first >= in->length() || (count - 1) > (in->length() - 1 - first) / stride))) {
+        FWK_LOG("Bad slot range");
+        return fwkE_INVALID;
     }
-    return code;
+    _fwkCODE code = out->redef(fwkTYPE_UINT32, count, 1);
+    if (code != fwkOK || count == 0) {
+        return code;
+    }
+    const unsigned char* src = static_cast<const unsigned char*>(in->get(0, 0));
+    unsigned char* dst = static_cast<unsigned char*>(out->get(0, 0));
+    if (src == nullptr || dst == nullptr) {
+        return fwkE_INNER;
+    }
+    const unsigned long size = sizeof(unsigned int);
+    for (unsigned long i = 0; i < count; ++i) {
+        std::memcpy(dst + i * size, src + (first + i * stride) * size, size);
+    }
+    return fwkOK;
 }
 
 } // namespace
@@ -233,10 +249,16 @@ _fwkCODE fwkArchiveChannelImpl::query(unsigned int timeBegin, unsigned int timeE
         return fwkE_STATE;
     }
     fwkArchiveChannelImpl* distChannel = distances != nullptr ? dim->getDistChannel() : nullptr;
-    // The time stamps are read once and kept by the time dimension.
+    // The time stamps and distances are read once and kept by the time
+    // dimension.
     const fwkVariant* times = dim->getTimes();
     if (times == nullptr || times->length() != used) {
         FWK_LOG("Unable to read data timestamps");
+        return fwkE_INNER;
+    }
+    const fwkVariant* dists = distChannel != nullptr ? dim->getDists() : nullptr;
+    if (distChannel != nullptr && (dists == nullptr || dists->length() != used)) {
+        FWK_LOG("Unable to read data distances");
         return fwkE_INNER;
     }
     const unsigned long none = static_cast<unsigned long>(-1);
@@ -302,10 +324,7 @@ _fwkCODE fwkArchiveChannelImpl::query(unsigned int timeBegin, unsigned int timeE
             return code;
         }
         if (distChannel != nullptr) {
-            code = distances->redef(fwkTYPE_UINT32, count, 1);
-            if (code == fwkOK) {
-                code = distChannel->getStrided(slotBegin, count, stride, distances, "Unable to get slot");
-            }
+            code = copyStrided(dists, slotBegin, count, stride, distances);
             if (code != fwkOK) {
                 FWK_LOG("Unable to read data distances");
                 return code;
@@ -332,7 +351,7 @@ _fwkCODE fwkArchiveChannelImpl::query(unsigned int timeBegin, unsigned int timeE
         return code;
     }
     if (distChannel != nullptr) {
-        code = distChannel->read(slotBegin, slots, &storedDists);
+        code = dists->get(&storedDists, slotBegin, slots);
         if (code != fwkOK) {
             FWK_LOG("Unable to read data distances");
             return code;

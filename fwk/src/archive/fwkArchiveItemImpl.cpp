@@ -796,6 +796,10 @@ _fwkCODE fwkArchiveItemImpl::removeAttributes()
     return code;
 }
 
+void fwkArchiveItemImpl::attributeWritten(const fwkArchiveAttributeImpl*)
+{
+}
+
 _fwkCODE fwkArchiveItemImpl::attrIDs(int* ncid, int* varid)
 {
     if (ncid == nullptr) {

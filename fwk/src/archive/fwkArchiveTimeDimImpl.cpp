@@ -42,7 +42,7 @@ unsigned int slotStep(double rate)
 
 fwkArchiveTimeDimImpl::fwkArchiveTimeDimImpl(fwkArchiveGroupImpl* owner)
     : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_TIMEDIM, owner), _timeChannel(nullptr),
-      _distChannel(nullptr), _timesValid(0)
+      _distChannel(nullptr), _timesValid(0), _distsValid(0), _slotCount(0), _slotCountValid(0)
 {
     _attrStructuralCount += timeDimStructAttrInfoCount;
 }
@@ -308,12 +308,17 @@ _fwkCODE fwkArchiveTimeDimImpl::load(int n)
 
 unsigned long fwkArchiveTimeDimImpl::getLength()
 {
+    if (_slotCountValid) {
+        return _slotCount;
+    }
     fwkVariant value;
     if (getAttrValue(kSlotNumIndex, &value) != fwkOK || value.length() != 1) {
         FWK_LOG("Unable to get structural attribute");
         return 0;
     }
-    return value.getAs<unsigned long>(0, 0);
+    _slotCount = value.getAs<unsigned long>(0, 0);
+    _slotCountValid = 1;
+    return _slotCount;
 }
 
 unsigned long fwkArchiveTimeDimImpl::getMaxLength()
@@ -362,7 +367,7 @@ _fwkCODE fwkArchiveTimeDimImpl::setSlotNum(unsigned long count)
 {
     const unsigned int n = static_cast<unsigned int>(count);
     fwkVariant value(fwkTYPE_UINT32, &n);
-    dropTimes();
+    // Writing "@slotNum" forgets the kept count, time stamps and distances.
     return setAttrValue(kSlotNumIndex, &value);
 }
 
@@ -540,6 +545,39 @@ const fwkVariant* fwkArchiveTimeDimImpl::getTimes()
 void fwkArchiveTimeDimImpl::dropTimes()
 {
     _timesValid = 0;
+}
+
+const fwkVariant* fwkArchiveTimeDimImpl::getDists()
+{
+    if (_distsValid) {
+        return &_dists;
+    }
+    if (_distChannel == nullptr) {
+        FWK_LOG("Unable to read data");
+        return nullptr;
+    }
+    if (_distChannel->read(0, getLength(), &_dists) != fwkOK) {
+        FWK_LOG("Unable to read data");
+        return nullptr;
+    }
+    _distsValid = 1;
+    return &_dists;
+}
+
+void fwkArchiveTimeDimImpl::dropDists()
+{
+    _distsValid = 0;
+}
+
+void fwkArchiveTimeDimImpl::attributeWritten(const fwkArchiveAttributeImpl* attr)
+{
+    const char* name = attr != nullptr ? attr->getName() : nullptr;
+    if (name == nullptr || std::strcmp(name, timeDimStructAttrInfo[kSlotNumIndex - 1].name) == 0) {
+        // The used slots changed: so may the rows kept of "@time" and "@dist".
+        _slotCountValid = 0;
+        _timesValid = 0;
+        _distsValid = 0;
+    }
 }
 
 // --- channels ------------------------------------------------------------------
