@@ -37,6 +37,11 @@ inline constexpr const char* DISTANCE_UNIT_KEY = "distance";
 inline constexpr const char* TEMPERATURE_UNIT_KEY = "temperature";
 inline constexpr const char* PRESSURE_UNIT_KEY = "pressure";
 
+// Settings group and key of the explorer's hidden-channels access code (ten
+// lowercase letters and digits); without it no search text shows them.
+inline constexpr const char* EXPLORER_GROUP = "explorer";
+inline constexpr const char* HIDDEN_CHANNELS_CODE_KEY = "hiddenChannelsCode";
+
 } // namespace AppConstants
 
 #endif
