@@ -205,9 +205,13 @@ fwkArchiveArgumentImpl* fwkWorkspaceManagerImpl::getArgument(const char* path, b
 
 // --- list getters -----------------------------------------------------------------------
 
-fwkList<fwkArchiveGroupImpl*>* fwkWorkspaceManagerImpl::getGroups(const char* ownerPath,
-                                                                  fwkList<fwkArchiveGroupImpl*>* list,
-                                                                  boolean_t local, int archiveIndex)
+namespace {
+
+// Fills `list` with what the owner found by `findOwner` holds (its `listOwned`
+// operation); null with a record when an argument is null or a step fails.
+template <typename Item, typename FindOwner, typename ListOwned>
+fwkList<Item*>* listOfOwner(const char* ownerPath, fwkList<Item*>* list, FindOwner findOwner,
+                            ListOwned listOwned, const char* ownerWhat, const char* ownedWhat)
 {
     if (ownerPath == nullptr) {
         FWK_LOG("Parameter <ownerPath> is null");
@@ -217,88 +221,58 @@ fwkList<fwkArchiveGroupImpl*>* fwkWorkspaceManagerImpl::getGroups(const char* ow
         FWK_LOG("Parameter <list> is null");
         return nullptr;
     }
-    fwkArchiveGroupImpl* owner = getGroup(ownerPath, local, archiveIndex);
+    auto* owner = findOwner();
     if (owner == nullptr) {
-        FWK_LOG("Unable to retrieve group owner");
+        FWK_LOG("Unable to retrieve %s", ownerWhat);
         return nullptr;
     }
-    if (owner->getGroups(list) == nullptr) {
-        FWK_LOG("Unable to retrieve owned groups");
+    if (listOwned(owner, list) == nullptr) {
+        FWK_LOG("Unable to retrieve %s", ownedWhat);
         return nullptr;
     }
     return list;
+}
+
+} // namespace
+
+fwkList<fwkArchiveGroupImpl*>* fwkWorkspaceManagerImpl::getGroups(const char* ownerPath,
+                                                                  fwkList<fwkArchiveGroupImpl*>* list,
+                                                                  boolean_t local, int archiveIndex)
+{
+    return listOfOwner(
+        ownerPath, list, [&] { return getGroup(ownerPath, local, archiveIndex); },
+        [](auto* owner, fwkList<fwkArchiveGroupImpl*>* out) { return owner->getGroups(out); }, "group owner",
+        "owned groups");
 }
 
 fwkList<fwkArchiveTimeDimImpl*>* fwkWorkspaceManagerImpl::getTimeDims(const char* ownerPath,
                                                                       fwkList<fwkArchiveTimeDimImpl*>* list,
                                                                       boolean_t local, int archiveIndex)
 {
-    if (ownerPath == nullptr) {
-        FWK_LOG("Parameter <ownerPath> is null");
-        return nullptr;
-    }
-    if (list == nullptr) {
-        FWK_LOG("Parameter <list> is null");
-        return nullptr;
-    }
-    fwkArchiveGroupImpl* owner = getGroup(ownerPath, local, archiveIndex);
-    if (owner == nullptr) {
-        FWK_LOG("Unable to retrieve time dimension owner");
-        return nullptr;
-    }
-    if (owner->getTimeDims(list) == nullptr) {
-        FWK_LOG("Unable to retrieve owned time dimensions");
-        return nullptr;
-    }
-    return list;
+    return listOfOwner(
+        ownerPath, list, [&] { return getGroup(ownerPath, local, archiveIndex); },
+        [](auto* owner, fwkList<fwkArchiveTimeDimImpl*>* out) { return owner->getTimeDims(out); },
+        "time dimension owner", "owned time dimensions");
 }
 
 fwkList<fwkArchiveChannelImpl*>* fwkWorkspaceManagerImpl::getChannels(const char* ownerPath,
                                                                       fwkList<fwkArchiveChannelImpl*>* list,
                                                                       boolean_t local, int archiveIndex)
 {
-    if (ownerPath == nullptr) {
-        FWK_LOG("Parameter <ownerPath> is null");
-        return nullptr;
-    }
-    if (list == nullptr) {
-        FWK_LOG("Parameter <list> is null");
-        return nullptr;
-    }
-    fwkArchiveTimeDimImpl* owner = getTimeDim(ownerPath, local, archiveIndex);
-    if (owner == nullptr) {
-        FWK_LOG("Unable to retrieve channel owner");
-        return nullptr;
-    }
-    if (owner->getChannels(list) == nullptr) {
-        FWK_LOG("Unable to retrieve owned channels");
-        return nullptr;
-    }
-    return list;
+    return listOfOwner(
+        ownerPath, list, [&] { return getTimeDim(ownerPath, local, archiveIndex); },
+        [](auto* owner, fwkList<fwkArchiveChannelImpl*>* out) { return owner->getChannels(out); },
+        "channel owner", "owned channels");
 }
 
 fwkList<fwkArchiveArgumentImpl*>*
 fwkWorkspaceManagerImpl::getArguments(const char* ownerPath, fwkList<fwkArchiveArgumentImpl*>* list,
                                       boolean_t local, int archiveIndex)
 {
-    if (ownerPath == nullptr) {
-        FWK_LOG("Parameter <ownerPath> is null");
-        return nullptr;
-    }
-    if (list == nullptr) {
-        FWK_LOG("Parameter <list> is null");
-        return nullptr;
-    }
-    fwkArchiveChannelImpl* owner = getChannel(ownerPath, local, archiveIndex);
-    if (owner == nullptr) {
-        FWK_LOG("Unable to retrieve argument owner");
-        return nullptr;
-    }
-    if (owner->getArguments(list) == nullptr) {
-        FWK_LOG("Unable to retrieve owned arguments");
-        return nullptr;
-    }
-    return list;
+    return listOfOwner(
+        ownerPath, list, [&] { return getChannel(ownerPath, local, archiveIndex); },
+        [](auto* owner, fwkList<fwkArchiveArgumentImpl*>* out) { return owner->getArguments(out); },
+        "argument owner", "owned arguments");
 }
 
 // --- creators ---------------------------------------------------------------------------
