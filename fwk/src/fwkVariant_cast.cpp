@@ -1,10 +1,99 @@
 // Conversion of a whole variant to another element type, and comparison of
 // blocks of rows as one signed number.
 #include "fwkVariant.h"
+#include "fwkVariant_convert.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace {
+
+using fwkVariantConvert::convert;
+using fwkVariantConvert::load;
+
+// n items of S at `src` to n items of D at `dst`, by the rules of the typed
+// accessors; both buffers are packed and need no alignment.
+template <typename S, typename D>
+void convertItems(const unsigned char* src, unsigned char* dst, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i) {
+        const D d = convert<D>(load<S>(src + i * sizeof(S)));
+        std::memcpy(dst + i * sizeof(D), &d, sizeof(D));
+    }
+}
+
+template <typename D>
+void convertFrom(fwkTYPE from, const unsigned char* src, unsigned char* dst, unsigned long n)
+{
+    switch (from) {
+    case fwkTYPE_CHAR:
+    case fwkTYPE_INT8:
+        return convertItems<std::int8_t, D>(src, dst, n);
+    case fwkTYPE_UINT8:
+        return convertItems<std::uint8_t, D>(src, dst, n);
+    case fwkTYPE_INT16:
+        return convertItems<std::int16_t, D>(src, dst, n);
+    case fwkTYPE_UINT16:
+        return convertItems<std::uint16_t, D>(src, dst, n);
+    case fwkTYPE_INT32:
+        return convertItems<std::int32_t, D>(src, dst, n);
+    case fwkTYPE_UINT32:
+        return convertItems<std::uint32_t, D>(src, dst, n);
+    case fwkTYPE_INT64:
+        return convertItems<std::int64_t, D>(src, dst, n);
+    case fwkTYPE_UINT64:
+        return convertItems<std::uint64_t, D>(src, dst, n);
+    case fwkTYPE_FLOAT32:
+        return convertItems<float32_t, D>(src, dst, n);
+    case fwkTYPE_FLOAT64:
+        return convertItems<float64_t, D>(src, dst, n);
+    default:
+        return;
+    }
+}
+
+// n items of type `from` to type `to` (both with items).
+void convertAll(fwkTYPE from, fwkTYPE to, const unsigned char* src, unsigned char* dst, unsigned long n)
+{
+    switch (to) {
+    case fwkTYPE_CHAR:
+    case fwkTYPE_INT8:
+        return convertFrom<std::int8_t>(from, src, dst, n);
+    case fwkTYPE_UINT8:
+        return convertFrom<std::uint8_t>(from, src, dst, n);
+    case fwkTYPE_INT16:
+        return convertFrom<std::int16_t>(from, src, dst, n);
+    case fwkTYPE_UINT16:
+        return convertFrom<std::uint16_t>(from, src, dst, n);
+    case fwkTYPE_INT32:
+        return convertFrom<std::int32_t>(from, src, dst, n);
+    case fwkTYPE_UINT32:
+        return convertFrom<std::uint32_t>(from, src, dst, n);
+    case fwkTYPE_INT64:
+        return convertFrom<std::int64_t>(from, src, dst, n);
+    case fwkTYPE_UINT64:
+        return convertFrom<std::uint64_t>(from, src, dst, n);
+    case fwkTYPE_FLOAT32:
+        return convertFrom<float32_t>(from, src, dst, n);
+    case fwkTYPE_FLOAT64:
+        return convertFrom<float64_t>(from, src, dst, n);
+    default:
+        return;
+    }
+}
+
+// T is the element type stored for `type` (same size, kind and signedness):
+// then the passage through T changes no item and the direct conversion applies.
+template <typename T> bool storesAs(fwkTYPE type)
+{
+    const bool isFloat = type == fwkTYPE_FLOAT32 || type == fwkTYPE_FLOAT64;
+    const bool isUnsigned =
+        type == fwkTYPE_UINT8 || type == fwkTYPE_UINT16 || type == fwkTYPE_UINT32 || type == fwkTYPE_UINT64;
+    return fwkTYPE_sizeof(type) == sizeof(T) && isFloat == std::is_floating_point<T>::value &&
+           isUnsigned == std::is_unsigned<T>::value;
+}
 
 // count rows from `offset` lie within `length` (no wrap-around).
 bool rowsInside(unsigned long length, unsigned long offset, unsigned long count)
@@ -45,6 +134,15 @@ template <typename T> _fwkCODE CAST(fwkTYPE type, const fwkVariant* in, fwkVaria
         FWK_LOG("unable to redef");
         return rc;
     }
+    if (rows == 0 || cols == 0) {
+        return fwkOK;
+    }
+    if (storesAs<T>(type)) {
+        convertAll(in->type(), type, static_cast<const unsigned char*>(in->get(0, 0)),
+                   static_cast<unsigned char*>(out->get(0, 0)), rows * cols);
+        return fwkOK;
+    }
+    // A T other than the target's element type: item by item through T.
     for (unsigned long r = 0; r < rows && rc == fwkOK; ++r) {
         for (unsigned long c = 0; c < cols && rc == fwkOK; ++c) {
             rc = out->setAs<T>(in->getAs<T>(r, c), r, c);

@@ -185,6 +185,94 @@ TEST(VariantCast, CastIntoItselfReadsTheOldItems)
     EXPECT_EQ(v.getAs<double>(1, 1), -400.0);
 }
 
+// The whole-block conversion against the item-by-item rule setAs<T>(getAs<T>)
+// for every element type T of the worker and every pair of types: random
+// bytes, plus for floating sources the values around the saturation bounds.
+template <typename T> void expectCastAsItemByItem(unsigned int seed)
+{
+    const double specials[] = {std::numeric_limits<double>::quiet_NaN(),
+                               -std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               -0.0,
+                               -0.5,
+                               -1.0,
+                               255.9,
+                               -129.5,
+                               65536.5,
+                               2147483647.5,
+                               2147483648.0,
+                               -2147483649.0,
+                               4294967296.0,
+                               9223372036854775807.0,
+                               9223372036854775808.0,
+                               -9223372036854775808.0,
+                               -9223372036854777856.0,
+                               18446744073709549568.0,
+                               18446744073709551616.0,
+                               1e300,
+                               -1e300,
+                               1e-310};
+    const unsigned long rows = 13;
+    const unsigned long cols = 5;
+    unsigned int state = seed;
+    for (int from = fwkTYPE_CHAR; from <= fwkTYPE_FLOAT64; ++from) {
+        const fwkTYPE src = static_cast<fwkTYPE>(from);
+        unsigned char bytes[rows * cols * 8];
+        for (unsigned char& b : bytes) {
+            state = state * 1103515245u + 12345u;
+            b = static_cast<unsigned char>(state >> 16);
+        }
+        fwkVariant in(src, bytes, rows, cols);
+        if (src == fwkTYPE_FLOAT32 || src == fwkTYPE_FLOAT64) {
+            unsigned long k = 0;
+            for (const double v : specials) {
+                in.setAs<double>(v, k / cols, k % cols);
+                k += 2;
+            }
+        }
+        for (int to = fwkTYPE_CHAR; to <= fwkTYPE_FLOAT64; ++to) {
+            const fwkTYPE dst = static_cast<fwkTYPE>(to);
+            fwkVariant expected;
+            ASSERT_EQ(expected.redef(dst, rows, cols), 0);
+            for (unsigned long r = 0; r < rows; ++r) {
+                for (unsigned long c = 0; c < cols; ++c) {
+                    ASSERT_EQ(expected.setAs<T>(in.getAs<T>(r, c), r, c), 0);
+                }
+            }
+            fwkVariant out;
+            ASSERT_EQ(CAST<T>(dst, &in, &out), 0) << from << " to " << to << ", T of " << sizeof(T);
+            ASSERT_EQ(out.type(), dst);
+            ASSERT_EQ(out.length(), rows);
+            ASSERT_EQ(out.depth(), cols);
+            EXPECT_EQ(std::memcmp(out.get(0, 0), expected.get(0, 0), rows * cols * fwkTYPE_sizeof(dst)), 0)
+                << from << " to " << to << ", T of " << sizeof(T);
+
+            fwkVariant self(src, in.get(0, 0), rows, cols);
+            ASSERT_EQ(CAST<T>(dst, &self, &self), 0);
+            EXPECT_EQ(std::memcmp(self.get(0, 0), expected.get(0, 0), rows * cols * fwkTYPE_sizeof(dst)), 0)
+                << "into itself, " << from << " to " << to;
+        }
+    }
+}
+
+TEST(VariantCast, WholeBlockMatchesItemByItemForEveryPair)
+{
+    for (unsigned int seed : {1u, 77u, 4242u}) {
+        expectCastAsItemByItem<char>(seed);
+        expectCastAsItemByItem<signed char>(seed);
+        expectCastAsItemByItem<unsigned char>(seed);
+        expectCastAsItemByItem<short>(seed);
+        expectCastAsItemByItem<unsigned short>(seed);
+        expectCastAsItemByItem<int>(seed);
+        expectCastAsItemByItem<unsigned int>(seed);
+        expectCastAsItemByItem<long long>(seed);
+        expectCastAsItemByItem<unsigned long long>(seed);
+        expectCastAsItemByItem<float>(seed);
+        expectCastAsItemByItem<double>(seed);
+    }
+}
+
 // --- comparison -----------------------------------------------------------------
 
 TEST(VariantCompare, DepthOneComparesTheFirstItems)
