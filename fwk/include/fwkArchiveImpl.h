@@ -438,8 +438,8 @@ public:
     fwkList<fwkArchiveFormulaImpl*>* getFormulas(fwkList<fwkArchiveFormulaImpl*>* out) const;
     fwkArchiveHierarchicalItemImpl* createHierarchicalItem(const char* name, int subtype);
     fwkArchiveHierarchicalItemImpl* getHierarchicalItem(const char* name) const;
-    fwkList<fwkArchiveHierarchicalItemImpl*>* getHierarchicalItems(
-        fwkList<fwkArchiveHierarchicalItemImpl*>* out) const;
+    fwkList<fwkArchiveHierarchicalItemImpl*>*
+    getHierarchicalItems(fwkList<fwkArchiveHierarchicalItemImpl*>* out) const;
     _fwkCODE removeHierarchicalItem(const char* name);
 
     // Always 0; nothing calls it.

@@ -73,7 +73,8 @@ public:
     // --- conversion and comparison -----------------------------------------
     _fwkCODE cast(fwkTYPE type, fwkVariant* out) const;
     float64_t compare(const fwkVariant* b) const;
-    float64_t compare(unsigned long offset, unsigned long count, const fwkVariant* b, unsigned long offsetB) const;
+    float64_t compare(unsigned long offset, unsigned long count, const fwkVariant* b,
+                      unsigned long offsetB) const;
     float64_t compare(unsigned long offset, unsigned long count, const void* b) const;
     static float64_t _COMPARE(const fwkVariant* a, const fwkVariant* b, unsigned long offsetA,
                               unsigned long offsetB, unsigned long count);

@@ -21,15 +21,30 @@ enum CarId_t {
 namespace AppConstants {
 
 // The hidden per-user folder under the home folder.
-inline QString userFolder() { return QDir::homePath() + QStringLiteral("/.QVN"); }
+inline QString userFolder()
+{
+    return QDir::homePath() + QStringLiteral("/.QVN");
+}
 
 // The INI settings file.
-inline QString SETTINGS_FILE() { return userFolder() + QStringLiteral("/settings3.ini"); }
+inline QString SETTINGS_FILE()
+{
+    return userFolder() + QStringLiteral("/settings3.ini");
+}
 
 // Data, workspace and derived-data folders inside the per-user folder.
-inline QString DATA_FOLDER() { return userFolder() + QStringLiteral("/tracks"); }
-inline QString WORKSPACE_FOLDER() { return userFolder() + QStringLiteral("/workspace"); }
-inline QString DERIVED_FOLDER() { return userFolder() + QStringLiteral("/temp"); }
+inline QString DATA_FOLDER()
+{
+    return userFolder() + QStringLiteral("/tracks");
+}
+inline QString WORKSPACE_FOLDER()
+{
+    return userFolder() + QStringLiteral("/workspace");
+}
+inline QString DERIVED_FOLDER()
+{
+    return userFolder() + QStringLiteral("/temp");
+}
 
 // Settings group and keys of the measurement units.
 inline constexpr const char* MEASURE_UNITS_GROUP = "measureUnits";

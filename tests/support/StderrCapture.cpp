@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-StderrCapture::StderrCapture() : m_active(true) { testing::internal::CaptureStderr(); }
+StderrCapture::StderrCapture() : m_active(true)
+{
+    testing::internal::CaptureStderr();
+}
 
 StderrCapture::~StderrCapture()
 {

@@ -101,8 +101,8 @@ GroupLayout layoutOf(int ncid)
 std::vector<std::string> timeDimAtts(const char* n)
 {
     const std::string p = std::string("DIM_") + n;
-    return {p + "___F_0256_@description", p + "___F_0257_@name", p + "___F_0001_@rate", p + "___F_0001_@slotNum",
-            p + "___F_0001_@t0"};
+    return {p + "___F_0256_@description", p + "___F_0257_@name", p + "___F_0001_@rate",
+            p + "___F_0001_@slotNum", p + "___F_0001_@t0"};
 }
 
 std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts)
@@ -206,10 +206,11 @@ TEST_F(ArchiveRoot, GroupAndTimeDimensionLayout)
         const GroupLayout root = layoutOf(ncid);
         EXPECT_EQ(root.dims, (std::map<std::string, size_t>{{"DIM_000_____0000_", 10000}}));
         EXPECT_EQ(root.vars, eventVars);
-        EXPECT_EQ(sorted(root.atts), sorted(joined({{"ARC_000___F_0256_@description", "ARC_000___F_0001_@eventCount",
-                                      "ARC_000___F_0001_@formulaCount", "ARC_000___F_0001_@userCount"},
-                                     timeDimAtts("000"),
-                                     {"ARC_000___F_0032_@version"}})));
+        EXPECT_EQ(sorted(root.atts),
+                  sorted(joined({{"ARC_000___F_0256_@description", "ARC_000___F_0001_@eventCount",
+                                  "ARC_000___F_0001_@formulaCount", "ARC_000___F_0001_@userCount"},
+                                 timeDimAtts("000"),
+                                 {"ARC_000___F_0032_@version"}})));
         for (const std::string& var : root.vars) {
             EXPECT_EQ(sorted(root.varAtts.at(var)), sorted(channelAtts)) << var;
         }
@@ -221,10 +222,11 @@ TEST_F(ArchiveRoot, GroupAndTimeDimensionLayout)
         EXPECT_EQ(group.dims,
                   (std::map<std::string, size_t>{{"DIM_000_____0000_", 10000}, {"DIM_001_____0000_", 500}}));
         EXPECT_EQ(group.vars, joined({eventVars, {"CHA_001_RWF_0000_@time", "CHA_001_RWF_0000_@dist"}}));
-        EXPECT_EQ(sorted(group.atts), sorted(joined({{"GRO_000___F_0256_@description", "GRO_000___F_0001_@eventCount",
-                                       "GRO_000___F_0001_@formulaCount", "GRO_000___F_0001_@userCount"},
-                                      timeDimAtts("000"),
-                                      timeDimAtts("001")})));
+        EXPECT_EQ(sorted(group.atts),
+                  sorted(joined({{"GRO_000___F_0256_@description", "GRO_000___F_0001_@eventCount",
+                                  "GRO_000___F_0001_@formulaCount", "GRO_000___F_0001_@userCount"},
+                                 timeDimAtts("000"),
+                                 timeDimAtts("001")})));
         for (const std::string& var : group.vars) {
             EXPECT_EQ(sorted(group.varAtts.at(var)), sorted(channelAtts)) << var;
         }

@@ -1,5 +1,5 @@
-#include "fwkDefs.h"
 #include "StderrCapture.h"
+#include "fwkDefs.h"
 
 #include <gtest/gtest.h>
 
