@@ -2,11 +2,11 @@
 // the user's measurement units, enumeration labels per vehicle, and the
 // session's track length.
 #include "AppConstants.h"
-#include "SyntheticSession.h"
-#include "WorkspaceDataModel.h"
+#include "AppTestSupport.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/gmlxWorkspaceModelWrapper.h"
 #include "fwkArchiveImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
-#include "gmlxWorkspaceModelWrapper.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -585,5 +585,5 @@ void TestChannelUnits::trackLength()
     QCOMPARE(unopened.convertSample(5.0), 5.0);
 }
 
-QTEST_MAIN(TestChannelUnits)
+ORVANE_QTEST_MAIN(TestChannelUnits)
 #include "test_channel_units.moc"

@@ -1,15 +1,16 @@
 // The channel catalogue, the explorer's filter model, its drag payload and the
 // "Telemetry Explorer" panel over a synthetic session.
 #include "AppConstants.h"
-#include "ExplorerDragData.h"
-#include "SearchLineEdit.h"
-#include "SyntheticSession.h"
-#include "TreeItem.h"
-#include "WorkspaceDataModel.h"
-#include "WorkspaceExplorer.h"
-#include "WorkspaceFilterModel.h"
-#include "WorkspaceItem.h"
-#include "WorkspaceTreeView.h"
+#include "AppTestSupport.h"
+#include "Model/ExplorerDragData.h"
+#include "Model/TreeItem.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/WorkspaceFilterModel.h"
+#include "Model/WorkspaceItem.h"
+#include "View/ExplorerDrop.h"
+#include "View/SearchLineEdit.h"
+#include "View/WorkspaceExplorer.h"
+#include "View/WorkspaceTreeView.h"
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QAbstractItemModelTester>
@@ -443,8 +444,8 @@ void TestExplorer::payloadRoundTripAndDrag()
     QVERIFY(ExplorerDragData::decode(data->data(ExplorerDragData::MIME_TYPE), &decoded));
     QCOMPARE(decoded, (QStringList{kSpeedPath, kLatitudePath, kEnginePath}));
     // Resolved through the model of the source view, in drag order.
-    QVERIFY(ExplorerDragData::isExplorerDrag(data.get(), &view));
-    QCOMPARE(ExplorerDragData::items(data.get(), &view), items);
+    QVERIFY(ExplorerDrop::isExplorerDrag(data.get(), &view));
+    QCOMPARE(ExplorerDrop::items(data.get(), &view), items);
     QCOMPARE(ExplorerDragData::items(data->data(ExplorerDragData::MIME_TYPE), m_model), items);
     // Paths that name nothing are skipped.
     const QByteArray stale = ExplorerDragData::encode({kGroupPath + "::gone", kSpeedPath, QString()});
@@ -480,23 +481,23 @@ void TestExplorer::foreignDropsAreIgnored()
     for (QMimeData* data : {&standard, &junk, &valid}) {
         // A synthetic drop event has no source in this process.
         QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QVERIFY(!ExplorerDragData::isExplorerDrag(&drop));
-        QVERIFY(ExplorerDragData::items(&drop).isEmpty());
+        QVERIFY(!ExplorerDrop::isExplorerDrag(&drop));
+        QVERIFY(ExplorerDrop::items(&drop).isEmpty());
         QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QVERIFY(!ExplorerDragData::isExplorerDrag(&enter));
+        QVERIFY(!ExplorerDrop::isExplorerDrag(&enter));
         for (const QObject* source :
              {static_cast<const QObject*>(nullptr), static_cast<const QObject*>(&otherView),
               static_cast<const QObject*>(m_model)}) {
-            QVERIFY(ExplorerDragData::items(data, source).isEmpty());
+            QVERIFY(ExplorerDrop::items(data, source).isEmpty());
         }
     }
     // From the explorer's own view only its own well-formed type counts.
-    QVERIFY(!ExplorerDragData::isExplorerDrag(&standard, &explorerView));
-    QVERIFY(ExplorerDragData::items(&standard, &explorerView).isEmpty());
-    QVERIFY(ExplorerDragData::items(&junk, &explorerView).isEmpty());
-    QCOMPARE(ExplorerDragData::items(&valid, &explorerView).size(), 1);
-    QVERIFY(ExplorerDragData::items(static_cast<const QMimeData*>(nullptr), &explorerView).isEmpty());
-    QVERIFY(ExplorerDragData::items(static_cast<const QDropEvent*>(nullptr)).isEmpty());
+    QVERIFY(!ExplorerDrop::isExplorerDrag(&standard, &explorerView));
+    QVERIFY(ExplorerDrop::items(&standard, &explorerView).isEmpty());
+    QVERIFY(ExplorerDrop::items(&junk, &explorerView).isEmpty());
+    QCOMPARE(ExplorerDrop::items(&valid, &explorerView).size(), 1);
+    QVERIFY(ExplorerDrop::items(static_cast<const QMimeData*>(nullptr), &explorerView).isEmpty());
+    QVERIFY(ExplorerDrop::items(static_cast<const QDropEvent*>(nullptr)).isEmpty());
 }
 
 void TestExplorer::malformedPayloads_data()
@@ -645,7 +646,7 @@ void TestExplorer::panelDoubleClickAndDrag()
     QStringList paths;
     QVERIFY(ExplorerDragData::decode(data->data(ExplorerDragData::MIME_TYPE), &paths));
     QCOMPARE(QSet<QString>(paths.begin(), paths.end()), QSet<QString>(dragged.begin(), dragged.end()));
-    QCOMPARE(ExplorerDragData::items(data, drag->source()).size(), 3);
+    QCOMPARE(ExplorerDrop::items(data, drag->source()).size(), 3);
 }
 
 void TestExplorer::panelCloseAndLanguage()
@@ -729,5 +730,5 @@ void TestExplorer::accessCodeFromSettings()
     QCOMPARE(channelLabels(&other), QStringList{"Fuel Level"});
 }
 
-QTEST_MAIN(TestExplorer)
+ORVANE_QTEST_MAIN(TestExplorer)
 #include "test_explorer.moc"

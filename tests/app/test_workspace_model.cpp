@@ -1,13 +1,13 @@
 // The workspace tree: tree items and model, workspace nodes, channel queries
 // and the workspace data model over synthetic sessions.
-#include "FwkText.h"
-#include "KWTR_MessageManager.h"
-#include "SyntheticSession.h"
-#include "TreeItem.h"
-#include "TreeModel.h"
-#include "WorkspaceChannel.h"
-#include "WorkspaceDataModel.h"
-#include "WorkspaceItem.h"
+#include "AppTestSupport.h"
+#include "Model/FwkText.h"
+#include "Model/TreeItem.h"
+#include "Model/TreeModel.h"
+#include "Model/WorkspaceChannel.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/WorkspaceItem.h"
+#include "View/KWTR_MessageManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkPath.h"
@@ -17,6 +17,7 @@
 #include <QBrush>
 #include <QDir>
 #include <QFile>
+#include <QPixmap>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -664,8 +665,23 @@ void TestWorkspaceModel::displayRoles()
     QVERIFY(!m_model->data(group, Qt::ForegroundRole).isValid());
     QVERIFY(!m_model->data(speed, Qt::ForegroundRole).isValid());
 
-    // Icons: none for a vanished item, one for a channel.
+    // Icons of the item kinds come from the style source the user interface
+    // installs, told which channels are the decoder's; none without it.
+    static QList<QPair<WorkspaceItem::ITEM_KINDS, bool>> asked;
+    asked.clear();
+    WorkspaceDataModel::setStyleIconSource([](WorkspaceItem::ITEM_KINDS kind, bool debugChannel) {
+        asked.append(qMakePair(kind, debugChannel));
+        QPixmap pixmap(4, 4);
+        pixmap.fill(Qt::red);
+        return QIcon(pixmap);
+    });
     QVERIFY(m_model->data(speed, Qt::DecorationRole).value<QIcon>().cacheKey() != 0);
+    QVERIFY(m_model->data(debug, Qt::DecorationRole).value<QIcon>().cacheKey() != 0);
+    QCOMPARE(asked, (QList<QPair<WorkspaceItem::ITEM_KINDS, bool>>{{WorkspaceItem::ITEM_CHANNEL, false},
+                                                                   {WorkspaceItem::ITEM_CHANNEL, true}}));
+    WorkspaceDataModel::setStyleIconSource(nullptr);
+    QVERIFY(!m_model->data(speed, Qt::DecorationRole).isValid());
+    // None for a vanished item.
     WorkspaceItem vanished(m_model->getWksRef(), nullptr, kGroupPath + QStringLiteral("::nothing"));
     QCOMPARE(vanished.getKind(), WorkspaceItem::ITEM_NONE);
 
@@ -746,5 +762,5 @@ void TestWorkspaceModel::searchAndEditing()
     flushDeferred();
 }
 
-QTEST_MAIN(TestWorkspaceModel)
+ORVANE_QTEST_MAIN(TestWorkspaceModel)
 #include "test_workspace_model.moc"
