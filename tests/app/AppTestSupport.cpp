@@ -150,14 +150,14 @@ void expectMessage(QtMsgType type, const QRegularExpression& pattern)
 
 // --- workspace fixtures -------------------------------------------------------
 
-const QString kGroupPath = QStringLiteral("/::SECTION_DATA::Orvane");
-const QString kDerivedGroupPath = QStringLiteral("/::SECTION_DERIVED::Orvane");
-const QString kUserPath = QStringLiteral("/::SECTION_USER");
-const QString kFastDim = kGroupPath + QStringLiteral("::100.000000Hz");
-const QString kSlowDim = kGroupPath + QStringLiteral("::5.000000Hz");
-const QString kSpeedPath = kFastDim + QStringLiteral("::vVehicleIC");
-const QString kEnginePath = kFastDim + QStringLiteral("::nEngine");
-const QString kLatitudePath = kSlowDim + QStringLiteral("::GPS_Latitude");
+const QString kGroupPath = QString::fromLatin1(synthetic::wks::kGroupPath);
+const QString kDerivedGroupPath = QString::fromLatin1(synthetic::wks::kDerivedGroupPath);
+const QString kUserPath = QString::fromLatin1(synthetic::wks::kUserPath);
+const QString kFastDim = QString::fromLatin1(synthetic::wks::kFastDim);
+const QString kSlowDim = QString::fromLatin1(synthetic::wks::kSlowDim);
+const QString kSpeedPath = QString::fromLatin1(synthetic::wks::kSpeedPath);
+const QString kEnginePath = QString::fromLatin1(synthetic::wks::kEnginePath);
+const QString kLatitudePath = QString::fromLatin1(synthetic::wks::kLatitudePath);
 
 void flushDeferred()
 {
@@ -194,9 +194,9 @@ void WorkspaceFolder::destroy()
     m_dir.reset();
 }
 
-_fwkCODE WorkspaceFolder::writeSession(const QString& name, const SyntheticSessionOptions& options) const
+_fwkCODE writeSession(const QString& path, const SyntheticSessionOptions& options)
 {
-    return SyntheticSession(options).write(QFile::encodeName(path(name)).constData());
+    return writeSyntheticSession(QFile::encodeName(path).constData(), options);
 }
 
 } // namespace AppTestSupport

@@ -46,6 +46,9 @@ extern const QString kSpeedPath;
 extern const QString kEnginePath;
 extern const QString kLatitudePath;
 
+// Writes a synthetic session archive at `path`; 0 on success.
+_fwkCODE writeSession(const QString& path, const SyntheticSessionOptions& options);
+
 // Runs the deferred deletions posted so far and those they post in turn.
 void flushDeferred();
 
@@ -64,8 +67,6 @@ public:
 
     QString path(const QString& name) const { return m_dir->filePath(name); }
     QString derivedFolder() const { return path(QStringLiteral("derived")); }
-    // Writes a synthetic session to `name` (below the folder); 0 on success.
-    _fwkCODE writeSession(const QString& name, const SyntheticSessionOptions& options) const;
     WorkspaceDataModel* model() const { return m_model; }
 
 private:

@@ -31,26 +31,11 @@
 
 #include <memory>
 
+using namespace AppTestSupport;
+
 namespace {
 
-const QString kGroupPath = QStringLiteral("/::SECTION_DATA::Orvane");
-const QString kFastDim = QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz");
-const QString kSpeedPath = kFastDim + QStringLiteral("::vVehicleIC");
-const QString kEnginePath = kFastDim + QStringLiteral("::nEngine");
-const QString kLatitudePath = QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::GPS_Latitude");
 const QString kCode = QStringLiteral("k3y9code42");
-
-void flushDeferred()
-{
-    for (int i = 0; i < 16; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-WorkspaceItem* itemOf(const QModelIndex& sourceIndex)
-{
-    return qobject_cast<WorkspaceItem*>(static_cast<TreeItem*>(sourceIndex.internalPointer()));
-}
 
 // Labels of the channel rows under `parent`, depth first.
 void collectChannels(const QSortFilterProxyModel* proxy, const QModelIndex& parent, QStringList* labels)
@@ -180,10 +165,10 @@ private slots:
     void accessCodeFromSettings();
 
 private:
-    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QString path(const QString& name) const { return m_folder.path(name); }
     void openWorkspace();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    WorkspaceFolder m_folder;
     QString m_session;
     QString m_wks;
     WorkspaceDataModel* m_model = nullptr;
@@ -197,10 +182,8 @@ void TestExplorer::initTestCase()
 void TestExplorer::init()
 {
     setCode(QVariant());
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Circuit")));
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("derived")));
+    QVERIFY(m_folder.create());
+    m_model = m_folder.model();
     m_session = path(QStringLiteral("Circuit/run1.hdf5"));
     m_wks = path(QStringLiteral("1.wks"));
     SyntheticSessionOptions options;
@@ -208,8 +191,7 @@ void TestExplorer::init()
     options.lapSeconds = 10.0;
     options.invalidLap = -1;
     options.extraChannels = 1; // "aux001", not catalogued
-    QCOMPARE(SyntheticSession(options).write(QFile::encodeName(m_session).constData()), 0);
-    m_model = new WorkspaceDataModel();
+    QCOMPARE(writeSession(m_session, options), 0);
     QVERIFY(m_model->buildWorkspace(m_wks, m_session));
 
     // More channels in the workspace: a hidden one, both "Throttle" channels,
@@ -236,13 +218,8 @@ void TestExplorer::init()
 
 void TestExplorer::cleanup()
 {
-    if (m_model != nullptr && m_model->isWorkspaceOpen()) {
-        m_model->closeWorkspace();
-    }
-    delete m_model;
+    m_folder.destroy();
     m_model = nullptr;
-    flushDeferred();
-    m_dir.reset();
 }
 
 void TestExplorer::openWorkspace()
