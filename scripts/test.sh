@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, runs every test, then runs every
-# test once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the formatting of the C++ sources, builds
+# everything, runs every test, then builds and runs every test once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer (without the benchmarks).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 "$root/scripts/install-deps.sh"
+
+echo "== format"
+# Every tracked C++ source as the repository's .clang-format has it.
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+if [ "${#sources[@]}" -eq 0 ]; then
+  echo "No tracked C++ sources: the format check needs a git checkout." >&2
+  exit 1
+fi
+if ! report=$(clang-format --dry-run --Werror "${sources[@]}" 2>&1); then
+  echo "These files are not formatted with clang-format (run clang-format -i on them):" >&2
+  files=$(grep -o '^[^:]*\.\(cpp\|h\):' <<<"$report" | sed 's/:$//' | sort -u || true)
+  sed 's/^/  /' <<<"${files:-$report}" >&2
+  exit 1
+fi
 
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1

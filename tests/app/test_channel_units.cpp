@@ -2,11 +2,11 @@
 // the user's measurement units, enumeration labels per vehicle, and the
 // session's track length.
 #include "AppConstants.h"
-#include "SyntheticSession.h"
-#include "WorkspaceDataModel.h"
+#include "AppTestSupport.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/gmlxWorkspaceModelWrapper.h"
 #include "fwkArchiveImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
-#include "gmlxWorkspaceModelWrapper.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -19,9 +19,10 @@
 #include <limits>
 #include <memory>
 
+using namespace AppTestSupport;
+
 namespace {
 
-const QString kFastDim = QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz");
 // Archive unit of the channels the test adds.
 const char* const kArchiveUnit = "arch";
 
@@ -62,16 +63,9 @@ struct Units {
 QString channelPath(const QString& name)
 {
     if (name == QLatin1String("vVehicleIC")) {
-        return QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz::vVehicleIC");
+        return kSpeedPath;
     }
-    return kFastDim + QStringLiteral("::") + name;
-}
-
-void flushDeferred()
-{
-    for (int i = 0; i < 16; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    return kSlowDim + QStringLiteral("::") + name;
 }
 
 } // namespace
@@ -101,7 +95,7 @@ private:
     void writeUnits(const Units& units) const;
 
     std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    WorkspaceFolder m_folder;
     QString m_session;
     QString m_derived;
     double m_trackLengthMm = 0.0;
@@ -139,13 +133,11 @@ void TestChannelUnits::initTestCase()
     QCOMPARE(QDir::homePath(), m_home->path());
     QVERIFY(QDir().mkpath(AppConstants::userFolder()));
 
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Circuit")));
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("derived")));
-    m_session = m_dir->filePath(QStringLiteral("Circuit/run.hdf5"));
-    m_derived = m_dir->filePath(QStringLiteral("derived"));
-    const QString wks = m_dir->filePath(QStringLiteral("test.wks"));
+    QVERIFY(m_folder.create());
+    m_model = m_folder.model();
+    m_session = m_folder.path(QStringLiteral("Circuit/run.hdf5"));
+    m_derived = m_folder.derivedFolder();
+    const QString wks = m_folder.path(QStringLiteral("test.wks"));
     SyntheticSessionOptions options;
     options.laps = 1;
     options.lapSeconds = 10.0;
@@ -154,7 +146,6 @@ void TestChannelUnits::initTestCase()
     m_trackLengthMm = session.trackLengthMm();
     QCOMPARE(session.write(QFile::encodeName(m_session).constData()), 0);
 
-    m_model = new WorkspaceDataModel();
     QVERIFY(m_model->buildWorkspace(wks, m_session));
     QCOMPARE(m_model->openWorkspace(wks), 0);
     fwkWorkspaceManagerImpl* manager = m_model->getWksRef();
@@ -166,7 +157,7 @@ void TestChannelUnits::initTestCase()
         added << QString::fromLatin1(message) + QStringLiteral("_LS");
     }
     for (const QString& name : added) {
-        QVERIFY2(manager->createChannel(kFastDim.toUtf8().constData(), name.toUtf8().constData(),
+        QVERIFY2(manager->createChannel(kSlowDim.toUtf8().constData(), name.toUtf8().constData(),
                                         kArchiveUnit, fwkTYPE_FLOAT64, 1, 0) != nullptr,
                  qPrintable(name));
     }
@@ -188,13 +179,8 @@ void TestChannelUnits::init()
 
 void TestChannelUnits::cleanupTestCase()
 {
-    if (m_model != nullptr && m_model->isWorkspaceOpen()) {
-        m_model->closeWorkspace();
-    }
-    delete m_model;
+    m_folder.destroy();
     m_model = nullptr;
-    flushDeferred();
-    m_dir.reset();
     m_home.reset();
 }
 
@@ -541,7 +527,7 @@ void TestChannelUnits::displayNames()
 
     // A structural channel ("@" name) is shown without its "@" characters.
     fwkArchiveChannelImpl* structural = m_model->getWksRef()->createChannel(
-        kFastDim.toUtf8().constData(), "@aux@1", kArchiveUnit, fwkTYPE_FLOAT64, 1, 0);
+        kSlowDim.toUtf8().constData(), "@aux@1", kArchiveUnit, fwkTYPE_FLOAT64, 1, 0);
     QVERIFY(structural != nullptr);
     GMLXChannel node(m_model->getWksRef(), nullptr, channelPath(QStringLiteral("@aux@1")));
     QVERIFY(node.isStructural());
@@ -585,5 +571,5 @@ void TestChannelUnits::trackLength()
     QCOMPARE(unopened.convertSample(5.0), 5.0);
 }
 
-QTEST_MAIN(TestChannelUnits)
+ORVANE_QTEST_MAIN(TestChannelUnits)
 #include "test_channel_units.moc"

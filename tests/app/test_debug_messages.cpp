@@ -1,5 +1,6 @@
 // Debug-message catalogue and signal decoding.
-#include "KWTR_MessageManager.h"
+#include "AppTestSupport.h"
+#include "View/KWTR_MessageManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkVariant.h"
@@ -530,5 +531,5 @@ void TestDebugMessages::wordChannelsReadThroughTheWorkspace()
     QCOMPARE(manager.close(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestDebugMessages)
+ORVANE_QTEST_GUILESS_MAIN(TestDebugMessages)
 #include "test_debug_messages.moc"

@@ -1,15 +1,16 @@
 // The channel catalogue, the explorer's filter model, its drag payload and the
 // "Telemetry Explorer" panel over a synthetic session.
 #include "AppConstants.h"
-#include "ExplorerDragData.h"
-#include "SearchLineEdit.h"
-#include "SyntheticSession.h"
-#include "TreeItem.h"
-#include "WorkspaceDataModel.h"
-#include "WorkspaceExplorer.h"
-#include "WorkspaceFilterModel.h"
-#include "WorkspaceItem.h"
-#include "WorkspaceTreeView.h"
+#include "AppTestSupport.h"
+#include "Model/ExplorerDragData.h"
+#include "Model/TreeItem.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/WorkspaceFilterModel.h"
+#include "Model/WorkspaceItem.h"
+#include "View/ExplorerDrop.h"
+#include "View/SearchLineEdit.h"
+#include "View/WorkspaceExplorer.h"
+#include "View/WorkspaceTreeView.h"
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QAbstractItemModelTester>
@@ -30,26 +31,11 @@
 
 #include <memory>
 
+using namespace AppTestSupport;
+
 namespace {
 
-const QString kGroupPath = QStringLiteral("/::SECTION_DATA::Orvane");
-const QString kFastDim = QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz");
-const QString kSpeedPath = kFastDim + QStringLiteral("::vVehicleIC");
-const QString kEnginePath = kFastDim + QStringLiteral("::nEngine");
-const QString kLatitudePath = QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::GPS_Latitude");
 const QString kCode = QStringLiteral("k3y9code42");
-
-void flushDeferred()
-{
-    for (int i = 0; i < 16; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-WorkspaceItem* itemOf(const QModelIndex& sourceIndex)
-{
-    return qobject_cast<WorkspaceItem*>(static_cast<TreeItem*>(sourceIndex.internalPointer()));
-}
 
 // Labels of the channel rows under `parent`, depth first.
 void collectChannels(const QSortFilterProxyModel* proxy, const QModelIndex& parent, QStringList* labels)
@@ -179,10 +165,10 @@ private slots:
     void accessCodeFromSettings();
 
 private:
-    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QString path(const QString& name) const { return m_folder.path(name); }
     void openWorkspace();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    WorkspaceFolder m_folder;
     QString m_session;
     QString m_wks;
     WorkspaceDataModel* m_model = nullptr;
@@ -196,10 +182,8 @@ void TestExplorer::initTestCase()
 void TestExplorer::init()
 {
     setCode(QVariant());
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Circuit")));
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("derived")));
+    QVERIFY(m_folder.create());
+    m_model = m_folder.model();
     m_session = path(QStringLiteral("Circuit/run1.hdf5"));
     m_wks = path(QStringLiteral("1.wks"));
     SyntheticSessionOptions options;
@@ -207,8 +191,7 @@ void TestExplorer::init()
     options.lapSeconds = 10.0;
     options.invalidLap = -1;
     options.extraChannels = 1; // "aux001", not catalogued
-    QCOMPARE(SyntheticSession(options).write(QFile::encodeName(m_session).constData()), 0);
-    m_model = new WorkspaceDataModel();
+    QCOMPARE(writeSession(m_session, options), 0);
     QVERIFY(m_model->buildWorkspace(m_wks, m_session));
 
     // More channels in the workspace: a hidden one, both "Throttle" channels,
@@ -235,13 +218,8 @@ void TestExplorer::init()
 
 void TestExplorer::cleanup()
 {
-    if (m_model != nullptr && m_model->isWorkspaceOpen()) {
-        m_model->closeWorkspace();
-    }
-    delete m_model;
+    m_folder.destroy();
     m_model = nullptr;
-    flushDeferred();
-    m_dir.reset();
 }
 
 void TestExplorer::openWorkspace()
@@ -443,8 +421,8 @@ void TestExplorer::payloadRoundTripAndDrag()
     QVERIFY(ExplorerDragData::decode(data->data(ExplorerDragData::MIME_TYPE), &decoded));
     QCOMPARE(decoded, (QStringList{kSpeedPath, kLatitudePath, kEnginePath}));
     // Resolved through the model of the source view, in drag order.
-    QVERIFY(ExplorerDragData::isExplorerDrag(data.get(), &view));
-    QCOMPARE(ExplorerDragData::items(data.get(), &view), items);
+    QVERIFY(ExplorerDrop::isExplorerDrag(data.get(), &view));
+    QCOMPARE(ExplorerDrop::items(data.get(), &view), items);
     QCOMPARE(ExplorerDragData::items(data->data(ExplorerDragData::MIME_TYPE), m_model), items);
     // Paths that name nothing are skipped.
     const QByteArray stale = ExplorerDragData::encode({kGroupPath + "::gone", kSpeedPath, QString()});
@@ -480,23 +458,23 @@ void TestExplorer::foreignDropsAreIgnored()
     for (QMimeData* data : {&standard, &junk, &valid}) {
         // A synthetic drop event has no source in this process.
         QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QVERIFY(!ExplorerDragData::isExplorerDrag(&drop));
-        QVERIFY(ExplorerDragData::items(&drop).isEmpty());
+        QVERIFY(!ExplorerDrop::isExplorerDrag(&drop));
+        QVERIFY(ExplorerDrop::items(&drop).isEmpty());
         QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QVERIFY(!ExplorerDragData::isExplorerDrag(&enter));
+        QVERIFY(!ExplorerDrop::isExplorerDrag(&enter));
         for (const QObject* source :
              {static_cast<const QObject*>(nullptr), static_cast<const QObject*>(&otherView),
               static_cast<const QObject*>(m_model)}) {
-            QVERIFY(ExplorerDragData::items(data, source).isEmpty());
+            QVERIFY(ExplorerDrop::items(data, source).isEmpty());
         }
     }
     // From the explorer's own view only its own well-formed type counts.
-    QVERIFY(!ExplorerDragData::isExplorerDrag(&standard, &explorerView));
-    QVERIFY(ExplorerDragData::items(&standard, &explorerView).isEmpty());
-    QVERIFY(ExplorerDragData::items(&junk, &explorerView).isEmpty());
-    QCOMPARE(ExplorerDragData::items(&valid, &explorerView).size(), 1);
-    QVERIFY(ExplorerDragData::items(static_cast<const QMimeData*>(nullptr), &explorerView).isEmpty());
-    QVERIFY(ExplorerDragData::items(static_cast<const QDropEvent*>(nullptr)).isEmpty());
+    QVERIFY(!ExplorerDrop::isExplorerDrag(&standard, &explorerView));
+    QVERIFY(ExplorerDrop::items(&standard, &explorerView).isEmpty());
+    QVERIFY(ExplorerDrop::items(&junk, &explorerView).isEmpty());
+    QCOMPARE(ExplorerDrop::items(&valid, &explorerView).size(), 1);
+    QVERIFY(ExplorerDrop::items(static_cast<const QMimeData*>(nullptr), &explorerView).isEmpty());
+    QVERIFY(ExplorerDrop::items(static_cast<const QDropEvent*>(nullptr)).isEmpty());
 }
 
 void TestExplorer::malformedPayloads_data()
@@ -645,7 +623,7 @@ void TestExplorer::panelDoubleClickAndDrag()
     QStringList paths;
     QVERIFY(ExplorerDragData::decode(data->data(ExplorerDragData::MIME_TYPE), &paths));
     QCOMPARE(QSet<QString>(paths.begin(), paths.end()), QSet<QString>(dragged.begin(), dragged.end()));
-    QCOMPARE(ExplorerDragData::items(data, drag->source()).size(), 3);
+    QCOMPARE(ExplorerDrop::items(data, drag->source()).size(), 3);
 }
 
 void TestExplorer::panelCloseAndLanguage()
@@ -729,5 +707,5 @@ void TestExplorer::accessCodeFromSettings()
     QCOMPARE(channelLabels(&other), QStringList{"Fuel Level"});
 }
 
-QTEST_MAIN(TestExplorer)
+ORVANE_QTEST_MAIN(TestExplorer)
 #include "test_explorer.moc"

@@ -1,6 +1,7 @@
 // GPX track document and geographic computations.
-#include "geographicutils.h"
-#include "gpxhandler.h"
+#include "AppTestSupport.h"
+#include "View/TrackWidget/geographicutils.h"
+#include "View/TrackWidget/gpxhandler.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -522,8 +523,8 @@ void TestGpx::moveStartOntoOtherWords()
     s.setCursorPosition(s.getLength());
     const QString before = s.gpx();
     QSignalSpy track(&s, &GpxHandler::trackChanged);
-    QTest::ignoreMessage(QtWarningMsg,
-                         "GpxHandlerEdit::moveStart - the start cannot be placed on the finish line");
+    AppTestSupport::expectMessage(
+        QtWarningMsg, "GpxHandlerEdit::moveStart - the start cannot be placed on the finish line");
     s.moveStart();
     QCOMPARE(track.count(), 0);
     QCOMPARE(s.gpx(), before);
@@ -799,14 +800,16 @@ void TestGpx::createRefusesUnusableInput()
     QVERIFY(h.setGpx(gpxFile({pt(L[0]), pt(L[1]), pt(L[2])})));
     const QString before = h.gpx();
 
-    QTest::ignoreMessage(QtWarningMsg, "The gpx would have less than three points, cannot be create.");
+    AppTestSupport::expectMessage(QtWarningMsg,
+                                  "The gpx would have less than three points, cannot be create.");
     h.createGpx("x", L.mid(0, 2), -1);
     QVERIFY(h.getPoints().isEmpty());
     QCOMPARE(h.gpx(), before);
 
     // A count below three is refused too, whatever the list holds.
     for (int count : {0, 2, -5}) {
-        QTest::ignoreMessage(QtWarningMsg, "The gpx would have less than three points, cannot be create.");
+        AppTestSupport::expectMessage(QtWarningMsg,
+                                      "The gpx would have less than three points, cannot be create.");
         h.createGpx("x", L, count);
         QVERIFY(h.getPoints().isEmpty());
         QCOMPARE(h.gpx(), before);
@@ -815,8 +818,8 @@ void TestGpx::createRefusesUnusableInput()
     // Points that cannot be written as coordinates.
     QList<GeoCoordinate> bad = L;
     bad[2] = c(kNaN, 7);
-    QTest::ignoreMessage(QtWarningMsg,
-                         "The gpx would have a point without a valid position, cannot be created.");
+    AppTestSupport::expectMessage(QtWarningMsg,
+                                  "The gpx would have a point without a valid position, cannot be created.");
     h.createGpx("x", bad, -1);
     QVERIFY(h.getPoints().isEmpty());
     QCOMPARE(h.gpx(), before);
@@ -827,5 +830,5 @@ void TestGpx::createRefusesUnusableInput()
     QVERIFY(h.gpx().contains("finishtime"));
 }
 
-QTEST_GUILESS_MAIN(TestGpx)
+ORVANE_QTEST_GUILESS_MAIN(TestGpx)
 #include "test_gpx.moc"

@@ -1,5 +1,6 @@
 // Signal selection dialog, driven offscreen as a user would.
-#include "KWTR_SignalSelectionDialog.h"
+#include "AppTestSupport.h"
+#include "View/KWTR_SignalSelectionDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -239,5 +240,5 @@ void TestSignalDialog::execReturnsAcceptedWithTheChoice()
     QVERIFY(cancelled.getListOfSelectedSignals().isEmpty());
 }
 
-QTEST_MAIN(TestSignalDialog)
+ORVANE_QTEST_MAIN(TestSignalDialog)
 #include "test_signal_dialog.moc"

@@ -1,13 +1,13 @@
 // The workspace tree: tree items and model, workspace nodes, channel queries
 // and the workspace data model over synthetic sessions.
-#include "FwkText.h"
-#include "KWTR_MessageManager.h"
-#include "SyntheticSession.h"
-#include "TreeItem.h"
-#include "TreeModel.h"
-#include "WorkspaceChannel.h"
-#include "WorkspaceDataModel.h"
-#include "WorkspaceItem.h"
+#include "AppTestSupport.h"
+#include "Model/FwkText.h"
+#include "Model/TreeItem.h"
+#include "Model/TreeModel.h"
+#include "Model/WorkspaceChannel.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/WorkspaceItem.h"
+#include "View/KWTR_MessageManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkPath.h"
@@ -17,6 +17,7 @@
 #include <QBrush>
 #include <QDir>
 #include <QFile>
+#include <QPixmap>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,27 +26,9 @@
 #include <memory>
 #include <unistd.h>
 
+using namespace AppTestSupport;
+
 namespace {
-
-const QString kGroupPath = QStringLiteral("/::SECTION_DATA::Orvane");
-const QString kDerivedGroupPath = QStringLiteral("/::SECTION_DERIVED::Orvane");
-const QString kUserPath = QStringLiteral("/::SECTION_USER");
-const QString kFastDim = QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz");
-const QString kSpeedPath = QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz::vVehicleIC");
-const QString kLatitudePath = QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::GPS_Latitude");
-
-// Runs the deferred deletions posted so far and those they post in turn.
-void flushDeferred()
-{
-    for (int i = 0; i < 16; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-WorkspaceItem* nodeOf(const QModelIndex& index)
-{
-    return static_cast<WorkspaceItem*>(static_cast<TreeItem*>(index.internalPointer()));
-}
 
 // A node with a name, for the plain tree tests.
 class NamedItem : public TreeItem {
@@ -108,11 +91,11 @@ private slots:
     void searchAndEditing();
 
 private:
-    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QString path(const QString& name) const { return m_folder.path(name); }
     // Builds the workspace and opens it.
     void openWorkspace();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    WorkspaceFolder m_folder;
     QString m_session;
     QString m_reference;
     QString m_wks;
@@ -123,34 +106,21 @@ private:
 
 void TestWorkspaceModel::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Circuit")));
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("derived")));
+    QVERIFY(m_folder.create());
+    m_model = m_folder.model();
     m_session = path(QStringLiteral("Circuit/run3.hdf5"));
     m_reference = path(QStringLiteral("Circuit/ref.hdf5"));
     m_wks = path(QStringLiteral("5.wks"));
-    m_derived = path(QStringLiteral("derived"));
-    m_options.laps = 2;
-    m_options.lapSeconds = 20.0;
-    m_options.invalidLap = 1;
-    QCOMPARE(SyntheticSession(m_options).write(QFile::encodeName(m_session).constData()), 0);
-    SyntheticSessionOptions options = m_options;
-    options.laps = 3;
-    QCOMPARE(SyntheticSession(options).write(QFile::encodeName(m_reference).constData()), 0);
-    m_model = new WorkspaceDataModel();
+    m_derived = m_folder.derivedFolder();
+    m_options = shortSessionOptions(2);
+    QCOMPARE(writeSession(m_session, m_options), 0);
+    QCOMPARE(writeSession(m_reference, shortSessionOptions(3)), 0);
 }
 
 void TestWorkspaceModel::cleanup()
 {
-    if (m_model != nullptr && m_model->isWorkspaceOpen()) {
-        m_model->closeWorkspace();
-    }
-    delete m_model;
+    m_folder.destroy();
     m_model = nullptr;
-    // The manager goes with the wrapper's deferred deletion; files close first.
-    flushDeferred();
-    m_dir.reset();
 }
 
 void TestWorkspaceModel::openWorkspace()
@@ -258,11 +228,11 @@ void TestWorkspaceModel::openBuildAndSlotsUnderTester()
     for (int i = 0; i < 3; ++i) {
         const QModelIndex index = m_model->index(i, 0);
         QCOMPARE(m_model->data(index).toString(), sections.at(i));
-        QCOMPARE(nodeOf(index)->getKind(), kinds[i]);
+        QCOMPARE(itemOf(index)->getKind(), kinds[i]);
     }
     // The root node stands for the workspace's archive root.
-    QCOMPARE(nodeOf(m_model->index(0, 0))->parent()->metaObject()->className(), "WorkspaceItem");
-    QCOMPARE(static_cast<WorkspaceItem*>(nodeOf(m_model->index(0, 0))->parent())->getKind(),
+    QCOMPARE(itemOf(m_model->index(0, 0))->parent()->metaObject()->className(), "WorkspaceItem");
+    QCOMPARE(static_cast<WorkspaceItem*>(itemOf(m_model->index(0, 0))->parent())->getKind(),
              WorkspaceItem::ITEM_ARCHIVE);
 
     // Channels of both time dimensions side by side below the group; no
@@ -272,8 +242,8 @@ void TestWorkspaceModel::openBuildAndSlotsUnderTester()
     QStringList names;
     for (int i = 0; i < m_model->rowCount(group); ++i) {
         const QModelIndex child = m_model->index(i, 0, group);
-        QCOMPARE(nodeOf(child)->getKind(), WorkspaceItem::ITEM_CHANNEL);
-        QVERIFY(qobject_cast<WorkspaceChannel*>(nodeOf(child)) != nullptr);
+        QCOMPARE(itemOf(child)->getKind(), WorkspaceItem::ITEM_CHANNEL);
+        QVERIFY(qobject_cast<WorkspaceChannel*>(itemOf(child)) != nullptr);
         names << m_model->data(child).toString();
     }
     for (const char* name : {"GPS_Latitude", "GPS_Longitude", "vVehicleIC", "nEngine"}) {
@@ -600,7 +570,7 @@ void TestWorkspaceModel::nonAsciiNamesRoundTrip()
 {
     // A workspace in a folder with a non-ASCII name, a derived channel and a
     // macro with non-ASCII names: found again after reopening.
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Strecke Köln")));
+    QVERIFY(QDir().mkpath(path(QStringLiteral("Strecke Köln"))));
     m_wks = path(QStringLiteral("Strecke Köln/Fahrt ä.wks"));
     openWorkspace();
     QCOMPARE(m_model->getWorkspaceName(), m_wks);
@@ -664,8 +634,23 @@ void TestWorkspaceModel::displayRoles()
     QVERIFY(!m_model->data(group, Qt::ForegroundRole).isValid());
     QVERIFY(!m_model->data(speed, Qt::ForegroundRole).isValid());
 
-    // Icons: none for a vanished item, one for a channel.
+    // Icons of the item kinds come from the style source the user interface
+    // installs, told which channels are the decoder's; none without it.
+    static QList<QPair<WorkspaceItem::ITEM_KINDS, bool>> asked;
+    asked.clear();
+    WorkspaceDataModel::setStyleIconSource([](WorkspaceItem::ITEM_KINDS kind, bool debugChannel) {
+        asked.append(qMakePair(kind, debugChannel));
+        QPixmap pixmap(4, 4);
+        pixmap.fill(Qt::red);
+        return QIcon(pixmap);
+    });
     QVERIFY(m_model->data(speed, Qt::DecorationRole).value<QIcon>().cacheKey() != 0);
+    QVERIFY(m_model->data(debug, Qt::DecorationRole).value<QIcon>().cacheKey() != 0);
+    QCOMPARE(asked, (QList<QPair<WorkspaceItem::ITEM_KINDS, bool>>{{WorkspaceItem::ITEM_CHANNEL, false},
+                                                                   {WorkspaceItem::ITEM_CHANNEL, true}}));
+    WorkspaceDataModel::setStyleIconSource(nullptr);
+    QVERIFY(!m_model->data(speed, Qt::DecorationRole).isValid());
+    // None for a vanished item.
     WorkspaceItem vanished(m_model->getWksRef(), nullptr, kGroupPath + QStringLiteral("::nothing"));
     QCOMPARE(vanished.getKind(), WorkspaceItem::ITEM_NONE);
 
@@ -746,5 +731,5 @@ void TestWorkspaceModel::searchAndEditing()
     flushDeferred();
 }
 
-QTEST_MAIN(TestWorkspaceModel)
+ORVANE_QTEST_MAIN(TestWorkspaceModel)
 #include "test_workspace_model.moc"

@@ -413,6 +413,15 @@ _fwkCODE SyntheticSession::write(const char* path) const
     return code;
 }
 
+SyntheticSessionOptions shortSessionOptions(int laps)
+{
+    SyntheticSessionOptions options;
+    options.laps = laps;
+    options.lapSeconds = 20.0;
+    options.invalidLap = laps > 1 ? 1 : -1;
+    return options;
+}
+
 _fwkCODE writeSyntheticSession(const char* path, const SyntheticSessionOptions& options)
 {
     return SyntheticSession(options).write(path);

@@ -46,6 +46,19 @@ constexpr const char* kLongitude = "GPS_Longitude";
 constexpr const char* kLapTrigger = "LAP_TRIGGER";
 constexpr const char* kLapInvalid = "LAP_INVALID";
 
+// Where the items stand in a workspace built from the session.
+namespace wks {
+constexpr const char* kGroupPath = "/::SECTION_DATA::Orvane";
+constexpr const char* kDerivedGroupPath = "/::SECTION_DERIVED::Orvane";
+constexpr const char* kUserPath = "/::SECTION_USER";
+constexpr const char* kFastDim = "/::SECTION_DATA::Orvane::100.000000Hz";
+constexpr const char* kSlowDim = "/::SECTION_DATA::Orvane::5.000000Hz";
+constexpr const char* kDerivedFastDim = "/::SECTION_DERIVED::Orvane::100.000000Hz";
+constexpr const char* kSpeedPath = "/::SECTION_DATA::Orvane::100.000000Hz::vVehicleIC";
+constexpr const char* kEnginePath = "/::SECTION_DATA::Orvane::100.000000Hz::nEngine";
+constexpr const char* kLatitudePath = "/::SECTION_DATA::Orvane::5.000000Hz::GPS_Latitude";
+} // namespace wks
+
 } // namespace synthetic
 
 struct SyntheticSessionOptions {
@@ -68,6 +81,10 @@ struct SyntheticSessionOptions {
     double speedGain = 1.0;            // (non-zero)
     int extraChannels = 0;             // "auxNNN" channels of the 100 Hz dimension (0..999)
 };
+
+// Short sessions of `laps` laps of 20 s, lap 1 invalid when there are
+// several: quick to write and to open.
+SyntheticSessionOptions shortSessionOptions(int laps);
 
 // What the archive holds at one moment (the model the writer samples).
 struct SyntheticSample {

@@ -1,11 +1,8 @@
-#include "ExplorerDragData.h"
+#include "Model/ExplorerDragData.h"
 
-#include "WorkspaceDataModel.h"
-#include "WorkspaceFilterModel.h"
-#include "WorkspaceItem.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/WorkspaceItem.h"
 
-#include <QAbstractItemView>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QtEndian>
 
@@ -87,38 +84,6 @@ QMimeData* ExplorerDragData::toMimeData(const QStringList& paths)
     auto* data = new QMimeData();
     data->setData(QString::fromLatin1(MIME_TYPE), encode(paths));
     return data;
-}
-
-WorkspaceDataModel* ExplorerDragData::explorerModel(const QObject* source)
-{
-    // Only the explorer puts a filter model on a view.
-    const auto* view = qobject_cast<const QAbstractItemView*>(source);
-    const auto* filter = view != nullptr ? qobject_cast<const WorkspaceFilterModel*>(view->model()) : nullptr;
-    return filter != nullptr ? qobject_cast<WorkspaceDataModel*>(filter->sourceModel()) : nullptr;
-}
-
-bool ExplorerDragData::isExplorerDrag(const QDropEvent* event)
-{
-    return event != nullptr && isExplorerDrag(event->mimeData(), event->source());
-}
-
-bool ExplorerDragData::isExplorerDrag(const QMimeData* data, const QObject* source)
-{
-    return data != nullptr && data->hasFormat(QString::fromLatin1(MIME_TYPE)) &&
-           explorerModel(source) != nullptr;
-}
-
-QList<WorkspaceItem*> ExplorerDragData::items(const QDropEvent* event)
-{
-    return event != nullptr ? items(event->mimeData(), event->source()) : QList<WorkspaceItem*>();
-}
-
-QList<WorkspaceItem*> ExplorerDragData::items(const QMimeData* data, const QObject* source)
-{
-    if (!isExplorerDrag(data, source)) {
-        return QList<WorkspaceItem*>();
-    }
-    return items(data->data(QString::fromLatin1(MIME_TYPE)), explorerModel(source));
 }
 
 QList<WorkspaceItem*> ExplorerDragData::items(const QByteArray& bytes, const WorkspaceDataModel* model)

@@ -1,8 +1,8 @@
 // The payload of channels and saved graphs dragged or double-clicked in the
 // "Telemetry Explorer": the workspace paths of the tree items, under a MIME
 // type of this application's own. Readers resolve the paths through the
-// explorer's model, so a payload can only name items that exist; a drop is
-// taken only when its source is an explorer view of this process.
+// explorer's model, so a payload can only name items that exist. Which drops
+// come from an explorer view is for the views to tell (ExplorerDrop).
 //
 // Byte form: the 4 bytes "OXD1", a 32-bit count, then per item a 32-bit byte
 // length and the path in UTF-8; integers most significant byte first.
@@ -14,9 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-class QDropEvent;
 class QMimeData;
-class QObject;
 class WorkspaceDataModel;
 class WorkspaceItem;
 
@@ -32,21 +30,10 @@ public:
     // A new QMimeData holding the payload of `paths`; the caller owns it.
     static QMimeData* toMimeData(const QStringList& paths);
 
-    // The data model behind an explorer view of this process, null when
-    // `source` is none.
-    static WorkspaceDataModel* explorerModel(const QObject* source);
-    // True when the drag or drop comes from an explorer of this process and
-    // carries its payload: what dragEnterEvent and dragMoveEvent accept.
-    static bool isExplorerDrag(const QDropEvent* event);
-    static bool isExplorerDrag(const QMimeData* data, const QObject* source);
-
-    // The items a drop names, in payload order, resolved through the source
-    // explorer's model; empty for a drop from anywhere else or a bad payload.
-    // Items whose path no longer exists are skipped.
-    static QList<WorkspaceItem*> items(const QDropEvent* event);
-    static QList<WorkspaceItem*> items(const QMimeData* data, const QObject* source);
-    // The items of a payload handed over in-process (a double click),
-    // resolved through `model`.
+    // The items of a payload, in payload order, resolved through `model`
+    // (the source explorer's model of a drop, or of a double click handed
+    // over in-process); empty for a bad payload. Items whose path no longer
+    // exists are skipped.
     static QList<WorkspaceItem*> items(const QByteArray& bytes, const WorkspaceDataModel* model);
 };
 

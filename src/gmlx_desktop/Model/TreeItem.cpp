@@ -1,4 +1,4 @@
-#include "TreeItem.h"
+#include "Model/TreeItem.h"
 
 TreeItem::TreeItem(TreeItem* parent) : QObject(nullptr), m_parent(parent)
 {

@@ -1,6 +1,6 @@
-#include "TreeModel.h"
+#include "Model/TreeModel.h"
 
-#include "TreeItem.h"
+#include "Model/TreeItem.h"
 
 TreeModel::TreeModel(QObject* parent) : QAbstractItemModel(parent), root(new TreeItem(nullptr))
 {

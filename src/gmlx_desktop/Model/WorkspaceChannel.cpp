@@ -1,6 +1,6 @@
-#include "WorkspaceChannel.h"
+#include "Model/WorkspaceChannel.h"
 
-#include "FwkText.h"
+#include "Model/FwkText.h"
 #include "fwkArchiveImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 

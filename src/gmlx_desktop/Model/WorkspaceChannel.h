@@ -3,7 +3,7 @@
 #ifndef GMLX_WORKSPACE_CHANNEL_H
 #define GMLX_WORKSPACE_CHANNEL_H
 
-#include "WorkspaceItem.h"
+#include "Model/WorkspaceItem.h"
 
 #include <cstddef>
 

@@ -1,17 +1,16 @@
-#include "WorkspaceDataModel.h"
+#include "Model/WorkspaceDataModel.h"
 
-#include "FwkText.h"
-#include "KWTR_MessageManager.h"
-#include "WorkspaceChannel.h"
-#include "WorkspaceWrapper.h"
+#include "Model/FwkText.h"
+#include "Model/WorkspaceChannel.h"
+#include "Model/WorkspaceWrapper.h"
+#include "Model/gmlxWorkspaceModelWrapper.h"
+#include "View/KWTR_MessageManager.h"
+#include "View/TrackWidget/gpxhandler.h"
 #include "fwkArchiveImpl.h"
 #include "fwkPath.h"
 #include "fwkVariant.h"
 #include "fwkWorkspaceManagerImpl.h"
-#include "gmlxWorkspaceModelWrapper.h"
-#include "gpxhandler.h"
 
-#include <QApplication>
 #include <QBrush>
 #include <QDebug>
 #include <QDir>
@@ -19,13 +18,14 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
-#include <QStyle>
 
 #include <cstring>
 
 namespace {
 
 constexpr const char* kSessionGroup = "Orvane";
+
+WorkspaceDataModel::StyleIconSource styleIcons = nullptr;
 
 // The node created for every channel while the tree is built.
 WorkspaceChannel* newChannelNode(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path)
@@ -55,6 +55,11 @@ WorkspaceDataModel::~WorkspaceDataModel()
 {
     root->deleteLater();
     m_wrapper->deleteLater();
+}
+
+void WorkspaceDataModel::setStyleIconSource(StyleIconSource source)
+{
+    styleIcons = source;
 }
 
 fwkWorkspaceManagerImpl* WorkspaceDataModel::getWksRef() const
@@ -476,53 +481,11 @@ QVariant WorkspaceDataModel::iconOf(const WorkspaceItem* node) const
     default:
         break;
     }
-    // Standard icons need the widget application's style.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    if (styleIcons == nullptr) {
         return QVariant();
     }
-    QStyle::StandardPixmap icon = QStyle::SP_DirClosedIcon;
-    switch (kind) {
-    case WorkspaceItem::ITEM_ARCHIVE:
-        icon = QStyle::SP_DriveHDIcon;
-        break;
-    case WorkspaceItem::ITEM_GROUP:
-        icon = QStyle::SP_DirIcon;
-        break;
-    case WorkspaceItem::ITEM_TIMEDIM:
-        icon = QStyle::SP_ArrowForward;
-        break;
-    case WorkspaceItem::ITEM_CHANNEL:
-        icon = KWTR_MessageManager::isAn_KWTR_Channel(node->getPath()) ? QStyle::SP_FileDialogDetailedView
-                                                                       : QStyle::SP_MessageBoxInformation;
-        break;
-    case WorkspaceItem::ITEM_EVENT:
-        icon = QStyle::SP_MessageBoxCritical;
-        break;
-    case WorkspaceItem::ITEM_USERITEM:
-        icon = QStyle::SP_BrowserReload;
-        break;
-    case WorkspaceItem::ITEM_HIERARCHICAL:
-        icon = QStyle::SP_MessageBoxQuestion;
-        break;
-    case WorkspaceItem::ITEM_HIERARCHICAL_13:
-        icon = QStyle::SP_FileIcon;
-        break;
-    case WorkspaceItem::ITEM_LAYOUTS:
-        icon = QStyle::SP_ComputerIcon;
-        break;
-    case WorkspaceItem::ITEM_LAYOUT:
-    case WorkspaceItem::ITEM_SUBWINDOW:
-    case WorkspaceItem::ITEM_GRAPH:
-    case WorkspaceItem::ITEM_GRAPH_CHANNEL:
-        icon = QStyle::SP_MessageBoxInformation;
-        break;
-    case WorkspaceItem::ITEM_GRAPHS:
-        icon = QStyle::SP_DesktopIcon;
-        break;
-    default:
-        break;
-    }
-    return QApplication::style()->standardIcon(icon);
+    return styleIcons(kind, kind == WorkspaceItem::ITEM_CHANNEL &&
+                                KWTR_MessageManager::isAn_KWTR_Channel(node->getPath()));
 }
 
 QVariant WorkspaceDataModel::data(const QModelIndex& index, int role) const

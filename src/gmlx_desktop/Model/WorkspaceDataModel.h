@@ -6,10 +6,11 @@
 #ifndef GMLX_WORKSPACE_DATA_MODEL_H
 #define GMLX_WORKSPACE_DATA_MODEL_H
 
-#include "TreeModel.h"
-#include "WorkspaceItem.h"
-#include "geographicutils.h"
+#include "Model/TreeModel.h"
+#include "Model/WorkspaceItem.h"
+#include "View/TrackWidget/geographicutils.h"
 
+#include <QIcon>
 #include <QList>
 #include <QModelIndex>
 #include <QString>
@@ -32,6 +33,12 @@ public:
     ~WorkspaceDataModel() override;
 
     fwkWorkspaceManagerImpl* getWksRef() const;
+
+    // The icon of an item kind from the widget style; `debugChannel` marks
+    // the channels of the debug-message decoder. The user interface installs
+    // it; without one only the archive roots have icons.
+    using StyleIconSource = QIcon (*)(WorkspaceItem::ITEM_KINDS kind, bool debugChannel);
+    static void setStyleIconSource(StyleIconSource source);
 
     // --- workspace ------------------------------------------------------------
     bool isWorkspaceOpen() const;

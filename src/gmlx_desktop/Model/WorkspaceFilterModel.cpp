@@ -1,8 +1,8 @@
-#include "WorkspaceFilterModel.h"
+#include "Model/WorkspaceFilterModel.h"
 
-#include "ExplorerDragData.h"
-#include "TreeItem.h"
-#include "WorkspaceItem.h"
+#include "Model/ExplorerDragData.h"
+#include "Model/TreeItem.h"
+#include "Model/WorkspaceItem.h"
 
 #include <QDebug>
 #include <QMimeData>

@@ -1,6 +1,6 @@
-#include "WorkspaceItem.h"
+#include "Model/WorkspaceItem.h"
 
-#include "FwkText.h"
+#include "Model/FwkText.h"
 #include "fwkArchiveImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 

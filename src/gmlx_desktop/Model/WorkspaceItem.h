@@ -4,7 +4,7 @@
 #ifndef GMLX_WORKSPACE_ITEM_H
 #define GMLX_WORKSPACE_ITEM_H
 
-#include "TreeItem.h"
+#include "Model/TreeItem.h"
 
 #include <QString>
 

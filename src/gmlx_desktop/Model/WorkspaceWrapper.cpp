@@ -1,4 +1,4 @@
-#include "WorkspaceWrapper.h"
+#include "Model/WorkspaceWrapper.h"
 
 #include "fwkWorkspaceManagerImpl.h"
 

@@ -1,6 +1,6 @@
-#include "gmlxWorkspaceModelWrapper.h"
+#include "Model/gmlxWorkspaceModelWrapper.h"
 
-#include "FwkText.h"
+#include "Model/FwkText.h"
 #include "fwkArchiveImpl.h"
 #include "fwkPath.h"
 #include "fwkVariant.h"

@@ -5,7 +5,7 @@
 #define GMLX_WORKSPACE_MODEL_WRAPPER_H
 
 #include "AppConstants.h"
-#include "WorkspaceChannel.h"
+#include "Model/WorkspaceChannel.h"
 
 #include <QString>
 

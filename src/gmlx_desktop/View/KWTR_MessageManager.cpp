@@ -1,4 +1,4 @@
-#include "KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 
 #include "fwkArchiveQueryManagerImpl.h"
 

@@ -1,4 +1,4 @@
-#include "KWTR_SignalSelectionDialog.h"
+#include "View/KWTR_SignalSelectionDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "SearchLineEdit.h"
+#include "View/SearchLineEdit.h"
 
 #include <QEvent>
 #include <QIcon>

@@ -1,10 +1,10 @@
-#include "WorkspaceExplorer.h"
+#include "View/WorkspaceExplorer.h"
 
-#include "SearchLineEdit.h"
-#include "WorkspaceDataModel.h"
-#include "WorkspaceFilterModel.h"
-#include "WorkspaceItem.h"
-#include "WorkspaceTreeView.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/WorkspaceFilterModel.h"
+#include "Model/WorkspaceItem.h"
+#include "View/SearchLineEdit.h"
+#include "View/WorkspaceTreeView.h"
 
 #include <QButtonGroup>
 #include <QDebug>

@@ -1,4 +1,5 @@
 #include "StderrCapture.h"
+#include "VariantTestSupport.h"
 #include "fwkArray.h"
 #include "fwkVariant.h"
 
@@ -17,18 +18,6 @@ namespace {
 
 const unsigned long kNone = ~0UL;
 const char kOutside[] = "rowIndex and/or colIndex exceed matrix dimensions";
-
-std::vector<double> itemsAsDouble(const fwkVariant& v)
-{
-    std::vector<double> out;
-    const unsigned long cols = v.depth();
-    for (unsigned long r = 0; r < v.length(); ++r) {
-        for (unsigned long c = 0; c < cols; ++c) {
-            out.push_back(v.getAs<double>(r, c));
-        }
-    }
-    return out;
-}
 
 std::vector<unsigned char> bytesOf(const fwkVariant& v)
 {
@@ -62,7 +51,7 @@ TEST(VariantCore, BoundedSequenceIsFullAfterConstructionAndRefillableAfterClean)
 {
     fwkVariant v(fwkTYPE_FLOAT64, 3, 0, 1);
     EXPECT_EQ(v.depth(), 1u);
-    EXPECT_EQ(itemsAsDouble(v), (std::vector<double>{0.0, 1.0, 2.0}));
+    EXPECT_EQ(varianttest::items(v), (std::vector<double>{0.0, 1.0, 2.0}));
 
     const double more[3] = {7.0, 8.0, 9.0};
     EXPECT_EQ(v.append(fwkTYPE_FLOAT64, more, 1), 17);
@@ -71,7 +60,7 @@ TEST(VariantCore, BoundedSequenceIsFullAfterConstructionAndRefillableAfterClean)
     EXPECT_EQ(v.clean(), 0);
     EXPECT_EQ(v.length(), 0u);
     EXPECT_EQ(v.append(fwkTYPE_FLOAT64, more, 3), 0);
-    EXPECT_EQ(itemsAsDouble(v), (std::vector<double>{7.0, 8.0, 9.0}));
+    EXPECT_EQ(varianttest::items(v), (std::vector<double>{7.0, 8.0, 9.0}));
     EXPECT_EQ(v.append(fwkTYPE_FLOAT64, more, 1), 17);
 }
 
@@ -93,7 +82,7 @@ TEST(VariantCore, ShapedConstructorsFillRowMajorAndWrap)
 
     // Values are stored through the item type's conversion.
     fwkVariant b(fwkTYPE_UINT8, 3, 254, 1);
-    EXPECT_EQ(itemsAsDouble(b), (std::vector<double>{254.0, 255.0, 0.0}));
+    EXPECT_EQ(varianttest::items(b), (std::vector<double>{254.0, 255.0, 0.0}));
 
     fwkVariant none(fwkTYPE_INT16, 0, 1, 1);
     EXPECT_EQ(none.length(), 0u);
@@ -118,7 +107,7 @@ TEST(VariantCore, RawConstructorsCopyOrZeroAndGrow)
     EXPECT_EQ(zero.getAs<double>(0, 0), 0.0);
 
     fwkVariant vec(fwkTYPE_INT16, items, 3);
-    EXPECT_EQ(itemsAsDouble(vec), (std::vector<double>{1, -2, 3}));
+    EXPECT_EQ(varianttest::items(vec), (std::vector<double>{1, -2, 3}));
 
     fwkVariant mat(fwkTYPE_INT16, items, 2, 3);
     EXPECT_EQ(mat.depth(), 3u);
@@ -128,7 +117,7 @@ TEST(VariantCore, RawConstructorsCopyOrZeroAndGrow)
     EXPECT_EQ(mat.length(), 3u);
 
     fwkVariant zeros(fwkTYPE_UINT64, nullptr, 2, 2);
-    EXPECT_EQ(itemsAsDouble(zeros), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(varianttest::items(zeros), (std::vector<double>{0, 0, 0, 0}));
 }
 
 TEST(VariantCore, UndefinedTypeConstructorsUseOneByteRows)
@@ -165,7 +154,7 @@ TEST(VariantCore, SetAtOffsetGrowsAndSetVariantChecksTypeAndDepth)
     // A variant copied into itself at an offset reads its rows before they move.
     fwkVariant self(fwkTYPE_INT32, first, 3);
     EXPECT_EQ(self.set(&self, 2), 0);
-    EXPECT_EQ(itemsAsDouble(self), (std::vector<double>{1, 2, 1, 2, 3}));
+    EXPECT_EQ(varianttest::items(self), (std::vector<double>{1, 2, 1, 2, 3}));
 
     StderrCapture cap;
     fwkVariant wide(fwkTYPE_INT32, nullptr, 1, 2);
@@ -314,7 +303,7 @@ TEST(VariantCore, ClearAndCleanKeepTheType)
     EXPECT_EQ(c.length(), 0u);
     EXPECT_EQ(c.depth(), 3u);
     EXPECT_EQ(c.redim(2, 3), 0);
-    EXPECT_EQ(itemsAsDouble(c), (std::vector<double>(6, 0.0)));
+    EXPECT_EQ(varianttest::items(c), (std::vector<double>(6, 0.0)));
 }
 
 TEST(VariantCore, LmoveDropsLeadingRows)
@@ -322,7 +311,7 @@ TEST(VariantCore, LmoveDropsLeadingRows)
     const std::int64_t items[4] = {10, 20, 30, 40};
     fwkVariant v(fwkTYPE_INT64, items, 4);
     EXPECT_EQ(v.lmove(2, 0), 0);
-    EXPECT_EQ(itemsAsDouble(v), (std::vector<double>{30, 40}));
+    EXPECT_EQ(varianttest::items(v), (std::vector<double>{30, 40}));
     EXPECT_EQ(v.lmove(1, 2), 22);
 }
 
@@ -435,7 +424,7 @@ TEST(VariantCore, TypedAccessOutsideTheShapeIsRefused)
         EXPECT_EQ(countRecords(log), 4) << log;
         EXPECT_TRUE(hasRecord(log, kOutside)) << log;
     }
-    EXPECT_EQ(itemsAsDouble(v), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_EQ(varianttest::items(v), (std::vector<double>{1, 2, 3, 4}));
 
     // A bounded variant without rows keeps its buffer, yet holds no item.
     fwkVariant empty(fwkTYPE_INT32, 2, 5, 1);
@@ -498,13 +487,13 @@ TEST(VariantCore, CopyMakesAnEqualVariant)
     EXPECT_EQ(dst.type(), fwkTYPE_FLOAT64);
     EXPECT_EQ(dst.length(), 2u);
     EXPECT_EQ(dst.depth(), 2u);
-    EXPECT_EQ(itemsAsDouble(dst), (std::vector<double>{1.5, -2.5, 3.5, -4.5}));
+    EXPECT_EQ(varianttest::items(dst), (std::vector<double>{1.5, -2.5, 3.5, -4.5}));
     EXPECT_EQ(dst.copy(&dst), 0);
-    EXPECT_EQ(itemsAsDouble(dst), (std::vector<double>{1.5, -2.5, 3.5, -4.5}));
+    EXPECT_EQ(varianttest::items(dst), (std::vector<double>{1.5, -2.5, 3.5, -4.5}));
 
     fwkVariant assigned(fwkTYPE_FLOAT64, nullptr, 0, 2);
     assigned = src;
-    EXPECT_EQ(itemsAsDouble(assigned), itemsAsDouble(src));
+    EXPECT_EQ(varianttest::items(assigned), varianttest::items(src));
 
     fwkVariant emptyF64(fwkTYPE_FLOAT64, nullptr, 0);
     fwkVariant out(fwkTYPE_INT32, nullptr, 3);

@@ -1,4 +1,5 @@
 #include "StderrCapture.h"
+#include "VariantTestSupport.h"
 #include "fwkVariant.h"
 
 #include <gtest/gtest.h>
@@ -7,20 +8,10 @@
 #include <limits>
 #include <vector>
 
+using varianttest::items;
+using varianttest::kNaN;
+
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-std::vector<double> items(const fwkVariant& v)
-{
-    std::vector<double> out;
-    for (unsigned long r = 0; r < v.length(); ++r) {
-        for (unsigned long c = 0; c < v.depth(); ++c) {
-            out.push_back(v.getAs<double>(r, c));
-        }
-    }
-    return out;
-}
 
 TEST(VariantGetMinMax, Int32VectorFromEachOffset)
 {

@@ -1,4 +1,5 @@
 #include "StderrCapture.h"
+#include "VariantTestSupport.h"
 #include "fwkString.h"
 #include "fwkVariant.h"
 
@@ -9,18 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+using varianttest::items;
 
-std::vector<double> items(const fwkVariant& v)
-{
-    std::vector<double> out;
-    for (unsigned long r = 0; r < v.length(); ++r) {
-        for (unsigned long c = 0; c < v.depth(); ++c) {
-            out.push_back(v.getAs<double>(r, c));
-        }
-    }
-    return out;
-}
+namespace {
 
 // Collects what a stream printer writes.
 class MemStream {

@@ -14,24 +14,20 @@
 #include <vector>
 
 namespace wks {
-
-constexpr const char* kGroupPath = "/::SECTION_DATA::Orvane";
-constexpr const char* kDerivedGroupPath = "/::SECTION_DERIVED::Orvane";
-constexpr const char* kFastDim = "/::SECTION_DATA::Orvane::100.000000Hz";
-constexpr const char* kSpeedPath = "/::SECTION_DATA::Orvane::100.000000Hz::vVehicleIC";
-constexpr const char* kDerivedFastDim = "/::SECTION_DERIVED::Orvane::100.000000Hz";
-
-// Short sessions keep the tests quick.
-inline SyntheticSessionOptions sessionOptions(int laps)
-{
-    SyntheticSessionOptions options;
-    options.laps = laps;
-    options.lapSeconds = 20.0;
-    options.invalidLap = laps > 1 ? 1 : -1;
-    return options;
-}
-
+using namespace synthetic::wks;
 } // namespace wks
+
+// Opens the session archive `name`, hands its session group to `edit` and
+// closes it: for sessions the workspace was not built from.
+template <class Edit> void editSessionGroup(const std::string& name, Edit edit)
+{
+    fwkArchiveImpl archive;
+    ASSERT_EQ(0, archive.open(name.c_str()));
+    fwkArchiveGroupImpl* group = archive.getGroup(synthetic::kGroup);
+    ASSERT_NE(nullptr, group);
+    edit(group);
+    ASSERT_EQ(0, archive.close());
+}
 
 class WorkspaceTest : public ArchiveTest {
 protected:
@@ -43,8 +39,8 @@ protected:
         m_wks = file("5.wks");
         m_derivedDir = file("der");
         std::filesystem::create_directories(m_derivedDir);
-        ASSERT_EQ(0, SyntheticSession(wks::sessionOptions(2)).write(m_session.c_str()));
-        ASSERT_EQ(0, SyntheticSession(wks::sessionOptions(3)).write(m_reference.c_str()));
+        ASSERT_EQ(0, SyntheticSession(shortSessionOptions(2)).write(m_session.c_str()));
+        ASSERT_EQ(0, SyntheticSession(shortSessionOptions(3)).write(m_reference.c_str()));
         ASSERT_EQ(0, m_manager.build(m_wks.c_str(), m_session.c_str()));
     }
 

@@ -12,16 +12,13 @@ namespace {
 // Adds the event type "MARK" with repeated time stamps and data values.
 void addMarks(const std::string& name)
 {
-    fwkArchiveImpl archive;
-    ASSERT_EQ(0, archive.open(name.c_str()));
-    fwkArchiveGroupImpl* group = archive.getGroup(synthetic::kGroup);
-    ASSERT_NE(nullptr, group);
-    fwkArchiveEventImpl* mark = group->createEvent("MARK");
-    ASSERT_NE(nullptr, mark);
-    ASSERT_GE(group->addEventSlot(mark->getEventId(), 500, 7), 0);
-    ASSERT_GE(group->addEventSlot(mark->getEventId(), 1500, 7), 0);
-    ASSERT_GE(group->addEventSlot(mark->getEventId(), 1500, 8), 0);
-    ASSERT_EQ(0, archive.close());
+    editSessionGroup(name, [](fwkArchiveGroupImpl* group) {
+        fwkArchiveEventImpl* mark = group->createEvent("MARK");
+        ASSERT_NE(nullptr, mark);
+        ASSERT_GE(group->addEventSlot(mark->getEventId(), 500, 7), 0);
+        ASSERT_GE(group->addEventSlot(mark->getEventId(), 1500, 7), 0);
+        ASSERT_GE(group->addEventSlot(mark->getEventId(), 1500, 8), 0);
+    });
 }
 
 } // namespace
@@ -30,7 +27,7 @@ TEST_F(WorkspaceTest, EventOccurrencesOfASlot)
 {
     addMarks(m_session);
     openSlots(false);
-    const SyntheticSession session(wks::sessionOptions(2));
+    const SyntheticSession session(shortSessionOptions(2));
     fwkList<unsigned int> times;
     fwkList<unsigned long long> data;
 

@@ -12,14 +12,11 @@ enum Where { NONE, WORKSPACE, DATA0, DERIVED0 };
 // Adds a channel to a session archive that the workspace does not know.
 void addExtraChannel(const std::string& name)
 {
-    fwkArchiveImpl archive;
-    ASSERT_EQ(0, archive.open(name.c_str()));
-    fwkArchiveGroupImpl* group = archive.getGroup(synthetic::kGroup);
-    ASSERT_NE(nullptr, group);
-    fwkArchiveTimeDimImpl* dim = group->getTimeDim("100.000000Hz");
-    ASSERT_NE(nullptr, dim);
-    ASSERT_NE(nullptr, dim->createChannel("extraCh", "bar", fwkTYPE_INT16, 1));
-    ASSERT_EQ(0, archive.close());
+    editSessionGroup(name, [](fwkArchiveGroupImpl* group) {
+        fwkArchiveTimeDimImpl* dim = group->getTimeDim("100.000000Hz");
+        ASSERT_NE(nullptr, dim);
+        ASSERT_NE(nullptr, dim->createChannel("extraCh", "bar", fwkTYPE_INT16, 1));
+    });
 }
 
 } // namespace

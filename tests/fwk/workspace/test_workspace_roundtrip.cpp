@@ -22,7 +22,7 @@ constexpr signed char kEng = 0;
 // The session under analysis: its speed stored raw with a conversion.
 SyntheticSessionOptions sessionOptions()
 {
-    SyntheticSessionOptions options = wks::sessionOptions(2);
+    SyntheticSessionOptions options = shortSessionOptions(2);
     options.speedOffset = -5.0;
     options.speedGain = 0.25;
     return options;
@@ -32,7 +32,7 @@ SyntheticSessionOptions sessionOptions()
 // lap time and conversion.
 SyntheticSessionOptions referenceOptions()
 {
-    SyntheticSessionOptions options = wks::sessionOptions(2);
+    SyntheticSessionOptions options = shortSessionOptions(2);
     options.lapSeconds = 25.0;
     options.semiAxisEastM = 900.0;
     options.semiAxisNorthM = 300.0;

@@ -228,7 +228,7 @@ TEST_F(WorkspaceTest, SlotOpenAndCloseDropCachedResults)
     ASSERT_EQ(0, m_manager.openArchive(0, m_reference.c_str(), m_derivedDir.c_str()));
     ASSERT_EQ(0, m_manager.getData(&request, 0));
     ASSERT_NE(nullptr, request.getQueryData());
-    SyntheticSession reference(wks::sessionOptions(3));
+    SyntheticSession reference(shortSessionOptions(3));
     EXPECT_EQ(first, request.getQueryData()->getTimeAt(0));
     EXPECT_EQ(static_cast<double>(reference.slotTimeMs(100.0, reference.slotCount(100.0) - 1)),
               request.getQueryData()->getTimeAt(request.getQueryData()->getLength() - 1));

@@ -1,4 +1,4 @@
-#include "geographicutils.h"
+#include "View/TrackWidget/geographicutils.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "gpxhandler.h"
+#include "View/TrackWidget/gpxhandler.h"
 
 #include <QDebug>
 #include <QDomElement>

@@ -6,7 +6,7 @@
 #ifndef GMLX_GPX_HANDLER_H
 #define GMLX_GPX_HANDLER_H
 
-#include "geographicutils.h"
+#include "View/TrackWidget/geographicutils.h"
 
 #include <QByteArray>
 #include <QDomDocument>

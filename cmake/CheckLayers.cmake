@@ -1,0 +1,72 @@
+# The layering rules of the sources, checked by CTest:
+#   cmake -DROOT=<checkout> -P cmake/CheckLayers.cmake
+# - the framework (fwk/) includes no Qt header;
+# - <netcdf.h> only in the archive model (fwk/src/archive, not its workspace
+#   and query engine files) and in the tests and benchmarks that compare
+#   against raw netCDF calls;
+# - in the application, WebEngine and WebChannel headers only in
+#   View/MapWidget, Multimedia headers only in View/VideoWidget, Qwt headers
+#   only in View/PlotWidget and View/DiffTimeWidget (Kinevo/ is not checked);
+# - every Qt test starts through ORVANE_QTEST_MAIN, which installs the
+#   handler that fails on unexpected warnings, not through QTEST_MAIN.
+# tests/layers/ holds the check's own fixtures and is skipped.
+if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
+  message(FATAL_ERROR "usage: cmake -DROOT=<checkout> -P CheckLayers.cmake")
+endif()
+
+set(netcdf_allowed "^(fwk/src/archive/|tests/fwk/archive/|tests/fwk/workspace/|bench/)")
+set(netcdf_engine "^fwk/src/archive/(fwkWorkspace|fwkArchiveQueryManager)")
+set(app "src/gmlx_desktop/")
+# The gadget families' libraries: header pattern, home folder, name.
+set(family_headers_1 "^(QtWebEngine|QWebEngine|QtWebChannel|QWebChannel)")
+set(family_folder_1 "^${app}View/MapWidget/")
+set(family_name_1 "WebEngine/WebChannel")
+set(family_headers_2 "^(QtMultimedia|QMedia|QVideo|QAbstractVideo|QAudio|QCamera|QSound|QRadio)")
+set(family_folder_2 "^${app}View/VideoWidget/")
+set(family_name_2 "Multimedia")
+set(family_headers_3 "^(qwt|Qwt)")
+set(family_folder_3 "^${app}View/(PlotWidget|DiffTimeWidget)/")
+set(family_name_3 "Qwt")
+
+file(GLOB_RECURSE files RELATIVE "${ROOT}" LIST_DIRECTORIES false
+  "${ROOT}/fwk/*" "${ROOT}/src/*" "${ROOT}/tests/*" "${ROOT}/bench/*")
+set(violations "")
+foreach(file IN LISTS files)
+  if(NOT file MATCHES "\\.(h|hh|hpp|c|cc|cpp|cxx|mm)$" OR file MATCHES "^tests/layers/")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${file}" lines
+       REGEX "^[ \t]*(#[ \t]*include[ \t]*[<\"]|QTEST_(GUILESS_|APPLESS_)?MAIN[ \t]*\\()")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*QTEST_")
+      if(file MATCHES "^tests/")
+        list(APPEND violations "${file}: Qt tests start through ORVANE_QTEST_MAIN: ${line}")
+      endif()
+      continue()
+    endif()
+    if(NOT line MATCHES "include[ \t]*[<\"]([^>\"]+)[>\"]")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    if(file MATCHES "^fwk/" AND header MATCHES "^Q")
+      list(APPEND violations "${file}: Qt header <${header}> in the framework")
+    endif()
+    if(header MATCHES "^netcdf\\.h$" AND (NOT file MATCHES "${netcdf_allowed}" OR file MATCHES "${netcdf_engine}"))
+      list(APPEND violations "${file}: <netcdf.h> outside the archive model")
+    endif()
+    if(file MATCHES "^${app}")
+      foreach(i 1 2 3)
+        if(header MATCHES "${family_headers_${i}}" AND NOT file MATCHES "${family_folder_${i}}")
+          list(APPEND violations "${file}: ${family_name_${i}} header <${header}> outside its gadget family")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH violations count)
+if(count GREATER 0)
+  list(JOIN violations "\n  " text)
+  message(FATAL_ERROR "layering check: ${count} violation(s):\n  ${text}")
+endif()
+message(STATUS "layering check: ${ROOT} is clean")

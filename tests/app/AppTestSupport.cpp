@@ -1,0 +1,202 @@
+#include "AppTestSupport.h"
+
+#include "Model/TreeItem.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/WorkspaceItem.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <cstdio>
+
+namespace AppTestSupport {
+
+// --- messages -----------------------------------------------------------------
+
+namespace {
+
+// Warnings the application writes on purpose while it works normally.
+struct AllowedMessage {
+    QtMsgType type;
+    const char* pattern; // matched against the whole message
+};
+
+const AllowedMessage kAllowedMessages[] = {
+    // WorkspaceFilterModel::getChannelsDesc() logs the whole catalogue on
+    // every call.
+    {QtWarningMsg, R"(QMap\(\(".*)"},
+    // Not the application's: the offscreen platform of the tests, whenever a
+    // window is shown.
+    {QtWarningMsg, R"(This plugin does not support propagateSizeHints\(\))"},
+};
+
+struct Expectation {
+    QtMsgType type;
+    QRegularExpression pattern;
+    QByteArray function; // the test function that expects it
+};
+
+QtMessageHandler testlibHandler = nullptr;
+QMutex expectationsLock;
+QList<Expectation> expectations;
+QAtomicInt unexpectedCount;
+
+QByteArray runningFunction()
+{
+    const char* function = QTest::currentTestFunction();
+    return function != nullptr ? QByteArray(function) : QByteArray();
+}
+
+// Takes the expectation of the running test function that `message` meets.
+bool takeExpectation(QtMsgType type, const QString& message)
+{
+    QMutexLocker locker(&expectationsLock);
+    const QByteArray function = runningFunction();
+    for (int i = 0; i < expectations.size(); ++i) {
+        const Expectation& e = expectations.at(i);
+        if (e.type == type && e.function == function && e.pattern.match(message).hasMatch()) {
+            expectations.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void checkingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const bool checked = type == QtWarningMsg || type == QtCriticalMsg;
+    const bool unexpected = checked && !isAllowedMessage(type, message) && !takeExpectation(type, message);
+    // Qt Test logs the message, or swallows one the test ignores.
+    testlibHandler(type, context, message);
+    if (!unexpected) {
+        return;
+    }
+    unexpectedCount.ref();
+    const bool inTestFunction = QThread::currentThread() == QCoreApplication::instance()->thread() &&
+                                QTest::currentTestFunction() != nullptr;
+    const QByteArray report =
+        QByteArray(type == QtWarningMsg ? "Unexpected warning: " : "Unexpected critical: ") +
+        message.toUtf8() +
+        " (expect it with AppTestSupport::expectMessage, or allow it in "
+        "AppTestSupport::isAllowedMessage when the application writes it by design)";
+    if (inTestFunction) {
+        if (context.file != nullptr) {
+            QTest::qFail(report.constData(), context.file, context.line);
+        } else {
+            QTest::qFail(report.constData(), __FILE__, __LINE__);
+        }
+    } else {
+        std::fprintf(stderr, "%s\n", report.constData());
+    }
+}
+
+void expect(QtMsgType type, const QRegularExpression& pattern)
+{
+    QMutexLocker locker(&expectationsLock);
+    expectations.append(Expectation{type, pattern, runningFunction()});
+}
+
+} // namespace
+
+bool isAllowedMessage(QtMsgType type, const QString& message)
+{
+    for (const AllowedMessage& allowed : kAllowedMessages) {
+        if (allowed.type == type &&
+            QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(allowed.pattern)),
+                               QRegularExpression::DotMatchesEverythingOption)
+                .match(message)
+                .hasMatch()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int exec(QObject* testObject, int argc, char** argv)
+{
+    // Qt Test installs its handler when it starts logging and does not pass
+    // warnings on: the checking handler goes on top of it.
+    QTest::qInit(testObject, argc, argv);
+    testlibHandler = qInstallMessageHandler(checkingHandler);
+    int failures = QTest::qRun();
+    qInstallMessageHandler(testlibHandler);
+    QTest::qCleanup();
+    if (failures == 0 && unexpectedCount.loadAcquire() > 0) {
+        std::fprintf(stderr, "FAIL: %d unexpected warning(s) outside the test functions\n",
+                     unexpectedCount.loadAcquire());
+        failures = 1;
+    }
+    return failures;
+}
+
+void expectMessage(QtMsgType type, const char* message)
+{
+    QTest::ignoreMessage(type, message);
+    expect(type, QRegularExpression(QRegularExpression::anchoredPattern(
+                     QRegularExpression::escape(QString::fromUtf8(message)))));
+}
+
+void expectMessage(QtMsgType type, const QRegularExpression& pattern)
+{
+    QTest::ignoreMessage(type, pattern);
+    expect(type, pattern);
+}
+
+// --- workspace fixtures -------------------------------------------------------
+
+const QString kGroupPath = QString::fromLatin1(synthetic::wks::kGroupPath);
+const QString kDerivedGroupPath = QString::fromLatin1(synthetic::wks::kDerivedGroupPath);
+const QString kUserPath = QString::fromLatin1(synthetic::wks::kUserPath);
+const QString kFastDim = QString::fromLatin1(synthetic::wks::kFastDim);
+const QString kSlowDim = QString::fromLatin1(synthetic::wks::kSlowDim);
+const QString kSpeedPath = QString::fromLatin1(synthetic::wks::kSpeedPath);
+const QString kEnginePath = QString::fromLatin1(synthetic::wks::kEnginePath);
+const QString kLatitudePath = QString::fromLatin1(synthetic::wks::kLatitudePath);
+
+void flushDeferred()
+{
+    for (int i = 0; i < 16; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+WorkspaceItem* itemOf(const QModelIndex& index)
+{
+    return qobject_cast<WorkspaceItem*>(static_cast<TreeItem*>(index.internalPointer()));
+}
+
+bool WorkspaceFolder::create()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    if (!m_dir->isValid() || !QDir(m_dir->path()).mkpath(QStringLiteral("Circuit")) ||
+        !QDir(m_dir->path()).mkpath(QStringLiteral("derived"))) {
+        return false;
+    }
+    m_model = new WorkspaceDataModel();
+    return true;
+}
+
+void WorkspaceFolder::destroy()
+{
+    if (m_model != nullptr && m_model->isWorkspaceOpen()) {
+        m_model->closeWorkspace();
+    }
+    delete m_model;
+    m_model = nullptr;
+    // The manager goes with the wrapper's deferred deletion; files close first.
+    flushDeferred();
+    m_dir.reset();
+}
+
+_fwkCODE writeSession(const QString& path, const SyntheticSessionOptions& options)
+{
+    return writeSyntheticSession(QFile::encodeName(path).constData(), options);
+}
+
+} // namespace AppTestSupport

@@ -1,0 +1,103 @@
+// What the Qt tests of the application share: the message handler that fails
+// a test on an unexpected warning, the test entry points that install it, and
+// the fixtures of a workspace over synthetic sessions.
+#ifndef ORVANE_APP_TEST_SUPPORT_H
+#define ORVANE_APP_TEST_SUPPORT_H
+
+#include "SyntheticSession.h"
+
+#include <QModelIndex>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class QObject;
+class QRegularExpression;
+class WorkspaceDataModel;
+class WorkspaceItem;
+
+namespace AppTestSupport {
+
+// --- messages -----------------------------------------------------------------
+// Warnings and critical messages the application writes by design, which no
+// test has to expect one by one: the one allow-list of the Qt tests.
+bool isAllowedMessage(QtMsgType type, const QString& message);
+
+// Runs the test object as QTest::qExec does, with every warning or critical
+// message that is neither allowed nor expected failing the running test
+// function (and the program). Debug and info lines pass.
+int exec(QObject* testObject, int argc, char** argv);
+
+// A warning a test provokes on purpose: QTest::ignoreMessage, known to the
+// handler as expected.
+void expectMessage(QtMsgType type, const char* message);
+void expectMessage(QtMsgType type, const QRegularExpression& pattern);
+
+// --- workspace fixtures -------------------------------------------------------
+// Paths of the synthetic session's items in a workspace.
+extern const QString kGroupPath;
+extern const QString kDerivedGroupPath;
+extern const QString kUserPath;
+extern const QString kFastDim;
+extern const QString kSlowDim;
+extern const QString kSpeedPath;
+extern const QString kEnginePath;
+extern const QString kLatitudePath;
+
+// Writes a synthetic session archive at `path`; 0 on success.
+_fwkCODE writeSession(const QString& path, const SyntheticSessionOptions& options);
+
+// Runs the deferred deletions posted so far and those they post in turn.
+void flushDeferred();
+
+// The workspace node behind an index of the data model.
+WorkspaceItem* itemOf(const QModelIndex& index);
+
+// A temporary folder with "Circuit" (the session archives) and "derived"
+// (the derived archives), and a data model over it.
+class WorkspaceFolder {
+public:
+    // Creates the folder and the model; false when the folder fails.
+    bool create();
+    // Closes the workspace, deletes the model with its deferred deletions and
+    // then the folder.
+    void destroy();
+
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QString derivedFolder() const { return path(QStringLiteral("derived")); }
+    WorkspaceDataModel* model() const { return m_model; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    WorkspaceDataModel* m_model = nullptr;
+};
+
+} // namespace AppTestSupport
+
+// QTEST_MAIN and QTEST_GUILESS_MAIN with the message handler installed.
+#if defined(QT_WIDGETS_LIB)
+#include <QApplication>
+#define ORVANE_QTEST_APPLICATION QApplication
+#elif defined(QT_GUI_LIB)
+#include <QGuiApplication>
+#define ORVANE_QTEST_APPLICATION QGuiApplication
+#else
+#define ORVANE_QTEST_APPLICATION QCoreApplication
+#endif
+
+#define ORVANE_QTEST_MAIN_WITH(Application, TestObject)                                                      \
+    int main(int argc, char* argv[])                                                                         \
+    {                                                                                                        \
+        Application app(argc, argv);                                                                         \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return AppTestSupport::exec(&tc, argc, argv);                                                        \
+    }
+
+#define ORVANE_QTEST_MAIN(TestObject) ORVANE_QTEST_MAIN_WITH(ORVANE_QTEST_APPLICATION, TestObject)
+#define ORVANE_QTEST_GUILESS_MAIN(TestObject) ORVANE_QTEST_MAIN_WITH(QCoreApplication, TestObject)
+
+#endif

@@ -1,0 +1,1 @@
+#include <qwt_plot_curve.h>

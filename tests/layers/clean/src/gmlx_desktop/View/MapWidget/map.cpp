@@ -1,0 +1,2 @@
+#include <QWebChannel>
+#include <QtWebEngineWidgets/QWebEngineView>

@@ -1,0 +1,1 @@
+ORVANE_QTEST_MAIN(TestX)

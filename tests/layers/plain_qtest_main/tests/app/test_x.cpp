@@ -1,0 +1,1 @@
+QTEST_MAIN(TestX)
