@@ -3,9 +3,11 @@
 // onto a stream. Outside texts (separators, items) only ever go in as
 // arguments of "%s", never as formats.
 #include "fwkString.h"
+#include "fwkTypeVisit.h"
 #include "fwkVariant.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -73,19 +75,49 @@ _fwkCODE fwkVariant::scanf(const char* str, fwkTYPE type, unsigned long offset, 
 
 namespace {
 
-// Reads one token with `format` (a literal whose conversion matches Read)
-// and, when its beginning matched, stores the value's low bits as an Item.
-// Returns what sscanf returned.
-template <typename Read, typename Item> int scanAs(const char* str, const char* format, void* item)
-{
-    Read v{};
-    const int n = std::sscanf(str, format, &v);
-    if (n == 1) {
-        const Item stored = static_cast<Item>(v);
-        std::memcpy(item, &stored, sizeof stored);
+// The text form of the items of one element type: characters as characters,
+// integers through int or long of their signedness, floating values as
+// themselves.
+template <class Tag> struct ItemText {
+    using Item = fwkItemOf<Tag>;
+    static constexpr bool isWide = sizeof(Item) == 8;
+    // The type sscanf stores into and printf is handed.
+    using Value = std::conditional_t<
+        Tag::code == fwkTYPE_CHAR, char,
+        std::conditional_t<
+            std::is_floating_point<Item>::value, Item,
+            std::conditional_t<std::is_signed<Item>::value, std::conditional_t<isWide, long, int>,
+                               std::conditional_t<isWide, unsigned long, unsigned int>>>>;
+
+    static constexpr const char* scanFormat()
+    {
+        if constexpr (std::is_same<Value, char>::value) {
+            return "%c";
+        } else if constexpr (std::is_same<Value, float>::value) {
+            return "%f";
+        } else if constexpr (std::is_same<Value, double>::value) {
+            return "%lf";
+        } else if constexpr (std::is_signed<Value>::value) {
+            return isWide ? "%ld" : "%d";
+        } else {
+            return isWide ? "%lu" : "%u";
+        }
     }
-    return n;
-}
+
+    static constexpr const char* printFormat()
+    {
+        if constexpr (std::is_signed<Value>::value && std::is_integral<Value>::value &&
+                      !std::is_same<Value, char>::value) {
+            return isWide ? "%li" : "%i";
+        } else {
+            return scanFormat();
+        }
+    }
+};
+
+// Names of the item types in records, by type code.
+const char* const kItemTypeNames[] = {"",        "char_t",   "int8_t",  "uint8_t",  "int16_t",   "uint16_t",
+                                      "int32_t", "uint32_t", "int64_t", "uint64_t", "float32_t", "float64_t"};
 
 } // namespace
 
@@ -118,58 +150,23 @@ _fwkCODE fwkVariant::scanfItem(const char* str, fwkTYPE type, unsigned long offs
     // sscanf gives 1 when the token's beginning matched (the item is then
     // stored), 0 when it did not (the item is kept) and EOF when the input
     // ended before the first conversion (a failure).
-    int n = 0;
-    const char* name = nullptr;
-    switch (type) {
-    case fwkTYPE_CHAR:
-        n = scanAs<char, char>(str, "%c", item);
-        name = "char_t";
-        break;
-    case fwkTYPE_INT8:
-        n = scanAs<int, signed char>(str, "%d", item);
-        name = "int8_t";
-        break;
-    case fwkTYPE_UINT8:
-        n = scanAs<unsigned int, unsigned char>(str, "%u", item);
-        name = "uint8_t";
-        break;
-    case fwkTYPE_INT16:
-        n = scanAs<int, short>(str, "%d", item);
-        name = "int16_t";
-        break;
-    case fwkTYPE_UINT16:
-        n = scanAs<unsigned int, unsigned short>(str, "%u", item);
-        name = "uint16_t";
-        break;
-    case fwkTYPE_INT32:
-        n = scanAs<int, int>(str, "%d", item);
-        name = "int32_t";
-        break;
-    case fwkTYPE_UINT32:
-        n = scanAs<unsigned int, unsigned int>(str, "%u", item);
-        name = "uint32_t";
-        break;
-    case fwkTYPE_INT64:
-        n = scanAs<long, long>(str, "%ld", item);
-        name = "int64_t";
-        break;
-    case fwkTYPE_UINT64:
-        n = scanAs<unsigned long, unsigned long>(str, "%lu", item);
-        name = "uint64_t";
-        break;
-    case fwkTYPE_FLOAT32:
-        n = scanAs<float, float>(str, "%f", item);
-        name = "float32_t";
-        break;
-    case fwkTYPE_FLOAT64:
-        n = scanAs<double, double>(str, "%lf", item);
-        name = "float64_t";
-        break;
-    default:
-        return fwkE_MISMATCH;
-    }
+    const int n = fwkVisitType(type, [str, item](auto tag) -> int {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            using Text = ItemText<decltype(tag)>;
+            typename Text::Value v{};
+            const int matched = std::sscanf(str, Text::scanFormat(), &v);
+            if (matched == 1) {
+                // The value's low bits become the item.
+                const fwkItemOf<decltype(tag)> stored = static_cast<fwkItemOf<decltype(tag)>>(v);
+                std::memcpy(item, &stored, sizeof stored);
+            }
+            return matched;
+        } else {
+            return 0;
+        }
+    });
     if (n == EOF) {
-        FWK_LOG("Unable to convert %s into %s value ", str, name);
+        FWK_LOG("Unable to convert %s into %s value ", str, kItemTypeNames[type]);
         return fwkE_INVALID;
     }
     return fwkOK;
@@ -192,32 +189,14 @@ char* fwkVariant::printItem(fwkString* out, unsigned long offset, unsigned long 
         FWK_LOG("Param <col> is out of range");
         return nullptr;
     }
-    switch (type()) {
-    case fwkTYPE_CHAR:
-        return out->setf("%c", static_cast<int>(getAs<char>(offset, col)));
-    case fwkTYPE_INT8:
-        return out->setf("%i", static_cast<int>(getAs<signed char>(offset, col)));
-    case fwkTYPE_UINT8:
-        return out->setf("%u", static_cast<unsigned int>(getAs<unsigned char>(offset, col)));
-    case fwkTYPE_INT16:
-        return out->setf("%i", static_cast<int>(getAs<short>(offset, col)));
-    case fwkTYPE_UINT16:
-        return out->setf("%u", static_cast<unsigned int>(getAs<unsigned short>(offset, col)));
-    case fwkTYPE_INT32:
-        return out->setf("%i", getAs<int>(offset, col));
-    case fwkTYPE_UINT32:
-        return out->setf("%u", getAs<unsigned int>(offset, col));
-    case fwkTYPE_INT64:
-        return out->setf("%li", static_cast<long>(getAs<long long>(offset, col)));
-    case fwkTYPE_UINT64:
-        return out->setf("%lu", getAs<unsigned long>(offset, col));
-    case fwkTYPE_FLOAT32:
-        return out->setf("%f", static_cast<double>(getAs<float>(offset, col)));
-    case fwkTYPE_FLOAT64:
-        return out->setf("%lf", getAs<double>(offset, col));
-    default:
-        return out->set(kUndefText);
-    }
+    return fwkVisitType(type(), [&](auto tag) -> char* {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            using Text = ItemText<decltype(tag)>;
+            return out->setf(Text::printFormat(), getAs<typename Text::Value>(offset, col));
+        } else {
+            return out->set(kUndefText);
+        }
+    });
 }
 
 char* fwkVariant::printRow(fwkString* out, unsigned long offset, const char* itmSep) const
@@ -307,44 +286,16 @@ _fwkCODE fwkVariant::printItem(FILE* stream, unsigned long offset, unsigned long
         FWK_LOG("Param <col> is out of range");
         return fwkE_NULL_PARAM;
     }
-    switch (type()) {
-    case fwkTYPE_CHAR:
-        std::fprintf(stream, "%c", static_cast<int>(getAs<char>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_INT8:
-        std::fprintf(stream, "%i", static_cast<int>(getAs<signed char>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_UINT8:
-        std::fprintf(stream, "%u", static_cast<unsigned int>(getAs<unsigned char>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_INT16:
-        std::fprintf(stream, "%i", static_cast<int>(getAs<short>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_UINT16:
-        std::fprintf(stream, "%u", static_cast<unsigned int>(getAs<unsigned short>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_INT32:
-        std::fprintf(stream, "%i", getAs<int>(offset, col));
-        return fwkOK;
-    case fwkTYPE_UINT32:
-        std::fprintf(stream, "%u", getAs<unsigned int>(offset, col));
-        return fwkOK;
-    case fwkTYPE_INT64:
-        std::fprintf(stream, "%li", static_cast<long>(getAs<long long>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_UINT64:
-        std::fprintf(stream, "%lu", getAs<unsigned long>(offset, col));
-        return fwkOK;
-    case fwkTYPE_FLOAT32:
-        std::fprintf(stream, "%f", static_cast<double>(getAs<float>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_FLOAT64:
-        std::fprintf(stream, "%lf", getAs<double>(offset, col));
-        return fwkOK;
-    default:
-        std::fprintf(stream, "%s", kUndefText);
-        return fwkE_MISMATCH;
-    }
+    return fwkVisitType(type(), [&](auto tag) -> _fwkCODE {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            using Text = ItemText<decltype(tag)>;
+            std::fprintf(stream, Text::printFormat(), getAs<typename Text::Value>(offset, col));
+            return fwkOK;
+        } else {
+            std::fprintf(stream, "%s", kUndefText);
+            return fwkE_MISMATCH;
+        }
+    });
 }
 
 _fwkCODE fwkVariant::printRow(FILE* stream, unsigned long offset, const char* itmSep) const
