@@ -220,19 +220,33 @@ char* fwkString::get(unsigned long rowIndex) const
     return nullptr;
 }
 
-char fwkString::getChar(unsigned long rowIndex, boolean_t withinText) const
+namespace {
+
+// Index check of getChar and setChar: `limit` is the text's length
+// (withinText 1) or the characters in use.
+bool charInside(unsigned long limit, unsigned long rowIndex, boolean_t withinText, const char* outOfRange)
 {
-    const unsigned long limit = withinText == 1 ? length() : inUse();
     if (limit == 0) {
         if (withinText == 1) {
             FWK_LOG("The string is empty or null");
         } else {
             FWK_LOG("The string is empty");
         }
-        return '\0';
+        return false;
     }
     if (rowIndex >= limit) {
-        FWK_LOG("fwkString::getChar(): char index out of range");
+        FWK_LOG("%s", outOfRange);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+char fwkString::getChar(unsigned long rowIndex, boolean_t withinText) const
+{
+    const unsigned long limit = withinText == 1 ? length() : inUse();
+    if (!charInside(limit, rowIndex, withinText, "fwkString::getChar(): char index out of range")) {
         return '\0';
     }
     return _data[rowIndex];
@@ -241,16 +255,7 @@ char fwkString::getChar(unsigned long rowIndex, boolean_t withinText) const
 char fwkString::setChar(unsigned long rowIndex, char c, boolean_t withinText)
 {
     const unsigned long limit = withinText == 1 ? length() : inUse();
-    if (limit == 0) {
-        if (withinText == 1) {
-            FWK_LOG("The string is empty or null");
-        } else {
-            FWK_LOG("The string is empty");
-        }
-        return '\0';
-    }
-    if (rowIndex >= limit) {
-        FWK_LOG("fwkString::setChar(): char index out of range");
+    if (!charInside(limit, rowIndex, withinText, "fwkString::setChar(): char index out of range")) {
         return '\0';
     }
     _data[rowIndex] = c;
