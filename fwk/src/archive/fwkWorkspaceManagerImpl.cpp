@@ -1,6 +1,7 @@
 // The workspace manager: construction, the workspace file, the archive slots
 // with their derived archives, the query facade and the direct channel reads.
 #include "fwkWorkspaceManagerImpl.h"
+#include "fwkWorkspaceManagerImpl_internal.h"
 
 #include "fwkArchiveExporterImpl.h"
 #include "fwkArchiveImporterImpl.h"
@@ -12,14 +13,10 @@
 
 namespace {
 
-const char* const kSectionNames[3] = {"SECTION_DATA", "SECTION_DERIVED", "SECTION_USER"};
-const char* const kMacros = "MACROS";
+using fwkWorkspaceInternal::kSectionNames;
+using fwkWorkspaceInternal::textOf;
 
-const char* textOf(const fwkString& s)
-{
-    const char* text = s.get(0);
-    return text != nullptr ? text : "";
-}
+const char* const kMacros = "MACROS";
 
 // True when both names lead to the same file.
 bool sameFile(const struct stat& st, const char* name)

@@ -1,0 +1,38 @@
+// Helpers shared by the workspace manager's sources (internal).
+#ifndef FWK_WORKSPACE_MANAGER_IMPL_INTERNAL_H
+#define FWK_WORKSPACE_MANAGER_IMPL_INTERNAL_H
+
+#include "fwkWorkspaceManagerImpl.h"
+
+namespace fwkWorkspaceInternal {
+
+// Branch 1 of a workspace path, indexed by ARCHIVES.
+const char* const kSectionNames[3] = {"SECTION_DATA", "SECTION_DERIVED", "SECTION_USER"};
+
+// Look-up arguments that resolve a path in the workspace file itself: `local`
+// set, and as the slot index (then unused) the section kept in that file.
+constexpr boolean_t kWorkspaceItem = 1;
+constexpr int kWorkspaceFile = USER_ARCHIVE;
+
+// The text of a string or path; "" for none.
+inline const char* textOf(const fwkString& s)
+{
+    const char* text = s.get(0);
+    return text != nullptr ? text : "";
+}
+
+inline const char* textOf(const fwkPath& p)
+{
+    const char* text = p.get();
+    return text != nullptr ? text : "";
+}
+
+// A caller's text for a record; "(null)" for none.
+inline const char* orNull(const char* text)
+{
+    return text != nullptr ? text : "(null)";
+}
+
+} // namespace fwkWorkspaceInternal
+
+#endif
