@@ -597,7 +597,7 @@ const char* fwkWorkspaceManagerImpl::getDerivedArchiveFileName(int index) const
 fwkArchiveChannelImpl* fwkWorkspaceManagerImpl::EngineLink::getQueryChannel(const char* path,
                                                                             unsigned int archiveIndex)
 {
-    return m_manager->getChannel(path, 0, static_cast<int>(archiveIndex));
+    return _manager->getChannel(path, 0, static_cast<int>(archiveIndex));
 }
 
 _fwkCODE fwkWorkspaceManagerImpl::EngineLink::queryChannel(int archiveIndex, const char* path,
@@ -607,13 +607,13 @@ _fwkCODE fwkWorkspaceManagerImpl::EngineLink::queryChannel(int archiveIndex, con
                                                            fwkINTERPOLATION interpolation,
                                                            signed char roundStride)
 {
-    return m_manager->query(archiveIndex, path, from, to, density, values, timestamps, distances,
-                            interpolation, roundStride);
+    return _manager->query(archiveIndex, path, from, to, density, values, timestamps, distances,
+                           interpolation, roundStride);
 }
 
 fwkArchiveItemImpl* fwkWorkspaceManagerImpl::EngineLink::getParserItem(const char* path, int archiveIndex)
 {
-    return m_manager->getItem(path, 0, archiveIndex);
+    return _manager->getItem(path, 0, archiveIndex);
 }
 
 _fwkCODE fwkWorkspaceManagerImpl::getData(fwkArchiveQueryImpl* query, signed char refresh)

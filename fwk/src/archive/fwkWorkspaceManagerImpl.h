@@ -140,7 +140,7 @@ private:
     // What the query engine and the evaluator reach of the manager.
     class EngineLink : public fwkArchiveQuerySource, public fwkArchiveParserSource {
     public:
-        explicit EngineLink(fwkWorkspaceManagerImpl* manager) : m_manager(manager) {}
+        explicit EngineLink(fwkWorkspaceManagerImpl* manager) : _manager(manager) {}
         fwkArchiveChannelImpl* getQueryChannel(const char* path, unsigned int archiveIndex) override;
         _fwkCODE queryChannel(int archiveIndex, const char* path, unsigned int from, unsigned int to,
                               unsigned long density, fwkVariant* values, fwkVariant* timestamps,
@@ -149,7 +149,7 @@ private:
         fwkArchiveItemImpl* getParserItem(const char* path, int archiveIndex) override;
 
     private:
-        fwkWorkspaceManagerImpl* m_manager;
+        fwkWorkspaceManagerImpl* _manager;
     };
 
     // The derived archive's file name of slot `index` into `out`.

@@ -47,13 +47,13 @@ WorkspaceDataModel::WorkspaceDataModel(QObject* parent)
       m_tooltipHeader(tr("Signals:"))
 {
     // The plain root of the base gives way to the node of the archive root.
-    delete root;
-    root = new WorkspaceItem(m_manager, nullptr, QString());
+    delete m_root;
+    m_root = new WorkspaceItem(m_manager, nullptr, QString());
 }
 
 WorkspaceDataModel::~WorkspaceDataModel()
 {
-    root->deleteLater();
+    m_root->deleteLater();
     m_wrapper->deleteLater();
 }
 
@@ -160,7 +160,7 @@ int WorkspaceDataModel::openWorkspace(const QString& path)
     int result = 0;
     beginResetModel();
     for (const auto& section : sections) {
-        if (!appendItems(root, m_manager->getRootItem(section.section), false)) {
+        if (!appendItems(m_root, m_manager->getRootItem(section.section), false)) {
             qDebug() << section.failure;
             result = 2;
             break;
@@ -762,7 +762,7 @@ bool WorkspaceDataModel::addMacro(const QString& name)
 
 void WorkspaceDataModel::updateMeasureUnit(TreeItem* item)
 {
-    const TreeItem* parent = item != nullptr ? item : root;
+    const TreeItem* parent = item != nullptr ? item : m_root;
     const int n = parent->childCount();
     for (int i = 0; i < n; ++i) {
         TreeItem* child = parent->child(i);
