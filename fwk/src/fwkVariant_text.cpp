@@ -32,6 +32,71 @@ bool colOutOfRange(const fwkVariant* v, unsigned long col)
     return v->itemSize() != 0 ? col >= v->depth() : col > 0;
 }
 
+// Argument checks of the print forms, shared by the string and the stream
+// versions; `target` names the output parameter in the record.
+bool itemInside(const fwkVariant* v, unsigned long offset, unsigned long col)
+{
+    if (rowOutOfRange(v, offset)) {
+        FWK_LOG("Param <offset> is out of range");
+        return false;
+    }
+    if (colOutOfRange(v, col)) {
+        FWK_LOG("Param <col> is out of range");
+        return false;
+    }
+    return true;
+}
+
+bool itemArgsOk(const fwkVariant* v, const void* out, const char* target, unsigned long offset,
+                unsigned long col)
+{
+    if (out == nullptr) {
+        FWK_LOG("Param <%s> is null", target);
+        return false;
+    }
+    return itemInside(v, offset, col);
+}
+
+bool rowArgsOk(const fwkVariant* v, const void* out, const char* target, unsigned long offset,
+               const char* itmSep)
+{
+    if (out == nullptr) {
+        FWK_LOG("Param <%s> is null", target);
+        return false;
+    }
+    if (offset > v->length() || (offset == v->length() && columns(v) > 0)) {
+        FWK_LOG("Param <offset> is out of range");
+        return false;
+    }
+    if (itmSep == nullptr) {
+        FWK_LOG("Param <itmSep> is null");
+        return false;
+    }
+    return true;
+}
+
+bool rowsArgsOk(const fwkVariant* v, const void* out, const char* target, unsigned long offset,
+                const char* rowSep, const char* itmSep)
+{
+    if (out == nullptr) {
+        FWK_LOG("Param <%s> is null", target);
+        return false;
+    }
+    if (offset > v->length()) {
+        FWK_LOG("Param <offset> is out of range");
+        return false;
+    }
+    if (rowSep == nullptr) {
+        FWK_LOG("Param <rowSep> is null");
+        return false;
+    }
+    if (itmSep == nullptr) {
+        FWK_LOG("Param <itmSep> is null");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 _fwkCODE fwkVariant::scanf(const char* str, fwkTYPE type, unsigned long offset, const char* delimiters)
@@ -127,12 +192,7 @@ _fwkCODE fwkVariant::scanfItem(const char* str, fwkTYPE type, unsigned long offs
         FWK_LOG("Param <str> is null");
         return fwkE_NULL_ARG;
     }
-    if (rowOutOfRange(this, offset)) {
-        FWK_LOG("Param <offset> is out of range");
-        return fwkE_RANGE;
-    }
-    if (colOutOfRange(this, col)) {
-        FWK_LOG("Param <col> is out of range");
+    if (!itemInside(this, offset, col)) {
         return fwkE_RANGE;
     }
     if (type != this->type()) {
@@ -177,16 +237,7 @@ _fwkCODE fwkVariant::scanfItem(const char* str, fwkTYPE type, unsigned long offs
 
 char* fwkVariant::printItem(fwkString* out, unsigned long offset, unsigned long col) const
 {
-    if (out == nullptr) {
-        FWK_LOG("Param <out> is null");
-        return nullptr;
-    }
-    if (rowOutOfRange(this, offset)) {
-        FWK_LOG("Param <offset> is out of range");
-        return nullptr;
-    }
-    if (colOutOfRange(this, col)) {
-        FWK_LOG("Param <col> is out of range");
+    if (!itemArgsOk(this, out, "out", offset, col)) {
         return nullptr;
     }
     return fwkVisitType(type(), [&](auto tag) -> char* {
@@ -201,19 +252,10 @@ char* fwkVariant::printItem(fwkString* out, unsigned long offset, unsigned long 
 
 char* fwkVariant::printRow(fwkString* out, unsigned long offset, const char* itmSep) const
 {
-    if (out == nullptr) {
-        FWK_LOG("Param <out> is null");
+    if (!rowArgsOk(this, out, "out", offset, itmSep)) {
         return nullptr;
     }
-    unsigned long cols = columns(this);
-    if (offset > length() || (offset == length() && cols > 0)) {
-        FWK_LOG("Param <offset> is out of range");
-        return nullptr;
-    }
-    if (itmSep == nullptr) {
-        FWK_LOG("Param <itmSep> is null");
-        return nullptr;
-    }
+    const unsigned long cols = columns(this);
     if (out->clean() == nullptr) {
         return nullptr;
     }
@@ -235,23 +277,10 @@ char* fwkVariant::printRow(fwkString* out, unsigned long offset, const char* itm
 // stand only between the rows printed.
 char* fwkVariant::print(fwkString* out, unsigned long offset, const char* rowSep, const char* itmSep) const
 {
-    if (out == nullptr) {
-        FWK_LOG("Param <out> is null");
+    if (!rowsArgsOk(this, out, "out", offset, rowSep, itmSep)) {
         return nullptr;
     }
-    unsigned long len = length();
-    if (offset > len) {
-        FWK_LOG("Param <offset> is out of range");
-        return nullptr;
-    }
-    if (rowSep == nullptr) {
-        FWK_LOG("Param <rowSep> is null");
-        return nullptr;
-    }
-    if (itmSep == nullptr) {
-        FWK_LOG("Param <itmSep> is null");
-        return nullptr;
-    }
+    const unsigned long len = length();
     if (out->clean() == nullptr) {
         return nullptr;
     }
@@ -274,16 +303,7 @@ char* fwkVariant::print(fwkString* out, unsigned long offset, const char* rowSep
 
 _fwkCODE fwkVariant::printItem(FILE* stream, unsigned long offset, unsigned long col) const
 {
-    if (stream == nullptr) {
-        FWK_LOG("Param <stream> is null");
-        return fwkE_NULL_PARAM;
-    }
-    if (rowOutOfRange(this, offset)) {
-        FWK_LOG("Param <offset> is out of range");
-        return fwkE_NULL_PARAM;
-    }
-    if (colOutOfRange(this, col)) {
-        FWK_LOG("Param <col> is out of range");
+    if (!itemArgsOk(this, stream, "stream", offset, col)) {
         return fwkE_NULL_PARAM;
     }
     return fwkVisitType(type(), [&](auto tag) -> _fwkCODE {
@@ -300,19 +320,10 @@ _fwkCODE fwkVariant::printItem(FILE* stream, unsigned long offset, unsigned long
 
 _fwkCODE fwkVariant::printRow(FILE* stream, unsigned long offset, const char* itmSep) const
 {
-    if (stream == nullptr) {
-        FWK_LOG("Param <stream> is null");
+    if (!rowArgsOk(this, stream, "stream", offset, itmSep)) {
         return fwkE_NULL_PARAM;
     }
-    unsigned long cols = columns(this);
-    if (offset > length() || (offset == length() && cols > 0)) {
-        FWK_LOG("Param <offset> is out of range");
-        return fwkE_NULL_PARAM;
-    }
-    if (itmSep == nullptr) {
-        FWK_LOG("Param <itmSep> is null");
-        return fwkE_NULL_PARAM;
-    }
+    const unsigned long cols = columns(this);
     _fwkCODE code = fwkOK;
     for (unsigned long c = 0; c < cols; ++c) {
         if (c > 0) {
@@ -325,23 +336,10 @@ _fwkCODE fwkVariant::printRow(FILE* stream, unsigned long offset, const char* it
 
 _fwkCODE fwkVariant::print(FILE* stream, unsigned long offset, const char* rowSep, const char* itmSep) const
 {
-    if (stream == nullptr) {
-        FWK_LOG("Param <stream> is null");
+    if (!rowsArgsOk(this, stream, "stream", offset, rowSep, itmSep)) {
         return fwkE_NULL_PARAM;
     }
-    unsigned long len = length();
-    if (offset > len) {
-        FWK_LOG("Param <offset> is out of range");
-        return fwkE_NULL_PARAM;
-    }
-    if (rowSep == nullptr) {
-        FWK_LOG("Param <rowSep> is null");
-        return fwkE_NULL_PARAM;
-    }
-    if (itmSep == nullptr) {
-        FWK_LOG("Param <itmSep> is null");
-        return fwkE_NULL_PARAM;
-    }
+    const unsigned long len = length();
     for (unsigned long r = offset; r < len; ++r) {
         if (r > offset) {
             std::fprintf(stream, "%s", rowSep);
