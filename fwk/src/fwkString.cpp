@@ -72,6 +72,19 @@ char* formatMessage(const char* format, va_list args)
     return msg;
 }
 
+// The text of `format` and `args` handed to `write`, then freed; null when it
+// could not be built.
+template <class Write> char* formatThen(const char* format, va_list args, Write write)
+{
+    char* msg = formatMessage(format, args);
+    if (msg == nullptr) {
+        return nullptr;
+    }
+    char* result = write(msg);
+    std::free(msg);
+    return result;
+}
+
 } // namespace
 
 char* make_message(const char* format, va_list args)
@@ -419,13 +432,8 @@ char* fwkString::setf(const char* format, ...)
     }
     va_list args;
     va_start(args, format);
-    char* msg = formatMessage(format, args);
+    char* result = formatThen(format, args, [this](const char* text) { return writeText(text, 0); });
     va_end(args);
-    if (msg == nullptr) {
-        return nullptr;
-    }
-    char* result = writeText(msg, 0);
-    std::free(msg);
     return result;
 }
 
@@ -446,13 +454,8 @@ char* fwkString::appendf(const char* format, ...)
     }
     va_list args;
     va_start(args, format);
-    char* msg = formatMessage(format, args);
+    char* result = formatThen(format, args, [this](const char* text) { return writeText(text, length()); });
     va_end(args);
-    if (msg == nullptr) {
-        return nullptr;
-    }
-    char* result = writeText(msg, length());
-    std::free(msg);
     return result;
 }
 
@@ -495,13 +498,8 @@ char* fwkString::prependf(const char* format, ...)
     }
     va_list args;
     va_start(args, format);
-    char* msg = formatMessage(format, args);
+    char* result = formatThen(format, args, [this](const char* text) { return prependText(text); });
     va_end(args);
-    if (msg == nullptr) {
-        return nullptr;
-    }
-    char* result = prependText(msg);
-    std::free(msg);
     return result;
 }
 
