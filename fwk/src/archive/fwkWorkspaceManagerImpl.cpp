@@ -14,6 +14,7 @@
 namespace {
 
 using fwkWorkspaceInternal::kSectionNames;
+using fwkWorkspaceInternal::sectionNamed;
 using fwkWorkspaceInternal::textOf;
 
 const char* const kMacros = "MACROS";
@@ -252,14 +253,11 @@ _fwkCODE fwkWorkspaceManagerImpl::getWksSection(const char* path, ARCHIVES* sect
         FWK_LOG("Unable to get branch");
         return fwkE_FORMAT;
     }
-    for (int s = DATA_ARCHIVE; s <= USER_ARCHIVE; ++s) {
-        if (std::strcmp(textOf(branch), kSectionNames[s]) == 0) {
-            *section = static_cast<ARCHIVES>(s);
-            return fwkOK;
-        }
+    if (!sectionNamed(textOf(branch), section)) {
+        FWK_LOG("Unable to get branch section");
+        return fwkE_FORMAT;
     }
-    FWK_LOG("Unable to get branch section");
-    return fwkE_FORMAT;
+    return fwkOK;
 }
 
 // --- archive slots -------------------------------------------------------------------

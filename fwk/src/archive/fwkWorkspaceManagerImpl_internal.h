@@ -4,10 +4,25 @@
 
 #include "fwkWorkspaceManagerImpl.h"
 
+#include <cstring>
+
 namespace fwkWorkspaceInternal {
 
 // Branch 1 of a workspace path, indexed by ARCHIVES.
 const char* const kSectionNames[3] = {"SECTION_DATA", "SECTION_DERIVED", "SECTION_USER"};
+
+// The section named `name` (branch 1 of a workspace path) into `section`;
+// false when no section has that name.
+inline bool sectionNamed(const char* name, ARCHIVES* section)
+{
+    for (int s = DATA_ARCHIVE; s <= USER_ARCHIVE; ++s) {
+        if (std::strcmp(name, kSectionNames[s]) == 0) {
+            *section = static_cast<ARCHIVES>(s);
+            return true;
+        }
+    }
+    return false;
+}
 
 // Look-up arguments that resolve a path in the workspace file itself: `local`
 // set, and as the slot index (then unused) the section kept in that file.

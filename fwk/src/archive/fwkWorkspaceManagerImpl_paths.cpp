@@ -10,7 +10,39 @@ using fwkWorkspaceInternal::kSectionNames;
 using fwkWorkspaceInternal::kWorkspaceFile;
 using fwkWorkspaceInternal::kWorkspaceItem;
 using fwkWorkspaceInternal::orNull;
+using fwkWorkspaceInternal::sectionNamed;
 using fwkWorkspaceInternal::textOf;
+
+namespace {
+
+// Appends the branches of `in` to `result`; for branch 1 `atSection` first
+// sets the text that stands in its place (null: none) or returns the code
+// that stops the copy.
+template <class AtSection> _fwkCODE copyBranches(const fwkPath* in, fwkPath* result, AtSection atSection)
+{
+    fwkString branch;
+    const int n = in->getBranchCount();
+    for (int i = 0; i < n; ++i) {
+        if (in->getBranch(static_cast<unsigned long>(i), &branch) == nullptr) {
+            FWK_LOG("Unable to get branch");
+            return fwkE_FORMAT;
+        }
+        const char* text = textOf(branch);
+        if (i == 1) {
+            const _fwkCODE code = atSection(&text);
+            if (code != fwkOK) {
+                return code;
+            }
+        }
+        if (text != nullptr && result->appendBranch(text) == nullptr) {
+            FWK_LOG("Unable to add new branch to path");
+            return fwkE_INNER;
+        }
+    }
+    return fwkOK;
+}
+
+} // namespace
 
 // --- paths ----------------------------------------------------------------------------
 
@@ -70,30 +102,17 @@ int fwkWorkspaceManagerImpl::wks2arc(const fwkPath* in, ARCHIVES* section, fwkPa
     }
     // `out` may be `in`: the archive path is formed apart first.
     fwkPath result("", "::");
-    fwkString branch;
-    const int n = in->getBranchCount();
-    for (int i = 0; i < n; ++i) {
-        if (in->getBranch(static_cast<unsigned long>(i), &branch) == nullptr) {
-            FWK_LOG("Unable to get branch");
-            return fwkE_FORMAT;
-        }
-        if (i != 1) {
-            if (result.appendBranch(textOf(branch)) == nullptr) {
-                FWK_LOG("Unable to add new branch to path");
-                return fwkE_INNER;
-            }
-            continue;
-        }
-        int s = DATA_ARCHIVE;
-        while (s <= USER_ARCHIVE && std::strcmp(textOf(branch), kSectionNames[s]) != 0) {
-            ++s;
-        }
-        if (s > USER_ARCHIVE) {
+    const _fwkCODE code = copyBranches(in, &result, [&](const char** text) {
+        if (!sectionNamed(*text, section)) {
             FWK_LOG("Unable to get branch section");
             out->set(textOf(result));
             return fwkE_FORMAT;
         }
-        *section = static_cast<ARCHIVES>(s);
+        *text = nullptr;
+        return fwkOK;
+    });
+    if (code != fwkOK) {
+        return code;
     }
     if (out->set(textOf(result)) == nullptr) {
         return fwkE_INNER;
@@ -127,17 +146,12 @@ int fwkWorkspaceManagerImpl::convertPathToSection(const fwkPath* inPath, fwkPath
         return fwkE_RANGE;
     }
     fwkPath result("", "::");
-    fwkString branch;
-    const int n = inPath->getBranchCount();
-    for (int i = 0; i < n; ++i) {
-        if (inPath->getBranch(static_cast<unsigned long>(i), &branch) == nullptr) {
-            FWK_LOG("Unable to get branch");
-            return fwkE_FORMAT;
-        }
-        if (result.appendBranch(i == 1 ? kSectionNames[outSection] : textOf(branch)) == nullptr) {
-            FWK_LOG("Unable to add new branch to path");
-            return fwkE_INNER;
-        }
+    const _fwkCODE copied = copyBranches(inPath, &result, [outSection](const char** text) {
+        *text = kSectionNames[outSection];
+        return fwkOK;
+    });
+    if (copied != fwkOK) {
+        return copied;
     }
     if (outPath->set(textOf(result)) == nullptr) {
         return fwkE_INNER;

@@ -107,6 +107,8 @@ TEST_F(WorkspaceTest, PathCases)
     fwkPath out("", "::");
     ARCHIVES section = USER_ARCHIVE;
     EXPECT_EQ(18, m_manager.wks2arc(&in, &section, &out));
+    EXPECT_STREQ("/", out.get()); // the branches before the bad section
+    EXPECT_EQ(USER_ARCHIVE, section);
     in.set("/::SECTION_DERIVED::Orvane::5.000000Hz");
     EXPECT_EQ(0, m_manager.wks2arc(&in, &section, &out));
     EXPECT_EQ(DERIVED_ARCHIVE, section);
