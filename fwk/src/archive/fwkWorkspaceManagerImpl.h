@@ -37,6 +37,11 @@ class fwkWorkspaceManagerImpl {
 public:
     // Name of the root attribute that marks a derived archive.
     static constexpr const char* DERIVED_MARKER = "derivedArchive";
+    // `local` and `archiveIndex` of a look-up in the workspace file itself: the
+    // workspace's own item, and as the (then unused) slot index the section
+    // kept in that file.
+    static constexpr boolean_t WORKSPACE_ITEM = 1;
+    static constexpr int WORKSPACE_FILE = USER_ARCHIVE;
 
     fwkWorkspaceManagerImpl();
     // Closes an open workspace, then frees the query engine, the importers and

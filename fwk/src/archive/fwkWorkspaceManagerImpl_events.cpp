@@ -12,8 +12,6 @@ constexpr _fwkCODE kNoOccurrence = 11;
 
 } // namespace
 
-using fwkWorkspaceInternal::kWorkspaceFile;
-using fwkWorkspaceInternal::kWorkspaceItem;
 using fwkWorkspaceInternal::orNull;
 using fwkWorkspaceInternal::textOf;
 
@@ -231,7 +229,7 @@ fwkList<fwkArchiveFormulaImpl*>* fwkWorkspaceManagerImpl::getMacros(fwkList<fwkA
 
 int fwkWorkspaceManagerImpl::setFormulaBody(const char* path, const char* body)
 {
-    fwkArchiveItemImpl* item = getItem(path, kWorkspaceItem, kWorkspaceFile);
+    fwkArchiveItemImpl* item = getItem(path, WORKSPACE_ITEM, WORKSPACE_FILE);
     if (item == nullptr) {
         FWK_LOG("Invalid path");
         return fwkE_INVALID;
@@ -273,7 +271,7 @@ int fwkWorkspaceManagerImpl::setFormulaBody(const char* path, const char* body)
 
 const char* fwkWorkspaceManagerImpl::getFormulaBody(const char* path, fwkString* out)
 {
-    fwkArchiveItemImpl* item = getItem(path, kWorkspaceItem, kWorkspaceFile);
+    fwkArchiveItemImpl* item = getItem(path, WORKSPACE_ITEM, WORKSPACE_FILE);
     if (item == nullptr) {
         FWK_LOG("Invalid path");
         return nullptr;
@@ -313,7 +311,7 @@ fwkArchiveParameterImpl* fwkWorkspaceManagerImpl::createParameter(const char* fo
 
 fwkArchiveFormulaImpl* fwkWorkspaceManagerImpl::getFormula(const char* path)
 {
-    fwkArchiveItemImpl* item = getItem(path, kWorkspaceItem, kWorkspaceFile);
+    fwkArchiveItemImpl* item = getItem(path, WORKSPACE_ITEM, WORKSPACE_FILE);
     if (item == nullptr || item->getKind() != fwkNetCDFHelper::NODEKIND_FORMULA) {
         return nullptr;
     }
@@ -322,7 +320,7 @@ fwkArchiveFormulaImpl* fwkWorkspaceManagerImpl::getFormula(const char* path)
 
 fwkArchiveParameterImpl* fwkWorkspaceManagerImpl::getParameter(const char* path)
 {
-    fwkArchiveItemImpl* item = getItem(path, kWorkspaceItem, kWorkspaceFile);
+    fwkArchiveItemImpl* item = getItem(path, WORKSPACE_ITEM, WORKSPACE_FILE);
     if (item == nullptr || item->getKind() != fwkNetCDFHelper::NODEKIND_PARAMETER) {
         return nullptr;
     }

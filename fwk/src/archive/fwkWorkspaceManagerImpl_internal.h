@@ -24,11 +24,6 @@ inline bool sectionNamed(const char* name, ARCHIVES* section)
     return false;
 }
 
-// Look-up arguments that resolve a path in the workspace file itself: `local`
-// set, and as the slot index (then unused) the section kept in that file.
-constexpr boolean_t kWorkspaceItem = 1;
-constexpr int kWorkspaceFile = USER_ARCHIVE;
-
 // The text of a string or path; "" for none.
 inline const char* textOf(const fwkString& s)
 {

@@ -7,8 +7,6 @@
 #include <cstring>
 
 using fwkWorkspaceInternal::kSectionNames;
-using fwkWorkspaceInternal::kWorkspaceFile;
-using fwkWorkspaceInternal::kWorkspaceItem;
 using fwkWorkspaceInternal::orNull;
 using fwkWorkspaceInternal::sectionNamed;
 using fwkWorkspaceInternal::textOf;
@@ -354,7 +352,7 @@ fwkArchiveGroupImpl* fwkWorkspaceManagerImpl::createGroup(const char* ownerPath,
                                        "Unable to retrieve owner group (EXTERNAL)",
                                        "Unable to duplicate group into EXTERNAL archive"};
     return createWithCopies(
-        getGroup(ownerPath, kWorkspaceItem, kWorkspaceFile), name, alsoExternal,
+        getGroup(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE), name, alsoExternal,
         [&](int slot) { return getGroup(ownerPath, 0, slot); },
         [&](fwkArchiveGroupImpl* owner) { return owner->createGroup(name); },
         [&](int slot) { return slotLacks(this, slot, ownerPath, name); }, texts);
@@ -371,7 +369,7 @@ fwkArchiveTimeDimImpl* fwkWorkspaceManagerImpl::createTimeDim(const char* ownerP
                                        "Unable to retrieve owner group (EXTERNAL)",
                                        "Unable to duplicate time dimension into EXTERNAL archive"};
     return createWithCopies(
-        getGroup(ownerPath, kWorkspaceItem, kWorkspaceFile), name, alsoExternal,
+        getGroup(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE), name, alsoExternal,
         [&](int slot) { return getGroup(ownerPath, 0, slot); },
         [&](fwkArchiveGroupImpl* owner) { return owner->createTimeDim(name, rate, capacity); },
         [&](int slot) { return slotLacks(this, slot, ownerPath, name); }, texts);
@@ -390,7 +388,7 @@ fwkArchiveChannelImpl* fwkWorkspaceManagerImpl::createChannel(const char* ownerP
                                        "Unable to retrieve time dim owner (EXTERNAL)",
                                        "Unable to duplicate channel into EXTERNAL archive"};
     return createWithCopies(
-        getTimeDim(ownerPath, kWorkspaceItem, kWorkspaceFile), name, alsoExternal,
+        getTimeDim(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE), name, alsoExternal,
         [&](int slot) { return getTimeDim(ownerPath, 0, slot); },
         [&](fwkArchiveTimeDimImpl* owner) { return owner->createChannel(name, unit, type, depth); },
         [&](int slot) { return isArchiveOpen(slot) != 0; }, texts);
@@ -403,11 +401,11 @@ fwkArchiveArgumentImpl* fwkWorkspaceManagerImpl::createArgument(const char* owne
     if (!ownerPathGiven(ownerPath)) {
         return nullptr;
     }
-    fwkArchiveChannelImpl* owner = getChannel(ownerPath, kWorkspaceItem, kWorkspaceFile);
+    fwkArchiveChannelImpl* owner = getChannel(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE);
     // The source is looked for only under an existing owner; every slot's
     // argument is made from the workspace's source channel.
     fwkArchiveChannelImpl* source =
-        owner != nullptr ? getChannel(sourcePath, kWorkspaceItem, kWorkspaceFile) : nullptr;
+        owner != nullptr ? getChannel(sourcePath, WORKSPACE_ITEM, WORKSPACE_FILE) : nullptr;
     if (owner != nullptr && source == nullptr) {
         FWK_LOG("Unable to retrieve argument channel (LOCAL)");
         return nullptr;
@@ -541,7 +539,7 @@ int fwkWorkspaceManagerImpl::deleteWksItem(const char* path)
         FWK_LOG("The object cannot be deleted: it belongs to a read-only section");
         return fwkE_INNER;
     }
-    fwkArchiveItemImpl* item = getItem(path, kWorkspaceItem, kWorkspaceFile);
+    fwkArchiveItemImpl* item = getItem(path, WORKSPACE_ITEM, WORKSPACE_FILE);
     if (item == nullptr) {
         FWK_LOG("Invalid path");
         return fwkE_INNER;

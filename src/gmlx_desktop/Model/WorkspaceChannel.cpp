@@ -6,6 +6,19 @@
 
 #include <QDebug>
 
+namespace {
+
+// The workspace's own channel at `path`; null without one.
+fwkArchiveChannelImpl* workspaceChannel(fwkWorkspaceManagerImpl* manager, const QString& path)
+{
+    return manager != nullptr ? manager->getChannel(FwkText::toFwk(path).constData(),
+                                                    fwkWorkspaceManagerImpl::WORKSPACE_ITEM,
+                                                    fwkWorkspaceManagerImpl::WORKSPACE_FILE)
+                              : nullptr;
+}
+
+} // namespace
+
 WorkspaceChannel::WorkspaceChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path)
     : WorkspaceItem(manager, parent, path)
 {
@@ -49,8 +62,7 @@ bool WorkspaceChannel::evaluateFormula()
 
 double WorkspaceChannel::getRate() const
 {
-    fwkArchiveChannelImpl* channel =
-        m_manager != nullptr ? m_manager->getChannel(FwkText::toFwk(m_path).constData(), 1, 2) : nullptr;
+    fwkArchiveChannelImpl* channel = workspaceChannel(m_manager, m_path);
     fwkArchiveTimeDimImpl* dim = channel != nullptr ? channel->getDimension() : nullptr;
     if (dim == nullptr) {
         qDebug() << "WorkspaceChannel::getRate() - Unable to get channel";
@@ -61,8 +73,7 @@ double WorkspaceChannel::getRate() const
 
 size_t WorkspaceChannel::getDepth() const
 {
-    const fwkArchiveChannelImpl* channel =
-        m_manager != nullptr ? m_manager->getChannel(FwkText::toFwk(m_path).constData(), 1, 2) : nullptr;
+    const fwkArchiveChannelImpl* channel = workspaceChannel(m_manager, m_path);
     if (channel == nullptr) {
         qDebug() << "WorkspaceChannel::getDepth() - Unable to get channel";
         return 0;
@@ -72,8 +83,7 @@ size_t WorkspaceChannel::getDepth() const
 
 QString WorkspaceChannel::getUnit() const
 {
-    fwkArchiveChannelImpl* channel =
-        m_manager != nullptr ? m_manager->getChannel(FwkText::toFwk(m_path).constData(), 1, 2) : nullptr;
+    fwkArchiveChannelImpl* channel = workspaceChannel(m_manager, m_path);
     if (channel == nullptr) {
         qDebug() << "WorkspaceChannel::getUnit() - Unable to get channel";
         return QString();

@@ -581,7 +581,9 @@ QStringList WorkspaceDataModel::getRates(const QModelIndex& index) const
     if (node->getKind() != WorkspaceItem::ITEM_GROUP) {
         return result;
     }
-    fwkArchiveGroupImpl* group = m_manager->getGroup(FwkText::toFwk(node->getPath()).constData(), 1, 2);
+    fwkArchiveGroupImpl* group =
+        m_manager->getGroup(FwkText::toFwk(node->getPath()).constData(),
+                            fwkWorkspaceManagerImpl::WORKSPACE_ITEM, fwkWorkspaceManagerImpl::WORKSPACE_FILE);
     fwkList<fwkArchiveTimeDimImpl*> dims;
     if (group == nullptr || group->getTimeDims(&dims) == nullptr) {
         return result;
@@ -709,7 +711,9 @@ bool WorkspaceDataModel::addChannel(const QString& name, const QString& timeDimN
         qDebug() << "WorkspaceDataModel::addChannel() - Invalid depth";
         return false;
     }
-    fwkArchiveGroupImpl* group = m_manager->getGroup(FwkText::toFwk(parentNode->getPath()).constData(), 1, 2);
+    fwkArchiveGroupImpl* group =
+        m_manager->getGroup(FwkText::toFwk(parentNode->getPath()).constData(),
+                            fwkWorkspaceManagerImpl::WORKSPACE_ITEM, fwkWorkspaceManagerImpl::WORKSPACE_FILE);
     if (group == nullptr) {
         qDebug() << "WorkspaceDataModel::addChannel() - Unable to get parent group";
         return false;
