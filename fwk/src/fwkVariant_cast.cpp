@@ -42,11 +42,16 @@ void convertAll(fwkTYPE from, fwkTYPE to, const unsigned char* src, unsigned cha
 // then the passage through T changes no item and the direct conversion applies.
 template <typename T> bool storesAs(fwkTYPE type)
 {
-    const bool isFloat = type == fwkTYPE_FLOAT32 || type == fwkTYPE_FLOAT64;
-    const bool isUnsigned =
-        type == fwkTYPE_UINT8 || type == fwkTYPE_UINT16 || type == fwkTYPE_UINT32 || type == fwkTYPE_UINT64;
-    return fwkTYPE_sizeof(type) == sizeof(T) && isFloat == std::is_floating_point<T>::value &&
-           isUnsigned == std::is_unsigned<T>::value;
+    return fwkVisitType(type, [](auto tag) {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            using Item = fwkItemOf<decltype(tag)>;
+            return sizeof(Item) == sizeof(T) &&
+                   std::is_floating_point<Item>::value == std::is_floating_point<T>::value &&
+                   std::is_unsigned<Item>::value == std::is_unsigned<T>::value;
+        } else {
+            return false;
+        }
+    });
 }
 
 // count rows from `offset` lie within `length` (no wrap-around).
