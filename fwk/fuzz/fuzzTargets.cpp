@@ -27,24 +27,24 @@ constexpr unsigned long kBoundedBytes = 64;
 // NUL-terminated copy of n input bytes; a NUL among them ends the text early.
 class Text {
 public:
-    Text(const uint8_t* data, size_t n) : m_text(static_cast<char*>(std::malloc(n + 1)))
+    Text(const uint8_t* data, size_t n) : _text(static_cast<char*>(std::malloc(n + 1)))
     {
-        if (m_text != nullptr) {
+        if (_text != nullptr) {
             if (n > 0)
-                std::memcpy(m_text, data, n);
-            m_text[n] = '\0';
+                std::memcpy(_text, data, n);
+            _text[n] = '\0';
         }
     }
-    ~Text() { std::free(m_text); }
+    ~Text() { std::free(_text); }
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;
 
-    bool ok() const { return m_text != nullptr; }
-    const char* get() const { return m_text; }
-    size_t length() const { return std::strlen(m_text); }
+    bool ok() const { return _text != nullptr; }
+    const char* get() const { return _text; }
+    size_t length() const { return std::strlen(_text); }
 
 private:
-    char* m_text;
+    char* _text;
 };
 
 // --- byte form ---------------------------------------------------------------------

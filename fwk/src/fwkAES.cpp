@@ -250,22 +250,24 @@ void InvCipher()
     storeState();
 }
 
+// One block through `pass` (Cipher or InvCipher) into the shared output.
+unsigned char* runBlock(const unsigned char* input, const unsigned char* key, void (*pass)())
+{
+    if (input == nullptr || key == nullptr)
+        return nullptr;
+    prepare(input, key);
+    pass();
+    return out;
+}
+
 } // namespace fwkAES
 
 unsigned char* AES_Encrypt_128(const unsigned char* input, const unsigned char* key)
 {
-    if (input == nullptr || key == nullptr)
-        return nullptr;
-    fwkAES::prepare(input, key);
-    fwkAES::Cipher();
-    return fwkAES::out;
+    return fwkAES::runBlock(input, key, fwkAES::Cipher);
 }
 
 unsigned char* AES_Decrypt_128(const unsigned char* input, const unsigned char* key)
 {
-    if (input == nullptr || key == nullptr)
-        return nullptr;
-    fwkAES::prepare(input, key);
-    fwkAES::InvCipher();
-    return fwkAES::out;
+    return fwkAES::runBlock(input, key, fwkAES::InvCipher);
 }

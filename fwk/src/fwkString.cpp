@@ -72,6 +72,19 @@ char* formatMessage(const char* format, va_list args)
     return msg;
 }
 
+// The text of `format` and `args` handed to `write`, then freed; null when it
+// could not be built.
+template <class Write> char* formatThen(const char* format, va_list args, Write write)
+{
+    char* msg = formatMessage(format, args);
+    if (msg == nullptr) {
+        return nullptr;
+    }
+    char* result = write(msg);
+    std::free(msg);
+    return result;
+}
+
 } // namespace
 
 char* make_message(const char* format, va_list args)
@@ -220,19 +233,33 @@ char* fwkString::get(unsigned long rowIndex) const
     return nullptr;
 }
 
-char fwkString::getChar(unsigned long rowIndex, boolean_t withinText) const
+namespace {
+
+// Index check of getChar and setChar: `limit` is the text's length
+// (withinText 1) or the characters in use.
+bool charInside(unsigned long limit, unsigned long rowIndex, boolean_t withinText, const char* outOfRange)
 {
-    const unsigned long limit = withinText == 1 ? length() : inUse();
     if (limit == 0) {
         if (withinText == 1) {
             FWK_LOG("The string is empty or null");
         } else {
             FWK_LOG("The string is empty");
         }
-        return '\0';
+        return false;
     }
     if (rowIndex >= limit) {
-        FWK_LOG("fwkString::getChar(): char index out of range");
+        FWK_LOG("%s", outOfRange);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+char fwkString::getChar(unsigned long rowIndex, boolean_t withinText) const
+{
+    const unsigned long limit = withinText == 1 ? length() : inUse();
+    if (!charInside(limit, rowIndex, withinText, "fwkString::getChar(): char index out of range")) {
         return '\0';
     }
     return _data[rowIndex];
@@ -241,16 +268,7 @@ char fwkString::getChar(unsigned long rowIndex, boolean_t withinText) const
 char fwkString::setChar(unsigned long rowIndex, char c, boolean_t withinText)
 {
     const unsigned long limit = withinText == 1 ? length() : inUse();
-    if (limit == 0) {
-        if (withinText == 1) {
-            FWK_LOG("The string is empty or null");
-        } else {
-            FWK_LOG("The string is empty");
-        }
-        return '\0';
-    }
-    if (rowIndex >= limit) {
-        FWK_LOG("fwkString::setChar(): char index out of range");
+    if (!charInside(limit, rowIndex, withinText, "fwkString::setChar(): char index out of range")) {
         return '\0';
     }
     _data[rowIndex] = c;
@@ -414,13 +432,8 @@ char* fwkString::setf(const char* format, ...)
     }
     va_list args;
     va_start(args, format);
-    char* msg = formatMessage(format, args);
+    char* result = formatThen(format, args, [this](const char* text) { return writeText(text, 0); });
     va_end(args);
-    if (msg == nullptr) {
-        return nullptr;
-    }
-    char* result = writeText(msg, 0);
-    std::free(msg);
     return result;
 }
 
@@ -441,13 +454,8 @@ char* fwkString::appendf(const char* format, ...)
     }
     va_list args;
     va_start(args, format);
-    char* msg = formatMessage(format, args);
+    char* result = formatThen(format, args, [this](const char* text) { return writeText(text, length()); });
     va_end(args);
-    if (msg == nullptr) {
-        return nullptr;
-    }
-    char* result = writeText(msg, length());
-    std::free(msg);
     return result;
 }
 
@@ -490,13 +498,8 @@ char* fwkString::prependf(const char* format, ...)
     }
     va_list args;
     va_start(args, format);
-    char* msg = formatMessage(format, args);
+    char* result = formatThen(format, args, [this](const char* text) { return prependText(text); });
     va_end(args);
-    if (msg == nullptr) {
-        return nullptr;
-    }
-    char* result = prependText(msg);
-    std::free(msg);
     return result;
 }
 

@@ -1,6 +1,7 @@
 // fwkVariant core: construction, shape, raw and typed item access, byte-order
 // reversal and the byte form.
 #include "fwkVariant.h"
+#include "fwkTypeVisit.h"
 #include "fwkVariant_convert.h"
 
 #include <climits>
@@ -58,25 +59,13 @@ template <typename S, typename T> void store(unsigned char* p, T value)
 
 unsigned long fwkTYPE_sizeof(fwkTYPE type)
 {
-    switch (type) {
-    case fwkTYPE_CHAR:
-    case fwkTYPE_INT8:
-    case fwkTYPE_UINT8:
-        return 1;
-    case fwkTYPE_INT16:
-    case fwkTYPE_UINT16:
-        return 2;
-    case fwkTYPE_INT32:
-    case fwkTYPE_UINT32:
-    case fwkTYPE_FLOAT32:
-        return 4;
-    case fwkTYPE_INT64:
-    case fwkTYPE_UINT64:
-    case fwkTYPE_FLOAT64:
-        return 8;
-    default:
-        return 0;
-    }
+    return fwkVisitType(type, [](auto tag) -> unsigned long {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            return sizeof(fwkItemOf<decltype(tag)>);
+        } else {
+            return 0;
+        }
+    });
 }
 
 int isLittleEndian()
@@ -369,42 +358,14 @@ template <typename T> _fwkCODE fwkVariant::setAs(T value, unsigned long row, uns
     if (p == nullptr) {
         return fwkE_INVALID;
     }
-    switch (_type) {
-    case fwkTYPE_CHAR:
-    case fwkTYPE_INT8:
-        store<std::int8_t>(p, value);
-        break;
-    case fwkTYPE_UINT8:
-        store<std::uint8_t>(p, value);
-        break;
-    case fwkTYPE_INT16:
-        store<std::int16_t>(p, value);
-        break;
-    case fwkTYPE_UINT16:
-        store<std::uint16_t>(p, value);
-        break;
-    case fwkTYPE_INT32:
-        store<std::int32_t>(p, value);
-        break;
-    case fwkTYPE_UINT32:
-        store<std::uint32_t>(p, value);
-        break;
-    case fwkTYPE_INT64:
-        store<std::int64_t>(p, value);
-        break;
-    case fwkTYPE_UINT64:
-        store<std::uint64_t>(p, value);
-        break;
-    case fwkTYPE_FLOAT32:
-        store<float32_t>(p, value);
-        break;
-    case fwkTYPE_FLOAT64:
-        store<float64_t>(p, value);
-        break;
-    default:
-        return fwkE_NOT_ADDED;
-    }
-    return fwkOK;
+    return fwkVisitType(_type, [&](auto tag) -> _fwkCODE {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            store<fwkItemOf<decltype(tag)>>(p, value);
+            return fwkOK;
+        } else {
+            return fwkE_NOT_ADDED;
+        }
+    });
 }
 
 // Items outside the shape, of a variant without rows or of the undefined type
@@ -415,31 +376,13 @@ template <typename T> T fwkVariant::getAs(unsigned long row, unsigned long col) 
     if (p == nullptr) {
         return T{};
     }
-    switch (_type) {
-    case fwkTYPE_CHAR:
-    case fwkTYPE_INT8:
-        return convert<T>(load<std::int8_t>(p));
-    case fwkTYPE_UINT8:
-        return convert<T>(load<std::uint8_t>(p));
-    case fwkTYPE_INT16:
-        return convert<T>(load<std::int16_t>(p));
-    case fwkTYPE_UINT16:
-        return convert<T>(load<std::uint16_t>(p));
-    case fwkTYPE_INT32:
-        return convert<T>(load<std::int32_t>(p));
-    case fwkTYPE_UINT32:
-        return convert<T>(load<std::uint32_t>(p));
-    case fwkTYPE_INT64:
-        return convert<T>(load<std::int64_t>(p));
-    case fwkTYPE_UINT64:
-        return convert<T>(load<std::uint64_t>(p));
-    case fwkTYPE_FLOAT32:
-        return convert<T>(load<float32_t>(p));
-    case fwkTYPE_FLOAT64:
-        return convert<T>(load<float64_t>(p));
-    default:
-        return T{};
-    }
+    return fwkVisitType(_type, [p](auto tag) -> T {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            return convert<T>(load<fwkItemOf<decltype(tag)>>(p));
+        } else {
+            return T{};
+        }
+    });
 }
 
 #define FWK_VARIANT_TYPED_ACCESS(T)                                                                          \
@@ -453,11 +396,12 @@ FWK_VARIANT_TYPED_ACCESS(short)
 FWK_VARIANT_TYPED_ACCESS(unsigned short)
 FWK_VARIANT_TYPED_ACCESS(int)
 FWK_VARIANT_TYPED_ACCESS(unsigned int)
+FWK_VARIANT_TYPED_ACCESS(long)
+FWK_VARIANT_TYPED_ACCESS(unsigned long)
 FWK_VARIANT_TYPED_ACCESS(long long)
 FWK_VARIANT_TYPED_ACCESS(unsigned long long)
 FWK_VARIANT_TYPED_ACCESS(float)
 FWK_VARIANT_TYPED_ACCESS(double)
-template unsigned long fwkVariant::getAs<unsigned long>(unsigned long, unsigned long) const;
 
 #undef FWK_VARIANT_TYPED_ACCESS
 

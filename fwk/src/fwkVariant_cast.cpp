@@ -1,5 +1,6 @@
 // Conversion of a whole variant to another element type, and comparison of
 // blocks of rows as one signed number.
+#include "fwkTypeVisit.h"
 #include "fwkVariant.h"
 #include "fwkVariant_convert.h"
 
@@ -24,75 +25,33 @@ void convertItems(const unsigned char* src, unsigned char* dst, unsigned long n)
     }
 }
 
-template <typename D>
-void convertFrom(fwkTYPE from, const unsigned char* src, unsigned char* dst, unsigned long n)
-{
-    switch (from) {
-    case fwkTYPE_CHAR:
-    case fwkTYPE_INT8:
-        return convertItems<std::int8_t, D>(src, dst, n);
-    case fwkTYPE_UINT8:
-        return convertItems<std::uint8_t, D>(src, dst, n);
-    case fwkTYPE_INT16:
-        return convertItems<std::int16_t, D>(src, dst, n);
-    case fwkTYPE_UINT16:
-        return convertItems<std::uint16_t, D>(src, dst, n);
-    case fwkTYPE_INT32:
-        return convertItems<std::int32_t, D>(src, dst, n);
-    case fwkTYPE_UINT32:
-        return convertItems<std::uint32_t, D>(src, dst, n);
-    case fwkTYPE_INT64:
-        return convertItems<std::int64_t, D>(src, dst, n);
-    case fwkTYPE_UINT64:
-        return convertItems<std::uint64_t, D>(src, dst, n);
-    case fwkTYPE_FLOAT32:
-        return convertItems<float32_t, D>(src, dst, n);
-    case fwkTYPE_FLOAT64:
-        return convertItems<float64_t, D>(src, dst, n);
-    default:
-        return;
-    }
-}
-
-// n items of type `from` to type `to` (both with items).
+// n items of type `from` to type `to` (both with items): one dispatch on the
+// pair, then one loop.
 void convertAll(fwkTYPE from, fwkTYPE to, const unsigned char* src, unsigned char* dst, unsigned long n)
 {
-    switch (to) {
-    case fwkTYPE_CHAR:
-    case fwkTYPE_INT8:
-        return convertFrom<std::int8_t>(from, src, dst, n);
-    case fwkTYPE_UINT8:
-        return convertFrom<std::uint8_t>(from, src, dst, n);
-    case fwkTYPE_INT16:
-        return convertFrom<std::int16_t>(from, src, dst, n);
-    case fwkTYPE_UINT16:
-        return convertFrom<std::uint16_t>(from, src, dst, n);
-    case fwkTYPE_INT32:
-        return convertFrom<std::int32_t>(from, src, dst, n);
-    case fwkTYPE_UINT32:
-        return convertFrom<std::uint32_t>(from, src, dst, n);
-    case fwkTYPE_INT64:
-        return convertFrom<std::int64_t>(from, src, dst, n);
-    case fwkTYPE_UINT64:
-        return convertFrom<std::uint64_t>(from, src, dst, n);
-    case fwkTYPE_FLOAT32:
-        return convertFrom<float32_t>(from, src, dst, n);
-    case fwkTYPE_FLOAT64:
-        return convertFrom<float64_t>(from, src, dst, n);
-    default:
-        return;
-    }
+    fwkVisitType(to, [&](auto toTag) {
+        fwkVisitType(from, [&](auto fromTag) {
+            if constexpr (fwkHasItems<decltype(toTag)> && fwkHasItems<decltype(fromTag)>) {
+                convertItems<fwkItemOf<decltype(fromTag)>, fwkItemOf<decltype(toTag)>>(src, dst, n);
+            }
+        });
+    });
 }
 
 // T is the element type stored for `type` (same size, kind and signedness):
 // then the passage through T changes no item and the direct conversion applies.
 template <typename T> bool storesAs(fwkTYPE type)
 {
-    const bool isFloat = type == fwkTYPE_FLOAT32 || type == fwkTYPE_FLOAT64;
-    const bool isUnsigned =
-        type == fwkTYPE_UINT8 || type == fwkTYPE_UINT16 || type == fwkTYPE_UINT32 || type == fwkTYPE_UINT64;
-    return fwkTYPE_sizeof(type) == sizeof(T) && isFloat == std::is_floating_point<T>::value &&
-           isUnsigned == std::is_unsigned<T>::value;
+    return fwkVisitType(type, [](auto tag) {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            using Item = fwkItemOf<decltype(tag)>;
+            return sizeof(Item) == sizeof(T) &&
+                   std::is_floating_point<Item>::value == std::is_floating_point<T>::value &&
+                   std::is_unsigned<Item>::value == std::is_unsigned<T>::value;
+        } else {
+            return false;
+        }
+    });
 }
 
 // count rows from `offset` lie within `length` (no wrap-around).
@@ -165,32 +124,13 @@ template _fwkCODE CAST<double>(fwkTYPE, const fwkVariant*, fwkVariant*);
 
 _fwkCODE fwkVariant::cast(fwkTYPE type, fwkVariant* out) const
 {
-    switch (type) {
-    case fwkTYPE_CHAR:
-        return CAST<char>(type, this, out);
-    case fwkTYPE_INT8:
-        return CAST<signed char>(type, this, out);
-    case fwkTYPE_UINT8:
-        return CAST<unsigned char>(type, this, out);
-    case fwkTYPE_INT16:
-        return CAST<short>(type, this, out);
-    case fwkTYPE_UINT16:
-        return CAST<unsigned short>(type, this, out);
-    case fwkTYPE_INT32:
-        return CAST<int>(type, this, out);
-    case fwkTYPE_UINT32:
-        return CAST<unsigned int>(type, this, out);
-    case fwkTYPE_INT64:
-        return CAST<long long>(type, this, out);
-    case fwkTYPE_UINT64:
-        return CAST<unsigned long long>(type, this, out);
-    case fwkTYPE_FLOAT32:
-        return CAST<float>(type, this, out);
-    case fwkTYPE_FLOAT64:
-        return CAST<double>(type, this, out);
-    default:
-        return fwkE_NOT_SUPPORTED;
-    }
+    return fwkVisitType(type, [&](auto tag) -> _fwkCODE {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            return CAST<fwkItemOf<decltype(tag)>>(type, this, out);
+        } else {
+            return fwkE_NOT_SUPPORTED;
+        }
+    });
 }
 
 float64_t fwkVariant::_COMPARE(const fwkVariant* a, const fwkVariant* b, unsigned long offsetA,

@@ -117,38 +117,40 @@ _fwkCODE checkCandidate(const fwkVariant* self, const fwkVariant* toCompare)
 
 } // namespace
 
-_fwkCODE fwkVariant::setMin(const fwkVariant* toCompare, unsigned long rowIndex)
+namespace {
+
+// Row `rowIndex` of `self` becomes `toCompare` when `pick` (_MIN or _MAX)
+// chooses it; `failure` is the record when the choice cannot be made.
+_fwkCODE keepExtreme(fwkVariant* self, const fwkVariant* toCompare, unsigned long rowIndex,
+                     const fwkVariant* (*pick)(const fwkVariant*, const fwkVariant*, unsigned long,
+                                               unsigned long, unsigned long),
+                     const char* failure)
 {
-    _fwkCODE code = checkCandidate(this, toCompare);
+    _fwkCODE code = checkCandidate(self, toCompare);
     if (code != fwkOK) {
         return code;
     }
-    const fwkVariant* smaller = _MIN(this, toCompare, rowIndex, 0, 1);
-    if (smaller == nullptr) {
-        FWK_LOG("unable to evaluate min");
+    const fwkVariant* chosen = pick(self, toCompare, rowIndex, 0, 1);
+    if (chosen == nullptr) {
+        FWK_LOG("%s", failure);
         return fwkE_INNER;
     }
-    if (smaller == toCompare) {
-        return set(toCompare, rowIndex);
+    if (chosen == toCompare) {
+        return self->set(toCompare, rowIndex);
     }
     return fwkOK;
 }
 
+} // namespace
+
+_fwkCODE fwkVariant::setMin(const fwkVariant* toCompare, unsigned long rowIndex)
+{
+    return keepExtreme(this, toCompare, rowIndex, _MIN, "unable to evaluate min");
+}
+
 _fwkCODE fwkVariant::setMax(const fwkVariant* toCompare, unsigned long rowIndex)
 {
-    _fwkCODE code = checkCandidate(this, toCompare);
-    if (code != fwkOK) {
-        return code;
-    }
-    const fwkVariant* larger = _MAX(this, toCompare, rowIndex, 0, 1);
-    if (larger == nullptr) {
-        FWK_LOG("unable to evaluate max");
-        return fwkE_INNER;
-    }
-    if (larger == toCompare) {
-        return set(toCompare, rowIndex);
-    }
-    return fwkOK;
+    return keepExtreme(this, toCompare, rowIndex, _MAX, "unable to evaluate max");
 }
 
 _fwkCODE fwkVariant::getMinMax(fwkVariant* minValue, fwkVariant* maxValue, unsigned long offset) const

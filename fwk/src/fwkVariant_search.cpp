@@ -1,5 +1,6 @@
 // Row slices, linear interpolation between two variants and the searches of
 // increasing vectors.
+#include "fwkTypeVisit.h"
 #include "fwkVariant.h"
 
 #include <cmath>
@@ -154,32 +155,13 @@ _fwkCODE fwkVariant::interpolate(const fwkVariant* left, const fwkVariant* right
         FWK_LOG("Param <left> is null");
         return fwkE_NULL_PARAM;
     }
-    switch (left->type()) {
-    case fwkTYPE_CHAR:
-        return _INTERPOLATE<char>(this, left, right, n, pos);
-    case fwkTYPE_INT8:
-        return _INTERPOLATE<signed char>(this, left, right, n, pos);
-    case fwkTYPE_UINT8:
-        return _INTERPOLATE<unsigned char>(this, left, right, n, pos);
-    case fwkTYPE_INT16:
-        return _INTERPOLATE<short>(this, left, right, n, pos);
-    case fwkTYPE_UINT16:
-        return _INTERPOLATE<unsigned short>(this, left, right, n, pos);
-    case fwkTYPE_INT32:
-        return _INTERPOLATE<int>(this, left, right, n, pos);
-    case fwkTYPE_UINT32:
-        return _INTERPOLATE<unsigned int>(this, left, right, n, pos);
-    case fwkTYPE_INT64:
-        return _INTERPOLATE<long long>(this, left, right, n, pos);
-    case fwkTYPE_UINT64:
-        return _INTERPOLATE<unsigned long long>(this, left, right, n, pos);
-    case fwkTYPE_FLOAT32:
-        return _INTERPOLATE<float>(this, left, right, n, pos);
-    case fwkTYPE_FLOAT64:
-        return _INTERPOLATE<double>(this, left, right, n, pos);
-    default:
-        return fwkE_MISMATCH;
-    }
+    return fwkVisitType(left->type(), [&](auto tag) -> _fwkCODE {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            return _INTERPOLATE<fwkItemOf<decltype(tag)>>(this, left, right, n, pos);
+        } else {
+            return fwkE_MISMATCH;
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -3,9 +3,11 @@
 // onto a stream. Outside texts (separators, items) only ever go in as
 // arguments of "%s", never as formats.
 #include "fwkString.h"
+#include "fwkTypeVisit.h"
 #include "fwkVariant.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -28,6 +30,71 @@ bool rowOutOfRange(const fwkVariant* v, unsigned long offset)
 bool colOutOfRange(const fwkVariant* v, unsigned long col)
 {
     return v->itemSize() != 0 ? col >= v->depth() : col > 0;
+}
+
+// Argument checks of the print forms, shared by the string and the stream
+// versions; `target` names the output parameter in the record.
+bool itemInside(const fwkVariant* v, unsigned long offset, unsigned long col)
+{
+    if (rowOutOfRange(v, offset)) {
+        FWK_LOG("Param <offset> is out of range");
+        return false;
+    }
+    if (colOutOfRange(v, col)) {
+        FWK_LOG("Param <col> is out of range");
+        return false;
+    }
+    return true;
+}
+
+bool itemArgsOk(const fwkVariant* v, const void* out, const char* target, unsigned long offset,
+                unsigned long col)
+{
+    if (out == nullptr) {
+        FWK_LOG("Param <%s> is null", target);
+        return false;
+    }
+    return itemInside(v, offset, col);
+}
+
+bool rowArgsOk(const fwkVariant* v, const void* out, const char* target, unsigned long offset,
+               const char* itmSep)
+{
+    if (out == nullptr) {
+        FWK_LOG("Param <%s> is null", target);
+        return false;
+    }
+    if (offset > v->length() || (offset == v->length() && columns(v) > 0)) {
+        FWK_LOG("Param <offset> is out of range");
+        return false;
+    }
+    if (itmSep == nullptr) {
+        FWK_LOG("Param <itmSep> is null");
+        return false;
+    }
+    return true;
+}
+
+bool rowsArgsOk(const fwkVariant* v, const void* out, const char* target, unsigned long offset,
+                const char* rowSep, const char* itmSep)
+{
+    if (out == nullptr) {
+        FWK_LOG("Param <%s> is null", target);
+        return false;
+    }
+    if (offset > v->length()) {
+        FWK_LOG("Param <offset> is out of range");
+        return false;
+    }
+    if (rowSep == nullptr) {
+        FWK_LOG("Param <rowSep> is null");
+        return false;
+    }
+    if (itmSep == nullptr) {
+        FWK_LOG("Param <itmSep> is null");
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -73,19 +140,49 @@ _fwkCODE fwkVariant::scanf(const char* str, fwkTYPE type, unsigned long offset, 
 
 namespace {
 
-// Reads one token with `format` (a literal whose conversion matches Read)
-// and, when its beginning matched, stores the value's low bits as an Item.
-// Returns what sscanf returned.
-template <typename Read, typename Item> int scanAs(const char* str, const char* format, void* item)
-{
-    Read v{};
-    const int n = std::sscanf(str, format, &v);
-    if (n == 1) {
-        const Item stored = static_cast<Item>(v);
-        std::memcpy(item, &stored, sizeof stored);
+// The text form of the items of one element type: characters as characters,
+// integers through int or long of their signedness, floating values as
+// themselves.
+template <class Tag> struct ItemText {
+    using Item = fwkItemOf<Tag>;
+    static constexpr bool isWide = sizeof(Item) == 8;
+    // The type sscanf stores into and printf is handed.
+    using Value = std::conditional_t<
+        Tag::code == fwkTYPE_CHAR, char,
+        std::conditional_t<
+            std::is_floating_point<Item>::value, Item,
+            std::conditional_t<std::is_signed<Item>::value, std::conditional_t<isWide, long, int>,
+                               std::conditional_t<isWide, unsigned long, unsigned int>>>>;
+
+    static constexpr const char* scanFormat()
+    {
+        if constexpr (std::is_same<Value, char>::value) {
+            return "%c";
+        } else if constexpr (std::is_same<Value, float>::value) {
+            return "%f";
+        } else if constexpr (std::is_same<Value, double>::value) {
+            return "%lf";
+        } else if constexpr (std::is_signed<Value>::value) {
+            return isWide ? "%ld" : "%d";
+        } else {
+            return isWide ? "%lu" : "%u";
+        }
     }
-    return n;
-}
+
+    static constexpr const char* printFormat()
+    {
+        if constexpr (std::is_signed<Value>::value && std::is_integral<Value>::value &&
+                      !std::is_same<Value, char>::value) {
+            return isWide ? "%li" : "%i";
+        } else {
+            return scanFormat();
+        }
+    }
+};
+
+// Names of the item types in records, by type code.
+const char* const kItemTypeNames[] = {"",        "char_t",   "int8_t",  "uint8_t",  "int16_t",   "uint16_t",
+                                      "int32_t", "uint32_t", "int64_t", "uint64_t", "float32_t", "float64_t"};
 
 } // namespace
 
@@ -95,12 +192,7 @@ _fwkCODE fwkVariant::scanfItem(const char* str, fwkTYPE type, unsigned long offs
         FWK_LOG("Param <str> is null");
         return fwkE_NULL_ARG;
     }
-    if (rowOutOfRange(this, offset)) {
-        FWK_LOG("Param <offset> is out of range");
-        return fwkE_RANGE;
-    }
-    if (colOutOfRange(this, col)) {
-        FWK_LOG("Param <col> is out of range");
+    if (!itemInside(this, offset, col)) {
         return fwkE_RANGE;
     }
     if (type != this->type()) {
@@ -118,58 +210,23 @@ _fwkCODE fwkVariant::scanfItem(const char* str, fwkTYPE type, unsigned long offs
     // sscanf gives 1 when the token's beginning matched (the item is then
     // stored), 0 when it did not (the item is kept) and EOF when the input
     // ended before the first conversion (a failure).
-    int n = 0;
-    const char* name = nullptr;
-    switch (type) {
-    case fwkTYPE_CHAR:
-        n = scanAs<char, char>(str, "%c", item);
-        name = "char_t";
-        break;
-    case fwkTYPE_INT8:
-        n = scanAs<int, signed char>(str, "%d", item);
-        name = "int8_t";
-        break;
-    case fwkTYPE_UINT8:
-        n = scanAs<unsigned int, unsigned char>(str, "%u", item);
-        name = "uint8_t";
-        break;
-    case fwkTYPE_INT16:
-        n = scanAs<int, short>(str, "%d", item);
-        name = "int16_t";
-        break;
-    case fwkTYPE_UINT16:
-        n = scanAs<unsigned int, unsigned short>(str, "%u", item);
-        name = "uint16_t";
-        break;
-    case fwkTYPE_INT32:
-        n = scanAs<int, int>(str, "%d", item);
-        name = "int32_t";
-        break;
-    case fwkTYPE_UINT32:
-        n = scanAs<unsigned int, unsigned int>(str, "%u", item);
-        name = "uint32_t";
-        break;
-    case fwkTYPE_INT64:
-        n = scanAs<long, long>(str, "%ld", item);
-        name = "int64_t";
-        break;
-    case fwkTYPE_UINT64:
-        n = scanAs<unsigned long, unsigned long>(str, "%lu", item);
-        name = "uint64_t";
-        break;
-    case fwkTYPE_FLOAT32:
-        n = scanAs<float, float>(str, "%f", item);
-        name = "float32_t";
-        break;
-    case fwkTYPE_FLOAT64:
-        n = scanAs<double, double>(str, "%lf", item);
-        name = "float64_t";
-        break;
-    default:
-        return fwkE_MISMATCH;
-    }
+    const int n = fwkVisitType(type, [str, item](auto tag) -> int {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            using Text = ItemText<decltype(tag)>;
+            typename Text::Value v{};
+            const int matched = std::sscanf(str, Text::scanFormat(), &v);
+            if (matched == 1) {
+                // The value's low bits become the item.
+                const fwkItemOf<decltype(tag)> stored = static_cast<fwkItemOf<decltype(tag)>>(v);
+                std::memcpy(item, &stored, sizeof stored);
+            }
+            return matched;
+        } else {
+            return 0;
+        }
+    });
     if (n == EOF) {
-        FWK_LOG("Unable to convert %s into %s value ", str, name);
+        FWK_LOG("Unable to convert %s into %s value ", str, kItemTypeNames[type]);
         return fwkE_INVALID;
     }
     return fwkOK;
@@ -180,61 +237,25 @@ _fwkCODE fwkVariant::scanfItem(const char* str, fwkTYPE type, unsigned long offs
 
 char* fwkVariant::printItem(fwkString* out, unsigned long offset, unsigned long col) const
 {
-    if (out == nullptr) {
-        FWK_LOG("Param <out> is null");
+    if (!itemArgsOk(this, out, "out", offset, col)) {
         return nullptr;
     }
-    if (rowOutOfRange(this, offset)) {
-        FWK_LOG("Param <offset> is out of range");
-        return nullptr;
-    }
-    if (colOutOfRange(this, col)) {
-        FWK_LOG("Param <col> is out of range");
-        return nullptr;
-    }
-    switch (type()) {
-    case fwkTYPE_CHAR:
-        return out->setf("%c", static_cast<int>(getAs<char>(offset, col)));
-    case fwkTYPE_INT8:
-        return out->setf("%i", static_cast<int>(getAs<signed char>(offset, col)));
-    case fwkTYPE_UINT8:
-        return out->setf("%u", static_cast<unsigned int>(getAs<unsigned char>(offset, col)));
-    case fwkTYPE_INT16:
-        return out->setf("%i", static_cast<int>(getAs<short>(offset, col)));
-    case fwkTYPE_UINT16:
-        return out->setf("%u", static_cast<unsigned int>(getAs<unsigned short>(offset, col)));
-    case fwkTYPE_INT32:
-        return out->setf("%i", getAs<int>(offset, col));
-    case fwkTYPE_UINT32:
-        return out->setf("%u", getAs<unsigned int>(offset, col));
-    case fwkTYPE_INT64:
-        return out->setf("%li", static_cast<long>(getAs<long long>(offset, col)));
-    case fwkTYPE_UINT64:
-        return out->setf("%lu", getAs<unsigned long>(offset, col));
-    case fwkTYPE_FLOAT32:
-        return out->setf("%f", static_cast<double>(getAs<float>(offset, col)));
-    case fwkTYPE_FLOAT64:
-        return out->setf("%lf", getAs<double>(offset, col));
-    default:
-        return out->set(kUndefText);
-    }
+    return fwkVisitType(type(), [&](auto tag) -> char* {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            using Text = ItemText<decltype(tag)>;
+            return out->setf(Text::printFormat(), getAs<typename Text::Value>(offset, col));
+        } else {
+            return out->set(kUndefText);
+        }
+    });
 }
 
 char* fwkVariant::printRow(fwkString* out, unsigned long offset, const char* itmSep) const
 {
-    if (out == nullptr) {
-        FWK_LOG("Param <out> is null");
+    if (!rowArgsOk(this, out, "out", offset, itmSep)) {
         return nullptr;
     }
-    unsigned long cols = columns(this);
-    if (offset > length() || (offset == length() && cols > 0)) {
-        FWK_LOG("Param <offset> is out of range");
-        return nullptr;
-    }
-    if (itmSep == nullptr) {
-        FWK_LOG("Param <itmSep> is null");
-        return nullptr;
-    }
+    const unsigned long cols = columns(this);
     if (out->clean() == nullptr) {
         return nullptr;
     }
@@ -256,23 +277,10 @@ char* fwkVariant::printRow(fwkString* out, unsigned long offset, const char* itm
 // stand only between the rows printed.
 char* fwkVariant::print(fwkString* out, unsigned long offset, const char* rowSep, const char* itmSep) const
 {
-    if (out == nullptr) {
-        FWK_LOG("Param <out> is null");
+    if (!rowsArgsOk(this, out, "out", offset, rowSep, itmSep)) {
         return nullptr;
     }
-    unsigned long len = length();
-    if (offset > len) {
-        FWK_LOG("Param <offset> is out of range");
-        return nullptr;
-    }
-    if (rowSep == nullptr) {
-        FWK_LOG("Param <rowSep> is null");
-        return nullptr;
-    }
-    if (itmSep == nullptr) {
-        FWK_LOG("Param <itmSep> is null");
-        return nullptr;
-    }
+    const unsigned long len = length();
     if (out->clean() == nullptr) {
         return nullptr;
     }
@@ -295,73 +303,27 @@ char* fwkVariant::print(fwkString* out, unsigned long offset, const char* rowSep
 
 _fwkCODE fwkVariant::printItem(FILE* stream, unsigned long offset, unsigned long col) const
 {
-    if (stream == nullptr) {
-        FWK_LOG("Param <stream> is null");
+    if (!itemArgsOk(this, stream, "stream", offset, col)) {
         return fwkE_NULL_PARAM;
     }
-    if (rowOutOfRange(this, offset)) {
-        FWK_LOG("Param <offset> is out of range");
-        return fwkE_NULL_PARAM;
-    }
-    if (colOutOfRange(this, col)) {
-        FWK_LOG("Param <col> is out of range");
-        return fwkE_NULL_PARAM;
-    }
-    switch (type()) {
-    case fwkTYPE_CHAR:
-        std::fprintf(stream, "%c", static_cast<int>(getAs<char>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_INT8:
-        std::fprintf(stream, "%i", static_cast<int>(getAs<signed char>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_UINT8:
-        std::fprintf(stream, "%u", static_cast<unsigned int>(getAs<unsigned char>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_INT16:
-        std::fprintf(stream, "%i", static_cast<int>(getAs<short>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_UINT16:
-        std::fprintf(stream, "%u", static_cast<unsigned int>(getAs<unsigned short>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_INT32:
-        std::fprintf(stream, "%i", getAs<int>(offset, col));
-        return fwkOK;
-    case fwkTYPE_UINT32:
-        std::fprintf(stream, "%u", getAs<unsigned int>(offset, col));
-        return fwkOK;
-    case fwkTYPE_INT64:
-        std::fprintf(stream, "%li", static_cast<long>(getAs<long long>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_UINT64:
-        std::fprintf(stream, "%lu", getAs<unsigned long>(offset, col));
-        return fwkOK;
-    case fwkTYPE_FLOAT32:
-        std::fprintf(stream, "%f", static_cast<double>(getAs<float>(offset, col)));
-        return fwkOK;
-    case fwkTYPE_FLOAT64:
-        std::fprintf(stream, "%lf", getAs<double>(offset, col));
-        return fwkOK;
-    default:
-        std::fprintf(stream, "%s", kUndefText);
-        return fwkE_MISMATCH;
-    }
+    return fwkVisitType(type(), [&](auto tag) -> _fwkCODE {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            using Text = ItemText<decltype(tag)>;
+            std::fprintf(stream, Text::printFormat(), getAs<typename Text::Value>(offset, col));
+            return fwkOK;
+        } else {
+            std::fprintf(stream, "%s", kUndefText);
+            return fwkE_MISMATCH;
+        }
+    });
 }
 
 _fwkCODE fwkVariant::printRow(FILE* stream, unsigned long offset, const char* itmSep) const
 {
-    if (stream == nullptr) {
-        FWK_LOG("Param <stream> is null");
+    if (!rowArgsOk(this, stream, "stream", offset, itmSep)) {
         return fwkE_NULL_PARAM;
     }
-    unsigned long cols = columns(this);
-    if (offset > length() || (offset == length() && cols > 0)) {
-        FWK_LOG("Param <offset> is out of range");
-        return fwkE_NULL_PARAM;
-    }
-    if (itmSep == nullptr) {
-        FWK_LOG("Param <itmSep> is null");
-        return fwkE_NULL_PARAM;
-    }
+    const unsigned long cols = columns(this);
     _fwkCODE code = fwkOK;
     for (unsigned long c = 0; c < cols; ++c) {
         if (c > 0) {
@@ -374,23 +336,10 @@ _fwkCODE fwkVariant::printRow(FILE* stream, unsigned long offset, const char* it
 
 _fwkCODE fwkVariant::print(FILE* stream, unsigned long offset, const char* rowSep, const char* itmSep) const
 {
-    if (stream == nullptr) {
-        FWK_LOG("Param <stream> is null");
+    if (!rowsArgsOk(this, stream, "stream", offset, rowSep, itmSep)) {
         return fwkE_NULL_PARAM;
     }
-    unsigned long len = length();
-    if (offset > len) {
-        FWK_LOG("Param <offset> is out of range");
-        return fwkE_NULL_PARAM;
-    }
-    if (rowSep == nullptr) {
-        FWK_LOG("Param <rowSep> is null");
-        return fwkE_NULL_PARAM;
-    }
-    if (itmSep == nullptr) {
-        FWK_LOG("Param <itmSep> is null");
-        return fwkE_NULL_PARAM;
-    }
+    const unsigned long len = length();
     for (unsigned long r = offset; r < len; ++r) {
         if (r > offset) {
             std::fprintf(stream, "%s", rowSep);

@@ -47,10 +47,10 @@ class PlainModel : public TreeModel {
 public:
     PlainModel()
     {
-        delete root;
-        root = new NamedItem(QStringLiteral("Name"), nullptr);
+        delete m_root;
+        m_root = new NamedItem(QStringLiteral("Name"), nullptr);
     }
-    TreeItem* rootNode() const { return root; }
+    TreeItem* rootNode() const { return m_root; }
     QModelIndex cell(int row, int column, TreeItem* node) const { return createIndex(row, column, node); }
     NamedItem* add(TreeItem* parent, const QString& name)
     {

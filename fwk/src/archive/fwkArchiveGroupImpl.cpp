@@ -138,7 +138,7 @@ _fwkCODE fwkArchiveGroupImpl::loadChildren()
     if (code != fwkOK) {
         return code;
     }
-    // Formulas, then user items (fwkArchiveGroupItemsImpl.cpp).
+    // Formulas, then user items (fwkArchiveGroupImpl_items.cpp).
     code = loadFormulas();
     if (code == fwkOK) {
         code = loadUserItems();

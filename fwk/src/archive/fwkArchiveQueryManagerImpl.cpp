@@ -525,54 +525,48 @@ bool fwkArchiveQueryDataImpl::seekDist(double d, signed char direction, unsigned
     return distances.seekMonotonic(&key, direction, idx) == fwkOK;
 }
 
-double fwkArchiveQueryDataImpl::getSampleAtTime(double t, unsigned long* idx, signed char raw,
-                                                signed char direction) const
+namespace {
+
+// The row `seek` finds, reported through `idx` and read by `read`;
+// NO_SAMPLE_VALUE (and `idx` untouched) when there is none.
+template <class Seek, class Read> double readAtSeek(Seek seek, unsigned long* idx, Read read)
 {
     unsigned long i = 0;
-    if (!seekTime(t, direction, &i)) {
+    if (!seek(&i)) {
         return NO_SAMPLE_VALUE;
     }
     if (idx != nullptr) {
         *idx = i;
     }
-    return getSampleAt(i, raw);
+    return read(i);
+}
+
+} // namespace
+
+double fwkArchiveQueryDataImpl::getSampleAtTime(double t, unsigned long* idx, signed char raw,
+                                                signed char direction) const
+{
+    return readAtSeek([&](unsigned long* i) { return seekTime(t, direction, i); }, idx,
+                      [&](unsigned long i) { return getSampleAt(i, raw); });
 }
 
 double fwkArchiveQueryDataImpl::getDistAtTime(double t, unsigned long* idx, signed char direction) const
 {
-    unsigned long i = 0;
-    if (!seekTime(t, direction, &i)) {
-        return NO_SAMPLE_VALUE;
-    }
-    if (idx != nullptr) {
-        *idx = i;
-    }
-    return getDistAt(i);
+    return readAtSeek([&](unsigned long* i) { return seekTime(t, direction, i); }, idx,
+                      [&](unsigned long i) { return getDistAt(i); });
 }
 
 double fwkArchiveQueryDataImpl::getSampleAtDist(double d, unsigned long* idx, signed char raw,
                                                 signed char direction) const
 {
-    unsigned long i = 0;
-    if (!seekDist(d, direction, &i)) {
-        return NO_SAMPLE_VALUE;
-    }
-    if (idx != nullptr) {
-        *idx = i;
-    }
-    return getSampleAt(i, raw);
+    return readAtSeek([&](unsigned long* i) { return seekDist(d, direction, i); }, idx,
+                      [&](unsigned long i) { return getSampleAt(i, raw); });
 }
 
 double fwkArchiveQueryDataImpl::getTimeAtDist(double d, unsigned long* idx, signed char direction) const
 {
-    unsigned long i = 0;
-    if (!seekDist(d, direction, &i)) {
-        return NO_SAMPLE_VALUE;
-    }
-    if (idx != nullptr) {
-        *idx = i;
-    }
-    return getTimeAt(i);
+    return readAtSeek([&](unsigned long* i) { return seekDist(d, direction, i); }, idx,
+                      [&](unsigned long i) { return getTimeAt(i); });
 }
 
 namespace {

@@ -16,6 +16,17 @@ std::uint32_t readWord(const unsigned char* p)
     return w;
 }
 
+// The bytes of `in` when a 32-bit word lies at `offset`; else null.
+const unsigned char* bytesWithWordAt(const fwkArray<unsigned char>* in, unsigned long offset)
+{
+    const unsigned long total = in->length();
+    const unsigned char* base = total != 0 ? in->get(0) : nullptr;
+    if (base == nullptr || offset > total || total - offset < 4) {
+        return nullptr;
+    }
+    return base;
+}
+
 } // namespace
 
 fwkUserData::fwkUserData()
@@ -103,9 +114,9 @@ _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned lo
         return fwkE_NULL_PARAM;
     }
     const unsigned long total = in->length();
-    const unsigned char* base = total != 0 ? in->get(0) : nullptr;
     // The length word and the record it announces must lie inside `in`.
-    if (base == nullptr || offset > total || total - offset < 4) {
+    const unsigned char* base = bytesWithWordAt(in, offset);
+    if (base == nullptr) {
         FWK_LOG(kSerialization);
         return fwkE_FORMAT;
     }
@@ -226,8 +237,8 @@ _fwkCODE fwkUserData::deserializeList(fwkList<fwkUserData*>* list, const fwkArra
         return fwkE_NULL_PARAM;
     }
     const unsigned long total = in->length();
-    const unsigned char* base = total != 0 ? in->get(0) : nullptr;
-    if (base == nullptr || offset > total || total - offset < 4) {
+    const unsigned char* base = bytesWithWordAt(in, offset);
+    if (base == nullptr) {
         FWK_LOG(kSerialization);
         return fwkE_FORMAT;
     }

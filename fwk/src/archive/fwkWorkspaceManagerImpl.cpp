@@ -1,6 +1,7 @@
 // The workspace manager: construction, the workspace file, the archive slots
 // with their derived archives, the query facade and the direct channel reads.
 #include "fwkWorkspaceManagerImpl.h"
+#include "fwkWorkspaceManagerImpl_internal.h"
 
 #include "fwkArchiveExporterImpl.h"
 #include "fwkArchiveImporterImpl.h"
@@ -12,14 +13,11 @@
 
 namespace {
 
-const char* const kSectionNames[3] = {"SECTION_DATA", "SECTION_DERIVED", "SECTION_USER"};
-const char* const kMacros = "MACROS";
+using fwkWorkspaceInternal::kSectionNames;
+using fwkWorkspaceInternal::sectionNamed;
+using fwkWorkspaceInternal::textOf;
 
-const char* textOf(const fwkString& s)
-{
-    const char* text = s.get(0);
-    return text != nullptr ? text : "";
-}
+const char* const kMacros = "MACROS";
 
 // True when both names lead to the same file.
 bool sameFile(const struct stat& st, const char* name)
@@ -255,14 +253,11 @@ _fwkCODE fwkWorkspaceManagerImpl::getWksSection(const char* path, ARCHIVES* sect
         FWK_LOG("Unable to get branch");
         return fwkE_FORMAT;
     }
-    for (int s = DATA_ARCHIVE; s <= USER_ARCHIVE; ++s) {
-        if (std::strcmp(textOf(branch), kSectionNames[s]) == 0) {
-            *section = static_cast<ARCHIVES>(s);
-            return fwkOK;
-        }
+    if (!sectionNamed(textOf(branch), section)) {
+        FWK_LOG("Unable to get branch section");
+        return fwkE_FORMAT;
     }
-    FWK_LOG("Unable to get branch section");
-    return fwkE_FORMAT;
+    return fwkOK;
 }
 
 // --- archive slots -------------------------------------------------------------------
@@ -600,7 +595,7 @@ const char* fwkWorkspaceManagerImpl::getDerivedArchiveFileName(int index) const
 fwkArchiveChannelImpl* fwkWorkspaceManagerImpl::EngineLink::getQueryChannel(const char* path,
                                                                             unsigned int archiveIndex)
 {
-    return m_manager->getChannel(path, 0, static_cast<int>(archiveIndex));
+    return _manager->getChannel(path, 0, static_cast<int>(archiveIndex));
 }
 
 _fwkCODE fwkWorkspaceManagerImpl::EngineLink::queryChannel(int archiveIndex, const char* path,
@@ -610,13 +605,13 @@ _fwkCODE fwkWorkspaceManagerImpl::EngineLink::queryChannel(int archiveIndex, con
                                                            fwkINTERPOLATION interpolation,
                                                            signed char roundStride)
 {
-    return m_manager->query(archiveIndex, path, from, to, density, values, timestamps, distances,
-                            interpolation, roundStride);
+    return _manager->query(archiveIndex, path, from, to, density, values, timestamps, distances,
+                           interpolation, roundStride);
 }
 
 fwkArchiveItemImpl* fwkWorkspaceManagerImpl::EngineLink::getParserItem(const char* path, int archiveIndex)
 {
-    return m_manager->getItem(path, 0, archiveIndex);
+    return _manager->getItem(path, 0, archiveIndex);
 }
 
 _fwkCODE fwkWorkspaceManagerImpl::getData(fwkArchiveQueryImpl* query, signed char refresh)

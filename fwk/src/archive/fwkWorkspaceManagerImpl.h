@@ -37,6 +37,11 @@ class fwkWorkspaceManagerImpl {
 public:
     // Name of the root attribute that marks a derived archive.
     static constexpr const char* DERIVED_MARKER = "derivedArchive";
+    // `local` and `archiveIndex` of a look-up in the workspace file itself: the
+    // workspace's own item, and as the (then unused) slot index the section
+    // kept in that file.
+    static constexpr boolean_t WORKSPACE_ITEM = 1;
+    static constexpr int WORKSPACE_FILE = USER_ARCHIVE;
 
     fwkWorkspaceManagerImpl();
     // Closes an open workspace, then frees the query engine, the importers and
@@ -140,7 +145,7 @@ private:
     // What the query engine and the evaluator reach of the manager.
     class EngineLink : public fwkArchiveQuerySource, public fwkArchiveParserSource {
     public:
-        explicit EngineLink(fwkWorkspaceManagerImpl* manager) : m_manager(manager) {}
+        explicit EngineLink(fwkWorkspaceManagerImpl* manager) : _manager(manager) {}
         fwkArchiveChannelImpl* getQueryChannel(const char* path, unsigned int archiveIndex) override;
         _fwkCODE queryChannel(int archiveIndex, const char* path, unsigned int from, unsigned int to,
                               unsigned long density, fwkVariant* values, fwkVariant* timestamps,
@@ -149,7 +154,7 @@ private:
         fwkArchiveItemImpl* getParserItem(const char* path, int archiveIndex) override;
 
     private:
-        fwkWorkspaceManagerImpl* m_manager;
+        fwkWorkspaceManagerImpl* _manager;
     };
 
     // The derived archive's file name of slot `index` into `out`.

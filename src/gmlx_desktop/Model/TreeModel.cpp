@@ -2,18 +2,18 @@
 
 #include "Model/TreeItem.h"
 
-TreeModel::TreeModel(QObject* parent) : QAbstractItemModel(parent), root(new TreeItem(nullptr))
+TreeModel::TreeModel(QObject* parent) : QAbstractItemModel(parent), m_root(new TreeItem(nullptr))
 {
 }
 
 TreeModel::~TreeModel()
 {
-    root->deleteLater();
+    m_root->deleteLater();
 }
 
 TreeItem* TreeModel::nodeOf(const QModelIndex& index) const
 {
-    return index.isValid() ? static_cast<TreeItem*>(index.internalPointer()) : root;
+    return index.isValid() ? static_cast<TreeItem*>(index.internalPointer()) : m_root;
 }
 
 QModelIndex TreeModel::index(int row, int column, const QModelIndex& parent) const
@@ -31,7 +31,7 @@ QModelIndex TreeModel::parent(const QModelIndex& index) const
         return QModelIndex();
     }
     TreeItem* parentNode = nodeOf(index)->parent();
-    if (parentNode == nullptr || parentNode == root) {
+    if (parentNode == nullptr || parentNode == m_root) {
         return QModelIndex();
     }
     return createIndex(parentNode->row(), 0, parentNode);
@@ -61,8 +61,8 @@ QVariant TreeModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QVariant();
     }
-    if (section >= 0 && section < root->columnCount()) {
-        return root->data(section);
+    if (section >= 0 && section < m_root->columnCount()) {
+        return m_root->data(section);
     }
     return tr("undefined");
 }

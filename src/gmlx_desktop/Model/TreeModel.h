@@ -30,7 +30,7 @@ protected:
     // The node of an index, the root for the invalid index.
     TreeItem* nodeOf(const QModelIndex& index) const;
 
-    TreeItem* root;
+    TreeItem* m_root;
 };
 
 #endif

@@ -6,6 +6,19 @@
 
 #include <QDebug>
 
+namespace {
+
+// The workspace's own channel at `path`; null without one.
+fwkArchiveChannelImpl* workspaceChannel(fwkWorkspaceManagerImpl* manager, const QString& path)
+{
+    return manager != nullptr ? manager->getChannel(FwkText::toFwk(path).constData(),
+                                                    fwkWorkspaceManagerImpl::WORKSPACE_ITEM,
+                                                    fwkWorkspaceManagerImpl::WORKSPACE_FILE)
+                              : nullptr;
+}
+
+} // namespace
+
 WorkspaceChannel::WorkspaceChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path)
     : WorkspaceItem(manager, parent, path)
 {
@@ -13,12 +26,12 @@ WorkspaceChannel::WorkspaceChannel(fwkWorkspaceManagerImpl* manager, TreeItem* p
 
 bool WorkspaceChannel::queryData(fwkArchiveQueryImpl* query, bool refresh)
 {
-    return manager != nullptr && manager->getData(query, refresh ? 1 : 0) == fwkOK;
+    return m_manager != nullptr && m_manager->getData(query, refresh ? 1 : 0) == fwkOK;
 }
 
 bool WorkspaceChannel::removeQuery(fwkArchiveQueryImpl* query)
 {
-    if (manager == nullptr || manager->remove(query) != fwkOK) {
+    if (m_manager == nullptr || m_manager->remove(query) != fwkOK) {
         qDebug() << "WorkspaceChannel::removeQuery: _queryManager->remove returned an Error";
         return false;
     }
@@ -27,8 +40,8 @@ bool WorkspaceChannel::removeQuery(fwkArchiveQueryImpl* query)
 
 bool WorkspaceChannel::setFormula(const QString& formula)
 {
-    if (manager == nullptr || manager->setFormulaBody(FwkText::toFwk(path).constData(),
-                                                      FwkText::toFwk(formula).constData()) != fwkOK) {
+    if (m_manager == nullptr || m_manager->setFormulaBody(FwkText::toFwk(m_path).constData(),
+                                                          FwkText::toFwk(formula).constData()) != fwkOK) {
         qDebug() << "WorkspaceChannel::setFormula() - setFormula returned an error";
         return false;
     }
@@ -38,8 +51,8 @@ bool WorkspaceChannel::setFormula(const QString& formula)
 bool WorkspaceChannel::evaluateFormula()
 {
     const char* errorText = nullptr;
-    if (manager == nullptr ||
-        manager->evaluateFormula(FwkText::toFwk(path).constData(), &errorText) != fwkOK) {
+    if (m_manager == nullptr ||
+        m_manager->evaluateFormula(FwkText::toFwk(m_path).constData(), &errorText) != fwkOK) {
         qDebug() << "WorkspaceChannel::evaluateFormula() - parser.evaluate() returned an error";
         return false;
     }
@@ -49,8 +62,7 @@ bool WorkspaceChannel::evaluateFormula()
 
 double WorkspaceChannel::getRate() const
 {
-    fwkArchiveChannelImpl* channel =
-        manager != nullptr ? manager->getChannel(FwkText::toFwk(path).constData(), 1, 2) : nullptr;
+    fwkArchiveChannelImpl* channel = workspaceChannel(m_manager, m_path);
     fwkArchiveTimeDimImpl* dim = channel != nullptr ? channel->getDimension() : nullptr;
     if (dim == nullptr) {
         qDebug() << "WorkspaceChannel::getRate() - Unable to get channel";
@@ -61,8 +73,7 @@ double WorkspaceChannel::getRate() const
 
 size_t WorkspaceChannel::getDepth() const
 {
-    const fwkArchiveChannelImpl* channel =
-        manager != nullptr ? manager->getChannel(FwkText::toFwk(path).constData(), 1, 2) : nullptr;
+    const fwkArchiveChannelImpl* channel = workspaceChannel(m_manager, m_path);
     if (channel == nullptr) {
         qDebug() << "WorkspaceChannel::getDepth() - Unable to get channel";
         return 0;
@@ -72,8 +83,7 @@ size_t WorkspaceChannel::getDepth() const
 
 QString WorkspaceChannel::getUnit() const
 {
-    fwkArchiveChannelImpl* channel =
-        manager != nullptr ? manager->getChannel(FwkText::toFwk(path).constData(), 1, 2) : nullptr;
+    fwkArchiveChannelImpl* channel = workspaceChannel(m_manager, m_path);
     if (channel == nullptr) {
         qDebug() << "WorkspaceChannel::getUnit() - Unable to get channel";
         return QString();

@@ -47,13 +47,13 @@ WorkspaceDataModel::WorkspaceDataModel(QObject* parent)
       m_tooltipHeader(tr("Signals:"))
 {
     // The plain root of the base gives way to the node of the archive root.
-    delete root;
-    root = new WorkspaceItem(m_manager, nullptr, QString());
+    delete m_root;
+    m_root = new WorkspaceItem(m_manager, nullptr, QString());
 }
 
 WorkspaceDataModel::~WorkspaceDataModel()
 {
-    root->deleteLater();
+    m_root->deleteLater();
     m_wrapper->deleteLater();
 }
 
@@ -165,7 +165,7 @@ int WorkspaceDataModel::openWorkspace(const QString& path)
     int result = 0;
     beginResetModel();
     for (const auto& section : sections) {
-        if (!appendItems(root, m_manager->getRootItem(section.section), false)) {
+        if (!appendItems(m_root, m_manager->getRootItem(section.section), false)) {
             qDebug() << section.failure;
             result = 2;
             break;
@@ -544,7 +544,9 @@ QStringList WorkspaceDataModel::getRates(const QModelIndex& index) const
     if (node->getKind() != WorkspaceItem::ITEM_GROUP) {
         return result;
     }
-    fwkArchiveGroupImpl* group = m_manager->getGroup(FwkText::toFwk(node->getPath()).constData(), 1, 2);
+    fwkArchiveGroupImpl* group =
+        m_manager->getGroup(FwkText::toFwk(node->getPath()).constData(),
+                            fwkWorkspaceManagerImpl::WORKSPACE_ITEM, fwkWorkspaceManagerImpl::WORKSPACE_FILE);
     fwkList<fwkArchiveTimeDimImpl*> dims;
     if (group == nullptr || group->getTimeDims(&dims) == nullptr) {
         return result;
@@ -672,7 +674,9 @@ bool WorkspaceDataModel::addChannel(const QString& name, const QString& timeDimN
         qDebug() << "WorkspaceDataModel::addChannel() - Invalid depth";
         return false;
     }
-    fwkArchiveGroupImpl* group = m_manager->getGroup(FwkText::toFwk(parentNode->getPath()).constData(), 1, 2);
+    fwkArchiveGroupImpl* group =
+        m_manager->getGroup(FwkText::toFwk(parentNode->getPath()).constData(),
+                            fwkWorkspaceManagerImpl::WORKSPACE_ITEM, fwkWorkspaceManagerImpl::WORKSPACE_FILE);
     if (group == nullptr) {
         qDebug() << "WorkspaceDataModel::addChannel() - Unable to get parent group";
         return false;
@@ -725,7 +729,7 @@ bool WorkspaceDataModel::addMacro(const QString& name)
 
 void WorkspaceDataModel::updateMeasureUnit(TreeItem* item)
 {
-    const TreeItem* parent = item != nullptr ? item : root;
+    const TreeItem* parent = item != nullptr ? item : m_root;
     const int n = parent->childCount();
     for (int i = 0; i < n; ++i) {
         TreeItem* child = parent->child(i);

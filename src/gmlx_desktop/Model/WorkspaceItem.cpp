@@ -7,7 +7,7 @@
 #include <QDebug>
 
 WorkspaceItem::WorkspaceItem(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path)
-    : TreeItem(parent), manager(manager), path(path)
+    : TreeItem(parent), m_manager(manager), m_path(path)
 {
 }
 
@@ -39,13 +39,13 @@ WorkspaceItem::ITEM_KINDS WorkspaceItem::getKind() const
     if (item == nullptr) {
         return ITEM_NONE;
     }
-    if (item == manager->getRootItem(DATA_ARCHIVE)) {
+    if (item == m_manager->getRootItem(DATA_ARCHIVE)) {
         return ITEM_DATA_ROOT;
     }
-    if (item == manager->getRootItem(DERIVED_ARCHIVE)) {
+    if (item == m_manager->getRootItem(DERIVED_ARCHIVE)) {
         return ITEM_DERIVED_ROOT;
     }
-    if (item == manager->getRootItem(USER_ARCHIVE)) {
+    if (item == m_manager->getRootItem(USER_ARCHIVE)) {
         return ITEM_USER_ROOT;
     }
     switch (item->getKind()) {
@@ -83,7 +83,7 @@ WorkspaceItem::ITEM_KINDS WorkspaceItem::getKind() const
 
 QString WorkspaceItem::getPath() const
 {
-    return path;
+    return m_path;
 }
 
 QString WorkspaceItem::getName() const
@@ -100,15 +100,15 @@ QString WorkspaceItem::getDescription() const
 
 fwkArchiveItemImpl* WorkspaceItem::fwkObjRef(bool local, int index) const
 {
-    if (manager == nullptr) {
+    if (m_manager == nullptr) {
         return nullptr;
     }
-    return manager->getItem(FwkText::toFwk(path).constData(), local ? 1 : 0, index);
+    return m_manager->getItem(FwkText::toFwk(m_path).constData(), local ? 1 : 0, index);
 }
 
 fwkWorkspaceManagerImpl* WorkspaceItem::wksObjRef() const
 {
-    return manager;
+    return m_manager;
 }
 
 void WorkspaceItem::refreshItem()

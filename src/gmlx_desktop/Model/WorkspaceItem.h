@@ -64,8 +64,8 @@ signals:
     void dataUpdated();
 
 protected:
-    fwkWorkspaceManagerImpl* manager;
-    QString path;
+    fwkWorkspaceManagerImpl* m_manager;
+    QString m_path;
 };
 
 #endif

@@ -376,11 +376,11 @@ QString GMLXChannel::getLabel(double value, CarId_t carId) const
 
 qreal GMLXChannel::getTrackLength(int archiveIndex) const
 {
-    if (manager == nullptr) {
+    if (m_manager == nullptr) {
         qDebug() << "Unable to get workspace manager";
         return -1.0;
     }
-    fwkArchiveGroupImpl* data = manager->isOpen() ? manager->getRootItem(DATA_ARCHIVE) : nullptr;
+    fwkArchiveGroupImpl* data = m_manager->isOpen() ? m_manager->getRootItem(DATA_ARCHIVE) : nullptr;
     fwkArchiveGroupImpl* wksGroup = data != nullptr ? data->getGroup(kSessionGroup) : nullptr;
     if (wksGroup == nullptr) {
         qDebug() << "Unable to get group data";
@@ -389,8 +389,8 @@ qreal GMLXChannel::getTrackLength(int archiveIndex) const
     fwkPath groupPath("", "::");
     const QByteArray pathText = QByteArray(wksGroup->getPath(&groupPath));
     fwkArchiveGroupImpl* group =
-        archiveIndex >= 0 && archiveIndex <= 1 && manager->isArchiveOpen(archiveIndex)
-            ? manager->getGroup(pathText.constData(), 0, archiveIndex)
+        archiveIndex >= 0 && archiveIndex <= 1 && m_manager->isArchiveOpen(archiveIndex)
+            ? m_manager->getGroup(pathText.constData(), 0, archiveIndex)
             : nullptr;
     if (group == nullptr) {
         qDebug() << "Unable to get item";

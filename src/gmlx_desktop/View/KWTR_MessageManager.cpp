@@ -5,7 +5,10 @@
 #include <QtDebug>
 #include <QtEndian>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -239,8 +242,30 @@ constexpr const char* kSignalNames[kSignalCount] = {
     "INTERNAL_FAULT",
 };
 
-// NCM_DBG_MOT4_DX
-constexpr SignalLayout kMot4Dx[] = {
+// Layout lists put together at compile time.
+template <std::size_t N> using LayoutList = std::array<SignalLayout, N>;
+
+// The fields of `bank` for the signals `shift` places further in the
+// catalogue, then `tail`. The right bank's messages (SX) have their fields
+// where the left bank's (DX) have them, and their signals follow the left
+// bank's in the same order.
+template <std::size_t N, std::size_t T = 0>
+constexpr LayoutList<N + T> bankLayout(const SignalLayout (&bank)[N], int shift,
+                                       const LayoutList<T>& tail = {})
+{
+    LayoutList<N + T> list{};
+    for (std::size_t i = 0; i < N; ++i) {
+        list[i] = bank[i];
+        list[i].signal = static_cast<KWTR_Signal>(bank[i].signal + shift);
+    }
+    for (std::size_t i = 0; i < T; ++i) {
+        list[N + i] = tail[i];
+    }
+    return list;
+}
+
+// NCM_DBG_MOT4_DX and NCM_DBG_MOT4_SX
+constexpr SignalLayout kMot4[] = {
     {KWTR_SIG_FR_dx, 7, 4, 0.034, 0.75},   {KWTR_SIG_LAMSONI_dx, 3, 5, 0.03, 0.7},
     {KWTR_SIG_RL_dx, 14, 6, 4, 0},         {KWTR_SIG_wnwa_dx, 8, 5, 1.875, -30},
     {KWTR_SIG_wnwe_dx, 19, 5, 1.875, -30}, {KWTR_SIG_ZWOUT_dx, 30, 6, 1.5, -30},
@@ -248,17 +273,32 @@ constexpr SignalLayout kMot4Dx[] = {
     {KWTR_SIG_zwspae_dx, 44, 6, 1.5, -30}, {KWTR_SIG_B_hfm_dx, 54, 1, 1, 0},
     {KWTR_SIG_zwgru_dx, 53, 6, 1.5, -30},  {KWTR_SIG_wdkba_dx, 63, 8, 0.392, 0},
 };
-// NCM_DBG_MOT4_SX
-constexpr SignalLayout kMot4Sx[] = {
-    {KWTR_SIG_FR_sx, 7, 4, 0.034, 0.75},   {KWTR_SIG_LAMSONI_sx, 3, 5, 0.03, 0.7},
-    {KWTR_SIG_RL_sx, 14, 6, 4, 0},         {KWTR_SIG_wnwa_sx, 8, 5, 1.875, -30},
-    {KWTR_SIG_wnwe_sx, 19, 5, 1.875, -30}, {KWTR_SIG_ZWOUT_sx, 30, 6, 1.5, -30},
-    {KWTR_SIG_zwbas_sx, 24, 6, 1.5, -30},  {KWTR_SIG_rlsol_w_sx, 34, 6, 4, 0},
-    {KWTR_SIG_zwspae_sx, 44, 6, 1.5, -30}, {KWTR_SIG_B_hfm_sx, 54, 1, 1, 0},
-    {KWTR_SIG_zwgru_sx, 53, 6, 1.5, -30},  {KWTR_SIG_wdkba_sx, 63, 8, 0.392, 0},
-};
-// NCM_DBG_MOT5_DX
-constexpr SignalLayout kMot5Dx[] = {
+// True when every signal of `bank` named "<stem>_dx" (or "_DX") has the
+// signal `shift` places later named "<stem>_sx".
+template <std::size_t N> constexpr bool pairsBanks(const SignalLayout (&bank)[N], int shift)
+{
+    for (const SignalLayout& l : bank) {
+        const char* dx = kSignalNames[l.signal];
+        const char* sx = kSignalNames[l.signal + shift];
+        std::size_t n = 0;
+        while (dx[n] != '\0' && dx[n] == sx[n]) {
+            ++n;
+        }
+        const bool endsDx =
+            (dx[n] == 'd' || dx[n] == 'D') && (dx[n + 1] == 'x' || dx[n + 1] == 'X') && dx[n + 2] == '\0';
+        if (n == 0 || dx[n - 1] != '_' || !endsDx || sx[n] != 's' || sx[n + 1] != 'x' || sx[n + 2] != '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr auto kMot4Dx = bankLayout(kMot4, 0);
+constexpr auto kMot4Sx = bankLayout(kMot4, KWTR_SIG_FR_sx - KWTR_SIG_FR_dx);
+static_assert(pairsBanks(kMot4, KWTR_SIG_FR_sx - KWTR_SIG_FR_dx), "MOT4 banks out of step");
+
+// NCM_DBG_MOT5_DX and NCM_DBG_MOT5_SX: the same first fields, then each its own.
+constexpr SignalLayout kMot5[] = {
     {KWTR_SIG_B_dluerk_dx, 7, 1, 1, 0},
     {KWTR_SIG_B_hks_dx, 6, 1, 1, 0},
     {KWTR_SIG_B_luaerk_dx, 5, 1, 1, 0},
@@ -273,29 +313,20 @@ constexpr SignalLayout kMot5Dx[] = {
     {KWTR_SIG_prsoll_w_dx, 24, 6, 0.34375, 0},
     {KWTR_SIG_PRIST_DX, 34, 6, 0.34375, 0},
     {KWTR_SIG_milsol_w_dx, 44, 6, 1.5625, 0},
-    {KWTR_SIG_T_Air, 54, 5, 4.375, -20},
-    {KWTR_SIG_DCLV_Actualmode, 49, 2, 1, 0},
-    {KWTR_SIG_DCLV_curLV, 63, 8, 2, 0},
 };
-// NCM_DBG_MOT5_SX
-constexpr SignalLayout kMot5Sx[] = {
-    {KWTR_SIG_B_dluerk_sx, 7, 1, 1, 0},
-    {KWTR_SIG_B_hks_sx, 6, 1, 1, 0},
-    {KWTR_SIG_B_luaerk_sx, 5, 1, 1, 0},
-    {KWTR_SIG_B_luerk_sx, 4, 1, 1, 0},
-    {KWTR_SIG_B_phada_sx, 3, 1, 1, 0},
-    {KWTR_SIG_B_phade_sx, 2, 1, 1, 0},
-    {KWTR_SIG_ChrCtl_flgMnfldActr_sx, 1, 1, 1, 0},
-    {KWTR_SIG_redist_sx, 0, 4, 1, 0},
-    {KWTR_SIG_mshfm_sx, 12, 6, 15.625, 0},
-    {KWTR_SIG_ChrCtl_ratMnfldActrPosnAct_sx, 22, 6, 1.5625, 0},
-    {KWTR_SIG_wbhxxs1_sx, 16, 8, 1.5, 0},
-    {KWTR_SIG_prsoll_w_sx, 24, 6, 0.34375, 0},
-    {KWTR_SIG_PRIST_sx, 34, 6, 0.34375, 0},
-    {KWTR_SIG_milsol_w_sx, 44, 6, 1.5625, 0},
-    {KWTR_SIG_DCHV_Actualmode, 62, 2, 1, 0},
-    {KWTR_SIG_DCHV_curHV, 54, 8, 0.1, 0},
-};
+constexpr auto kMot5Dx = bankLayout(kMot5, 0,
+                                    LayoutList<3>{{
+                                        {KWTR_SIG_T_Air, 54, 5, 4.375, -20},
+                                        {KWTR_SIG_DCLV_Actualmode, 49, 2, 1, 0},
+                                        {KWTR_SIG_DCLV_curLV, 63, 8, 2, 0},
+                                    }});
+constexpr auto kMot5Sx = bankLayout(kMot5, KWTR_SIG_B_dluerk_sx - KWTR_SIG_B_dluerk_dx,
+                                    LayoutList<2>{{
+                                        {KWTR_SIG_DCHV_Actualmode, 62, 2, 1, 0},
+                                        {KWTR_SIG_DCHV_curHV, 54, 8, 0.1, 0},
+                                    }});
+static_assert(pairsBanks(kMot5, KWTR_SIG_B_dluerk_sx - KWTR_SIG_B_dluerk_dx), "MOT5 banks out of step");
+
 // NCM_DBG_MOT_TRQ
 constexpr SignalLayout kMotTrq[] = {
     {KWTR_SIG_DrvPrgSwt_flgFrzHybManVal, 59, 1, 1, 0}, {KWTR_SIG_DrvPrgSwt_flgBoostBtn, 58, 1, 1, 0},
@@ -420,27 +451,32 @@ constexpr SignalLayout kHvsStatus[] = {
     {KWTR_SIG_INTERNAL_FAULT, 28, 4, 1, 0},
 };
 
+template <class List> constexpr MessageInfo messageInfo(const char* name, BitOrder order, const List& layouts)
+{
+    return {name, order, std::data(layouts), int(std::size(layouts))};
+}
+
 constexpr MessageInfo kMessages[kMessageCount] = {
-    {"NCM_DBG_MOT4_DX", BitOrder::Motorola, kMot4Dx, int(sizeof(kMot4Dx) / sizeof(kMot4Dx[0]))},
-    {"NCM_DBG_MOT4_SX", BitOrder::Motorola, kMot4Sx, int(sizeof(kMot4Sx) / sizeof(kMot4Sx[0]))},
-    {"NCM_DBG_MOT5_DX", BitOrder::Motorola, kMot5Dx, int(sizeof(kMot5Dx) / sizeof(kMot5Dx[0]))},
-    {"NCM_DBG_MOT5_SX", BitOrder::Motorola, kMot5Sx, int(sizeof(kMot5Sx) / sizeof(kMot5Sx[0]))},
-    {"NCM_DBG_MOT_TRQ", BitOrder::Motorola, kMotTrq, int(sizeof(kMotTrq) / sizeof(kMotTrq[0]))},
-    {"NCM_DBG_MOT_HYB", BitOrder::Motorola, kMotHyb, int(sizeof(kMotHyb) / sizeof(kMotHyb[0]))},
-    {"NCR_DEBUG_HI_Msg1", BitOrder::Motorola, kNcrMsg1, int(sizeof(kNcrMsg1) / sizeof(kNcrMsg1[0]))},
-    {"NCR_DEBUG_HI_Msg2", BitOrder::Motorola, kNcrMsg2, int(sizeof(kNcrMsg2) / sizeof(kNcrMsg2[0]))},
-    {"NCR_DEBUG_HI_Msg3", BitOrder::Motorola, kNcrMsg3, int(sizeof(kNcrMsg3) / sizeof(kNcrMsg3[0]))},
-    {"KELPOR_10_1_DX", BitOrder::Intel, kIgn1, int(sizeof(kIgn1) / sizeof(kIgn1[0]))},
-    {"KELPOR_10_1_SX", BitOrder::Intel, kIgn1, int(sizeof(kIgn1) / sizeof(kIgn1[0]))},
-    {"KELPOR_10_2_DX", BitOrder::Intel, kIgn2, int(sizeof(kIgn2) / sizeof(kIgn2[0]))},
-    {"KELPOR_10_2_SX", BitOrder::Intel, kIgn2, int(sizeof(kIgn2) / sizeof(kIgn2[0]))},
-    {"KELPOR_10_3_DX", BitOrder::Intel, kIgn3, int(sizeof(kIgn3) / sizeof(kIgn3[0]))},
-    {"KELPOR_10_3_SX", BitOrder::Intel, kIgn3, int(sizeof(kIgn3) / sizeof(kIgn3[0]))},
-    {"KELPOR_10_4_DX", BitOrder::Intel, kIgn4, int(sizeof(kIgn4) / sizeof(kIgn4[0]))},
-    {"KELPOR_10_4_SX", BitOrder::Intel, kIgn4, int(sizeof(kIgn4) / sizeof(kIgn4[0]))},
-    {"KELPOR_10_5_DX", BitOrder::Intel, kIgn5, int(sizeof(kIgn5) / sizeof(kIgn5[0]))},
-    {"KELPOR_10_5_SX", BitOrder::Intel, kIgn5, int(sizeof(kIgn5) / sizeof(kIgn5[0]))},
-    {"HVS_STATUS", BitOrder::Intel, kHvsStatus, int(sizeof(kHvsStatus) / sizeof(kHvsStatus[0]))},
+    messageInfo("NCM_DBG_MOT4_DX", BitOrder::Motorola, kMot4Dx),
+    messageInfo("NCM_DBG_MOT4_SX", BitOrder::Motorola, kMot4Sx),
+    messageInfo("NCM_DBG_MOT5_DX", BitOrder::Motorola, kMot5Dx),
+    messageInfo("NCM_DBG_MOT5_SX", BitOrder::Motorola, kMot5Sx),
+    messageInfo("NCM_DBG_MOT_TRQ", BitOrder::Motorola, kMotTrq),
+    messageInfo("NCM_DBG_MOT_HYB", BitOrder::Motorola, kMotHyb),
+    messageInfo("NCR_DEBUG_HI_Msg1", BitOrder::Motorola, kNcrMsg1),
+    messageInfo("NCR_DEBUG_HI_Msg2", BitOrder::Motorola, kNcrMsg2),
+    messageInfo("NCR_DEBUG_HI_Msg3", BitOrder::Motorola, kNcrMsg3),
+    messageInfo("KELPOR_10_1_DX", BitOrder::Intel, kIgn1),
+    messageInfo("KELPOR_10_1_SX", BitOrder::Intel, kIgn1),
+    messageInfo("KELPOR_10_2_DX", BitOrder::Intel, kIgn2),
+    messageInfo("KELPOR_10_2_SX", BitOrder::Intel, kIgn2),
+    messageInfo("KELPOR_10_3_DX", BitOrder::Intel, kIgn3),
+    messageInfo("KELPOR_10_3_SX", BitOrder::Intel, kIgn3),
+    messageInfo("KELPOR_10_4_DX", BitOrder::Intel, kIgn4),
+    messageInfo("KELPOR_10_4_SX", BitOrder::Intel, kIgn4),
+    messageInfo("KELPOR_10_5_DX", BitOrder::Intel, kIgn5),
+    messageInfo("KELPOR_10_5_SX", BitOrder::Intel, kIgn5),
+    messageInfo("HVS_STATUS", BitOrder::Intel, kHvsStatus),
 };
 
 // Bit position of a Motorola field's least significant bit in the byte-swapped
@@ -467,6 +503,7 @@ constexpr bool layoutsFit()
     }
     return true;
 }
+
 static_assert(layoutsFit(), "a signal's bit field leaves the 64-bit payload");
 
 // Position of each signal in each message's layout list, -1 when absent.

@@ -1,6 +1,7 @@
 #include "StderrCapture.h"
 #include "VariantTestSupport.h"
 #include "fwkArray.h"
+#include "fwkString.h"
 #include "fwkVariant.h"
 
 #include <gtest/gtest.h>
@@ -476,6 +477,73 @@ TEST(VariantCore, FreeFunctions)
     }
     EXPECT_EQ(fwkTYPE_sizeof(static_cast<fwkTYPE>(-1)), 0u);
     EXPECT_EQ(fwkTYPE_sizeof(static_cast<fwkTYPE>(1000)), 0u);
+}
+
+// Every operation that depends on the element type takes the same item type
+// for a code: -1 written through the typed accessor reads back wrapped to the
+// item, and the cast there and back, the interpolation and the text form agree
+// with it; codes without items are refused alike.
+TEST(VariantCore, EveryTypeCodeUsesItsItemType)
+{
+    struct Case {
+        int type;
+        unsigned long size;
+        double minusOne;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-1, 0, 0, nullptr},
+        {fwkTYPE_UNDEF, 0, 0, nullptr},
+        {fwkTYPE_CHAR, 1, -1, "\xff"},
+        {fwkTYPE_INT8, 1, -1, "-1"},
+        {fwkTYPE_UINT8, 1, 255, "255"},
+        {fwkTYPE_INT16, 2, -1, "-1"},
+        {fwkTYPE_UINT16, 2, 65535, "65535"},
+        {fwkTYPE_INT32, 4, -1, "-1"},
+        {fwkTYPE_UINT32, 4, 4294967295.0, "4294967295"},
+        {fwkTYPE_INT64, 8, -1, "-1"},
+        {fwkTYPE_UINT64, 8, 18446744073709551615.0, "18446744073709551615"},
+        {fwkTYPE_FLOAT32, 4, -1, "-1.000000"},
+        {fwkTYPE_FLOAT64, 8, -1, "-1.000000"},
+        {fwkTYPE_STRING, 0, 0, nullptr},
+        {13, 0, 0, nullptr},
+    };
+    const std::int32_t one = 1;
+    const fwkVariant int32(fwkTYPE_INT32, &one);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const fwkTYPE type = static_cast<fwkTYPE>(c.type);
+        EXPECT_EQ(fwkTYPE_sizeof(type), c.size);
+        StderrCapture cap;
+        fwkVariant v(type, nullptr, 1);
+        fwkVariant wide;
+        fwkVariant back;
+        fwkVariant mid;
+        fwkString text("", 0);
+        if (c.size == 0) {
+            EXPECT_EQ(v.setAs<int>(-1, 0, 0), 12);
+            EXPECT_EQ(v.getAs<double>(0, 0), 0.0);
+            EXPECT_EQ(v.cast(fwkTYPE_FLOAT64, &wide), 21);
+            EXPECT_EQ(int32.cast(type, &back), 9);
+            EXPECT_EQ(mid.interpolate(&v, &v, 2, 1), 21);
+            EXPECT_STREQ(v.printItem(&text, 0, 0), "qZD_UNDEF_TYPE");
+            continue;
+        }
+        ASSERT_EQ(v.setAs<int>(-1, 0, 0), 0);
+        EXPECT_EQ(v.getAs<double>(0, 0), c.minusOne);
+        ASSERT_EQ(v.cast(fwkTYPE_FLOAT64, &wide), 0);
+        EXPECT_EQ(wide.getAs<double>(0, 0), c.minusOne);
+        ASSERT_EQ(wide.cast(type, &back), 0);
+        EXPECT_EQ(back.type(), type);
+        EXPECT_EQ(std::memcmp(back.get(0, 0), v.get(0, 0), c.size), 0);
+        ASSERT_EQ(mid.interpolate(&v, &v, 2, 1), 0);
+        EXPECT_EQ(mid.getAs<double>(0, 0), c.minusOne);
+        EXPECT_STREQ(v.printItem(&text, 0, 0), c.text);
+        fwkVariant read(type, nullptr, 1);
+        ASSERT_EQ(read.scanfItem(c.text, type, 0, 0), 0);
+        EXPECT_EQ(std::memcmp(read.get(0, 0), v.get(0, 0), c.size), 0);
+        EXPECT_EQ(cap.text(), "");
+    }
 }
 
 TEST(VariantCore, CopyMakesAnEqualVariant)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 enum Where { NONE, WORKSPACE, DATA0, DERIVED0 };
@@ -102,6 +104,8 @@ TEST_F(WorkspaceTest, PathCases)
     fwkPath out("", "::");
     ARCHIVES section = USER_ARCHIVE;
     EXPECT_EQ(18, m_manager.wks2arc(&in, &section, &out));
+    EXPECT_STREQ("/", out.get()); // the branches before the bad section
+    EXPECT_EQ(USER_ARCHIVE, section);
     in.set("/::SECTION_DERIVED::Orvane::5.000000Hz");
     EXPECT_EQ(0, m_manager.wks2arc(&in, &section, &out));
     EXPECT_EQ(DERIVED_ARCHIVE, section);
@@ -210,4 +214,55 @@ TEST_F(WorkspaceTest, CreatorsReachTheOpenSlots)
         EXPECT_EQ(c.code, m_manager.deleteWksItem(c.path));
     }
     EXPECT_EQ(made, m_manager.getChannel(channelPath, 1, 2));
+}
+
+TEST_F(WorkspaceTest, CreatorsRecordTheStepThatFailed)
+{
+    openSlots(false);
+    // A group only the workspace has: its children cannot be copied to slot 0.
+    ASSERT_NE(nullptr, m_manager.createGroup(wks::kDerivedGroupPath, "WksOnly", 0));
+    const char* wksOnly = "/::SECTION_DERIVED::Orvane::WksOnly";
+
+    struct Case {
+        const char* what;
+        std::function<void*()> create;
+        const char* record;
+        const char* notRecorded;
+    };
+    const Case cases[] = {
+        {"null owner path", [&] { return m_manager.createGroup(nullptr, "g", 1); },
+         "Parameter <ownerPath> is null", nullptr},
+        {"group without owner", [&] { return m_manager.createGroup("/::SECTION_DERIVED::none", "g", 1); },
+         "Unable to retrieve owner group (LOCAL)", nullptr},
+        {"time dimension without owner",
+         [&] { return m_manager.createTimeDim(wks::kSpeedPath, "1Hz", 1.0, 10, 1); },
+         "Unable to retrieve owner group (LOCAL)", nullptr},
+        {"channel without owner",
+         [&] { return m_manager.createChannel(wks::kGroupPath, "c", "", fwkTYPE_INT8, 1, 1); },
+         "Unable to retrieve time dim owner (LOCAL)", nullptr},
+        {"argument without owner or source",
+         [&] { return m_manager.createArgument(wks::kGroupPath, "a", "/::none", 1); },
+         "Unable to retrieve channel owner (LOCAL)", "Unable to retrieve argument channel (LOCAL)"},
+        {"argument without source",
+         [&] { return m_manager.createArgument(wks::kSpeedPath, "a", "/::none", 1); },
+         "Unable to retrieve argument channel (LOCAL)", nullptr},
+        {"duplicate group", [&] { return m_manager.createGroup(wks::kDerivedGroupPath, "WksOnly", 1); },
+         "Unable to create group WksOnly", nullptr},
+        {"null name", [&] { return m_manager.createTimeDim(wks::kDerivedGroupPath, nullptr, 1.0, 10, 1); },
+         "Unable to create time dimension (null)", nullptr},
+        {"owner missing in the slot", [&] { return m_manager.createGroup(wksOnly, "g", 1); },
+         "Unable to retrieve owner group (EXTERNAL)", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StderrCapture capture;
+        EXPECT_EQ(nullptr, c.create());
+        const std::string text = capture.text();
+        EXPECT_TRUE(hasRecord(text, c.record)) << text;
+        if (c.notRecorded != nullptr) {
+            EXPECT_FALSE(hasRecord(text, c.notRecorded)) << text;
+        }
+    }
+    EXPECT_NE(nullptr, m_manager.getGroup("/::SECTION_DERIVED::Orvane::WksOnly::g", 1, 2));
+    EXPECT_EQ(nullptr, m_manager.getGroup("/::SECTION_DERIVED::Orvane::WksOnly::g", 0, 0));
 }

@@ -1,6 +1,7 @@
 // The workspace manager: event look-ups of a slot, macros, formula texts and
 // parameters, and formula evaluation in the open slots.
 #include "fwkWorkspaceManagerImpl.h"
+#include "fwkWorkspaceManagerImpl_internal.h"
 
 #include "fwkStringList.h"
 
@@ -9,24 +10,10 @@ namespace {
 // No occurrence carries the requested data value.
 constexpr _fwkCODE kNoOccurrence = 11;
 
-const char* textOf(const fwkString& s)
-{
-    const char* text = s.get(0);
-    return text != nullptr ? text : "";
-}
-
-const char* textOf(const fwkPath& p)
-{
-    const char* text = p.get();
-    return text != nullptr ? text : "";
-}
-
-const char* orNull(const char* text)
-{
-    return text != nullptr ? text : "(null)";
-}
-
 } // namespace
+
+using fwkWorkspaceInternal::orNull;
+using fwkWorkspaceInternal::textOf;
 
 // --- events -------------------------------------------------------------------------------
 
@@ -242,7 +229,7 @@ fwkList<fwkArchiveFormulaImpl*>* fwkWorkspaceManagerImpl::getMacros(fwkList<fwkA
 
 int fwkWorkspaceManagerImpl::setFormulaBody(const char* path, const char* body)
 {
-    fwkArchiveItemImpl* item = getItem(path, 1, 2);
+    fwkArchiveItemImpl* item = getItem(path, WORKSPACE_ITEM, WORKSPACE_FILE);
     if (item == nullptr) {
         FWK_LOG("Invalid path");
         return fwkE_INVALID;
@@ -284,7 +271,7 @@ int fwkWorkspaceManagerImpl::setFormulaBody(const char* path, const char* body)
 
 const char* fwkWorkspaceManagerImpl::getFormulaBody(const char* path, fwkString* out)
 {
-    fwkArchiveItemImpl* item = getItem(path, 1, 2);
+    fwkArchiveItemImpl* item = getItem(path, WORKSPACE_ITEM, WORKSPACE_FILE);
     if (item == nullptr) {
         FWK_LOG("Invalid path");
         return nullptr;
@@ -324,7 +311,7 @@ fwkArchiveParameterImpl* fwkWorkspaceManagerImpl::createParameter(const char* fo
 
 fwkArchiveFormulaImpl* fwkWorkspaceManagerImpl::getFormula(const char* path)
 {
-    fwkArchiveItemImpl* item = getItem(path, 1, 2);
+    fwkArchiveItemImpl* item = getItem(path, WORKSPACE_ITEM, WORKSPACE_FILE);
     if (item == nullptr || item->getKind() != fwkNetCDFHelper::NODEKIND_FORMULA) {
         return nullptr;
     }
@@ -333,7 +320,7 @@ fwkArchiveFormulaImpl* fwkWorkspaceManagerImpl::getFormula(const char* path)
 
 fwkArchiveParameterImpl* fwkWorkspaceManagerImpl::getParameter(const char* path)
 {
-    fwkArchiveItemImpl* item = getItem(path, 1, 2);
+    fwkArchiveItemImpl* item = getItem(path, WORKSPACE_ITEM, WORKSPACE_FILE);
     if (item == nullptr || item->getKind() != fwkNetCDFHelper::NODEKIND_PARAMETER) {
         return nullptr;
     }

@@ -2,28 +2,42 @@
 // the slots, list getters, creators and the copy of archive branches into the
 // workspace.
 #include "fwkWorkspaceManagerImpl.h"
+#include "fwkWorkspaceManagerImpl_internal.h"
 
 #include <cstring>
 
+using fwkWorkspaceInternal::kSectionNames;
+using fwkWorkspaceInternal::orNull;
+using fwkWorkspaceInternal::sectionNamed;
+using fwkWorkspaceInternal::textOf;
+
 namespace {
 
-const char* const kSectionNames[3] = {"SECTION_DATA", "SECTION_DERIVED", "SECTION_USER"};
-
-const char* textOf(const fwkString& s)
+// Appends the branches of `in` to `result`; for branch 1 `atSection` first
+// sets the text that stands in its place (null: none) or returns the code
+// that stops the copy.
+template <class AtSection> _fwkCODE copyBranches(const fwkPath* in, fwkPath* result, AtSection atSection)
 {
-    const char* text = s.get(0);
-    return text != nullptr ? text : "";
-}
-
-const char* textOf(const fwkPath& p)
-{
-    const char* text = p.get();
-    return text != nullptr ? text : "";
-}
-
-const char* orNull(const char* text)
-{
-    return text != nullptr ? text : "(null)";
+    fwkString branch;
+    const int n = in->getBranchCount();
+    for (int i = 0; i < n; ++i) {
+        if (in->getBranch(static_cast<unsigned long>(i), &branch) == nullptr) {
+            FWK_LOG("Unable to get branch");
+            return fwkE_FORMAT;
+        }
+        const char* text = textOf(branch);
+        if (i == 1) {
+            const _fwkCODE code = atSection(&text);
+            if (code != fwkOK) {
+                return code;
+            }
+        }
+        if (text != nullptr && result->appendBranch(text) == nullptr) {
+            FWK_LOG("Unable to add new branch to path");
+            return fwkE_INNER;
+        }
+    }
+    return fwkOK;
 }
 
 } // namespace
@@ -86,30 +100,17 @@ int fwkWorkspaceManagerImpl::wks2arc(const fwkPath* in, ARCHIVES* section, fwkPa
     }
     // `out` may be `in`: the archive path is formed apart first.
     fwkPath result("", "::");
-    fwkString branch;
-    const int n = in->getBranchCount();
-    for (int i = 0; i < n; ++i) {
-        if (in->getBranch(static_cast<unsigned long>(i), &branch) == nullptr) {
-            FWK_LOG("Unable to get branch");
-            return fwkE_FORMAT;
-        }
-        if (i != 1) {
-            if (result.appendBranch(textOf(branch)) == nullptr) {
-                FWK_LOG("Unable to add new branch to path");
-                return fwkE_INNER;
-            }
-            continue;
-        }
-        int s = DATA_ARCHIVE;
-        while (s <= USER_ARCHIVE && std::strcmp(textOf(branch), kSectionNames[s]) != 0) {
-            ++s;
-        }
-        if (s > USER_ARCHIVE) {
+    const _fwkCODE code = copyBranches(in, &result, [&](const char** text) {
+        if (!sectionNamed(*text, section)) {
             FWK_LOG("Unable to get branch section");
             out->set(textOf(result));
             return fwkE_FORMAT;
         }
-        *section = static_cast<ARCHIVES>(s);
+        *text = nullptr;
+        return fwkOK;
+    });
+    if (code != fwkOK) {
+        return code;
     }
     if (out->set(textOf(result)) == nullptr) {
         return fwkE_INNER;
@@ -143,17 +144,12 @@ int fwkWorkspaceManagerImpl::convertPathToSection(const fwkPath* inPath, fwkPath
         return fwkE_RANGE;
     }
     fwkPath result("", "::");
-    fwkString branch;
-    const int n = inPath->getBranchCount();
-    for (int i = 0; i < n; ++i) {
-        if (inPath->getBranch(static_cast<unsigned long>(i), &branch) == nullptr) {
-            FWK_LOG("Unable to get branch");
-            return fwkE_FORMAT;
-        }
-        if (result.appendBranch(i == 1 ? kSectionNames[outSection] : textOf(branch)) == nullptr) {
-            FWK_LOG("Unable to add new branch to path");
-            return fwkE_INNER;
-        }
+    const _fwkCODE copied = copyBranches(inPath, &result, [outSection](const char** text) {
+        *text = kSectionNames[outSection];
+        return fwkOK;
+    });
+    if (copied != fwkOK) {
+        return copied;
     }
     if (outPath->set(textOf(result)) == nullptr) {
         return fwkE_INNER;
@@ -163,44 +159,48 @@ int fwkWorkspaceManagerImpl::convertPathToSection(const fwkPath* inPath, fwkPath
 
 // --- typed getters ----------------------------------------------------------------------
 
-fwkArchiveGroupImpl* fwkWorkspaceManagerImpl::getGroup(const char* path, boolean_t local, int archiveIndex)
+namespace {
+
+// `item` as an Item when it is of kind `kind` (or `alsoKind`); else null.
+template <class Item>
+Item* ofKind(fwkArchiveItemImpl* item, fwkNetCDFHelper::_NODEKIND kind, fwkNetCDFHelper::_NODEKIND alsoKind)
 {
-    fwkArchiveItemImpl* item = getItem(path, local, archiveIndex);
-    if (item == nullptr || (item->getKind() != fwkNetCDFHelper::NODEKIND_GROUP &&
-                            item->getKind() != fwkNetCDFHelper::NODEKIND_ARCHIVE)) {
+    if (item == nullptr || (item->getKind() != kind && item->getKind() != alsoKind)) {
         return nullptr;
     }
-    return dynamic_cast<fwkArchiveGroupImpl*>(item);
+    return dynamic_cast<Item*>(item);
+}
+
+} // namespace
+
+fwkArchiveGroupImpl* fwkWorkspaceManagerImpl::getGroup(const char* path, boolean_t local, int archiveIndex)
+{
+    return ofKind<fwkArchiveGroupImpl>(getItem(path, local, archiveIndex), fwkNetCDFHelper::NODEKIND_GROUP,
+                                       fwkNetCDFHelper::NODEKIND_ARCHIVE);
 }
 
 fwkArchiveTimeDimImpl* fwkWorkspaceManagerImpl::getTimeDim(const char* path, boolean_t local,
                                                            int archiveIndex)
 {
-    fwkArchiveItemImpl* item = getItem(path, local, archiveIndex);
-    if (item == nullptr || item->getKind() != fwkNetCDFHelper::NODEKIND_TIMEDIM) {
-        return nullptr;
-    }
-    return dynamic_cast<fwkArchiveTimeDimImpl*>(item);
+    return ofKind<fwkArchiveTimeDimImpl>(getItem(path, local, archiveIndex),
+                                         fwkNetCDFHelper::NODEKIND_TIMEDIM,
+                                         fwkNetCDFHelper::NODEKIND_TIMEDIM);
 }
 
 fwkArchiveChannelImpl* fwkWorkspaceManagerImpl::getChannel(const char* path, boolean_t local,
                                                            int archiveIndex)
 {
-    fwkArchiveItemImpl* item = getItem(path, local, archiveIndex);
-    if (item == nullptr || item->getKind() != fwkNetCDFHelper::NODEKIND_CHANNEL) {
-        return nullptr;
-    }
-    return dynamic_cast<fwkArchiveChannelImpl*>(item);
+    return ofKind<fwkArchiveChannelImpl>(getItem(path, local, archiveIndex),
+                                         fwkNetCDFHelper::NODEKIND_CHANNEL,
+                                         fwkNetCDFHelper::NODEKIND_CHANNEL);
 }
 
 fwkArchiveArgumentImpl* fwkWorkspaceManagerImpl::getArgument(const char* path, boolean_t local,
                                                              int archiveIndex)
 {
-    fwkArchiveItemImpl* item = getItem(path, local, archiveIndex);
-    if (item == nullptr || item->getKind() != fwkNetCDFHelper::NODEKIND_ARGUMENT) {
-        return nullptr;
-    }
-    return dynamic_cast<fwkArchiveArgumentImpl*>(item);
+    return ofKind<fwkArchiveArgumentImpl>(getItem(path, local, archiveIndex),
+                                          fwkNetCDFHelper::NODEKIND_ARGUMENT,
+                                          fwkNetCDFHelper::NODEKIND_ARGUMENT);
 }
 
 // --- list getters -----------------------------------------------------------------------
@@ -277,160 +277,146 @@ fwkWorkspaceManagerImpl::getArguments(const char* ownerPath, fwkList<fwkArchiveA
 
 // --- creators ---------------------------------------------------------------------------
 
-fwkArchiveGroupImpl* fwkWorkspaceManagerImpl::createGroup(const char* ownerPath, const char* name,
-                                                          boolean_t alsoExternal)
+namespace {
+
+// Records of one creator; `what` names the item in "Unable to create %s %s".
+struct CreatorTexts {
+    const char* what;
+    const char* noOwner;
+    const char* noExternalOwner;
+    const char* notCopied;
+};
+
+// The item `make(owner)` creates under the workspace owner and, with
+// `alsoExternal`, under the owner `externalOwner(slot)` of every open slot
+// that `wanted(slot)` accepts. Null when the workspace item could not be made
+// or a slot failed; the items made stay.
+template <class Owner, class ExternalOwner, class Make, class Wanted>
+auto createWithCopies(Owner* owner, const char* name, boolean_t alsoExternal, ExternalOwner externalOwner,
+                      Make make, Wanted wanted, const CreatorTexts& texts) -> decltype(make(owner))
 {
-    if (ownerPath == nullptr) {
-        FWK_LOG("Parameter <ownerPath> is null");
-        return nullptr;
-    }
-    fwkArchiveGroupImpl* owner = getGroup(ownerPath, 1, 2);
     if (owner == nullptr) {
-        FWK_LOG("Unable to retrieve owner group (LOCAL)");
+        FWK_LOG("%s", texts.noOwner);
         return nullptr;
     }
-    fwkArchiveGroupImpl* result = owner->createGroup(name);
+    auto* result = make(owner);
     if (result == nullptr) {
-        FWK_LOG("Unable to create group %s", orNull(name));
+        FWK_LOG("Unable to create %s %s", texts.what, orNull(name));
         return nullptr;
     }
     if (!alsoExternal) {
         return result;
     }
-    fwkPath itemPath(ownerPath, "::");
-    itemPath.appendBranch(name);
     for (int slot = 0; slot < 2; ++slot) {
-        if (!isArchiveOpen(slot) || getItem(textOf(itemPath), 0, slot) != nullptr) {
+        if (!wanted(slot)) {
             continue;
         }
-        fwkArchiveGroupImpl* external = getGroup(ownerPath, 0, slot);
+        Owner* external = externalOwner(slot);
         if (external == nullptr) {
-            FWK_LOG("Unable to retrieve owner group (EXTERNAL)");
+            FWK_LOG("%s", texts.noExternalOwner);
             result = nullptr;
-        } else if (external->createGroup(name) == nullptr) {
-            FWK_LOG("Unable to duplicate group into EXTERNAL archive");
+        } else if (make(external) == nullptr) {
+            FWK_LOG("%s", texts.notCopied);
             result = nullptr;
         }
     }
     return result;
+}
+
+bool ownerPathGiven(const char* ownerPath)
+{
+    if (ownerPath == nullptr) {
+        FWK_LOG("Parameter <ownerPath> is null");
+        return false;
+    }
+    return true;
+}
+
+// A group or time dimension is copied only into the open slots that lack it.
+bool slotLacks(fwkWorkspaceManagerImpl* manager, int slot, const char* ownerPath, const char* name)
+{
+    fwkPath itemPath(ownerPath, "::");
+    itemPath.appendBranch(name);
+    return manager->isArchiveOpen(slot) && manager->getItem(textOf(itemPath), 0, slot) == nullptr;
+}
+
+} // namespace
+
+fwkArchiveGroupImpl* fwkWorkspaceManagerImpl::createGroup(const char* ownerPath, const char* name,
+                                                          boolean_t alsoExternal)
+{
+    if (!ownerPathGiven(ownerPath)) {
+        return nullptr;
+    }
+    static const CreatorTexts texts = {"group", "Unable to retrieve owner group (LOCAL)",
+                                       "Unable to retrieve owner group (EXTERNAL)",
+                                       "Unable to duplicate group into EXTERNAL archive"};
+    return createWithCopies(
+        getGroup(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE), name, alsoExternal,
+        [&](int slot) { return getGroup(ownerPath, 0, slot); },
+        [&](fwkArchiveGroupImpl* owner) { return owner->createGroup(name); },
+        [&](int slot) { return slotLacks(this, slot, ownerPath, name); }, texts);
 }
 
 fwkArchiveTimeDimImpl* fwkWorkspaceManagerImpl::createTimeDim(const char* ownerPath, const char* name,
                                                               double rate, unsigned long capacity,
                                                               boolean_t alsoExternal)
 {
-    if (ownerPath == nullptr) {
-        FWK_LOG("Parameter <ownerPath> is null");
+    if (!ownerPathGiven(ownerPath)) {
         return nullptr;
     }
-    fwkArchiveGroupImpl* owner = getGroup(ownerPath, 1, 2);
-    if (owner == nullptr) {
-        FWK_LOG("Unable to retrieve owner group (LOCAL)");
-        return nullptr;
-    }
-    fwkArchiveTimeDimImpl* result = owner->createTimeDim(name, rate, capacity);
-    if (result == nullptr) {
-        FWK_LOG("Unable to create time dimension %s", orNull(name));
-        return nullptr;
-    }
-    if (!alsoExternal) {
-        return result;
-    }
-    fwkPath itemPath(ownerPath, "::");
-    itemPath.appendBranch(name);
-    for (int slot = 0; slot < 2; ++slot) {
-        if (!isArchiveOpen(slot) || getItem(textOf(itemPath), 0, slot) != nullptr) {
-            continue;
-        }
-        fwkArchiveGroupImpl* external = getGroup(ownerPath, 0, slot);
-        if (external == nullptr) {
-            FWK_LOG("Unable to retrieve owner group (EXTERNAL)");
-            result = nullptr;
-        } else if (external->createTimeDim(name, rate, capacity) == nullptr) {
-            FWK_LOG("Unable to duplicate time dimension into EXTERNAL archive");
-            result = nullptr;
-        }
-    }
-    return result;
+    static const CreatorTexts texts = {"time dimension", "Unable to retrieve owner group (LOCAL)",
+                                       "Unable to retrieve owner group (EXTERNAL)",
+                                       "Unable to duplicate time dimension into EXTERNAL archive"};
+    return createWithCopies(
+        getGroup(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE), name, alsoExternal,
+        [&](int slot) { return getGroup(ownerPath, 0, slot); },
+        [&](fwkArchiveGroupImpl* owner) { return owner->createTimeDim(name, rate, capacity); },
+        [&](int slot) { return slotLacks(this, slot, ownerPath, name); }, texts);
 }
 
+// A channel or argument is created in every open slot; the slot's owner
+// refuses a duplicate.
 fwkArchiveChannelImpl* fwkWorkspaceManagerImpl::createChannel(const char* ownerPath, const char* name,
                                                               const char* unit, fwkTYPE type,
                                                               unsigned long depth, boolean_t alsoExternal)
 {
-    if (ownerPath == nullptr) {
-        FWK_LOG("Parameter <ownerPath> is null");
+    if (!ownerPathGiven(ownerPath)) {
         return nullptr;
     }
-    fwkArchiveTimeDimImpl* owner = getTimeDim(ownerPath, 1, 2);
-    if (owner == nullptr) {
-        FWK_LOG("Unable to retrieve time dim owner (LOCAL)");
-        return nullptr;
-    }
-    fwkArchiveChannelImpl* result = owner->createChannel(name, unit, type, depth);
-    if (result == nullptr) {
-        FWK_LOG("Unable to create channel %s", orNull(name));
-        return nullptr;
-    }
-    if (!alsoExternal) {
-        return result;
-    }
-    for (int slot = 0; slot < 2; ++slot) {
-        if (!isArchiveOpen(slot)) {
-            continue;
-        }
-        fwkArchiveTimeDimImpl* external = getTimeDim(ownerPath, 0, slot);
-        if (external == nullptr) {
-            FWK_LOG("Unable to retrieve time dim owner (EXTERNAL)");
-            result = nullptr;
-        } else if (external->createChannel(name, unit, type, depth) == nullptr) {
-            FWK_LOG("Unable to duplicate channel into EXTERNAL archive");
-            result = nullptr;
-        }
-    }
-    return result;
+    static const CreatorTexts texts = {"channel", "Unable to retrieve time dim owner (LOCAL)",
+                                       "Unable to retrieve time dim owner (EXTERNAL)",
+                                       "Unable to duplicate channel into EXTERNAL archive"};
+    return createWithCopies(
+        getTimeDim(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE), name, alsoExternal,
+        [&](int slot) { return getTimeDim(ownerPath, 0, slot); },
+        [&](fwkArchiveTimeDimImpl* owner) { return owner->createChannel(name, unit, type, depth); },
+        [&](int slot) { return isArchiveOpen(slot) != 0; }, texts);
 }
 
 fwkArchiveArgumentImpl* fwkWorkspaceManagerImpl::createArgument(const char* ownerPath, const char* name,
                                                                 const char* sourcePath,
                                                                 boolean_t alsoExternal)
 {
-    if (ownerPath == nullptr) {
-        FWK_LOG("Parameter <ownerPath> is null");
+    if (!ownerPathGiven(ownerPath)) {
         return nullptr;
     }
-    fwkArchiveChannelImpl* owner = getChannel(ownerPath, 1, 2);
-    if (owner == nullptr) {
-        FWK_LOG("Unable to retrieve channel owner (LOCAL)");
-        return nullptr;
-    }
-    fwkArchiveChannelImpl* source = getChannel(sourcePath, 1, 2);
-    if (source == nullptr) {
+    fwkArchiveChannelImpl* owner = getChannel(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE);
+    // The source is looked for only under an existing owner; every slot's
+    // argument is made from the workspace's source channel.
+    fwkArchiveChannelImpl* source =
+        owner != nullptr ? getChannel(sourcePath, WORKSPACE_ITEM, WORKSPACE_FILE) : nullptr;
+    if (owner != nullptr && source == nullptr) {
         FWK_LOG("Unable to retrieve argument channel (LOCAL)");
         return nullptr;
     }
-    fwkArchiveArgumentImpl* result = owner->createArgument(name, source);
-    if (result == nullptr) {
-        FWK_LOG("Unable to create argument %s", orNull(name));
-        return nullptr;
-    }
-    if (!alsoExternal) {
-        return result;
-    }
-    for (int slot = 0; slot < 2; ++slot) {
-        if (!isArchiveOpen(slot)) {
-            continue;
-        }
-        fwkArchiveChannelImpl* external = getChannel(ownerPath, 0, slot);
-        if (external == nullptr) {
-            FWK_LOG("Unable to retrieve channel owner (EXTERNAL)");
-            result = nullptr;
-        } else if (external->createArgument(name, source) == nullptr) {
-            FWK_LOG("Unable to duplicate argument into EXTERNAL archive");
-            result = nullptr;
-        }
-    }
-    return result;
+    static const CreatorTexts texts = {"argument", "Unable to retrieve channel owner (LOCAL)",
+                                       "Unable to retrieve channel owner (EXTERNAL)",
+                                       "Unable to duplicate argument into EXTERNAL archive"};
+    return createWithCopies(
+        owner, name, alsoExternal, [&](int slot) { return getChannel(ownerPath, 0, slot); },
+        [&](fwkArchiveChannelImpl* channel) { return channel->createArgument(name, source); },
+        [&](int slot) { return isArchiveOpen(slot) != 0; }, texts);
 }
 
 fwkArchiveItemImpl* fwkWorkspaceManagerImpl::buildItem(int archiveIndex, const char* archivePath)
@@ -553,7 +539,7 @@ int fwkWorkspaceManagerImpl::deleteWksItem(const char* path)
         FWK_LOG("The object cannot be deleted: it belongs to a read-only section");
         return fwkE_INNER;
     }
-    fwkArchiveItemImpl* item = getItem(path, 1, 2);
+    fwkArchiveItemImpl* item = getItem(path, WORKSPACE_ITEM, WORKSPACE_FILE);
     if (item == nullptr) {
         FWK_LOG("Invalid path");
         return fwkE_INNER;
