@@ -74,6 +74,22 @@ QStringList segmentWords(const QString& gpx)
     return words;
 }
 
+// A usable track whose root also holds one element chain, so that elements
+// nest `levels` deep in all (the track itself needs four).
+QByteArray deepGpx(const QStringList& segment, int levels)
+{
+    const int chain = levels - 1;
+    QByteArray text = gpxFile(segment, QString(), "Other");
+    QByteArray nested;
+    nested.reserve(chain * 7 + 8);
+    for (int i = 0; i < chain; ++i)
+        nested += "<e>";
+    for (int i = 0; i < chain; ++i)
+        nested += "</e>";
+    text.replace("</gpx>", nested + "</gpx>");
+    return text;
+}
+
 } // namespace
 
 class TestGpx : public QObject {
@@ -94,6 +110,10 @@ private slots:
     void malformedInputKeepsTrack_data();
     void malformedInputKeepsTrack();
     void fileFailures();
+    void deepNesting();
+    void nestingAtLimit();
+    void badBoundsKeepTheTrack_data();
+    void badBoundsKeepTheTrack();
 
     void nodeAtDistance();
     void cursor();
@@ -338,10 +358,8 @@ void TestGpx::malformedInputKeepsTrack_data()
     QTest::newRow("no segment") << QByteArray("<gpx><trk><name>Other</name></trk></gpx>");
     QTest::newRow("no readable point")
         << gpxFile({"<trkpt lat=\"x\" lon=\"1\"/>", "<rtept lat=\"1\" lon=\"1\"/>"}, QString(), "Other");
-    QTest::newRow("bounds attribute missing")
-        << gpxFile(seg.mid(0, 4), "<bounds maxlat=\"46\" maxlon=\"8\" minlat=\"44\"/>", "Other");
-    QTest::newRow("bounds attribute not a number") << gpxFile(
-        seg.mid(0, 4), "<bounds maxlat=\"46\" maxlon=\"8\" minlat=\"south\" minlon=\"6\"/>", "Other");
+    QTest::newRow("undeclared entity") << gpxFile(seg.mid(0, 4), "<desc>&nosuch;</desc>", "Other");
+    QTest::newRow("nested too deep") << deepGpx(seg.mid(0, 4), 65);
 }
 
 void TestGpx::malformedInputKeepsTrack()
@@ -408,6 +426,114 @@ void TestGpx::fileFailures()
     QCOMPARE(track.count(), 1);
     QCOMPARE(h.getPoints().size(), L.size() + 1);
     QVERIFY(!h.saveGpx(dir.filePath("no/such/folder/x.gpx")));
+}
+
+void TestGpx::deepNesting()
+{
+    // Tens of thousands of levels would overflow the stack inside the DOM
+    // parser; the read is refused before it, whether from a file or memory.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<GeoCoordinate> L = loop();
+    QStringList seg;
+    for (int i = 0; i < L.size(); ++i)
+        seg << pt(L[i], i == 0 ? "starttime" : QString());
+    const QByteArray deep = deepGpx(seg, 60000);
+    const QString deepPath = dir.filePath("Deep.gpx");
+    {
+        QFile f(deepPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(deep), qint64(deep.size()));
+    }
+
+    // Without a track before: nothing read, nothing to save, file untouched.
+    GpxHandler empty;
+    QSignalSpy emptyTrack(&empty, &GpxHandler::trackChanged);
+    QVERIFY(!empty.openGpx(deepPath));
+    QCOMPARE(emptyTrack.count(), 1);
+    QVERIFY(empty.getPoints().isEmpty());
+    QVERIFY(!empty.saveGpx(deepPath));
+    {
+        QFile f(deepPath);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), deep);
+    }
+
+    // With a track before: the old document stays and is what gets saved.
+    GpxHandler h;
+    QVERIFY(h.setGpx(gpxFile(seg)));
+    const QString text = h.gpx();
+    const auto points = h.getPoints();
+    QVERIFY(!h.openGpx(deepPath));
+    QVERIFY(!h.setGpx(deep));
+    QCOMPARE(h.gpx(), text);
+    QCOMPARE(h.getPoints(), points);
+    QCOMPARE(h.trackName(), QString("Ring"));
+    const QString saved = dir.filePath("Saved.gpx");
+    QVERIFY(h.saveGpx(saved));
+    GpxHandler again;
+    QVERIFY(again.openGpx(saved));
+    QCOMPARE(again.getPoints(), points);
+}
+
+void TestGpx::nestingAtLimit()
+{
+    // 64 levels are read and written back whole; the writer walks the tree
+    // without recursion and indents each level by one blank.
+    const QList<GeoCoordinate> L = loop();
+    QStringList seg;
+    for (const GeoCoordinate& p : L)
+        seg << pt(p);
+    GpxHandler h;
+    QVERIFY(h.setGpx(deepGpx(seg, 64)));
+    QCOMPARE(h.trackName(), QString("Other"));
+    QCOMPARE(h.getPoints().size(), L.size() + 1);
+    const QString text = h.gpx();
+    QVERIFY(text.contains(QString(63, ' ') + "<e/>\n"));
+    QCOMPARE(text.count("<e>"), 62);
+    QCOMPARE(text.count("</e>"), 62);
+    GpxHandler copy;
+    QVERIFY(copy.setGpx(text.toUtf8()));
+    QCOMPARE(copy.gpx(), text);
+    QVERIFY(!copy.setGpx(deepGpx(seg, 65)));
+    QCOMPARE(copy.gpx(), text);
+}
+
+void TestGpx::badBoundsKeepTheTrack_data()
+{
+    QTest::addColumn<QString>("bounds");
+    QTest::newRow("attribute missing") << "<bounds maxlat=\"46\" maxlon=\"8\" minlat=\"44\"/>";
+    QTest::newRow("not a number") << "<bounds maxlat=\"46\" maxlon=\"8\" minlat=\"south\" minlon=\"6\"/>";
+    QTest::newRow("not finite") << "<bounds maxlat=\"inf\" maxlon=\"8\" minlat=\"44\" minlon=\"6\"/>";
+}
+
+void TestGpx::badBoundsKeepTheTrack()
+{
+    // One unreadable attribute loses only the bounds: the new points,
+    // markers and closed flag are read, the old bounds stay, the result is false.
+    QFETCH(QString, bounds);
+    const QList<GeoCoordinate> L = loop();
+    QStringList ring;
+    for (int i = 0; i < L.size(); ++i)
+        ring << pt(L[i], i == 0 ? "starttime" : i == 3 ? "intertime" : QString());
+    GpxHandler h;
+    QVERIFY(h.setGpx(gpxFile(ring, "<bounds maxlat=\"46\" maxlon=\"8\" minlat=\"44\" minlon=\"6\"/>")));
+    const QRectF oldBounds = h.getBounds();
+    h.setCursorPosition(h.getDistance(L[3]));
+
+    QStringList stage;
+    for (int i = 0; i < 5; ++i)
+        stage << pt(L[i], i == 0 ? "starttime" : i == 2 ? "intertime" : i == 4 ? "finishtime" : QString());
+    QSignalSpy track(&h, &GpxHandler::trackChanged);
+    QVERIFY(!h.setGpx(gpxFile(stage, bounds, "Stage")));
+    QCOMPARE(track.count(), 1);
+    QCOMPARE(h.getPoints(), L.mid(0, 5));
+    QCOMPARE(h.getMarkers(), QList<GeoCoordinate>({L[0], L[2], L[4]}));
+    QVERIFY(h.isOpen());
+    QCOMPARE(h.trackName(), QString("Stage"));
+    QCOMPARE(h.getBounds(), oldBounds);
+    QCOMPARE(h.getCursorPosition(), 0.0);
+    QCOMPARE(segmentWords(h.gpx()), QStringList({"starttime", "", "intertime", "", "finishtime"}));
 }
 
 void TestGpx::nodeAtDistance()
