@@ -120,6 +120,7 @@ private slots:
     void moveStart();
     void moveStartOntoOtherWords();
     void oppositeDirection();
+    void oppositeDirectionAppendsSwappedWord();
     void addAndRemoveMarkers();
     void removeMarkerByDistanceWithoutMatch();
     void renameTrack();
@@ -710,6 +711,35 @@ void TestGpx::oppositeDirection()
     QSignalSpy oneTrack(&one, &GpxHandler::trackChanged);
     one.setOppositeDirection();
     QCOMPARE(oneTrack.count(), 0);
+}
+
+void TestGpx::oppositeDirectionAppendsSwappedWord()
+{
+    // The swapped word is a new last child of its point; other children keep
+    // their places and the old word is gone.
+    const QList<GeoCoordinate> L = loop();
+    const QStringList stage = {
+        QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><name>starttime</name><ele>12</ele></trkpt>")
+            .arg(num(L[0].latitude()), num(L[0].longitude())),
+        pt(L[1]), pt(L[2]),
+        QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><name>finishtime</name><time>t</time></trkpt>")
+            .arg(num(L[3].latitude()), num(L[3].longitude()))};
+    GpxHandler h;
+    QVERIFY(h.setGpx(gpxFile(stage)));
+    h.setOppositeDirection();
+    QDomDocument doc;
+    QVERIFY(doc.setContent(h.gpx()));
+    const QDomNode segment = doc.elementsByTagName("trkseg").item(0);
+    QStringList children;
+    for (QDomNode n = segment.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        QStringList parts;
+        for (QDomNode k = n.firstChild(); !k.isNull(); k = k.nextSibling())
+            parts << k.nodeName() + ":" + k.toElement().text();
+        children << parts.join(',');
+    }
+    QCOMPARE(children, QStringList({"time:t,name:starttime", "", "", "ele:12,name:finishtime"}));
+    QCOMPARE(h.getMarkers(), QList<GeoCoordinate>({L[3], L[0]}));
+    QVERIFY(h.isOpen());
 }
 
 void TestGpx::addAndRemoveMarkers()

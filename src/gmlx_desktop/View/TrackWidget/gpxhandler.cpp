@@ -664,15 +664,14 @@ void GpxHandler::setOppositeDirection()
         node = next;
     }
     if (wasOpen) {
-        // Start and finish swap; the new word takes the old one's place.
+        // Start and finish swap; the new word goes at the end of the point.
         for (QDomNode node = segment.firstChild(); !node.isNull(); node = node.nextSibling()) {
             const QDomElement name = firstName(node);
-            if (name.isNull())
+            if (name.isNull() || (name.text() != kStart && name.text() != kFinish))
                 continue;
-            if (name.text() == kStart)
-                node.replaceChild(newName(m_document, kFinish), name);
-            else if (name.text() == kFinish)
-                node.replaceChild(newName(m_document, kStart), name);
+            const QString swapped = name.text() == kStart ? kFinish : kStart;
+            node.removeChild(name);
+            node.appendChild(newName(m_document, swapped));
         }
     }
     parseGpx();
