@@ -7,6 +7,7 @@ const ReplayTarget kReplayTargets[] = {
     {"variant_scanf", fuzzVariantScanf},
     {"path_tokens", fuzzPathTokens},
     {"userdata_deserialize", fuzzUserDataDeserialize},
+    {"formula_paths", fuzzFormulaPaths},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
 
