@@ -361,6 +361,12 @@ void TestGpx::malformedInputKeepsTrack_data()
         << gpxFile({"<trkpt lat=\"x\" lon=\"1\"/>", "<rtept lat=\"1\" lon=\"1\"/>"}, QString(), "Other");
     QTest::newRow("undeclared entity") << gpxFile(seg.mid(0, 4), "<desc>&nosuch;</desc>", "Other");
     QTest::newRow("nested too deep") << deepGpx(seg.mid(0, 4), 65);
+    QString entities = QStringLiteral("<!ENTITY d0 \"x\">");
+    for (int i = 1; i <= 70; ++i)
+        entities += QStringLiteral("<!ENTITY d%1 \"<e>&d%2;</e>\">").arg(i).arg(i - 1);
+    QTest::newRow("nested too deep through entities")
+        << gpxFile(seg.mid(0, 4), "<x>&d70;</x>", "Other")
+               .replace("<gpx ", ("<!DOCTYPE gpx [" + entities + "]>\n<gpx ").toUtf8());
 }
 
 void TestGpx::malformedInputKeepsTrack()

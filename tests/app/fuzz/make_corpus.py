@@ -83,6 +83,13 @@ def gpx_seeds():
     write(t, "two_segments", gpx(pt(*LOOP[0]) + pt(*LOOP[1]) + "</trkseg><trkseg>" + pt(*LOOP[2])))
     write(t, "deep_65", gpx(pt(*LOOP[0]) + pt(*LOOP[1]) + pt(*LOOP[2]), "<e>" * 64 + "</e>" * 64))
     write(t, "deep_64", gpx(pt(*LOOP[0]) + pt(*LOOP[1]) + pt(*LOOP[2]), "<e>" * 63 + "</e>" * 63))
+    # Nesting and chains reached only through entity references.
+    nested = '<!ENTITY d0 "x">' + "".join('<!ENTITY d%d "<e>&d%d;</e>">' % (i, i - 1) for i in range(1, 71))
+    write(t, "entity_nesting_70", gpx(pt(*LOOP[0]) + pt(*LOOP[1]) + pt(*LOOP[2]), "<x>&d70;</x>",
+                                      head='<?xml version="1.0"?>\n<!DOCTYPE gpx [%s]>\n' % nested))
+    chain = "".join('<!ENTITY c%d "&c%d;">' % (i, i + 1) for i in range(200)) + '<!ENTITY c200 "Chain">'
+    write(t, "entity_chain_200", gpx(pt(*LOOP[0]) + pt(*LOOP[1]) + pt(*LOOP[2]), name="&c0;",
+                                     head='<?xml version="1.0"?>\n<!DOCTYPE gpx [%s]>\n' % chain))
     write(t, "empty", b"")
 
 
