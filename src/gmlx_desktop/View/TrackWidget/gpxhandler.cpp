@@ -252,7 +252,7 @@ void writeTree(QTextStream& s, const QDomNode& top)
 }
 
 // Nesting depth and well-formedness checked with the streaming reader, which
-// keeps no stack of its own per level, before the text reaches the DOM parser.
+// does not recurse per level, before the text reaches the DOM parser.
 bool acceptableXml(const QByteArray& text, QString* problem)
 {
     QXmlStreamReader reader(text);
