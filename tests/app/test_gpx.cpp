@@ -124,6 +124,7 @@ private slots:
     void addAndRemoveMarkers();
     void removeMarkerByDistanceWithoutMatch();
     void renameTrack();
+    void editLeavingNoPointEmptiesTheTrack();
 
     void writerFormOfOpenTrack();
     void closedCircuitRoundTrip();
@@ -849,6 +850,25 @@ void TestGpx::renameTrack()
     GpxHandler back;
     QVERIFY(back.openGpx(dir.filePath("t.gpx")));
     QCOMPARE(back.trackName(), h.trackName());
+}
+
+void TestGpx::editLeavingNoPointEmptiesTheTrack()
+{
+    // The segment read lies inside the track's name element; renaming drops
+    // it, and the segment left has no readable point: no point, no marker.
+    const QList<GeoCoordinate> L = loop();
+    const QByteArray text = QStringLiteral("<gpx><trk><name>Inner<trkseg>%1%2%3</trkseg></name>"
+                                           "<trkseg><trkpt lat=\"x\" lon=\"7\"/></trkseg></trk></gpx>")
+                                .arg(pt(L[0], "starttime"), pt(L[1], "intertime"), pt(L[2]))
+                                .toUtf8();
+    GpxHandler h;
+    QVERIFY(h.setGpx(text));
+    QCOMPARE(h.getMarkers(), QList<GeoCoordinate>({L[0], L[1]}));
+    h.setTrackName("Outer");
+    QVERIFY(h.getPoints().isEmpty());
+    QVERIFY(h.getMarkers().isEmpty());
+    QVERIFY(h.getMarkersWithDistance().isEmpty());
+    QVERIFY(h.getNodeAtDistance(0.0, 0.001).isNull());
 }
 
 void TestGpx::writerFormOfOpenTrack()

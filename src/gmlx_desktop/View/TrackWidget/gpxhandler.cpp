@@ -474,7 +474,10 @@ GpxHandler::ParseResult GpxHandler::parseTrack()
         }
     }
     if (points.isEmpty()) {
+        // No track left, so no marker or node lies on it either.
         m_points.clear();
+        m_markers.clear();
+        m_nodeMap.clear();
         return ParseNoTrack;
     }
     if (points.first() != points.last() && m_closed) {
