@@ -1,14 +1,19 @@
 #include "fuzzTargets.h"
 
+#include "fwkArchiveImpl.h"
+#include "fwkArchiveParserImpl_tcl.h"
 #include "fwkPath.h"
 #include "fwkString.h"
 #include "fwkStringList.h"
 #include "fwkUserData.h"
 #include "fwkVariant.h"
+#include "fwkWorkspaceManagerImpl.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -467,5 +472,125 @@ int fuzzPathTokens(const uint8_t* data, size_t size)
     fwkPath path(text.get(), sep.get());
     checkBranches(path, text.get(), sep.get());
     checkTokens(text.get(), sep.get());
+    return 0;
+}
+
+namespace {
+
+// A workspace built once per process in a folder of its own: a session
+// archive with group "Orvane", time dimension "5.000000Hz" and channel
+// "vSpeed"; the derived channel "dSpeed" and the macro "lap"; the session open
+// in slot 0. Removed again at exit.
+class FormulaWorkspace : public fwkArchiveParserSource {
+public:
+    static FormulaWorkspace* get()
+    {
+        static FormulaWorkspace* workspace = nullptr;
+        if (workspace == nullptr) {
+            workspace = new FormulaWorkspace();
+            std::atexit([] {
+                delete workspace;
+                workspace = nullptr;
+            });
+        }
+        return workspace->m_ready ? workspace : nullptr;
+    }
+
+    ~FormulaWorkspace() override
+    {
+        m_manager.close();
+        if (!m_folder.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_folder, ec);
+        }
+    }
+
+    // As the workspace manager resolves paths for its evaluator.
+    fwkArchiveItemImpl* getParserItem(const char* path, int archiveIndex) override
+    {
+        return m_manager.getItem(path, 0, archiveIndex);
+    }
+
+    fwkWorkspaceManagerImpl& manager() { return m_manager; }
+
+private:
+    FormulaWorkspace()
+    {
+        char folder[] = "/tmp/orvane_fuzz_formula_XXXXXX";
+        if (mkdtemp(folder) == nullptr)
+            return;
+        m_folder = folder;
+        const std::string session = m_folder + "/session.hdf5";
+        const std::string wks = m_folder + "/fuzz.wks";
+        {
+            fwkArchiveImpl archive;
+            if (archive.build(session.c_str()) != fwkOK || archive.open(session.c_str()) != fwkOK)
+                return;
+            fwkArchiveGroupImpl* group = archive.createGroup("Orvane");
+            fwkArchiveTimeDimImpl* dim =
+                group != nullptr ? group->createTimeDim("5.000000Hz", 5.0, 4) : nullptr;
+            const bool made =
+                dim != nullptr && dim->createChannel("vSpeed", "km/h", fwkTYPE_FLOAT64, 1) != nullptr;
+            if (archive.close() != fwkOK || !made)
+                return;
+        }
+        m_ready = m_manager.build(wks.c_str(), session.c_str()) == fwkOK &&
+                  m_manager.open(wks.c_str()) == fwkOK &&
+                  m_manager.createMacro("lap", "tcl", "return [expr 0]") != nullptr &&
+                  m_manager.createChannel("/::SECTION_DERIVED::Orvane::5.000000Hz", "dSpeed", "",
+                                          fwkTYPE_FLOAT64, 1, 0) != nullptr &&
+                  m_manager.openArchive(0, session.c_str(), m_folder.c_str()) == fwkOK;
+    }
+
+    fwkWorkspaceManagerImpl m_manager;
+    std::string m_folder;
+    bool m_ready = false;
+};
+
+} // namespace
+
+int fuzzFormulaPaths(const uint8_t* data, size_t size)
+{
+    const char* target = "formula_paths";
+    if (size < 2)
+        return 0;
+    FormulaWorkspace* workspace = FormulaWorkspace::get();
+    if (workspace == nullptr)
+        broken(target, "the workspace to resolve paths in could not be built");
+    const int slot = data[0] % 4 - 1;
+    const signed char flag = static_cast<signed char>(data[1]);
+    const Text path(data + 2, size - 2);
+    if (!path.ok())
+        return 0;
+
+    fwkArchiveParserImpl_tcl parser(workspace);
+    const fwkArchiveItemImpl* item = workspace->manager().getItem(path.get(), 0, slot);
+    _fwkCODE expected = fwkE_INVALID;
+    if (item != nullptr) {
+        const int kind = item->getKind();
+        expected = kind == fwkNetCDFHelper::NODEKIND_FORMULA || kind == fwkNetCDFHelper::NODEKIND_CHANNEL
+                       ? fwkOK
+                       : fwkE_MISMATCH;
+    }
+    for (const signed char f : {flag, static_cast<signed char>(0)}) {
+        const char* const untouched = "untouched";
+        const char* errorText = untouched;
+        const int32_t five = 5;
+        fwkVariant result(fwkTYPE_INT32, &five, 1);
+        if (parser.evaluateFormula(path.get(), &errorText, f, slot, &result) != expected)
+            broken(target, "the result does not follow the kind of item at the path");
+        if (errorText != untouched)
+            broken(target, "the error text was written");
+        if (result.type() != fwkTYPE_INT32 || result.length() != 1 || result.getAs<int>(0, 0) != 5)
+            broken(target, "the result variant was written");
+    }
+    if (parser.evaluateFormula(path.get(), nullptr, flag, slot, nullptr) != expected)
+        broken(target, "null outputs change the result");
+
+    // The same text as a script: run, reported and nothing written.
+    const char* errorText = nullptr;
+    if (parser.evaluate(path.get(), &errorText) != fwkOK || parser.execute(path.get(), &errorText) != fwkOK ||
+        errorText != nullptr)
+        broken(target, "a script is not taken as it is");
     return 0;
 }

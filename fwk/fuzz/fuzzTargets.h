@@ -31,4 +31,11 @@ int fuzzVariantScanf(const uint8_t* data, size_t size);
 // Layout: [separator length n (byte % 5)][n separator bytes][text...]
 int fuzzPathTokens(const uint8_t* data, size_t size);
 
+// A formula or macro path (and the same text as a script) handed to the
+// formula evaluator over a small workspace with one open slot: the result
+// follows the kind of item the path names in the slot, and no output the
+// caller passes is ever written.
+// Layout: [slot byte (value % 4 - 1)][flag byte][path text...]
+int fuzzFormulaPaths(const uint8_t* data, size_t size);
+
 #endif

@@ -89,6 +89,7 @@ private slots:
     void labelTablesCoverEveryName();
     void displayNames();
     void trackLength();
+    void unitsFollowTheWorkspace();
 
 private:
     GMLXChannel* channel(const QString& name) const;
@@ -569,6 +570,54 @@ void TestChannelUnits::trackLength()
     // archive unit (none) is left.
     QCOMPARE(unopened.getName(), QString());
     QCOMPARE(unopened.convertSample(5.0), 5.0);
+}
+
+void TestChannelUnits::unitsFollowTheWorkspace()
+{
+    // Unit, value and label come from the item at the node's path as it is
+    // at the call, not as it was when the node was made.
+    writeUnits(Units{"miles", "\u00b0F", "psi"});
+    fwkWorkspaceManagerImpl* manager = m_model->getWksRef();
+    const QString wks = m_folder.path(QStringLiteral("test.wks"));
+    const QString other = m_folder.path(QStringLiteral("other.wks"));
+    GMLXChannel distance(manager, nullptr, channelPath(QStringLiteral("Distance")));
+    GMLXChannel brake(manager, nullptr, channelPath(QStringLiteral("BrakePedalSts")));
+    QCOMPARE(distance.getUnit(), QStringLiteral("mi"));
+    QCOMPARE(distance.convertSample(1609340.0), 1.0);
+    QCOMPARE(brake.getLabel(1.0, CARID_UNKNOWN), QStringLiteral("Pressed"));
+
+    // No workspace: nothing resolves, nothing is converted or labelled.
+    QVERIFY(m_model->closeWorkspace());
+    flushDeferred();
+    QCOMPARE(distance.getUnit(), QString());
+    QCOMPARE(distance.convertSample(1609340.0), 1609340.0);
+    QCOMPARE(brake.getLabel(1.0, CARID_UNKNOWN), QStringLiteral("1.00"));
+    GMLXChannel early(manager, nullptr, channelPath(QStringLiteral("TTyreFL")));
+    QCOMPARE(early.getUnit(), QString());
+    QCOMPARE(early.convertSample(100.0), 100.0);
+
+    // Another workspace without these channels.
+    QVERIFY(m_model->buildWorkspace(other, m_session));
+    QCOMPARE(m_model->openWorkspace(other), 0);
+    QCOMPARE(distance.getUnit(), QString());
+    QCOMPARE(distance.convertSample(1609340.0), 1609340.0);
+    QCOMPARE(brake.getLabel(1.0, CARID_UNKNOWN), QStringLiteral("1.00"));
+    QCOMPARE(early.convertSample(100.0), 100.0);
+    GMLXChannel speed(manager, nullptr, channelPath(QStringLiteral("vVehicleIC")));
+    QCOMPARE(speed.getUnit(), QStringLiteral("mi/h"));
+
+    // Back to the first one, also with an archive open: every node answers
+    // for its channel again, the one made while nothing was open included.
+    QCOMPARE(m_model->openWorkspace(wks), 0);
+    QCOMPARE(m_model->openArchive(m_session, m_derived, 0, true), 0);
+    QCOMPARE(distance.getUnit(), QStringLiteral("mi"));
+    QCOMPARE(distance.convertSample(1609340.0), 1.0);
+    QCOMPARE(brake.getLabel(1.0, CARID_UNKNOWN), QStringLiteral("Pressed"));
+    QCOMPARE(early.getUnit(), kFahrenheit);
+    QCOMPARE(early.convertSample(100.0), 212.0);
+    QVERIFY(m_model->closeArchive(0, true));
+    QCOMPARE(early.getUnit(), kFahrenheit);
+    flushDeferred();
 }
 
 ORVANE_QTEST_MAIN(TestChannelUnits)

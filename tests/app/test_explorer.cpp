@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -34,6 +35,9 @@
 using namespace AppTestSupport;
 
 namespace {
+
+// The warning getChannelsDesc writes: the catalogue in debug-stream form.
+const QRegularExpression kCatalogueWarning(QStringLiteral("^QMap\\(\\(\"ASRIntervention\", "));
 
 const QString kCode = QStringLiteral("k3y9code42");
 
@@ -229,6 +233,8 @@ void TestExplorer::openWorkspace()
 
 void TestExplorer::catalogue()
 {
+    // The catalogue is logged as a warning on every call.
+    QTest::ignoreMessage(QtWarningMsg, kCatalogueWarning);
     const QMap<QString, QString> desc = WorkspaceFilterModel::getChannelsDesc();
     QCOMPARE(desc.size(), 76);
     QCOMPARE(desc.value("nEngine"), QStringLiteral("Engine RPM"));
@@ -573,6 +579,9 @@ void TestExplorer::panelDoubleClickAndDrag()
 
     const QModelIndex speed = filter->mapFromSource(m_model->indexFromPath(kSpeedPath, QModelIndex()));
     const QModelIndex tyres = findLabel(filter, "Tyres", view->rootIndex());
+    // Each of the two double-clicks fetches the catalogue, which logs it.
+    QTest::ignoreMessage(QtWarningMsg, kCatalogueWarning);
+    QTest::ignoreMessage(QtWarningMsg, kCatalogueWarning);
     for (const QModelIndex& index : {speed, tyres}) {
         view->scrollTo(index);
         const QPoint at = view->visualRect(index).center();

@@ -75,6 +75,22 @@ QStringList segmentWords(const QString& gpx)
     return words;
 }
 
+// A usable track whose root also holds one element chain, so that elements
+// nest `levels` deep in all (the track itself needs four).
+QByteArray deepGpx(const QStringList& segment, int levels)
+{
+    const int chain = levels - 1;
+    QByteArray text = gpxFile(segment, QString(), "Other");
+    QByteArray nested;
+    nested.reserve(chain * 7 + 8);
+    for (int i = 0; i < chain; ++i)
+        nested += "<e>";
+    for (int i = 0; i < chain; ++i)
+        nested += "</e>";
+    text.replace("</gpx>", nested + "</gpx>");
+    return text;
+}
+
 } // namespace
 
 class TestGpx : public QObject {
@@ -95,15 +111,21 @@ private slots:
     void malformedInputKeepsTrack_data();
     void malformedInputKeepsTrack();
     void fileFailures();
+    void deepNesting();
+    void nestingAtLimit();
+    void badBoundsKeepTheTrack_data();
+    void badBoundsKeepTheTrack();
 
     void nodeAtDistance();
     void cursor();
     void moveStart();
     void moveStartOntoOtherWords();
     void oppositeDirection();
+    void oppositeDirectionAppendsSwappedWord();
     void addAndRemoveMarkers();
     void removeMarkerByDistanceWithoutMatch();
     void renameTrack();
+    void editLeavingNoPointEmptiesTheTrack();
 
     void writerFormOfOpenTrack();
     void closedCircuitRoundTrip();
@@ -339,10 +361,14 @@ void TestGpx::malformedInputKeepsTrack_data()
     QTest::newRow("no segment") << QByteArray("<gpx><trk><name>Other</name></trk></gpx>");
     QTest::newRow("no readable point")
         << gpxFile({"<trkpt lat=\"x\" lon=\"1\"/>", "<rtept lat=\"1\" lon=\"1\"/>"}, QString(), "Other");
-    QTest::newRow("bounds attribute missing")
-        << gpxFile(seg.mid(0, 4), "<bounds maxlat=\"46\" maxlon=\"8\" minlat=\"44\"/>", "Other");
-    QTest::newRow("bounds attribute not a number") << gpxFile(
-        seg.mid(0, 4), "<bounds maxlat=\"46\" maxlon=\"8\" minlat=\"south\" minlon=\"6\"/>", "Other");
+    QTest::newRow("undeclared entity") << gpxFile(seg.mid(0, 4), "<desc>&nosuch;</desc>", "Other");
+    QTest::newRow("nested too deep") << deepGpx(seg.mid(0, 4), 65);
+    QString entities = QStringLiteral("<!ENTITY d0 \"x\">");
+    for (int i = 1; i <= 70; ++i)
+        entities += QStringLiteral("<!ENTITY d%1 \"<e>&d%2;</e>\">").arg(i).arg(i - 1);
+    QTest::newRow("nested too deep through entities")
+        << gpxFile(seg.mid(0, 4), "<x>&d70;</x>", "Other")
+               .replace("<gpx ", ("<!DOCTYPE gpx [" + entities + "]>\n<gpx ").toUtf8());
 }
 
 void TestGpx::malformedInputKeepsTrack()
@@ -409,6 +435,114 @@ void TestGpx::fileFailures()
     QCOMPARE(track.count(), 1);
     QCOMPARE(h.getPoints().size(), L.size() + 1);
     QVERIFY(!h.saveGpx(dir.filePath("no/such/folder/x.gpx")));
+}
+
+void TestGpx::deepNesting()
+{
+    // Tens of thousands of levels would overflow the stack inside the DOM
+    // parser; the read is refused before it, whether from a file or memory.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<GeoCoordinate> L = loop();
+    QStringList seg;
+    for (int i = 0; i < L.size(); ++i)
+        seg << pt(L[i], i == 0 ? "starttime" : QString());
+    const QByteArray deep = deepGpx(seg, 60000);
+    const QString deepPath = dir.filePath("Deep.gpx");
+    {
+        QFile f(deepPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(deep), qint64(deep.size()));
+    }
+
+    // Without a track before: nothing read, nothing to save, file untouched.
+    GpxHandler empty;
+    QSignalSpy emptyTrack(&empty, &GpxHandler::trackChanged);
+    QVERIFY(!empty.openGpx(deepPath));
+    QCOMPARE(emptyTrack.count(), 1);
+    QVERIFY(empty.getPoints().isEmpty());
+    QVERIFY(!empty.saveGpx(deepPath));
+    {
+        QFile f(deepPath);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), deep);
+    }
+
+    // With a track before: the old document stays and is what gets saved.
+    GpxHandler h;
+    QVERIFY(h.setGpx(gpxFile(seg)));
+    const QString text = h.gpx();
+    const auto points = h.getPoints();
+    QVERIFY(!h.openGpx(deepPath));
+    QVERIFY(!h.setGpx(deep));
+    QCOMPARE(h.gpx(), text);
+    QCOMPARE(h.getPoints(), points);
+    QCOMPARE(h.trackName(), QString("Ring"));
+    const QString saved = dir.filePath("Saved.gpx");
+    QVERIFY(h.saveGpx(saved));
+    GpxHandler again;
+    QVERIFY(again.openGpx(saved));
+    QCOMPARE(again.getPoints(), points);
+}
+
+void TestGpx::nestingAtLimit()
+{
+    // 64 levels are read and written back whole; the writer walks the tree
+    // without recursion and indents each level by one blank.
+    const QList<GeoCoordinate> L = loop();
+    QStringList seg;
+    for (const GeoCoordinate& p : L)
+        seg << pt(p);
+    GpxHandler h;
+    QVERIFY(h.setGpx(deepGpx(seg, 64)));
+    QCOMPARE(h.trackName(), QString("Other"));
+    QCOMPARE(h.getPoints().size(), L.size() + 1);
+    const QString text = h.gpx();
+    QVERIFY(text.contains(QString(63, ' ') + "<e/>\n"));
+    QCOMPARE(text.count("<e>"), 62);
+    QCOMPARE(text.count("</e>"), 62);
+    GpxHandler copy;
+    QVERIFY(copy.setGpx(text.toUtf8()));
+    QCOMPARE(copy.gpx(), text);
+    QVERIFY(!copy.setGpx(deepGpx(seg, 65)));
+    QCOMPARE(copy.gpx(), text);
+}
+
+void TestGpx::badBoundsKeepTheTrack_data()
+{
+    QTest::addColumn<QString>("bounds");
+    QTest::newRow("attribute missing") << "<bounds maxlat=\"46\" maxlon=\"8\" minlat=\"44\"/>";
+    QTest::newRow("not a number") << "<bounds maxlat=\"46\" maxlon=\"8\" minlat=\"south\" minlon=\"6\"/>";
+    QTest::newRow("not finite") << "<bounds maxlat=\"inf\" maxlon=\"8\" minlat=\"44\" minlon=\"6\"/>";
+}
+
+void TestGpx::badBoundsKeepTheTrack()
+{
+    // One unreadable attribute loses only the bounds: the new points,
+    // markers and closed flag are read, the old bounds stay, the result is false.
+    QFETCH(QString, bounds);
+    const QList<GeoCoordinate> L = loop();
+    QStringList ring;
+    for (int i = 0; i < L.size(); ++i)
+        ring << pt(L[i], i == 0 ? "starttime" : i == 3 ? "intertime" : QString());
+    GpxHandler h;
+    QVERIFY(h.setGpx(gpxFile(ring, "<bounds maxlat=\"46\" maxlon=\"8\" minlat=\"44\" minlon=\"6\"/>")));
+    const QRectF oldBounds = h.getBounds();
+    h.setCursorPosition(h.getDistance(L[3]));
+
+    QStringList stage;
+    for (int i = 0; i < 5; ++i)
+        stage << pt(L[i], i == 0 ? "starttime" : i == 2 ? "intertime" : i == 4 ? "finishtime" : QString());
+    QSignalSpy track(&h, &GpxHandler::trackChanged);
+    QVERIFY(!h.setGpx(gpxFile(stage, bounds, "Stage")));
+    QCOMPARE(track.count(), 1);
+    QCOMPARE(h.getPoints(), L.mid(0, 5));
+    QCOMPARE(h.getMarkers(), QList<GeoCoordinate>({L[0], L[2], L[4]}));
+    QVERIFY(h.isOpen());
+    QCOMPARE(h.trackName(), QString("Stage"));
+    QCOMPARE(h.getBounds(), oldBounds);
+    QCOMPARE(h.getCursorPosition(), 0.0);
+    QCOMPARE(segmentWords(h.gpx()), QStringList({"starttime", "", "intertime", "", "finishtime"}));
 }
 
 void TestGpx::nodeAtDistance()
@@ -587,6 +721,35 @@ void TestGpx::oppositeDirection()
     QCOMPARE(oneTrack.count(), 0);
 }
 
+void TestGpx::oppositeDirectionAppendsSwappedWord()
+{
+    // The swapped word is a new last child of its point; other children keep
+    // their places and the old word is gone.
+    const QList<GeoCoordinate> L = loop();
+    const QStringList stage = {
+        QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><name>starttime</name><ele>12</ele></trkpt>")
+            .arg(num(L[0].latitude()), num(L[0].longitude())),
+        pt(L[1]), pt(L[2]),
+        QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><name>finishtime</name><time>t</time></trkpt>")
+            .arg(num(L[3].latitude()), num(L[3].longitude()))};
+    GpxHandler h;
+    QVERIFY(h.setGpx(gpxFile(stage)));
+    h.setOppositeDirection();
+    QDomDocument doc;
+    QVERIFY(doc.setContent(h.gpx()));
+    const QDomNode segment = doc.elementsByTagName("trkseg").item(0);
+    QStringList children;
+    for (QDomNode n = segment.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        QStringList parts;
+        for (QDomNode k = n.firstChild(); !k.isNull(); k = k.nextSibling())
+            parts << k.nodeName() + ":" + k.toElement().text();
+        children << parts.join(',');
+    }
+    QCOMPARE(children, QStringList({"time:t,name:starttime", "", "", "ele:12,name:finishtime"}));
+    QCOMPARE(h.getMarkers(), QList<GeoCoordinate>({L[3], L[0]}));
+    QVERIFY(h.isOpen());
+}
+
 void TestGpx::addAndRemoveMarkers()
 {
     const QList<GeoCoordinate> L = loop();
@@ -688,6 +851,25 @@ void TestGpx::renameTrack()
     GpxHandler back;
     QVERIFY(back.openGpx(dir.filePath("t.gpx")));
     QCOMPARE(back.trackName(), h.trackName());
+}
+
+void TestGpx::editLeavingNoPointEmptiesTheTrack()
+{
+    // The segment read lies inside the track's name element; renaming drops
+    // it, and the segment left has no readable point: no point, no marker.
+    const QList<GeoCoordinate> L = loop();
+    const QByteArray text = QStringLiteral("<gpx><trk><name>Inner<trkseg>%1%2%3</trkseg></name>"
+                                           "<trkseg><trkpt lat=\"x\" lon=\"7\"/></trkseg></trk></gpx>")
+                                .arg(pt(L[0], "starttime"), pt(L[1], "intertime"), pt(L[2]))
+                                .toUtf8();
+    GpxHandler h;
+    QVERIFY(h.setGpx(text));
+    QCOMPARE(h.getMarkers(), QList<GeoCoordinate>({L[0], L[1]}));
+    h.setTrackName("Outer");
+    QVERIFY(h.getPoints().isEmpty());
+    QVERIFY(h.getMarkers().isEmpty());
+    QVERIFY(h.getMarkersWithDistance().isEmpty());
+    QVERIFY(h.getNodeAtDistance(0.0, 0.001).isNull());
 }
 
 void TestGpx::writerFormOfOpenTrack()

@@ -259,7 +259,8 @@ bool WorkspaceDataModel::closeArchive(int index, bool notify)
         qDebug() << "WorkspaceDataModel::closeArchive - Unable to close archive";
         return false;
     }
-    bool result = true;
+    // The slot is closed from here on: a derived file that cannot be deleted
+    // is logged and left for the next open of the slot to replace.
     if (!derived.isEmpty() && QFile::exists(derived)) {
         // Only the file the framework built for this slot is deleted: it
         // carries the derived-archive marker and no open slot holds it.
@@ -273,13 +274,12 @@ bool WorkspaceDataModel::closeArchive(int index, bool notify)
                      << derived;
         } else if (!QFile::remove(derived)) {
             qDebug() << "WorkspaceDataModel::closeArchive - Unable to delete derived archive" << derived;
-            result = false;
         }
     }
     if (wasOpen && notify) {
         emit archiveStatusChange(isArchiveOpen(index), index);
     }
-    return result;
+    return true;
 }
 
 bool WorkspaceDataModel::isArchiveOpen(int index) const

@@ -54,7 +54,7 @@ public:
     // 0 opened; 2 the framework refused; 3 no file at dataPath.
     int openArchive(const QString& dataPath, const QString& derivedFolder, int index, bool notify);
     // Closes the slot and deletes the derived archive the framework made for
-    // it; false when the slot did not close or that file could not be deleted.
+    // it; false only when the slot did not close (a failed deletion is logged).
     bool closeArchive(int index, bool notify);
     bool isArchiveOpen(int index) const;
     bool isArchiveOpen() const;

@@ -10,6 +10,7 @@
 #include <QSettings>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -242,27 +243,31 @@ void GMLXChannel::updateUnits()
     m_pressureUnit =
         settings.value(QLatin1String(AppConstants::PRESSURE_UNIT_KEY), QStringLiteral("bar")).toString();
     settings.endGroup();
+}
 
-    // The archive name under the node's fixed path; resolved here rather than
-    // per sample.
-    m_archiveName = WorkspaceItem::getName();
-    if (isOneOf(m_archiveName, kDistanceChannels)) {
-        m_quantity = QUANTITY_DISTANCE;
-    } else if (isOneOf(m_archiveName, kAccelerationChannels)) {
-        m_quantity = QUANTITY_ACCELERATION;
-    } else if (isOneOf(m_archiveName, kSpeedChannels)) {
-        m_quantity = QUANTITY_SPEED;
-    } else if (isOneOf(m_archiveName, kTemperatureChannels)) {
-        m_quantity = QUANTITY_TEMPERATURE;
-    } else if (isOneOf(m_archiveName, kPressureChannels)) {
-        m_quantity = QUANTITY_PRESSURE;
-    } else if (isOneOf(m_archiveName, kAngleChannels)) {
-        m_quantity = QUANTITY_ANGLE;
-    } else if (isOneOf(m_archiveName, kAngularRateChannels)) {
-        m_quantity = QUANTITY_ANGULAR_RATE;
-    } else {
-        m_quantity = QUANTITY_OTHER;
+GMLXChannel::Quantity GMLXChannel::quantity() const
+{
+    struct Row {
+        const char* const* names;
+        size_t count;
+        Quantity quantity;
+    };
+    static const Row rows[] = {
+        {kDistanceChannels, std::size(kDistanceChannels), QUANTITY_DISTANCE},
+        {kAccelerationChannels, std::size(kAccelerationChannels), QUANTITY_ACCELERATION},
+        {kSpeedChannels, std::size(kSpeedChannels), QUANTITY_SPEED},
+        {kTemperatureChannels, std::size(kTemperatureChannels), QUANTITY_TEMPERATURE},
+        {kPressureChannels, std::size(kPressureChannels), QUANTITY_PRESSURE},
+        {kAngleChannels, std::size(kAngleChannels), QUANTITY_ANGLE},
+        {kAngularRateChannels, std::size(kAngularRateChannels), QUANTITY_ANGULAR_RATE},
+    };
+    const QString name = WorkspaceItem::getName();
+    for (const Row& row : rows) {
+        if (isOneOf(name, row.names, row.count)) {
+            return row.quantity;
+        }
     }
+    return QUANTITY_OTHER;
 }
 
 QString GMLXChannel::getName() const
@@ -285,7 +290,7 @@ QString GMLXChannel::getName() const
 
 QString GMLXChannel::getUnit() const
 {
-    switch (m_quantity) {
+    switch (quantity()) {
     case QUANTITY_DISTANCE:
         return m_distanceUnit == QLatin1String("miles") ? QStringLiteral("mi") : QStringLiteral("m");
     case QUANTITY_ACCELERATION:
@@ -321,7 +326,7 @@ QString GMLXChannel::getUnit() const
 
 double GMLXChannel::convertSample(double value) const
 {
-    switch (m_quantity) {
+    switch (quantity()) {
     case QUANTITY_DISTANCE:
         return m_distanceUnit == QLatin1String("miles") ? distanceToMiles(value) : value / 1000.0;
     case QUANTITY_SPEED:
@@ -341,7 +346,7 @@ double GMLXChannel::convertSample(double value) const
 
 QString GMLXChannel::getLabel(double value, CarId_t carId) const
 {
-    const QString& name = m_archiveName;
+    const QString name = WorkspaceItem::getName();
     if (isOneOf(name, kQualityChannels)) {
         return QString::number(value, 'f', 0);
     }

@@ -23,7 +23,8 @@ public:
     QString getName() const override;
     // The unit text of the values convertSample returns.
     virtual QString getUnit() const;
-    // A sample in the user's units; no state, no settings read.
+    // A sample in the user's units; no settings read. Unit, value and label
+    // follow the archive name of the item at the node's path as it is now.
     double convertSample(double value) const;
     // The display text of one sample value (the enumeration label where the
     // channel has one).
@@ -45,14 +46,14 @@ private:
         QUANTITY_ANGULAR_RATE
     };
 
+    // What the channel of the node's current archive name measures; looked
+    // up on every call, so nothing outlives the workspace or its items.
+    Quantity quantity() const;
+
     // Distance, pressure and temperature unit settings.
     QString m_distanceUnit;
     QString m_pressureUnit;
     QString m_temperatureUnit;
-    // The archive name and its quantity, resolved once per updateUnits so
-    // that convertSample needs no look-up per sample.
-    QString m_archiveName;
-    Quantity m_quantity = QUANTITY_OTHER;
 };
 
 #endif

@@ -148,8 +148,38 @@ def userdata_seeds():
     write(t, "rows_depth_wrap", user_list([user_record(b"x", record(11, 0xFFFFFFFF, 0xFFFFFFFF, [1.0], n=8))]))
 
 
+def formula_seed(slot, flag, path):
+    """Slot byte (value % 4 - 1), flag byte, path text."""
+    return bytes([(slot + 1) % 4, flag & 0xFF]) + path
+
+
+def formula_seeds():
+    t = "formula_paths"
+    derived = b"/::SECTION_DERIVED::Orvane::5.000000Hz"
+    write(t, "derived_channel", formula_seed(0, 0, derived + b"::dSpeed"))
+    write(t, "derived_channel_flag", formula_seed(0, 1, derived + b"::dSpeed"))
+    write(t, "data_channel", formula_seed(0, 0, b"/::SECTION_DATA::Orvane::5.000000Hz::vSpeed"))
+    write(t, "macro", formula_seed(0, 0, b"/::SECTION_USER::lap"))
+    write(t, "macro_slot_closed", formula_seed(1, 0, b"/::SECTION_USER::lap"))
+    write(t, "channel_slot_closed", formula_seed(1, 0, derived + b"::dSpeed"))
+    write(t, "group", formula_seed(0, 0, b"/::SECTION_DATA::Orvane"))
+    write(t, "time_dimension", formula_seed(0, 0, derived))
+    write(t, "section_root", formula_seed(0, 0, b"/::SECTION_DERIVED"))
+    write(t, "missing_item", formula_seed(0, 0, derived + b"::nothing"))
+    write(t, "bad_slot", formula_seed(-1, 0, derived + b"::dSpeed"))
+    write(t, "slot_two", formula_seed(2, 0, b"/::SECTION_USER::lap"))
+    write(t, "empty_path", formula_seed(0, 0, b""))
+    write(t, "separators_only", formula_seed(0, 0, b"::::::"))
+    write(t, "no_root", formula_seed(0, 0, b"SECTION_DATA::Orvane::5.000000Hz::vSpeed"))
+    write(t, "unknown_section", formula_seed(0, 0, b"/::SECTION_OTHER::Orvane"))
+    write(t, "script_text", formula_seed(0, 0, b"return [expr 0]"))
+    write(t, "long_branch", formula_seed(0, 0, b"/::SECTION_DATA::" + b"x" * 300))
+    write(t, "nul_inside", formula_seed(0, 0, b"/::SECTION_USER::lap\x00tail"))
+
+
 if __name__ == "__main__":
     deserialize_seeds()
     scanf_seeds()
     path_seeds()
     userdata_seeds()
+    formula_seeds()

@@ -1,8 +1,8 @@
-// Runs every file of a seed corpus folder through its fuzz entry point.
-// Usage: fwk_fuzz_replay <target> <corpus folder>
-// Fails when the target is unknown, the folder cannot be read or holds no
+// Runs every file of one or more corpus folders through a fuzz entry point.
+// Usage: <replay program> <target> <corpus folder>...
+// Fails when the target is unknown, a folder cannot be read or holds no
 // file; a broken invariant aborts inside the entry point.
-#include "fuzzTargets.h"
+#include "replay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,33 +12,17 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-struct Target {
-    const char* name;
-    int (*run)(const uint8_t*, size_t);
-};
-
-const Target kTargets[] = {
-    {"variant_deserialize", fuzzVariantDeserialize},
-    {"variant_scanf", fuzzVariantScanf},
-    {"path_tokens", fuzzPathTokens},
-    {"userdata_deserialize", fuzzUserDataDeserialize},
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <target> <corpus folder>\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <target> <corpus folder>...\n", argv[0]);
         return 2;
     }
     const std::string name = argv[1];
-    const Target* target = nullptr;
-    for (const Target& t : kTargets) {
-        if (name == t.name)
-            target = &t;
+    const ReplayTarget* target = nullptr;
+    for (size_t i = 0; i < kReplayTargetCount; ++i) {
+        if (name == kReplayTargets[i].name)
+            target = &kReplayTargets[i];
     }
     if (target == nullptr) {
         std::fprintf(stderr, "unknown fuzz target %s\n", argv[1]);
@@ -46,21 +30,26 @@ int main(int argc, char** argv)
     }
 
     namespace fs = std::filesystem;
-    std::error_code ec;
     std::vector<fs::path> files;
-    for (fs::directory_iterator it(argv[2], ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file())
-            files.push_back(it->path());
-    }
-    if (ec) {
-        std::fprintf(stderr, "cannot read corpus folder %s: %s\n", argv[2], ec.message().c_str());
-        return 1;
-    }
-    if (files.empty()) {
-        std::fprintf(stderr, "corpus folder %s holds no file\n", argv[2]);
-        return 1;
+    for (int arg = 2; arg < argc; ++arg) {
+        std::error_code ec;
+        std::vector<fs::path> found;
+        for (fs::directory_iterator it(argv[arg], ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->is_regular_file())
+                found.push_back(it->path());
+        }
+        if (ec) {
+            std::fprintf(stderr, "cannot read corpus folder %s: %s\n", argv[arg], ec.message().c_str());
+            return 1;
+        }
+        if (found.empty()) {
+            std::fprintf(stderr, "corpus folder %s holds no file\n", argv[arg]);
+            return 1;
+        }
+        files.insert(files.end(), found.begin(), found.end());
     }
     std::sort(files.begin(), files.end());
+    replaySetUp();
 
     for (const fs::path& file : files) {
         std::ifstream in(file, std::ios::binary);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,11 @@ const QString kFinish = QStringLiteral("finishtime");
 const double kWidening = 0.0005;     // degrees added on every side of the bounds
 const double kNodeTolerance = 0.001; // metres, cursor to track point
 const double kClosingGap = 10.0;     // metres, first to last point of a loop
+
+// Deepest element nesting accepted from outside. A track needs four levels
+// (gpx, trk, trkseg, trkpt) and a few more for extensions; Qt's DOM parser
+// recurses once per level and would overflow the stack on deep input.
+const int kMaxNesting = 64;
 
 // The first "name" child element of a node: the marker word of a track point.
 QDomElement firstName(const QDomNode& node)
@@ -133,10 +139,32 @@ QString declarationData(const QString& data)
     return out;
 }
 
-// Writes a node in the layout of QDomDocument::toString(1), with the
-// attributes of an element in a fixed order: Qt's DOM keeps attributes in a
-// hash, so its own output order changes from run to run.
-void writeNode(QTextStream& s, const QDomNode& node, int depth)
+// The attributes of an element in the written order.
+QList<QPair<QString, QString>> orderedAttributes(const QDomElement& element)
+{
+    const QStringList order = attributeOrder(element.tagName());
+    const QDomNamedNodeMap map = element.attributes();
+    QList<QPair<QString, QString>> attributes;
+    for (int i = 0; i < map.count(); ++i) {
+        const QDomAttr attr = map.item(i).toAttr();
+        attributes.append(qMakePair(attr.name(), attr.value()));
+    }
+    std::sort(attributes.begin(), attributes.end(),
+              [&order](const QPair<QString, QString>& a, const QPair<QString, QString>& b) {
+                  int ra = order.indexOf(a.first);
+                  int rb = order.indexOf(b.first);
+                  ra = ra < 0 ? order.size() : ra;
+                  rb = rb < 0 ? order.size() : rb;
+                  return ra != rb ? ra < rb : a.first < b.first;
+              });
+    return attributes;
+}
+
+// Writes a node, or the start tag of an element with children, in the layout
+// of QDomDocument::toString(1), with the attributes of an element in a fixed
+// order: Qt's DOM keeps attributes in a hash, so its own output order changes
+// from run to run.
+void writeStart(QTextStream& s, const QDomNode& node, int depth)
 {
     const QString indent(depth, QLatin1Char(' '));
     const bool afterText = node.previousSibling().isText();
@@ -144,39 +172,18 @@ void writeNode(QTextStream& s, const QDomNode& node, int depth)
     switch (node.nodeType()) {
     case QDomNode::ElementNode: {
         const QDomElement element = node.toElement();
-        const QString tag = element.tagName();
         if (!afterText)
             s << indent;
-        s << '<' << tag;
-        const QStringList order = attributeOrder(tag);
-        const QDomNamedNodeMap map = element.attributes();
-        QList<QPair<QString, QString>> attributes;
-        for (int i = 0; i < map.count(); ++i) {
-            const QDomAttr attr = map.item(i).toAttr();
-            attributes.append(qMakePair(attr.name(), attr.value()));
-        }
-        std::sort(attributes.begin(), attributes.end(),
-                  [&order](const QPair<QString, QString>& a, const QPair<QString, QString>& b) {
-                      int ra = order.indexOf(a.first);
-                      int rb = order.indexOf(b.first);
-                      ra = ra < 0 ? order.size() : ra;
-                      rb = rb < 0 ? order.size() : rb;
-                      return ra != rb ? ra < rb : a.first < b.first;
-                  });
-        for (const auto& attr : attributes)
+        s << '<' << element.tagName();
+        for (const auto& attr : orderedAttributes(element))
             s << ' ' << attr.first << "=\"" << escaped(attr.second, true) << '"';
         if (element.hasChildNodes()) {
             s << '>';
             if (!element.firstChild().isText())
                 s << '\n';
-            for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-                writeNode(s, child, depth + 1);
-            if (!element.lastChild().isText())
-                s << indent;
-            s << "</" << tag << '>';
-        } else {
-            s << "/>";
+            return;
         }
+        s << "/>";
         if (!beforeText)
             s << '\n';
         break;
@@ -209,6 +216,65 @@ void writeNode(QTextStream& s, const QDomNode& node, int depth)
     default:
         break;
     }
+}
+
+// The end tag of an element with children.
+void writeEnd(QTextStream& s, const QDomElement& element, int depth)
+{
+    if (!element.lastChild().isText())
+        s << QString(depth, QLatin1Char(' '));
+    s << "</" << element.tagName() << '>';
+    if (!element.nextSibling().isText())
+        s << '\n';
+}
+
+// Writes `top` and everything below it, walking the tree without recursion.
+void writeTree(QTextStream& s, const QDomNode& top)
+{
+    QDomNode node = top;
+    int depth = 0;
+    for (;;) {
+        writeStart(s, node, depth);
+        if (node.isElement() && node.hasChildNodes()) {
+            node = node.firstChild();
+            ++depth;
+            continue;
+        }
+        while (node != top && node.nextSibling().isNull()) {
+            node = node.parentNode();
+            --depth;
+            writeEnd(s, node.toElement(), depth);
+        }
+        if (node == top)
+            return;
+        node = node.nextSibling();
+    }
+}
+
+// Nesting depth and well-formedness checked with the streaming reader, which
+// does not recurse per level, before the text reaches the DOM parser.
+bool acceptableXml(const QByteArray& text, QString* problem)
+{
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxNesting) {
+            *problem = QStringLiteral("elements nested deeper than %1 levels").arg(kMaxNesting);
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError()) {
+        *problem = QStringLiteral("%1 line %2 column %3")
+                       .arg(reader.errorString())
+                       .arg(reader.lineNumber())
+                       .arg(reader.columnNumber());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -245,13 +311,15 @@ bool GpxHandler::adoptDocument(const QDomDocument& document)
 {
     const Snapshot previous = snapshot();
     m_document = document;
-    if (!parseGpx()) {
+    const ParseResult result = parseTrack();
+    if (result == ParseNoTrack) {
         qDebug() << "GpxHandler: no usable track, the previous track is kept";
         restore(previous);
         return false;
     }
+    // Unreadable bounds keep the previous bounds; the track itself is read.
     setCursorPosition(0.0);
-    return true;
+    return result == ParseDone;
 }
 
 bool GpxHandler::openGpx(QString path)
@@ -259,16 +327,7 @@ bool GpxHandler::openGpx(QString path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    bool ok = false;
-    if (document.setContent(&file, false, &error, &line, &column))
-        ok = adoptDocument(document);
-    else
-        qDebug().noquote() << "GpxHandler::openGpx - malformed XML:" << error << "line" << line << "column"
-                           << column;
+    const bool ok = readGpx(file.readAll(), "GpxHandler::openGpx");
     file.close();
     emit trackChanged();
     return ok;
@@ -276,18 +335,28 @@ bool GpxHandler::openGpx(QString path)
 
 bool GpxHandler::setGpx(const QByteArray& gpx)
 {
+    // The track editor clears its handler with an empty text: no debug line.
+    const bool ok = gpx.isEmpty() ? false : readGpx(gpx, "GpxHandler::setGpx");
+    emit trackChanged();
+    return ok;
+}
+
+bool GpxHandler::readGpx(const QByteArray& text, const char* caller)
+{
+    QString problem;
+    if (!acceptableXml(text, &problem)) {
+        qDebug().noquote() << caller << "- malformed XML:" << problem;
+        return false;
+    }
     QDomDocument document;
     QString error;
     int line = 0;
     int column = 0;
-    bool ok = false;
-    if (document.setContent(gpx, false, &error, &line, &column))
-        ok = adoptDocument(document);
-    else if (!gpx.isEmpty())
-        qDebug().noquote() << "GpxHandler::setGpx - malformed XML:" << error << "line" << line << "column"
-                           << column;
-    emit trackChanged();
-    return ok;
+    if (!document.setContent(text, false, &error, &line, &column)) {
+        qDebug().noquote() << caller << "- malformed XML:" << error << "line" << line << "column" << column;
+        return false;
+    }
+    return adoptDocument(document);
 }
 
 bool GpxHandler::saveGpx(QString path)
@@ -321,13 +390,18 @@ QString GpxHandler::gpx()
             doctypeWritten = true;
         }
         if (!node.isDocumentType())
-            writeNode(s, node, 0);
+            writeTree(s, node);
     }
     s.flush();
     return text;
 }
 
 bool GpxHandler::parseGpx()
+{
+    return parseTrack() == ParseDone;
+}
+
+GpxHandler::ParseResult GpxHandler::parseTrack()
 {
     m_closed = true;
     m_distances.clear();
@@ -343,7 +417,7 @@ bool GpxHandler::parseGpx()
     if (segment.isNull()) {
         m_points.clear();
         m_markers.clear();
-        return false;
+        return ParseNoTrack;
     }
 
     // Run A from the first start marker on, run B before it.
@@ -400,8 +474,11 @@ bool GpxHandler::parseGpx()
         }
     }
     if (points.isEmpty()) {
+        // No track left, so no marker or node lies on it either.
         m_points.clear();
-        return false;
+        m_markers.clear();
+        m_nodeMap.clear();
+        return ParseNoTrack;
     }
     if (points.first() != points.last() && m_closed) {
         points.append(points.first());
@@ -429,7 +506,7 @@ bool GpxHandler::parseGpx()
             values[k] = text.toDouble(&ok);
             if (!boundsElement.hasAttribute(name) || !ok || !std::isfinite(values[k])) {
                 qDebug().noquote().nospace() << "invalid bounds attribute " << name << ": " << text;
-                return false;
+                return ParseBadBounds;
             }
         }
         bounds = QRectF(QPointF(values[0], values[1]), QPointF(values[2], values[3])).normalized();
@@ -447,7 +524,7 @@ bool GpxHandler::parseGpx()
         bounds = QRectF(QPointF(minLat, minLon), QPointF(maxLat, maxLon));
     }
     m_bounds = bounds.adjusted(-kWidening, -kWidening, kWidening, kWidening);
-    return true;
+    return ParseDone;
 }
 
 double GpxHandler::getDistance(GeoCoordinate point)
@@ -590,15 +667,14 @@ void GpxHandler::setOppositeDirection()
         node = next;
     }
     if (wasOpen) {
-        // Start and finish swap; the new word takes the old one's place.
+        // Start and finish swap; the new word goes at the end of the point.
         for (QDomNode node = segment.firstChild(); !node.isNull(); node = node.nextSibling()) {
             const QDomElement name = firstName(node);
-            if (name.isNull())
+            if (name.isNull() || (name.text() != kStart && name.text() != kFinish))
                 continue;
-            if (name.text() == kStart)
-                node.replaceChild(newName(m_document, kFinish), name);
-            else if (name.text() == kFinish)
-                node.replaceChild(newName(m_document, kStart), name);
+            const QString swapped = name.text() == kStart ? kFinish : kStart;
+            node.removeChild(name);
+            node.appendChild(newName(m_document, swapped));
         }
     }
     parseGpx();

@@ -24,7 +24,9 @@ public:
     explicit GpxHandler(QObject* parent = nullptr);
 
     // Reading keeps the handler unchanged (document and track) when the file
-    // cannot be opened, is not well-formed XML or holds no usable track.
+    // cannot be opened, is not well-formed XML, nests its elements too deep or
+    // holds no usable track. Unreadable bounds give false with the new track
+    // read and the bounds unchanged.
     bool openGpx(QString path);
     bool setGpx(const QByteArray& gpx);
     // False without points or when the file cannot be written.
@@ -85,7 +87,12 @@ private:
         QString trackName;
         bool closed;
     };
+    enum ParseResult { ParseNoTrack, ParseBadBounds, ParseDone };
+
     Snapshot snapshot() const;
+    ParseResult parseTrack();
+    // Checks and parses GPX text, then adopts it; `caller` names the debug lines.
+    bool readGpx(const QByteArray& text, const char* caller);
     void restore(const Snapshot& state);
     // Installs a parsed document; false (nothing changed) when its track
     // cannot be read.

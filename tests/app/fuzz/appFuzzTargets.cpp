@@ -1,0 +1,202 @@
+#include "appFuzzTargets.h"
+
+#include "View/KWTR_MessageManager.h"
+#include "View/TrackWidget/gpxhandler.h"
+#include "fwkArchiveQueryManagerImpl.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+[[noreturn]] void broken(const char* target, const char* what)
+{
+    std::fprintf(stderr, "\nfuzz %s: %s\n", target, what);
+    std::fflush(stderr);
+    std::abort();
+}
+
+void dropMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        std::fflush(stderr);
+    }
+}
+
+double readDouble(const uint8_t* p)
+{
+    double v = 0.0;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// A word as the decoder reads it: finite and not the no-sample value.
+bool isWord(double v)
+{
+    return std::isfinite(v) && v != NO_SAMPLE_VALUE;
+}
+
+// The word's 32 bits as an exact double in 0 .. 2^32 - 1.
+double lowWord(double v)
+{
+    double low = std::fmod(std::trunc(v), 4294967296.0);
+    return low < 0.0 ? low + 4294967296.0 : low;
+}
+
+void checkMessagePath(const QString& path)
+{
+    const char* target = "debug_messages";
+    const KWTR_Message message = KWTR_MessageManager::getMessageFromChannelPath(path);
+    if (message < 0 || message > DBG_MSG_NOT_A_MESSAGE)
+        broken(target, "message outside 0..20");
+    if (KWTR_MessageManager::isAn_KWTR_Channel(path) != (message != DBG_MSG_NOT_A_MESSAGE))
+        broken(target, "isAn_KWTR_Channel disagrees with getMessageFromChannelPath");
+    // The first message whose name the path holds, and only that one.
+    for (int m = 0; m < DBG_MSG_NOT_A_MESSAGE; ++m) {
+        const bool held = path.contains(KWTR_MessageManager::messageToString(static_cast<KWTR_Message>(m)));
+        if (m < message && held)
+            broken(target, "an earlier message name is in the path");
+        if (m == message && !held)
+            broken(target, "the message found is not named in the path");
+    }
+}
+
+void checkSignalName(const QString& name)
+{
+    const char* target = "debug_messages";
+    const KWTR_Signal signal = KWTR_MessageManager::getSignalFromString(name);
+    if (signal == KWTR_SIG_NONE) {
+        if (!KWTR_MessageManager::signalToString(signal).isEmpty())
+            broken(target, "the no-signal value has a name");
+        return;
+    }
+    if (signal < 0 || signal > KWTR_SIG_NONE)
+        broken(target, "signal outside 0..205");
+    if (KWTR_MessageManager::signalToString(signal) != name)
+        broken(target, "the signal found has another name");
+}
+
+// Every signal of `message` decodes the words to a finite value, the same
+// for words that agree in their low 32 bits; invalid words give no sample.
+void checkDecoding(KWTR_Message message, double ls, double ms)
+{
+    const char* target = "debug_messages";
+    const QStringList names = KWTR_MessageManager::getSignalsFromMessage(message);
+    if ((message >= 0 && message < DBG_MSG_NOT_A_MESSAGE) == names.isEmpty())
+        broken(target, "a message without signals, or a non-message with some");
+    const bool valid = isWord(ls) && isWord(ms);
+    for (const QString& name : names) {
+        const KWTR_Signal signal = KWTR_MessageManager::getSignalFromString(name);
+        if (signal == KWTR_SIG_NONE)
+            broken(target, "a signal of a message has no value");
+        const double value = KWTR_MessageManager::buildSample(message, signal, ls, ms);
+        if (!valid) {
+            if (value != NO_SAMPLE_VALUE)
+                broken(target, "a word that is no sample decodes to a value");
+            continue;
+        }
+        if (!std::isfinite(value) || value == NO_SAMPLE_VALUE)
+            broken(target, "valid words decode to no value");
+        if (KWTR_MessageManager::buildSample(message, signal, lowWord(ls), lowWord(ms)) != value)
+            broken(target, "the value depends on more than the low 32 bits of the words");
+        // All bits set gives the largest raw value of the field, none the smallest.
+        const double all = KWTR_MessageManager::buildSample(message, signal, 4294967295.0, 4294967295.0);
+        const double none = KWTR_MessageManager::buildSample(message, signal, 0.0, 0.0);
+        if (value < std::min(all, none) || value > std::max(all, none))
+            broken(target, "a value outside the range of its field");
+    }
+}
+
+} // namespace
+
+void quietAppMessages()
+{
+    qInstallMessageHandler(dropMessages);
+}
+
+int fuzzDebugMessages(const uint8_t* data, size_t size)
+{
+    const char* target = "debug_messages";
+    if (size < 18)
+        return 0;
+    const double ls = readDouble(data);
+    const double ms = readDouble(data + 8);
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 18), int(size - 18));
+
+    checkMessagePath(text);
+    checkSignalName(text);
+    checkDecoding(KWTR_MessageManager::getMessageFromChannelPath(text), ls, ms);
+    checkDecoding(static_cast<KWTR_Message>(data[16] % 21), ls, ms);
+
+    // Any message and signal value, in range or not: no value for a pair
+    // that does not belong together.
+    const auto message = static_cast<KWTR_Message>(static_cast<int>(data[16]) - 8);
+    const auto signal = static_cast<KWTR_Signal>(static_cast<int>(data[17]) - 20);
+    const double value = KWTR_MessageManager::buildSample(message, signal, ls, ms);
+    const bool belongs = KWTR_MessageManager::getSignalsFromMessage(message).contains(
+        KWTR_MessageManager::signalToString(signal));
+    if (!belongs && value != NO_SAMPLE_VALUE)
+        broken(target, "a signal outside its message decodes to a value");
+    return 0;
+}
+
+namespace {
+
+// A second handler reading `text` must find the same track.
+void checkReadsBack(const GpxHandler& h, const QString& text, const char* what)
+{
+    GpxHandler again;
+    again.setGpx(text.toUtf8());
+    if (again.getPoints() != h.getPoints() || again.getMarkers() != h.getMarkers() ||
+        again.isClosed() != h.isClosed())
+        broken("gpx_reader", what);
+}
+
+} // namespace
+
+int fuzzGpxReader(const uint8_t* data, size_t size)
+{
+    const char* target = "gpx_reader";
+    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    GpxHandler h;
+    const bool read = h.setGpx(bytes);
+    const QList<GeoCoordinate> points = h.getPoints();
+    if (read && points.isEmpty())
+        broken(target, "a track read without points");
+    if (points.isEmpty())
+        return 0;
+    if (h.isClosed() != (points.first() == points.last()))
+        broken(target, "closed flag disagrees with the end points");
+    for (const GeoCoordinate& marker : h.getMarkers()) {
+        if (!points.contains(marker))
+            broken(target, "a marker off the track");
+    }
+    for (int i = 1; i < points.size(); ++i) {
+        if (points[i] == points[i - 1])
+            broken(target, "repeated point kept");
+    }
+    const double length = h.getLength();
+    if (!(length >= 0.0) || !std::isfinite(length))
+        broken(target, "track length negative or not finite");
+    checkReadsBack(h, h.gpx(), "the written document reads back to another track");
+
+    // Edits keep the members in step with the document.
+    h.setCursorPosition(length / 2.0);
+    h.addMarker();
+    checkReadsBack(h, h.gpx(), "after addMarker the document holds another track");
+    h.moveStart();
+    checkReadsBack(h, h.gpx(), "after moveStart the document holds another track");
+    h.setOppositeDirection();
+    checkReadsBack(h, h.gpx(), "after setOppositeDirection the document holds another track");
+    h.setTrackName(QStringLiteral("fuzz & <name>"));
+    checkReadsBack(h, h.gpx(), "after setTrackName the document holds another track");
+    return 0;
+}

@@ -1,0 +1,25 @@
+// Fuzz entry points over the application's readers of outside input. Like the
+// framework's (fwk/fuzz/fuzzTargets.h), each drives its reader with arbitrary
+// bytes, checks what must hold for any input and abort()s with a line on the
+// standard error stream when it does not; each returns 0.
+#ifndef APP_FUZZ_TARGETS_H
+#define APP_FUZZ_TARGETS_H
+
+#include <cstddef>
+#include <cstdint>
+
+// Debug-message decoding as archives feed it: two sample words and a text
+// used both as a channel path and as a signal name.
+// Layout: [LS word, 8 bytes double][MS word, 8 bytes double][message byte]
+//         [signal byte][text, UTF-8...]
+int fuzzDebugMessages(const uint8_t* data, size_t size);
+
+// The bytes as a GPX file read into a track document, written back, read
+// again and edited.
+int fuzzGpxReader(const uint8_t* data, size_t size);
+
+// Debug and warning lines of the code under test are expected on hostile
+// input; they are dropped so that runs stay fast and quiet.
+void quietAppMessages();
+
+#endif

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Writes the starting corpus of the application's fuzz targets (tests/app/fuzz/corpus).
+
+Input layouts are those of appFuzzTargets.h, little-endian (the x86-64 build).
+The 60,000-deep GPX document is written by CMake into the build folder
+(tests/app/fuzz/generated/gpx_reader); pass that folder to a fuzzing run too.
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+NO_SAMPLE = 9.221120237041091e18
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def message(ls, ms, message_byte, signal_byte, text):
+    return struct.pack("<ddBB", ls, ms, message_byte, signal_byte) + text.encode("utf-8")
+
+
+def debug_message_seeds():
+    t = "debug_messages"
+    write(t, "mot4_ls_path", message(240, 0, 0, 20, "/::SECTION_DATA::Orvane::100.000000Hz::NCM_DBG_MOT4_DX_LS"))
+    write(t, "kelpor_ms_path", message(0xE0000000, 3, 17, 129, "/::SECTION_DATA::Orvane::KELPOR_10_3_SX_MS"))
+    write(t, "hvs_status", message(0xFFFF, 0xFFFF, 27, 221, "HVS_STATUS"))
+    write(t, "two_names", message(1, 2, 8, 20, "KELPOR_10_5_SX and NCM_DBG_MOT4_DX"))
+    write(t, "lower_case", message(1, 1, 5, 5, "ncm_dbg_mot4_dx_ls"))
+    write(t, "signal_name", message(0x800F, 0, 8, 21, "LAMSONI_dx"))
+    write(t, "shared_signal", message(2**31, 2**20, 19, 138, "IonAbsTdc"))
+    write(t, "negative_words", message(-1.0, -4294967297.5, 14, 70, "NCR_DEBUG_HI_Msg1"))
+    write(t, "huge_words", message(1e300, -1e300, 9, 224, "NCM_DBG_MOT_TRQ"))
+    write(t, "nan_word", message(float("nan"), 0, 10, 30, "NCM_DBG_MOT5_SX"))
+    write(t, "inf_word", message(0, float("inf"), 11, 40, "NCM_DBG_MOT_HYB"))
+    write(t, "no_sample_word", message(NO_SAMPLE, 0, 12, 50, "NCR_DEBUG_HI_Msg2"))
+    write(t, "out_of_range_pair", message(7, 7, 255, 255, "no message here"))
+    write(t, "bad_utf8", message(3, 4, 0, 0, "") + b"\xff\xfeNCM_DBG_MOT4_SX\xc3")
+    write(t, "short", b"\x00" * 17)
+
+
+def gpx(segment, extra="", name="Ring", head='<?xml version="1.0" encoding="UTF-8"?>\n'):
+    return (head + '<gpx version="1.1" creator="seed" xmlns="http://www.topografix.com/GPX/1/1">'
+            "<trk><name>%s</name><trkseg>%s</trkseg></trk>%s</gpx>\n" % (name, segment, extra)).encode("utf-8")
+
+
+def pt(lat, lon, inner=""):
+    return '<trkpt lat="%s" lon="%s">%s</trkpt>' % (lat, lon, inner)
+
+
+def word(w):
+    return "<name>%s</name>" % w
+
+
+LOOP = [(45.000, 7.000), (45.000, 7.001), (45.000, 7.002), (45.001, 7.002),
+        (45.002, 7.002), (45.002, 7.001), (45.002, 7.000), (45.001, 7.000)]
+
+
+def gpx_seeds():
+    t = "gpx_reader"
+    ring = "".join(pt(a, b, word("starttime") if i == 4 else word("intertime") if i == 1 else "")
+                   for i, (a, b) in enumerate(LOOP)) + pt(*LOOP[0])
+    write(t, "closed_circuit", gpx(ring))
+    stage = "".join(pt(a, b, word("starttime") if i == 0 else word("finishtime") if i == 5 else
+                       "<ele>12</ele>" if i == 2 else "") for i, (a, b) in enumerate(LOOP[:6]))
+    write(t, "open_stage", gpx(stage, '<bounds maxlat="45.002" maxlon="7.002" minlat="45" minlon="7"/>'))
+    write(t, "bad_bounds", gpx(stage, '<bounds maxlat="45.002" maxlon="7.002" minlat="south" minlon="7"/>'))
+    write(t, "bounds_missing_attribute", gpx(ring, '<bounds maxlat="46" maxlon="8" minlat="44"/>'))
+    write(t, "no_markers", gpx("".join(pt(a, b) for a, b in LOOP)))
+    write(t, "unreadable_points", gpx(pt("x", 7) + pt(45, "") + pt(90, 7) + pt("nan", 7) +
+                                      "<rtept lat=\"1\" lon=\"1\"/>" + pt(*LOOP[0]) + pt(*LOOP[1]) +
+                                      pt(*LOOP[1])))
+    write(t, "no_segment", b"<gpx><trk><name>Other</name></trk></gpx>")
+    write(t, "not_well_formed", b"<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\">")
+    write(t, "undeclared_entity", gpx("".join(pt(a, b) for a, b in LOOP[:3]), "<desc>&nosuch;</desc>"))
+    write(t, "doctype_entity", gpx("".join(pt(a, b) for a, b in LOOP[:4]), "<desc>&who;</desc>",
+                                   head='<?xml version="1.0"?>\n<!DOCTYPE gpx [<!ENTITY who "seed &amp; co">]>\n'))
+    write(t, "comments_cdata_pi", gpx("<!-- c -->" + pt(*LOOP[0], word("starttime")) +
+                                      "<![CDATA[x]]>" + pt(*LOOP[1]) + "<?pi data?>" + pt(*LOOP[2])))
+    write(t, "two_segments", gpx(pt(*LOOP[0]) + pt(*LOOP[1]) + "</trkseg><trkseg>" + pt(*LOOP[2])))
+    write(t, "deep_65", gpx(pt(*LOOP[0]) + pt(*LOOP[1]) + pt(*LOOP[2]), "<e>" * 64 + "</e>" * 64))
+    write(t, "deep_64", gpx(pt(*LOOP[0]) + pt(*LOOP[1]) + pt(*LOOP[2]), "<e>" * 63 + "</e>" * 63))
+    # Nesting and chains reached only through entity references.
+    nested = '<!ENTITY d0 "x">' + "".join('<!ENTITY d%d "<e>&d%d;</e>">' % (i, i - 1) for i in range(1, 71))
+    write(t, "entity_nesting_70", gpx(pt(*LOOP[0]) + pt(*LOOP[1]) + pt(*LOOP[2]), "<x>&d70;</x>",
+                                      head='<?xml version="1.0"?>\n<!DOCTYPE gpx [%s]>\n' % nested))
+    chain = "".join('<!ENTITY c%d "&c%d;">' % (i, i + 1) for i in range(200)) + '<!ENTITY c200 "Chain">'
+    write(t, "entity_chain_200", gpx(pt(*LOOP[0]) + pt(*LOOP[1]) + pt(*LOOP[2]), name="&c0;",
+                                     head='<?xml version="1.0"?>\n<!DOCTYPE gpx [%s]>\n' % chain))
+    write(t, "empty", b"")
+
+
+if __name__ == "__main__":
+    debug_message_seeds()
+    gpx_seeds()

@@ -1,0 +1,14 @@
+// Fuzz entry points of the application replayed by app_fuzz_replay.
+#include "appFuzzTargets.h"
+#include "replay.h"
+
+const ReplayTarget kReplayTargets[] = {
+    {"debug_messages", fuzzDebugMessages},
+    {"gpx_reader", fuzzGpxReader},
+};
+const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
+
+void replaySetUp()
+{
+    quietAppMessages();
+}

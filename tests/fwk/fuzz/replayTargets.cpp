@@ -1,0 +1,16 @@
+// Fuzz entry points of the framework replayed by fwk_fuzz_replay.
+#include "fuzzTargets.h"
+#include "replay.h"
+
+const ReplayTarget kReplayTargets[] = {
+    {"variant_deserialize", fuzzVariantDeserialize},
+    {"variant_scanf", fuzzVariantScanf},
+    {"path_tokens", fuzzPathTokens},
+    {"userdata_deserialize", fuzzUserDataDeserialize},
+    {"formula_paths", fuzzFormulaPaths},
+};
+const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
+
+void replaySetUp()
+{
+}
