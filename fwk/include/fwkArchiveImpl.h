@@ -341,8 +341,8 @@ protected:
     // attributes, then its structural ones from `rows`. Each failure is logged.
     _fwkCODE loadAt(int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows, unsigned long count);
     // Reads structural attribute `index` as a text into `buffer` (char type
-    // required; a text stored without NUL is cut at the attribute's length and
-    // terminated). Null with a record on failure.
+    // and a NUL inside the stored items required). Null with a record on
+    // failure.
     const char* getAttrText(int index, fwkVariant* buffer);
     // Reads structural attribute `index` as a count: one int32 value, not
     // negative. 18 with a record for anything else.

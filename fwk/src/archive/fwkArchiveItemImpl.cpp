@@ -564,17 +564,18 @@ const char* fwkArchiveItemImpl::getAttrText(int index, fwkVariant* buffer)
         FWK_LOG("Bad structural attribute type");
         return nullptr;
     }
-    // The text ends at its first NUL or at the attribute's length.
+    // Every writer stores a text with its NUL: one without is malformed, and
+    // terminating it here would let a name longer than the attribute's
+    // maximal text through.
     const unsigned long n = buffer->length();
     const char* items = static_cast<const char*>(buffer->get(0, 0));
     if (n == 0 || items == nullptr || std::memchr(items, '\0', n) == nullptr) {
-        const char nul = '\0';
-        if (buffer->append(fwkTYPE_CHAR, &nul, 1) != fwkOK) {
-            FWK_LOG("Unable to terminate structural attribute text");
-            return nullptr;
-        }
+        const fwkArchiveAttributeImpl* attr = _attrStructRefList.at(index);
+        FWK_LOG("Bad archive format: text attribute %s has no terminating NUL",
+                attr != nullptr && attr->getName() != nullptr ? attr->getName() : "");
+        return nullptr;
     }
-    return static_cast<const char*>(buffer->get(0, 0));
+    return items;
 }
 
 _fwkCODE fwkArchiveItemImpl::getAttrCount(int index, int* count)

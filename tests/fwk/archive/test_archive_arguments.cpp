@@ -465,6 +465,9 @@ TEST_F(Arguments, HostileFilesAreRefusedUnchanged)
          18, "Bad archive format: structural attribute @path has type 10 instead of 1"},
         {"missing name", onCalc([](int g, int v) { nc_del_att(g, v, "ARG_001___F_0257_@name"); }), 13,
          "Unable to load argument 1 of channel calc"},
+        {"name without its NUL",
+         onCalc([](int g, int v) { nc_put_att_text(g, v, "ARG_001___F_0257_@name", 3, "abc"); }), 13,
+         "Bad archive format: text attribute @name has no terminating NUL"},
     };
     const std::vector<char> seedBytes = bytes(m_path);
     for (const Case& c : cases) {
@@ -489,17 +492,4 @@ TEST_F(Arguments, HostileFilesAreRefusedUnchanged)
         EXPECT_EQ(archive.close(), 0);
         EXPECT_EQ(bytes(path), before);
     }
-
-    // A name stored without its NUL is cut at the attribute's end.
-    {
-        int nc = -1;
-        ASSERT_EQ(nc_open(m_path.c_str(), NC_WRITE, &nc), NC_NOERR);
-        nc_redef(nc);
-        onCalc([](int g, int v) { nc_put_att_text(g, v, "ARG_001___F_0257_@name", 3, "abc"); })(nc);
-        nc_enddef(nc);
-        ASSERT_EQ(nc_close(nc), NC_NOERR);
-    }
-    ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
-    findItems(false);
-    EXPECT_EQ(argumentNames(), (std::vector<std::string>{"v", "abc"}));
 }

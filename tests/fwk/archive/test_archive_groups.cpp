@@ -318,6 +318,12 @@ TEST_F(Groups, HostileTimeBasesAreRefused)
              nc_rename_dim(nc, v, "DIM_900_____0000_");
          },
          13, "Unable to load structural dimension @event"},
+        {"a name of 257 characters without its NUL",
+         [](int nc) {
+             const std::string name(257, 'n');
+             nc_put_att_text(nc, NC_GLOBAL, "DIM_001___F_0257_@name", name.size(), name.data());
+         },
+         13, "Bad archive format: text attribute @name has no terminating NUL"},
         {"a short polynomial",
          [](int nc) {
              int v = -1;

@@ -403,26 +403,28 @@ TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
     }
 }
 
-// Texts stored by another writer without their NUL, or empty, read back cut
-// at the attribute's length.
-TEST_F(ArchiveRoot, TextGettersStopAtTheAttributeLength)
+// Texts stored by another writer without their NUL, or empty, are refused
+// with a record instead of being terminated behind the attribute's length.
+TEST_F(ArchiveRoot, TextsWithoutTheirNulAreRefused)
 {
     const std::string path = file("texts.hdf5");
     {
         fwkArchiveImpl built;
         ASSERT_EQ(built.build(path.c_str()), 0);
     }
-    rawEdit(path, [](int nc) { nc_put_att_text(nc, NC_GLOBAL, kDescription, 8, "QZD_0.14"); });
-    fwkArchiveImpl archive;
-    ASSERT_EQ(archive.open(path.c_str()), 0);
-    EXPECT_STREQ(archive.getVersion(), "QZD_0.14");
-    EXPECT_STREQ(archive.getDescription(), "QZD_0.14");
-    ASSERT_EQ(archive.close(), 0);
-
-    rawEdit(path, [](int nc) { nc_put_att_text(nc, NC_GLOBAL, kDescription, 0, ""); });
-    ASSERT_EQ(archive.open(path.c_str()), 0);
-    EXPECT_STREQ(archive.getDescription(), "");
-    ASSERT_EQ(archive.close(), 0);
+    for (size_t n : {size_t(8), size_t(0)}) {
+        SCOPED_TRACE(n);
+        rawEdit(path, [n](int nc) { nc_put_att_text(nc, NC_GLOBAL, kDescription, n, "QZD_0.14"); });
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.open(path.c_str()), 0);
+        StderrCapture cap;
+        EXPECT_EQ(archive.getVersion(), nullptr);
+        EXPECT_EQ(archive.getDescription(), nullptr);
+        EXPECT_TRUE(
+            hasRecord(cap.text(), "Bad archive format: text attribute @description has no terminating NUL"))
+            << cap.text();
+        ASSERT_EQ(archive.close(), 0);
+    }
 }
 
 // The destructor closes a file still open, so what was written reaches the
