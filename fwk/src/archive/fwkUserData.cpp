@@ -154,6 +154,16 @@ _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned lo
         FWK_LOG("Unable to fwkVariant::deserialize()");
         return fwkE_INNER;
     }
+    // The byte count is rewritten from the shape on the next save: a record
+    // whose stored count disagrees with its shape is refused, not repaired.
+    const std::uint64_t byteCount = readWord(base + valueAt + 12);
+    if (byteCount != bytes) {
+        FWK_LOG("Record value byte count %llu differs from %llu rows x %llu columns x %lu bytes",
+                static_cast<unsigned long long>(byteCount), static_cast<unsigned long long>(rows),
+                static_cast<unsigned long long>(cols), isz);
+        FWK_LOG(kSerialization);
+        return fwkE_FORMAT;
+    }
 
     if (_key.set(reinterpret_cast<const char*>(keyStart)) == nullptr) {
         FWK_LOG("Unable to fwkArray<uint8_t>::set()");

@@ -575,6 +575,8 @@ TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
         {"key without its NUL", data(noNul), 18, "Record key without its NUL"},
         {"unknown value type", data(patched(10, 77)), 13, "Record value of unknown type 77"},
         {"value items past the record", data(patched(14, 9)), 13, "Record value items outside the record"},
+        {"value byte count other than its shape", data(patched(22, 3)), 18,
+         "Record value byte count 3 differs from 2 rows x 1 columns x 1 bytes"},
         {"hostile user item data", userData(patched(0, 0xff)), 18, "Error in serialization"},
         {"state of two values",
          [](int nc) {
