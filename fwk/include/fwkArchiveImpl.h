@@ -248,6 +248,9 @@ public:
     fwkArchiveGroupImpl* getGroup() const;
     // True while the archive the item hangs under is open.
     boolean_t isArchiveOpen() const;
+    // 0 when the item's archive may be written; 17 with a record when it is
+    // open read-only.
+    _fwkCODE checkWritable() const;
 
     // --- children -----------------------------------------------------------
     _fwkCODE addChild(fwkArchiveItemImpl* child);
@@ -486,8 +489,13 @@ public:
     // the tree.
     ~fwkArchiveImpl() override;
 
+    using fwkArchiveGroupImpl::getChannel;
+
     _fwkCODE build(const char* fileName);
     _fwkCODE open(const char* fileName);
+    // With `readOnly` set the file is opened without write access and every
+    // write is refused (17 with a record); close and sync write nothing.
+    _fwkCODE open(const char* fileName, boolean_t readOnly);
     _fwkCODE close();
     // True when `fileName` is an archive whose root carries a free attribute
     // named `attrName`. The file is opened read-only and nothing is logged, so
@@ -495,8 +503,15 @@ public:
     static bool hasRootAttribute(const char* fileName, const char* attrName);
     _fwkCODE sync();
     boolean_t isOpen() const;
+    // True while the file is open read-only.
+    boolean_t isReadOnly() const;
     const char* getFileName() const;
     const char* getVersion();
+    // The channel that an absolute path names: root, groups, time dimension,
+    // channel (the root's own branch is not compared). Null with a record for
+    // a path of fewer than three branches; null when a branch is not found or
+    // the last one names no channel.
+    fwkArchiveChannelImpl* getChannel(const fwkPath* path);
 
 private:
     friend class fwkArchiveDefineSession;
@@ -504,6 +519,7 @@ private:
     fwkString _fileName;
     fwkVariant _version;
     fwkArchiveDefineSession* _session; // the outermost open define session, or null
+    boolean_t _readOnly;
 };
 
 // ---------------------------------------------------------------------------

@@ -40,6 +40,12 @@ _fwkCODE fwkArchiveDefineSession::redef(int ncid)
     if (_outer->_inDefine) {
         return fwkOK;
     }
+    // Every definition and attribute write of the model passes here.
+    if (_archive != nullptr && _archive->isReadOnly()) {
+        FWK_LOG("Archive %s is open read-only",
+                _archive->getFileName() != nullptr ? _archive->getFileName() : "");
+        return fwkE_STATE;
+    }
     const int status = nc_redef(ncid);
     if (status != NC_NOERR && status != NC_EINDEFINE) {
         FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));

@@ -302,6 +302,10 @@ _fwkCODE fwkArchiveChannelImpl::write(unsigned long first, unsigned long count, 
         FWK_LOG("Archive is not open");
         return fwkE_STATE;
     }
+    const _fwkCODE writable = checkWritable();
+    if (writable != fwkOK) {
+        return writable;
+    }
     const unsigned long used = dim->getLength();
     if (count > used || first > used - count) {
         FWK_LOG("Bad slot range, not enough allocated slots");

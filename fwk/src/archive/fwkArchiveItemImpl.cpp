@@ -136,6 +136,17 @@ boolean_t fwkArchiveItemImpl::isArchiveOpen() const
     return (archive != nullptr && archive->isOpen()) ? 1 : 0;
 }
 
+_fwkCODE fwkArchiveItemImpl::checkWritable() const
+{
+    const fwkArchiveImpl* archive = getArchive();
+    if (archive != nullptr && archive->isReadOnly()) {
+        FWK_LOG("Archive %s is open read-only",
+                archive->getFileName() != nullptr ? archive->getFileName() : "");
+        return fwkE_STATE;
+    }
+    return fwkOK;
+}
+
 // --- children ----------------------------------------------------------------
 
 _fwkCODE fwkArchiveItemImpl::addChild(fwkArchiveItemImpl* child)
@@ -503,7 +514,10 @@ _fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkVariant* out)
 _fwkCODE fwkArchiveItemImpl::setAttrValue(int index, const fwkVariant* value)
 {
     fwkArchiveAttributeImpl* attr = nullptr;
-    const _fwkCODE found = structuralAt(index, &attr);
+    _fwkCODE found = structuralAt(index, &attr);
+    if (found == fwkOK) {
+        found = checkWritable();
+    }
     if (found != fwkOK) {
         return found;
     }
@@ -539,7 +553,10 @@ _fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkArray<unsigned char>* ou
 _fwkCODE fwkArchiveItemImpl::setAttrValue(int index, const fwkArray<unsigned char>* value)
 {
     fwkArchiveAttributeImpl* attr = nullptr;
-    const _fwkCODE found = structuralAt(index, &attr);
+    _fwkCODE found = structuralAt(index, &attr);
+    if (found == fwkOK) {
+        found = checkWritable();
+    }
     if (found != fwkOK) {
         return found;
     }
@@ -661,6 +678,9 @@ fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttributeOf(const char* name, bo
         FWK_LOG("Attribute %s already exists!", name);
         return nullptr;
     }
+    if (checkWritable() != fwkOK) {
+        return nullptr;
+    }
     fwkArchiveAttributeImpl* attr = new fwkArchiveAttributeImpl(this);
     _fwkCODE code = attr->build(name, readable, writable, fixedLength, value);
     if (code != fwkOK) {
@@ -754,6 +774,10 @@ _fwkCODE fwkArchiveItemImpl::removeAttribute(const char* name)
     if (!isArchiveOpen()) {
         FWK_LOG("Archive is not open");
         return fwkE_STATE;
+    }
+    const _fwkCODE writable = checkWritable();
+    if (writable != fwkOK) {
+        return writable;
     }
     fwkArchiveAttributeImpl* attr = getAttribute(name);
     if (attr == nullptr) {

@@ -11,6 +11,11 @@ namespace fwkUserDataOps {
 template <class Item>
 _fwkCODE createRecord(Item* item, fwkList<fwkUserData*>* list, const char* key, const fwkVariant* value)
 {
+    // Refused before the list changes, so memory and file stay alike.
+    const _fwkCODE writable = item->checkWritable();
+    if (writable != fwkOK) {
+        return writable;
+    }
     if (key == nullptr) {
         FWK_LOG("Parameter <name> is null");
         return fwkE_NULL_PARAM;
@@ -54,6 +59,11 @@ inline boolean_t hasRecord(const fwkList<fwkUserData*>* list, const char* key)
 
 template <class Item> _fwkCODE removeRecord(Item* item, fwkList<fwkUserData*>* list, const char* key)
 {
+    // Refused before the list changes, so memory and file stay alike.
+    const _fwkCODE writable = item->checkWritable();
+    if (writable != fwkOK) {
+        return writable;
+    }
     if (key == nullptr) {
         FWK_LOG("Parameter <key> is null");
         return fwkE_NULL_PARAM;
@@ -100,6 +110,11 @@ inline _fwkCODE getRecord(const fwkList<fwkUserData*>* list, const char* key, fw
 template <class Item>
 _fwkCODE setRecord(Item* item, fwkList<fwkUserData*>* list, const char* key, const fwkVariant* value)
 {
+    // Refused before the list changes, so memory and file stay alike.
+    const _fwkCODE writable = item->checkWritable();
+    if (writable != fwkOK) {
+        return writable;
+    }
     if (key == nullptr) {
         FWK_LOG("Parameter <key> is null");
         return fwkE_NULL_PARAM;

@@ -3,6 +3,7 @@
 #include "ArchiveTestSupport.h"
 #include "StderrCapture.h"
 #include "fwkArchiveImpl.h"
+#include "fwkPath.h"
 
 #include <gtest/gtest.h>
 #include <netcdf.h>
@@ -446,4 +447,155 @@ TEST_F(ArchiveRoot, DestructorClosesAnOpenFile)
     ASSERT_EQ(again.open(path.c_str()), 0);
     EXPECT_NE(again.getAttribute("kept"), nullptr);
     ASSERT_EQ(again.close(), 0);
+}
+
+// getChannel walks root, groups, time dimension and channel by kind; the
+// root's own branch is not compared.
+TEST_F(ArchiveRoot, GetChannelByPath)
+{
+    const std::string path = file("paths.hdf5");
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.build(path.c_str()), 0);
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    fwkArchiveTimeDimImpl* top = archive.createTimeDim("T", 10.0, 4);
+    fwkArchiveGroupImpl* outer = archive.createGroup("G");
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(outer, nullptr);
+    fwkArchiveGroupImpl* inner = outer->createGroup("H");
+    ASSERT_NE(inner, nullptr);
+    fwkArchiveTimeDimImpl* deep = inner->createTimeDim("T", 10.0, 4);
+    ASSERT_NE(deep, nullptr);
+    fwkArchiveChannelImpl* d = top->createChannel("d", "", fwkTYPE_FLOAT32, 1);
+    fwkArchiveChannelImpl* c = deep->createChannel("c", "", fwkTYPE_FLOAT32, 1);
+    // A group and a channel named like the time dimension: kinds are checked.
+    ASSERT_NE(outer->createGroup("T"), nullptr);
+    ASSERT_NE(top->createChannel("T", "", fwkTYPE_FLOAT32, 1), nullptr);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(c, nullptr);
+    struct Case {
+        const char* path;
+        fwkArchiveChannelImpl* expected;
+        const char* message; // record, when the path is refused as such
+    };
+    const Case cases[] = {
+        {"/::T::d", d, nullptr},
+        {"/::G::H::T::c", c, nullptr},
+        {"anything::G::H::T::c", c, nullptr},
+        {"/::T::@time", top->getTimeChannel(), nullptr},
+        {"/::@event::@eventCode", archive.getChannel("@eventCode", 0), nullptr},
+        {"/::T", nullptr, "Bad path format"},
+        {"/", nullptr, "Bad path format"},
+        {"", nullptr, "Bad path format"},
+        {"/::G::H::T", nullptr, nullptr},    // ends at a time dimension
+        {"/::G::T::c", nullptr, nullptr},    // a group where the time dimension stands
+        {"/::G::T::T::c", nullptr, nullptr}, // a time dimension where a group stands
+        {"/::H::T::c", nullptr, nullptr},    // a group that is not the root's
+        {"/::G::H::T::missing", nullptr, nullptr},
+        {"/::T::d::x", nullptr, nullptr}, // past the channel
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.path);
+        fwkPath p(k.path, "::");
+        StderrCapture cap;
+        EXPECT_EQ(archive.getChannel(&p), k.expected);
+        if (k.message != nullptr) {
+            EXPECT_TRUE(hasRecord(cap.text(), k.message)) << cap.text();
+        }
+    }
+    StderrCapture cap;
+    EXPECT_EQ(archive.getChannel(static_cast<const fwkPath*>(nullptr)), nullptr);
+    EXPECT_TRUE(hasRecord(cap.text(), "Param <path> is null"));
+    ASSERT_EQ(archive.close(), 0);
+}
+
+// A read-only open reads everything and refuses every write with 17 and a
+// record; close and sync write nothing, so the file stays byte-identical.
+TEST_F(ArchiveRoot, ReadOnlyOpenRefusesEveryWrite)
+{
+    const std::string path = file("readonly.hdf5");
+    {
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.build(path.c_str()), 0);
+        ASSERT_EQ(archive.open(path.c_str()), 0);
+        fwkArchiveTimeDimImpl* dim = archive.createTimeDim("T", 10.0, 8);
+        ASSERT_NE(dim, nullptr);
+        ASSERT_EQ(dim->addSlots(0u, 4, 1), 0);
+        fwkArchiveChannelImpl* ch = dim->createChannel("c", "V", fwkTYPE_FLOAT32, 1);
+        ASSERT_NE(ch, nullptr);
+        const float v[4] = {1, 2, 3, 4};
+        fwkVariant values(fwkTYPE_FLOAT32, v, 4);
+        ASSERT_EQ(ch->write(0, 4, &values), 0);
+        ASSERT_NE(archive.addAttribute("note", 0, 0, 0, "kept"), nullptr);
+        fwkArchiveHierarchicalItemImpl* h = archive.createHierarchicalItem("Layouts", 1);
+        ASSERT_NE(h, nullptr);
+        fwkVariant text(fwkTYPE_CHAR, "7", 2);
+        ASSERT_EQ(h->createRecord("x", &text), 0);
+        ASSERT_EQ(archive.close(), 0);
+    }
+    const std::vector<char> before = bytes(path);
+
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+    EXPECT_TRUE(archive.isReadOnly());
+    fwkArchiveTimeDimImpl* dim = archive.getTimeDim("T");
+    ASSERT_NE(dim, nullptr);
+    fwkArchiveChannelImpl* ch = dim->getChannel("c");
+    ASSERT_NE(ch, nullptr);
+    fwkArchiveHierarchicalItemImpl* h = archive.getHierarchicalItem("Layouts");
+    ASSERT_NE(h, nullptr);
+    // Reads work.
+    fwkVariant out;
+    ASSERT_EQ(ch->read(0, 4, &out), 0);
+    EXPECT_EQ(out.getAs<float>(3, 0), 4.0f);
+    EXPECT_EQ(dim->getTimeslot(100, 1), 1ul);
+    EXPECT_STREQ(ch->getUnit(), "V");
+    fwkVariant record;
+    EXPECT_EQ(h->getRecord("x", &record), 0);
+
+    const float one = 9.0f;
+    fwkVariant nine(fwkTYPE_FLOAT32, &one);
+    fwkVariant text(fwkTYPE_CHAR, "8", 2);
+    struct Write {
+        const char* what;
+        std::function<bool()> refused;
+    };
+    const Write writes[] = {
+        {"channel samples", [&] { return ch->write(0, 1, &nine) == 17; }},
+        {"description", [&] { return archive.setDescription("x") == 17; }},
+        {"t0", [&] { return dim->setT0(5) == 17; }},
+        {"formula", [&] { return ch->setFormula("a+b") == 17; }},
+        {"new attribute", [&] { return archive.addAttribute("other", 0, 0, 0, "x") == nullptr; }},
+        {"removed attribute", [&] { return archive.removeAttribute("note") == 17; }},
+        {"slots", [&] { return dim->addSlots(0u, 1, 1) == -1; }},
+        {"time dimension", [&] { return archive.createTimeDim("U", 1.0, 2) == nullptr; }},
+        {"group", [&] { return archive.createGroup("G") == nullptr; }},
+        {"channel", [&] { return dim->createChannel("d", "", fwkTYPE_INT32, 1) == nullptr; }},
+        {"event type", [&] { return archive.createEvent("LAP") == nullptr; }},
+        {"new record", [&] { return h->createRecord("y", &text) == 17; }},
+        {"changed record", [&] { return h->setRecord("x", &text) == 17; }},
+        {"removed record", [&] { return h->removeRecord("x") == 17; }},
+        {"hierarchical item", [&] { return archive.createHierarchicalItem("More", 1) == nullptr; }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        StderrCapture cap;
+        EXPECT_TRUE(w.refused());
+        EXPECT_TRUE(hasRecord(cap.text(), "Archive " + path + " is open read-only")) << cap.text();
+    }
+    // Nothing changed in memory either.
+    EXPECT_NE(archive.getAttribute("note"), nullptr);
+    EXPECT_EQ(h->getRecords()->count(), 1);
+    EXPECT_EQ(h->getRecord("x", &record), 0);
+    EXPECT_STREQ(static_cast<const char*>(record.get(0, 0)), "7");
+    EXPECT_EQ(dim->getLength(), 4ul);
+    EXPECT_EQ(archive.sync(), 0);
+    ASSERT_EQ(archive.close(), 0);
+    EXPECT_FALSE(archive.isReadOnly());
+    EXPECT_EQ(bytes(path), before);
+
+    // A later open of the same root is read-write again.
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    EXPECT_FALSE(archive.isReadOnly());
+    EXPECT_NE(archive.addAttribute("other", 0, 0, 0, "x"), nullptr);
+    ASSERT_EQ(archive.close(), 0);
 }
