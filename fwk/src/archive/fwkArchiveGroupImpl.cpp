@@ -118,6 +118,7 @@ _fwkCODE fwkArchiveGroupImpl::load(int ncid)
         FWK_LOG("Unable to fwkArchiveItemImpl::build()");
         return code;
     }
+    fwkNetCDFHelper::reportForeignItems(ncid);
     code = fwkArchiveItemImpl::load();
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArchiveItemImpl::load()");
@@ -179,6 +180,9 @@ _fwkCODE fwkArchiveGroupImpl::loadSubGroups()
         if (nc_inq_grpname(subId, ncName) != NC_NOERR) {
             FWK_LOG("Unable to get hierarchical item name");
             return fwkE_INNER;
+        }
+        if (!fwkNetCDFHelper::hasPrefixForm(ncName)) {
+            continue; // foreign: reported by reportForeignItems
         }
         fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
         if (fwkNetCDFHelper::decodeName(ncName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) ==

@@ -173,6 +173,7 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::load(int groupId)
         FWK_LOG("Unable to fwkArchiveItemImpl::build()");
         return code;
     }
+    fwkNetCDFHelper::reportForeignItems(groupId);
     code = loadAttributes();
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArchiveItemImpl::load()");
@@ -240,6 +241,10 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::load(int groupId)
         return fwkE_INNER;
     }
     for (int i = 0; i < count && code == fwkOK; ++i) {
+        char childName[NC_MAX_NAME + 1] = {0};
+        if (nc_inq_grpname(ids[i], childName) == NC_NOERR && !fwkNetCDFHelper::hasPrefixForm(childName)) {
+            continue; // foreign: reported above
+        }
         fwkArchiveHierarchicalItemImpl* child = new fwkArchiveHierarchicalItemImpl(this);
         code = child->load(ids[i]);
         if (code != fwkOK) {

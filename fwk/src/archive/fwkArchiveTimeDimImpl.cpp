@@ -250,6 +250,14 @@ _fwkCODE fwkArchiveTimeDimImpl::load(int n)
     }
     for (int i = 0; i < nvars; ++i) {
         const int varid = varids.getAs<int>(static_cast<unsigned long>(i), 0);
+        char varName[NC_MAX_NAME + 1] = {0};
+        if (nc_inq_varname(ncid, varid, varName) != NC_NOERR) {
+            FWK_LOG("Unable to decode name");
+            return fwkE_INNER;
+        }
+        if (!fwkNetCDFHelper::hasPrefixForm(varName)) {
+            continue; // foreign: reported by the group
+        }
         int ndims = 0;
         if (nc_inq_varndims(ncid, varid, &ndims) != NC_NOERR) {
             FWK_LOG("Unable to load var dimension number");
@@ -270,11 +278,9 @@ _fwkCODE fwkArchiveTimeDimImpl::load(int n)
         if (dimids[0] != dimid) {
             continue;
         }
-        char varName[NC_MAX_NAME + 1] = {0};
         fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
-        if (nc_inq_varname(ncid, varid, varName) != NC_NOERR ||
-            fwkNetCDFHelper::decodeName(varName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) ==
-                nullptr) {
+        if (fwkNetCDFHelper::decodeName(varName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) ==
+            nullptr) {
             FWK_LOG("Unable to decode name");
             return fwkE_INNER;
         }

@@ -362,7 +362,7 @@ TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
          18, "Bad archive format: structural attribute @description has type 12 instead of 1"},
         {"name of no kind", [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "XYZ_000___F_0001_x", 1, "x"); }, 13,
          "Encoded attribute name XYZ_000___F_0001_x has a bad format: invalid prefix"},
-        {"foreign attribute name", [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "history", 1, "x"); }, 13,
+        {"short name of the prefix form", [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "ARC_x", 1, "x"); }, 13,
          "<encodedName> is too short"},
         {"negative length field",
          [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "ARC_000___F_-001_x", 1, "x"); }, 13,
