@@ -560,6 +560,14 @@ public:
 class fwkArchiveTimeDimImpl : public fwkArchiveItemImpl {
 public:
     static constexpr unsigned int NO_TIME = 4294967295u;
+    // Most used slots that a whole-axis read takes into memory (time look-ups,
+    // kept time stamps and distances, channel searches, event codes) and that
+    // a copy takes: the used count comes from the file, and a tiny file can
+    // declare 10^9 slots without storing one. 100,000,000 slots (400 MB of
+    // uint32 time stamps) hold a 24-hour session at 1 kHz (86,400,000).
+    static constexpr unsigned long MAX_LOOKUP_SLOTS = 100000000ul;
+    // Slots a copy of time stamps and distances moves at a time.
+    static constexpr unsigned long COPY_CHUNK_SLOTS = 1048576ul;
 
     explicit fwkArchiveTimeDimImpl(fwkArchiveGroupImpl* owner);
     ~fwkArchiveTimeDimImpl() override;
@@ -608,6 +616,9 @@ public:
     const fwkVariant* getDists();
     // Forgets the kept distances (called when "@dist" is written).
     void dropDists();
+    // 0 when the used slots may be read whole (at most MAX_LOOKUP_SLOTS); 16
+    // with a record otherwise.
+    _fwkCODE checkLookupLength();
 
     void attributeWritten(const fwkArchiveAttributeImpl* attr) override;
 

@@ -506,6 +506,10 @@ _fwkCODE fwkArchiveChannelImpl::seekMonotonic(const fwkVariant* value, boolean_t
     if (used == 0) {
         return fwkE_NOT_FOUND;
     }
+    const _fwkCODE bounded = dim->checkLookupLength();
+    if (bounded != fwkOK) {
+        return bounded;
+    }
     fwkVariant all;
     if (read(0, used, &all) != fwkOK) {
         FWK_LOG("Unable to read data");
@@ -521,6 +525,10 @@ _fwkCODE fwkArchiveChannelImpl::seekStrictlyMonotonic(const fwkVariant* value, b
     const unsigned long used = dim != nullptr ? dim->getLength() : 0;
     if (used == 0) {
         return fwkE_NOT_FOUND;
+    }
+    const _fwkCODE bounded = dim->checkLookupLength();
+    if (bounded != fwkOK) {
+        return bounded;
     }
     fwkVariant all;
     if (read(0, used, &all) != fwkOK) {

@@ -177,7 +177,11 @@ _fwkCODE fwkArchiveGroupImpl::readEventCodes(unsigned long fromSlot, fwkVariant*
         FWK_LOG("Parameter <initialSlot> out of range");
         return fwkE_RANGE;
     }
-    const _fwkCODE code = _eventCodeChannel->read(fromSlot, used - fromSlot, codes);
+    _fwkCODE code = _eventDim->checkLookupLength();
+    if (code != fwkOK) {
+        return code;
+    }
+    code = _eventCodeChannel->read(fromSlot, used - fromSlot, codes);
     if (code != fwkOK) {
         FWK_LOG("Unable to read event code channel");
     }

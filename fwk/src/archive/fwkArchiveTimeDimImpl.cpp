@@ -540,7 +540,7 @@ const fwkVariant* fwkArchiveTimeDimImpl::getTimes()
         FWK_LOG("Unable to read data");
         return nullptr;
     }
-    if (_timeChannel->read(0, getLength(), &_times) != fwkOK) {
+    if (checkLookupLength() != fwkOK || _timeChannel->read(0, getLength(), &_times) != fwkOK) {
         FWK_LOG("Unable to read data");
         return nullptr;
     }
@@ -562,7 +562,7 @@ const fwkVariant* fwkArchiveTimeDimImpl::getDists()
         FWK_LOG("Unable to read data");
         return nullptr;
     }
-    if (_distChannel->read(0, getLength(), &_dists) != fwkOK) {
+    if (checkLookupLength() != fwkOK || _distChannel->read(0, getLength(), &_dists) != fwkOK) {
         FWK_LOG("Unable to read data");
         return nullptr;
     }
@@ -573,6 +573,17 @@ const fwkVariant* fwkArchiveTimeDimImpl::getDists()
 void fwkArchiveTimeDimImpl::dropDists()
 {
     _distsValid = 0;
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::checkLookupLength()
+{
+    const unsigned long used = getLength();
+    if (used > MAX_LOOKUP_SLOTS) {
+        FWK_LOG("Time dimension %s holds %lu used slots, more than the %lu read at once", getName(), used,
+                MAX_LOOKUP_SLOTS);
+        return fwkE_SIZE_LIMIT;
+    }
+    return fwkOK;
 }
 
 void fwkArchiveTimeDimImpl::attributeWritten(const fwkArchiveAttributeImpl* attr)

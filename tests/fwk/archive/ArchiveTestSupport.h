@@ -2,6 +2,8 @@
 #ifndef ORVANE_ARCHIVE_TEST_SUPPORT_H
 #define ORVANE_ARCHIVE_TEST_SUPPORT_H
 
+#include "fwkArchiveImpl.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -46,5 +48,25 @@ protected:
 
     std::filesystem::path m_dir;
 };
+
+// An archive whose time dimension "1000.000000Hz" of group "Orvane" has a
+// capacity of 10^9 slots and declares every one used while storing none: a
+// file of about 54 KB whose used count would take 4 GB to read whole.
+inline bool writeHugeSlotCountArchive(const std::string& path)
+{
+    fwkArchiveImpl archive;
+    if (archive.build(path.c_str()) != 0 || archive.open(path.c_str()) != 0) {
+        return false;
+    }
+    fwkArchiveGroupImpl* group = archive.createGroup("Orvane");
+    fwkArchiveTimeDimImpl* dim =
+        group != nullptr ? group->createTimeDim("1000.000000Hz", 1000.0, 1000000000ul) : nullptr;
+    const unsigned int used = 1000000000u;
+    const fwkVariant slotNum(fwkTYPE_UINT32, &used);
+    const bool written = dim != nullptr &&
+                         dim->createChannel("vVehicleIC", "km/h", fwkTYPE_FLOAT32, 1) != nullptr &&
+                         dim->setAttrValue(3, &slotNum) == 0;
+    return archive.close() == 0 && written;
+}
 
 #endif
