@@ -24,6 +24,7 @@ const Target kTargets[] = {
     {"variant_scanf", fuzzVariantScanf},
     {"path_tokens", fuzzPathTokens},
     {"userdata_deserialize", fuzzUserDataDeserialize},
+    {"archive_file", fuzzArchiveFile},
 };
 
 } // namespace
