@@ -459,9 +459,9 @@ TEST_F(SyntheticSessionTest, ItemsOfOtherToolsAreSkipped)
         nc_type type = NC_NAT;
         ASSERT_EQ(nc_inq_vartype(group, v, &type), NC_NOERR);
         if (type == NC_FLOAT || type == NC_DOUBLE) {
-            // xarray gives floating variables a NaN fill value; netCDF refuses
-            // a new one on a variable that holds data (NC_ELATEFILL) or keeps
-            // the attribute without changing the stored fill value.
+            // xarray gives floating variables a NaN fill value; netCDF answers
+            // NC_ELATEFILL for a variable that exists and keeps the attribute
+            // without changing the stored fill value.
             const double nan = std::nan("");
             nc_put_att_double(group, v, "_FillValue", type, 1, &nan);
             ++touched;
@@ -501,6 +501,9 @@ TEST_F(SyntheticSessionTest, ItemsOfOtherToolsAreSkipped)
         EXPECT_EQ(countOf(log, message), 1) << log;
     }
     EXPECT_EQ(countOf(log, "Foreign attribute units of variable CHA_"), nvars) << log;
+    // The refused fill values land all the same (netCDF 4.9 writes them with
+    // the next attribute), without changing what the variables read.
+    EXPECT_GT(countOf(log, "Foreign attribute _FillValue of variable CHA_"), 0) << log;
     EXPECT_EQ(touchedArchive.getAttribute("history"), nullptr);
     ASSERT_EQ(touchedArchive.close(), 0);
 
