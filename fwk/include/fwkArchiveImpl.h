@@ -350,8 +350,13 @@ protected:
     // Loading road of `build`: validates and stores the name and the id and
     // links the item into its owner; writes nothing.
     _fwkCODE buildLoaded(const char* name, int id);
-    // The loading road of an item found by its id: buildLoaded, the item's
-    // attributes, then its structural ones from `rows`. Each failure is logged.
+    // The loading road of every item: buildLoaded(name, id), the item's
+    // attributes, then its structural ones from `rows` (none when null). Each
+    // failure is logged.
+    _fwkCODE loadAs(const char* name, int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows,
+                    unsigned long count);
+    // The same for an item that lives in its owner's attributes under its
+    // index `id` (its idCount too); its name is read afterwards.
     _fwkCODE loadAt(int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows, unsigned long count);
     // Reads structural attribute `index` as a text into `buffer` (char type
     // and a NUL inside the stored items required). Null with a record on

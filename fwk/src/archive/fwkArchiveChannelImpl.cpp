@@ -173,25 +173,14 @@ _fwkCODE fwkArchiveChannelImpl::load(int varid)
         FWK_LOG("Bad archive format: channel %s has an unsupported type %i", name, static_cast<int>(ncType));
         return fwkE_FORMAT;
     }
-    _fwkCODE code = buildLoaded(name, varid);
+    _fwkCODE code = loadAs(name, varid, channelStructAttrInfo, channelStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
         return code;
     }
     const unsigned long depth = getDepth();
     if (depth == 0 || depth > kMaxDepth) {
         FWK_LOG("Bad archive format: channel %s has %lu columns", name, depth);
         return fwkE_FORMAT;
-    }
-    code = fwkArchiveItemImpl::load();
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
-        return code;
-    }
-    code = loadAttrStructural(channelStructAttrInfo, channelStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to load structural attributes");
-        return code;
     }
     // Callers index all seven coefficients.
     fwkVariant coefficients;

@@ -293,14 +293,8 @@ _fwkCODE fwkArchiveParameterImpl::load(int index)
         return fwkE_INNER;
     }
     _idCount = index;
-    _fwkCODE code = buildLoaded(itemName.get(0), index);
+    _fwkCODE code = loadAs(itemName.get(0), index, nullptr, 0);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
-        return code;
-    }
-    code = fwkArchiveItemImpl::load();
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
         return code;
     }
     fwkArchiveAttributeImpl* attr = _owner != nullptr ? _owner->getAttribute(itemName.get(0)) : nullptr;

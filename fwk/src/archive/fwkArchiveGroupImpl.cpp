@@ -113,20 +113,9 @@ _fwkCODE fwkArchiveGroupImpl::load(int ncid)
             return fwkE_INNER;
         }
     }
-    _fwkCODE code = buildLoaded(name, ncid);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
-        return code;
-    }
     fwkNetCDFHelper::reportForeignItems(ncid);
-    code = fwkArchiveItemImpl::load();
+    const _fwkCODE code = loadAs(name, ncid, groupStructAttrInfo, groupStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
-        return code;
-    }
-    code = loadAttrStructural(groupStructAttrInfo, groupStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to load structural attributes");
         return code;
     }
     return loadChildren();

@@ -974,7 +974,13 @@ _fwkCODE fwkArchiveItemImpl::loadAt(int id, const fwkArchiveAttributeImpl::_Attr
                                     unsigned long count)
 {
     _idCount = id;
-    _fwkCODE code = buildLoaded("", id);
+    return loadAs("", id, rows, count);
+}
+
+_fwkCODE fwkArchiveItemImpl::loadAs(const char* name, int id,
+                                    const fwkArchiveAttributeImpl::_AttrInfoRecord* rows, unsigned long count)
+{
+    _fwkCODE code = buildLoaded(name, id);
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArchiveItemImpl::build()");
         return code;

@@ -181,19 +181,8 @@ _fwkCODE fwkArchiveTimeDimImpl::load(int n)
         FWK_LOG("Unable to dimension id: %s", status != NC_NOERR ? nc_strerror(status) : "not of this group");
         return fwkE_INNER;
     }
-    code = buildLoaded("", dimid);
+    code = loadAs("", dimid, timeDimStructAttrInfo, timeDimStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
-        return code;
-    }
-    code = fwkArchiveItemImpl::load();
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
-        return code;
-    }
-    code = loadAttrStructural(timeDimStructAttrInfo, timeDimStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to load structural attributes");
         return code;
     }
     fwkVariant nameValue;
