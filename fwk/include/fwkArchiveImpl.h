@@ -178,6 +178,10 @@ private:
     // length; fills `ncid`, `varid` too.
     _fwkCODE inquire(int* ncid, int* varid, int* ncType, unsigned long* length) const;
     _fwkCODE put(int ncType, unsigned long n, const void* data);
+    // The reads of `get`: `value` not null, the stored type and length, then
+    // `shape(ncType, length, &buffer)` checks the type and sizes the output
+    // whose items nc_get_att fills.
+    template <typename Value, typename Shape> _fwkCODE fetch(Value* value, Shape shape) const;
 
     fwkArchiveItemImpl* _owner;
     fwkTYPE _type;
@@ -350,13 +354,18 @@ protected:
     // Loading road of `build`: validates and stores the name and the id and
     // links the item into its owner; writes nothing.
     _fwkCODE buildLoaded(const char* name, int id);
+    // The creating road of every item: build(name, id), then its structural
+    // attributes from `rows`, each failure logged.
+    _fwkCODE buildAs(const char* name, int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows,
+                     unsigned long count);
     // The loading road of every item: buildLoaded(name, id), the item's
     // attributes, then its structural ones from `rows` (none when null). Each
     // failure is logged.
     _fwkCODE loadAs(const char* name, int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows,
                     unsigned long count);
     // The same for an item that lives in its owner's attributes under its
-    // index `id` (its idCount too); its name is read afterwards.
+    // index `id` (its idCount too); its name is read afterwards. 17 with a
+    // record when the archive is not open.
     _fwkCODE loadAt(int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows, unsigned long count);
     // Reads structural attribute `index` as a text into `buffer` (char type
     // and a NUL inside the stored items required). Null with a record on
@@ -487,6 +496,9 @@ protected:
     // The start slot of a look-up by time: the first occurrence at or after
     // `fromMs`.
     _fwkCODE eventStartSlot(unsigned int fromMs, unsigned long* slot);
+    // The id of event type `name` and the start slot of a look-up from
+    // `fromMs`: 9 with a record when either is missing.
+    _fwkCODE eventLookup(const char* name, unsigned int fromMs, int* id, unsigned long* start);
 
     fwkArchiveTimeDimImpl* _eventDim;
     fwkArchiveChannelImpl* _eventCodeChannel;
@@ -530,6 +542,10 @@ public:
 
 private:
     friend class fwkArchiveDefineSession;
+
+    // The checks of build and open: a file name (15 with `nullText`), a
+    // closed root (17 with `openText`); then the tree in memory is freed.
+    _fwkCODE startFile(const char* fileName, const char* nullText, const char* openText);
 
     fwkString _fileName;
     fwkVariant _version;
@@ -712,6 +728,10 @@ public:
     _fwkCODE duplicate(fwkArchiveChannelImpl* rootItem, boolean_t withChannels, boolean_t withValues);
 
 private:
+    bool canCreateArgument(const char* name, const void* other, const char* otherText) const;
+    // Every used slot into `all` for the searches (27 without a used slot,
+    // 16 beyond the time dimension's cap).
+    _fwkCODE readAllForSearch(fwkVariant* all);
     // Strided netCDF read of `count` rows into rows 0.. of an `out` already
     // shaped for them.
     _fwkCODE getStrided(unsigned long first, unsigned long count, unsigned long stride, fwkVariant* out,

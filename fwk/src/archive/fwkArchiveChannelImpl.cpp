@@ -115,14 +115,8 @@ _fwkCODE fwkArchiveChannelImpl::build(const char* name, const char* unit, fwkTYP
     if (code != fwkOK) {
         return code;
     }
-    code = fwkArchiveItemImpl::build(name, varid);
+    code = buildAs(name, varid, channelStructAttrInfo, channelStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
-        return code;
-    }
-    code = buildAttrStructural(channelStructAttrInfo, channelStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create structural attributes");
         return code;
     }
     fwkVariant unitText(fwkTYPE_CHAR, unit, static_cast<unsigned long>(std::strlen(unit)) + 1);
@@ -488,7 +482,7 @@ void fwkArchiveChannelImpl::attributeWritten(const fwkArchiveAttributeImpl* attr
 
 // --- searches ----------------------------------------------------------------------
 
-_fwkCODE fwkArchiveChannelImpl::seekMonotonic(const fwkVariant* value, boolean_t floor, unsigned long* slot)
+_fwkCODE fwkArchiveChannelImpl::readAllForSearch(fwkVariant* all)
 {
     fwkArchiveTimeDimImpl* dim = getDimension();
     const unsigned long used = dim != nullptr ? dim->getLength() : 0;
@@ -499,30 +493,24 @@ _fwkCODE fwkArchiveChannelImpl::seekMonotonic(const fwkVariant* value, boolean_t
     if (bounded != fwkOK) {
         return bounded;
     }
-    fwkVariant all;
-    if (read(0, used, &all) != fwkOK) {
+    if (read(0, used, all) != fwkOK) {
         FWK_LOG("Unable to read data");
         return fwkE_INNER;
     }
-    return all.seekMonotonic(value, floor, slot);
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveChannelImpl::seekMonotonic(const fwkVariant* value, boolean_t floor, unsigned long* slot)
+{
+    fwkVariant all;
+    const _fwkCODE code = readAllForSearch(&all);
+    return code != fwkOK ? code : all.seekMonotonic(value, floor, slot);
 }
 
 _fwkCODE fwkArchiveChannelImpl::seekStrictlyMonotonic(const fwkVariant* value, boolean_t floor,
                                                       unsigned long* slot)
 {
-    fwkArchiveTimeDimImpl* dim = getDimension();
-    const unsigned long used = dim != nullptr ? dim->getLength() : 0;
-    if (used == 0) {
-        return fwkE_NOT_FOUND;
-    }
-    const _fwkCODE bounded = dim->checkLookupLength();
-    if (bounded != fwkOK) {
-        return bounded;
-    }
     fwkVariant all;
-    if (read(0, used, &all) != fwkOK) {
-        FWK_LOG("Unable to read data");
-        return fwkE_INNER;
-    }
-    return all.seekStrictlyMonotonic(value, floor, slot);
+    const _fwkCODE code = readAllForSearch(&all);
+    return code != fwkOK ? code : all.seekStrictlyMonotonic(value, floor, slot);
 }

@@ -68,14 +68,8 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
             return fwkE_NOT_ADDED;
         }
     }
-    _fwkCODE code = fwkArchiveItemImpl::build(name, id);
+    _fwkCODE code = buildAs(name, id, groupStructAttrInfo, groupStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
-        return code;
-    }
-    code = buildAttrStructural(groupStructAttrInfo, groupStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create structural attributes");
         return code;
     }
     // The built-in event time base.

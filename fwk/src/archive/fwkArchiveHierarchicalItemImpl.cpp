@@ -136,14 +136,8 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::build(const char* name, int subtype)
     }
     _subtype = subtype;
     _state = kLive;
-    code = fwkArchiveItemImpl::build(name, groupId);
+    code = buildAs(name, groupId, hierarchicalItemStructAttrInfo, hierarchicalItemStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
-        return code;
-    }
-    code = buildAttrStructural(hierarchicalItemStructAttrInfo, hierarchicalItemStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create structural attributes");
         return code;
     }
     const fwkVariant state(fwkTYPE_INT32, &_state);

@@ -38,20 +38,29 @@ fwkArchiveImpl::~fwkArchiveImpl()
     }
 }
 
-_fwkCODE fwkArchiveImpl::build(const char* fileName)
+_fwkCODE fwkArchiveImpl::startFile(const char* fileName, const char* nullText, const char* openText)
 {
     if (fileName == nullptr) {
-        FWK_LOG("Error on creating archive: parameter <fileName> is null");
+        FWK_LOG("%s", nullText);
         return fwkE_NULL_ARG;
     }
     if (isOpen()) {
-        FWK_LOG("Error on creating archive because it is open");
+        FWK_LOG("%s", openText);
         return fwkE_STATE;
     }
     // A tree left by an earlier build or a failed open is discarded.
-    _fwkCODE code = clean_allList();
+    const _fwkCODE code = clean_allList();
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArchiveGroupImpl::clean_allList()");
+    }
+    return code;
+}
+
+_fwkCODE fwkArchiveImpl::build(const char* fileName)
+{
+    _fwkCODE code = startFile(fileName, "Error on creating archive: parameter <fileName> is null",
+                              "Error on creating archive because it is open");
+    if (code != fwkOK) {
         return code;
     }
     int ncid = -1;
@@ -111,17 +120,9 @@ _fwkCODE fwkArchiveImpl::open(const char* fileName)
 
 _fwkCODE fwkArchiveImpl::open(const char* fileName, boolean_t readOnly)
 {
-    if (fileName == nullptr) {
-        FWK_LOG("Error on opening archive: parameter <fileName> is null");
-        return fwkE_NULL_ARG;
-    }
-    if (isOpen()) {
-        FWK_LOG("Error on opening archive because already open");
-        return fwkE_STATE;
-    }
-    _fwkCODE code = clean_allList();
+    _fwkCODE code = startFile(fileName, "Error on opening archive: parameter <fileName> is null",
+                              "Error on opening archive because already open");
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveGroupImpl::clean_allList()");
         return code;
     }
     int ncid = -1;

@@ -970,9 +970,29 @@ boolean_t fwkArchiveItemImpl::compare(fwkArchiveItemImpl*, fwkArchiveAttributeIm
     return 0;
 }
 
+_fwkCODE fwkArchiveItemImpl::buildAs(const char* name, int id,
+                                     const fwkArchiveAttributeImpl::_AttrInfoRecord* rows,
+                                     unsigned long count)
+{
+    _fwkCODE code = build(name, id);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
+        return code;
+    }
+    code = buildAttrStructural(rows, count);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to create structural attributes");
+    }
+    return code;
+}
+
 _fwkCODE fwkArchiveItemImpl::loadAt(int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows,
                                     unsigned long count)
 {
+    if (!isArchiveOpen()) {
+        FWK_LOG("Error archive is not open");
+        return fwkE_STATE;
+    }
     _idCount = id;
     return loadAs("", id, rows, count);
 }

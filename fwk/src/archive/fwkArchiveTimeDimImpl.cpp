@@ -126,14 +126,8 @@ _fwkCODE fwkArchiveTimeDimImpl::build(const char* name, double rate, unsigned lo
         return fwkE_INNER;
     }
     _idCount = n;
-    code = fwkArchiveItemImpl::build(name, dimid);
+    code = buildAs(name, dimid, timeDimStructAttrInfo, timeDimStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
-        return code;
-    }
-    code = buildAttrStructural(timeDimStructAttrInfo, timeDimStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create structural attributes");
         return code;
     }
     fwkVariant nameValue(fwkTYPE_CHAR, name, static_cast<unsigned long>(std::strlen(name)) + 1);

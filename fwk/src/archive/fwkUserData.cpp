@@ -16,6 +16,24 @@ std::uint32_t readWord(const unsigned char* p)
     return w;
 }
 
+// The bytes of `in` (its first byte and length) when a 32-bit word starts at
+// `offset` inside it: 24 for a null `in`, 18 when the word lies outside.
+_fwkCODE wordAt(const fwkArray<unsigned char>* in, unsigned long offset, const unsigned char** base,
+                unsigned long* total)
+{
+    if (in == nullptr) {
+        FWK_LOG("Parameter <in> is null");
+        return fwkE_NULL_PARAM;
+    }
+    *total = in->length();
+    *base = *total != 0 ? in->get(0) : nullptr;
+    if (*base == nullptr || offset > *total || *total - offset < 4) {
+        FWK_LOG(kSerialization);
+        return fwkE_FORMAT;
+    }
+    return fwkOK;
+}
+
 } // namespace
 
 fwkUserData::fwkUserData()
@@ -98,16 +116,12 @@ _fwkCODE fwkUserData::serialize(fwkArray<unsigned char>* out, unsigned long* len
 _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned long* length,
                                   unsigned long offset)
 {
-    if (in == nullptr) {
-        FWK_LOG("Parameter <in> is null");
-        return fwkE_NULL_PARAM;
-    }
-    const unsigned long total = in->length();
-    const unsigned char* base = total != 0 ? in->get(0) : nullptr;
+    unsigned long total = 0;
+    const unsigned char* base = nullptr;
     // The length word and the record it announces must lie inside `in`.
-    if (base == nullptr || offset > total || total - offset < 4) {
-        FWK_LOG(kSerialization);
-        return fwkE_FORMAT;
+    const _fwkCODE found = wordAt(in, offset, &base, &total);
+    if (found != fwkOK) {
+        return found;
     }
     const unsigned long stored = readWord(base + offset);
     if (length != nullptr) {
@@ -227,19 +241,15 @@ _fwkCODE fwkUserData::serializeList(const fwkList<fwkUserData*>* list, fwkArray<
 _fwkCODE fwkUserData::deserializeList(fwkList<fwkUserData*>* list, const fwkArray<unsigned char>* in,
                                       unsigned long* length, unsigned long offset)
 {
-    if (in == nullptr) {
-        FWK_LOG("Parameter <in> is null");
-        return fwkE_NULL_PARAM;
-    }
     if (list == nullptr) {
         FWK_LOG("Parameter <list> is null");
         return fwkE_NULL_PARAM;
     }
-    const unsigned long total = in->length();
-    const unsigned char* base = total != 0 ? in->get(0) : nullptr;
-    if (base == nullptr || offset > total || total - offset < 4) {
-        FWK_LOG(kSerialization);
-        return fwkE_FORMAT;
+    unsigned long total = 0;
+    const unsigned char* base = nullptr;
+    const _fwkCODE found = wordAt(in, offset, &base, &total);
+    if (found != fwkOK) {
+        return found;
     }
     std::int32_t count = 0;
     std::memcpy(&count, base + offset, 4);
