@@ -20,17 +20,6 @@ namespace {
 
 using ArchiveRoot = ArchiveTest;
 
-// Opens a file with the raw API, runs `edit` on its root group and closes it.
-void rawEdit(const std::string& path, const std::function<void(int)>& edit)
-{
-    int ncid = -1;
-    ASSERT_EQ(nc_open(path.c_str(), NC_WRITE, &ncid), NC_NOERR);
-    nc_redef(ncid);
-    edit(ncid);
-    nc_enddef(ncid);
-    ASSERT_EQ(nc_close(ncid), NC_NOERR);
-}
-
 std::string textAttr(int ncid, const char* name)
 {
     size_t len = 0;
@@ -325,12 +314,7 @@ TEST_F(ArchiveRoot, OpenRefusesWhatIsNoArchive)
 // the archive can still be closed.
 TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
 {
-    struct Case {
-        const char* what;
-        std::function<void(int)> edit;
-        int code;
-        const char* message;
-    };
+    using Case = HostileCase;
     const int minusFive = -5, big = 2000000000, three[] = {0, 0, 0};
     const double real = 1.0;
     const char* strings[] = {"QZD"};
@@ -387,20 +371,10 @@ TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
             ASSERT_EQ(built.build(path.c_str()), 0);
         }
         rawEdit(path, c.edit);
-        const std::vector<char> before = bytes(path);
-        fwkArchiveImpl archive;
-        StderrCapture cap;
-        EXPECT_EQ(archive.open(path.c_str()), c.code);
-        const std::string log = cap.text();
-        if (c.message != nullptr) {
-            EXPECT_TRUE(hasRecord(log, c.message)) << log;
-        }
+        const std::string log = expectRefusedUnchanged(path, c.code, c.message);
         EXPECT_TRUE(hasRecord(log, "Unable to load groups of file " + path) ||
                     hasRecord(log, "Unable to load structural attributes"))
             << log;
-        EXPECT_TRUE(archive.isOpen());
-        EXPECT_EQ(archive.close(), 0);
-        EXPECT_EQ(bytes(path), before);
     }
 }
 

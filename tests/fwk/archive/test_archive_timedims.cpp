@@ -15,31 +15,7 @@
 
 namespace {
 
-class TimeDims : public ArchiveTest {
-protected:
-    void SetUp() override
-    {
-        ArchiveTest::SetUp();
-        m_path = file("dims.hdf5");
-        ASSERT_EQ(m_archive.build(m_path.c_str()), 0);
-        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        if (m_archive.isOpen()) {
-            m_archive.close();
-        }
-        ArchiveTest::TearDown();
-    }
-    void reopen()
-    {
-        ASSERT_EQ(m_archive.close(), 0);
-        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
-    }
-
-    std::string m_path;
-    fwkArchiveImpl m_archive;
-};
+using TimeDims = OpenArchiveTest;
 
 std::vector<unsigned int> stamps(fwkArchiveTimeDimImpl* dim)
 {
