@@ -3,7 +3,7 @@
 # - the framework (fwk/) includes no Qt header;
 # - <netcdf.h> only in the archive model (fwk/src/archive, not its workspace
 #   and query engine files) and in the tests and benchmarks that compare
-#   against raw netCDF calls;
+#   against raw netCDF calls, and the generator of the archive fuzz corpus;
 # - in the application, WebEngine and WebChannel headers only in
 #   View/MapWidget, Multimedia headers only in View/VideoWidget, Qwt headers
 #   only in View/PlotWidget and View/DiffTimeWidget (Kinevo/ is not checked);
@@ -14,7 +14,7 @@ if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "usage: cmake -DROOT=<checkout> -P CheckLayers.cmake")
 endif()
 
-set(netcdf_allowed "^(fwk/src/archive/|tests/fwk/archive/|tests/fwk/workspace/|bench/)")
+set(netcdf_allowed "^(fwk/src/archive/|tests/fwk/archive/|tests/fwk/workspace/|tests/fwk/fuzz/make_archive_corpus|bench/)")
 set(netcdf_engine "^fwk/src/archive/(fwkWorkspace|fwkArchiveQueryManager)")
 set(app "src/gmlx_desktop/")
 # The gadget families' libraries: header pattern, home folder, name.

@@ -38,4 +38,12 @@ int fuzzPathTokens(const uint8_t* data, size_t size);
 // Layout: [slot byte (value % 4 - 1)][flag byte][path text...]
 int fuzzFormulaPaths(const uint8_t* data, size_t size);
 
+// The bytes as an archive file: written to a temporary ".hdf5" file, opened
+// read-only with fwkArchiveImpl and walked whole (groups, time dimensions,
+// channels with bounded reads and queries, events, formulas, keyed records of
+// user and hierarchical items). Reads return the rows the used slots allow,
+// loaded record lists serialize and read back, a channel's own path finds it,
+// and an archive that opened closes.
+int fuzzArchiveFile(const uint8_t* data, size_t size);
+
 #endif

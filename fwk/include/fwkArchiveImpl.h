@@ -111,6 +111,16 @@ public:
     // Non-zero when the name is not null and has no leading or trailing white
     // space.
     static boolean_t isValidName(const char* name);
+
+    // Non-zero when `name` has the form of an encoded name: three upper-case
+    // letters, then '_' (whether it decodes is decodeName's answer). Names
+    // without it were written by other tools (history, units, _FillValue,
+    // coordinates): their items are foreign, skipped by the loaders and left
+    // in the file.
+    static boolean_t hasPrefixForm(const char* name);
+    // Writes one failure record for each foreign attribute, dimension,
+    // variable, variable attribute and sub-group of the netCDF group `ncid`.
+    static void reportForeignItems(int ncid);
 };
 
 // ---------------------------------------------------------------------------
@@ -168,6 +178,10 @@ private:
     // length; fills `ncid`, `varid` too.
     _fwkCODE inquire(int* ncid, int* varid, int* ncType, unsigned long* length) const;
     _fwkCODE put(int ncType, unsigned long n, const void* data);
+    // The reads of `get`: `value` not null, the stored type and length, then
+    // `shape(ncType, length, &buffer)` checks the type and sizes the output
+    // whose items nc_get_att fills.
+    template <typename Value, typename Shape> _fwkCODE fetch(Value* value, Shape shape) const;
 
     fwkArchiveItemImpl* _owner;
     fwkTYPE _type;
@@ -248,6 +262,9 @@ public:
     fwkArchiveGroupImpl* getGroup() const;
     // True while the archive the item hangs under is open.
     boolean_t isArchiveOpen() const;
+    // 0 when the item's archive may be written; 17 with a record when it is
+    // open read-only.
+    _fwkCODE checkWritable() const;
 
     // --- children -----------------------------------------------------------
     _fwkCODE addChild(fwkArchiveItemImpl* child);
@@ -337,12 +354,22 @@ protected:
     // Loading road of `build`: validates and stores the name and the id and
     // links the item into its owner; writes nothing.
     _fwkCODE buildLoaded(const char* name, int id);
-    // The loading road of an item found by its id: buildLoaded, the item's
-    // attributes, then its structural ones from `rows`. Each failure is logged.
+    // The creating road of every item: build(name, id), then its structural
+    // attributes from `rows`, each failure logged.
+    _fwkCODE buildAs(const char* name, int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows,
+                     unsigned long count);
+    // The loading road of every item: buildLoaded(name, id), the item's
+    // attributes, then its structural ones from `rows` (none when null). Each
+    // failure is logged.
+    _fwkCODE loadAs(const char* name, int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows,
+                    unsigned long count);
+    // The same for an item that lives in its owner's attributes under its
+    // index `id` (its idCount too); its name is read afterwards. 17 with a
+    // record when the archive is not open.
     _fwkCODE loadAt(int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows, unsigned long count);
     // Reads structural attribute `index` as a text into `buffer` (char type
-    // required; a text stored without NUL is cut at the attribute's length and
-    // terminated). Null with a record on failure.
+    // and a NUL inside the stored items required). Null with a record on
+    // failure.
     const char* getAttrText(int index, fwkVariant* buffer);
     // Reads structural attribute `index` as a count: one int32 value, not
     // negative. 18 with a record for anything else.
@@ -469,6 +496,9 @@ protected:
     // The start slot of a look-up by time: the first occurrence at or after
     // `fromMs`.
     _fwkCODE eventStartSlot(unsigned int fromMs, unsigned long* slot);
+    // The id of event type `name` and the start slot of a look-up from
+    // `fromMs`: 9 with a record when either is missing.
+    _fwkCODE eventLookup(const char* name, unsigned int fromMs, int* id, unsigned long* start);
 
     fwkArchiveTimeDimImpl* _eventDim;
     fwkArchiveChannelImpl* _eventCodeChannel;
@@ -486,8 +516,13 @@ public:
     // the tree.
     ~fwkArchiveImpl() override;
 
+    using fwkArchiveGroupImpl::getChannel;
+
     _fwkCODE build(const char* fileName);
     _fwkCODE open(const char* fileName);
+    // With `readOnly` set the file is opened without write access and every
+    // write is refused (17 with a record); close and sync write nothing.
+    _fwkCODE open(const char* fileName, boolean_t readOnly);
     _fwkCODE close();
     // True when `fileName` is an archive whose root carries a free attribute
     // named `attrName`. The file is opened read-only and nothing is logged, so
@@ -495,15 +530,27 @@ public:
     static bool hasRootAttribute(const char* fileName, const char* attrName);
     _fwkCODE sync();
     boolean_t isOpen() const;
+    // True while the file is open read-only.
+    boolean_t isReadOnly() const;
     const char* getFileName() const;
     const char* getVersion();
+    // The channel that an absolute path names: root, groups, time dimension,
+    // channel (the root's own branch is not compared). Null with a record for
+    // a path of fewer than three branches; null when a branch is not found or
+    // the last one names no channel.
+    fwkArchiveChannelImpl* getChannel(const fwkPath* path);
 
 private:
     friend class fwkArchiveDefineSession;
 
+    // The checks of build and open: a file name (15 with `nullText`), a
+    // closed root (17 with `openText`); then the tree in memory is freed.
+    _fwkCODE startFile(const char* fileName, const char* nullText, const char* openText);
+
     fwkString _fileName;
     fwkVariant _version;
     fwkArchiveDefineSession* _session; // the outermost open define session, or null
+    boolean_t _readOnly;
 };
 
 // ---------------------------------------------------------------------------
@@ -534,6 +581,14 @@ public:
 class fwkArchiveTimeDimImpl : public fwkArchiveItemImpl {
 public:
     static constexpr unsigned int NO_TIME = 4294967295u;
+    // Most used slots that a whole-axis read takes into memory (time look-ups,
+    // kept time stamps and distances, channel searches, event codes) and that
+    // a copy takes: the used count comes from the file, and a tiny file can
+    // declare 10^9 slots without storing one. 100,000,000 slots (400 MB of
+    // uint32 time stamps) hold a 24-hour session at 1 kHz (86,400,000).
+    static constexpr unsigned long MAX_LOOKUP_SLOTS = 100000000ul;
+    // Slots a copy of time stamps and distances moves at a time.
+    static constexpr unsigned long COPY_CHUNK_SLOTS = 1048576ul;
 
     explicit fwkArchiveTimeDimImpl(fwkArchiveGroupImpl* owner);
     ~fwkArchiveTimeDimImpl() override;
@@ -582,6 +637,9 @@ public:
     const fwkVariant* getDists();
     // Forgets the kept distances (called when "@dist" is written).
     void dropDists();
+    // 0 when the used slots may be read whole (at most MAX_LOOKUP_SLOTS); 16
+    // with a record otherwise.
+    _fwkCODE checkLookupLength();
 
     void attributeWritten(const fwkArchiveAttributeImpl* attr) override;
 
@@ -670,6 +728,10 @@ public:
     _fwkCODE duplicate(fwkArchiveChannelImpl* rootItem, boolean_t withChannels, boolean_t withValues);
 
 private:
+    bool canCreateArgument(const char* name, const void* other, const char* otherText) const;
+    // Every used slot into `all` for the searches (27 without a used slot,
+    // 16 beyond the time dimension's cap).
+    _fwkCODE readAllForSearch(fwkVariant* all);
     // Strided netCDF read of `count` rows into rows 0.. of an `out` already
     // shaped for them.
     _fwkCODE getStrided(unsigned long first, unsigned long count, unsigned long stride, fwkVariant* out,

@@ -61,14 +61,8 @@ _fwkCODE fwkArchiveArgumentImpl::build(const char* name, const char* path, fwkTY
     fwkArchiveDefineSession session(this);
     const int index = _owner->getChildrenCount(fwkNetCDFHelper::NODEKIND_ARGUMENT);
     _idCount = index;
-    _fwkCODE code = fwkArchiveItemImpl::build("", index);
+    _fwkCODE code = buildAs("", index, argStructAttrInfo, argStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
-        return code;
-    }
-    code = buildAttrStructural(argStructAttrInfo, argStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create structural attributes");
         return code;
     }
     fwkVariant value;
@@ -130,10 +124,6 @@ _fwkCODE fwkArchiveArgumentImpl::build(const char* name, const fwkArchiveChannel
 
 _fwkCODE fwkArchiveArgumentImpl::load(int id)
 {
-    if (!isArchiveOpen()) {
-        FWK_LOG("Error archive is not open");
-        return fwkE_STATE;
-    }
     _fwkCODE code = loadAt(id, argStructAttrInfo, argStructAttrInfoCount);
     if (code != fwkOK) {
         return code;
@@ -283,23 +273,35 @@ const int kArgCountIndex = 3;
 
 } // namespace
 
-fwkArchiveArgumentImpl* fwkArchiveChannelImpl::createArgument(const char* name,
-                                                              const fwkArchiveChannelImpl* source)
+// The checks of both createArgument forms, before anything is written: a
+// name and the form's other parameter (`other`, `otherText` when null), an
+// open archive, a free name. False with a record.
+bool fwkArchiveChannelImpl::canCreateArgument(const char* name, const void* other,
+                                              const char* otherText) const
 {
     if (name == nullptr) {
         FWK_LOG("Parameter <name> is null");
-        return nullptr;
+        return false;
     }
-    if (source == nullptr) {
-        FWK_LOG("Parameter <ch> is null");
-        return nullptr;
+    if (other == nullptr) {
+        FWK_LOG("%s", otherText);
+        return false;
     }
     if (!isArchiveOpen()) {
         FWK_LOG("Archive is not open");
-        return nullptr;
+        return false;
     }
     if (getArgument(name) != nullptr) {
         FWK_LOG("Argument %s already exists!", name);
+        return false;
+    }
+    return true;
+}
+
+fwkArchiveArgumentImpl* fwkArchiveChannelImpl::createArgument(const char* name,
+                                                              const fwkArchiveChannelImpl* source)
+{
+    if (!canCreateArgument(name, source, "Parameter <ch> is null")) {
         return nullptr;
     }
     return addArgument(this, name, kArgCountIndex,
@@ -309,20 +311,7 @@ fwkArchiveArgumentImpl* fwkArchiveChannelImpl::createArgument(const char* name,
 fwkArchiveArgumentImpl* fwkArchiveChannelImpl::createArgument(const char* name, const char* path,
                                                               fwkTYPE type, int depth)
 {
-    if (name == nullptr) {
-        FWK_LOG("Parameter <name> is null");
-        return nullptr;
-    }
-    if (path == nullptr) {
-        FWK_LOG("Parameter <path> is null");
-        return nullptr;
-    }
-    if (!isArchiveOpen()) {
-        FWK_LOG("Archive is not open");
-        return nullptr;
-    }
-    if (getArgument(name) != nullptr) {
-        FWK_LOG("Argument %s already exists!", name);
+    if (!canCreateArgument(name, path, "Parameter <path> is null")) {
         return nullptr;
     }
     return addArgument(this, name, kArgCountIndex, [&](fwkArchiveArgumentImpl* argument) {

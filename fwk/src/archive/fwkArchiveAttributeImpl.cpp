@@ -40,6 +40,12 @@ _fwkCODE fwkArchiveDefineSession::redef(int ncid)
     if (_outer->_inDefine) {
         return fwkOK;
     }
+    // Every definition and attribute write of the model passes here.
+    if (_archive != nullptr && _archive->isReadOnly()) {
+        FWK_LOG("Archive %s is open read-only",
+                _archive->getFileName() != nullptr ? _archive->getFileName() : "");
+        return fwkE_STATE;
+    }
     const int status = nc_redef(ncid);
     if (status != NC_NOERR && status != NC_EINDEFINE) {
         FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
@@ -359,7 +365,8 @@ _fwkCODE fwkArchiveAttributeImpl::inquire(int* ncid, int* varid, int* ncType, un
     return fwkOK;
 }
 
-_fwkCODE fwkArchiveAttributeImpl::get(fwkVariant* value) const
+template <typename Value, typename Shape>
+_fwkCODE fwkArchiveAttributeImpl::fetch(Value* value, Shape shape) const
 {
     if (value == nullptr) {
         FWK_LOG("Argument <value> reference null");
@@ -373,21 +380,12 @@ _fwkCODE fwkArchiveAttributeImpl::get(fwkVariant* value) const
     if (code != fwkOK) {
         return code;
     }
-    const fwkTYPE type = fwkNetCDFHelper::nc_type_fwkTYPE(ncType);
-    if (fwkTYPE_sizeof(type) == 0) {
-        // Strings, user-defined and unknown types have no item size.
-        FWK_LOG("Unable to redefine variant");
-        return fwkE_RANGE;
-    }
-    code = value->redef(type, len, 1);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to redefine variant");
+    void* buffer = nullptr;
+    code = shape(ncType, len, &buffer);
+    if (code != fwkOK || len == 0) {
         return code;
     }
-    if (len == 0) {
-        return fwkOK;
-    }
-    const int status = nc_get_att(ncid, varid, _codedName.get(0), value->get(0, 0));
+    const int status = nc_get_att(ncid, varid, _codedName.get(0), buffer);
     if (status != NC_NOERR) {
         FWK_LOG("Unable to get attribute %s value: %s", _codedName.get(0), nc_strerror(status));
         return fwkE_INNER;
@@ -395,38 +393,40 @@ _fwkCODE fwkArchiveAttributeImpl::get(fwkVariant* value) const
     return fwkOK;
 }
 
+_fwkCODE fwkArchiveAttributeImpl::get(fwkVariant* value) const
+{
+    return fetch(value, [value](int ncType, unsigned long len, void** buffer) -> _fwkCODE {
+        const fwkTYPE type = fwkNetCDFHelper::nc_type_fwkTYPE(ncType);
+        if (fwkTYPE_sizeof(type) == 0) {
+            // Strings, user-defined and unknown types have no item size.
+            FWK_LOG("Unable to redefine variant");
+            return fwkE_RANGE;
+        }
+        const _fwkCODE code = value->redef(type, len, 1);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to redefine variant");
+            return code;
+        }
+        *buffer = len != 0 ? value->get(0, 0) : nullptr;
+        return fwkOK;
+    });
+}
+
 _fwkCODE fwkArchiveAttributeImpl::get(fwkArray<unsigned char>* value) const
 {
-    if (value == nullptr) {
-        FWK_LOG("Argument <value> reference null");
-        return fwkE_NULL_PARAM;
-    }
-    int ncid = -1;
-    int varid = -1;
-    int ncType = NC_NAT;
-    unsigned long len = 0;
-    _fwkCODE code = inquire(&ncid, &varid, &ncType, &len);
-    if (code != fwkOK) {
-        return code;
-    }
-    if (ncType != NC_UBYTE) {
-        FWK_LOG("Bad archive format");
-        return fwkE_INNER;
-    }
-    code = value->redim(len, 0);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to redefine variant");
-        return code;
-    }
-    if (len == 0) {
+    return fetch(value, [value](int ncType, unsigned long len, void** buffer) -> _fwkCODE {
+        if (ncType != NC_UBYTE) {
+            FWK_LOG("Bad archive format");
+            return fwkE_INNER;
+        }
+        const _fwkCODE code = value->redim(len, 0);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to redefine variant");
+            return code;
+        }
+        *buffer = len != 0 ? value->get(0) : nullptr;
         return fwkOK;
-    }
-    const int status = nc_get_att(ncid, varid, _codedName.get(0), value->get(0));
-    if (status != NC_NOERR) {
-        FWK_LOG("Unable to get attribute %s value: %s", _codedName.get(0), nc_strerror(status));
-        return fwkE_INNER;
-    }
-    return fwkOK;
+    });
 }
 
 _fwkCODE fwkArchiveAttributeImpl::get(fwkStringList* value) const

@@ -115,14 +115,8 @@ _fwkCODE fwkArchiveChannelImpl::build(const char* name, const char* unit, fwkTYP
     if (code != fwkOK) {
         return code;
     }
-    code = fwkArchiveItemImpl::build(name, varid);
+    code = buildAs(name, varid, channelStructAttrInfo, channelStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
-        return code;
-    }
-    code = buildAttrStructural(channelStructAttrInfo, channelStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create structural attributes");
         return code;
     }
     fwkVariant unitText(fwkTYPE_CHAR, unit, static_cast<unsigned long>(std::strlen(unit)) + 1);
@@ -173,25 +167,14 @@ _fwkCODE fwkArchiveChannelImpl::load(int varid)
         FWK_LOG("Bad archive format: channel %s has an unsupported type %i", name, static_cast<int>(ncType));
         return fwkE_FORMAT;
     }
-    _fwkCODE code = buildLoaded(name, varid);
+    _fwkCODE code = loadAs(name, varid, channelStructAttrInfo, channelStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
         return code;
     }
     const unsigned long depth = getDepth();
     if (depth == 0 || depth > kMaxDepth) {
         FWK_LOG("Bad archive format: channel %s has %lu columns", name, depth);
         return fwkE_FORMAT;
-    }
-    code = fwkArchiveItemImpl::load();
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
-        return code;
-    }
-    code = loadAttrStructural(channelStructAttrInfo, channelStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to load structural attributes");
-        return code;
     }
     // Callers index all seven coefficients.
     fwkVariant coefficients;
@@ -301,6 +284,10 @@ _fwkCODE fwkArchiveChannelImpl::write(unsigned long first, unsigned long count, 
     if (dim == nullptr || group == nullptr || !isArchiveOpen()) {
         FWK_LOG("Archive is not open");
         return fwkE_STATE;
+    }
+    const _fwkCODE writable = checkWritable();
+    if (writable != fwkOK) {
+        return writable;
     }
     const unsigned long used = dim->getLength();
     if (count > used || first > used - count) {
@@ -495,33 +482,35 @@ void fwkArchiveChannelImpl::attributeWritten(const fwkArchiveAttributeImpl* attr
 
 // --- searches ----------------------------------------------------------------------
 
-_fwkCODE fwkArchiveChannelImpl::seekMonotonic(const fwkVariant* value, boolean_t floor, unsigned long* slot)
+_fwkCODE fwkArchiveChannelImpl::readAllForSearch(fwkVariant* all)
 {
     fwkArchiveTimeDimImpl* dim = getDimension();
     const unsigned long used = dim != nullptr ? dim->getLength() : 0;
     if (used == 0) {
         return fwkE_NOT_FOUND;
     }
-    fwkVariant all;
-    if (read(0, used, &all) != fwkOK) {
+    const _fwkCODE bounded = dim->checkLookupLength();
+    if (bounded != fwkOK) {
+        return bounded;
+    }
+    if (read(0, used, all) != fwkOK) {
         FWK_LOG("Unable to read data");
         return fwkE_INNER;
     }
-    return all.seekMonotonic(value, floor, slot);
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveChannelImpl::seekMonotonic(const fwkVariant* value, boolean_t floor, unsigned long* slot)
+{
+    fwkVariant all;
+    const _fwkCODE code = readAllForSearch(&all);
+    return code != fwkOK ? code : all.seekMonotonic(value, floor, slot);
 }
 
 _fwkCODE fwkArchiveChannelImpl::seekStrictlyMonotonic(const fwkVariant* value, boolean_t floor,
                                                       unsigned long* slot)
 {
-    fwkArchiveTimeDimImpl* dim = getDimension();
-    const unsigned long used = dim != nullptr ? dim->getLength() : 0;
-    if (used == 0) {
-        return fwkE_NOT_FOUND;
-    }
     fwkVariant all;
-    if (read(0, used, &all) != fwkOK) {
-        FWK_LOG("Unable to read data");
-        return fwkE_INNER;
-    }
-    return all.seekStrictlyMonotonic(value, floor, slot);
+    const _fwkCODE code = readAllForSearch(&all);
+    return code != fwkOK ? code : all.seekStrictlyMonotonic(value, floor, slot);
 }

@@ -152,27 +152,40 @@ _fwkCODE fwkArchiveTimeDimImpl::duplicate(fwkArchiveTimeDimImpl* rootItem, boole
     _fwkCODE code = fwkOK;
     if (withValues) {
         // Time stamps go after the target's slots, distances from slot 0: the
-        // two line up for an empty target.
-        const unsigned long length = getLength();
-        fwkVariant values;
-        code = _timeChannel != nullptr ? _timeChannel->read(0, length, &values) : fwkE_STATE;
+        // two line up for an empty target. Both move in bounded chunks; the
+        // used count comes from the file and is bounded like a look-up.
+        code = checkLookupLength();
         if (code != fwkOK) {
-            FWK_LOG("Unable to read timestamps");
-            return code;
-        }
-        if (rootItem->addSlots(&values) < 0) {
-            FWK_LOG("Unable to add timestamps");
-            return fwkE_INNER;
-        }
-        code = _distChannel != nullptr ? _distChannel->read(0, length, &values) : fwkE_STATE;
-        if (code != fwkOK) {
-            FWK_LOG("Unable to read distances");
+            FWK_LOG("Unable to copy the time stamps of %s", getName());
             return code;
         }
         fwkArchiveChannelImpl* dist = rootItem->getDistChannel();
-        if (dist == nullptr || dist->write(0, values.length(), &values) != fwkOK) {
-            FWK_LOG("Unable to add distances");
-            return fwkE_INNER;
+        if (_timeChannel == nullptr || _distChannel == nullptr || dist == nullptr) {
+            FWK_LOG("Unable to read timestamps");
+            return fwkE_STATE;
+        }
+        const unsigned long length = getLength();
+        fwkVariant values;
+        for (unsigned long done = 0; done < length; done += COPY_CHUNK_SLOTS) {
+            const unsigned long n = length - done < COPY_CHUNK_SLOTS ? length - done : COPY_CHUNK_SLOTS;
+            code = _timeChannel->read(done, n, &values);
+            if (code != fwkOK) {
+                FWK_LOG("Unable to read timestamps");
+                return code;
+            }
+            if (rootItem->addSlots(&values) < 0) {
+                FWK_LOG("Unable to add timestamps");
+                return fwkE_INNER;
+            }
+            code = _distChannel->read(done, n, &values);
+            if (code != fwkOK) {
+                FWK_LOG("Unable to read distances");
+                return code;
+            }
+            if (dist->write(done, values.length(), &values) != fwkOK) {
+                FWK_LOG("Unable to add distances");
+                return fwkE_INNER;
+            }
         }
     }
 

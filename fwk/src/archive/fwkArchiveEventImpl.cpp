@@ -40,14 +40,8 @@ _fwkCODE fwkArchiveEventImpl::build(const char* name, int id)
     // One define session for all of the item's attributes.
     fwkArchiveDefineSession session(this);
     _idCount = id;
-    _fwkCODE code = fwkArchiveItemImpl::build(name, id);
+    _fwkCODE code = buildAs(name, id, eventStructAttrInfo, eventStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
-        return code;
-    }
-    code = buildAttrStructural(eventStructAttrInfo, eventStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create structural attributes");
         return code;
     }
     fwkVariant value(fwkTYPE_CHAR, name, static_cast<unsigned long>(std::strlen(name)) + 1);
@@ -177,7 +171,11 @@ _fwkCODE fwkArchiveGroupImpl::readEventCodes(unsigned long fromSlot, fwkVariant*
         FWK_LOG("Parameter <initialSlot> out of range");
         return fwkE_RANGE;
     }
-    const _fwkCODE code = _eventCodeChannel->read(fromSlot, used - fromSlot, codes);
+    _fwkCODE code = _eventDim->checkLookupLength();
+    if (code != fwkOK) {
+        return code;
+    }
+    code = _eventCodeChannel->read(fromSlot, used - fromSlot, codes);
     if (code != fwkOK) {
         FWK_LOG("Unable to read event code channel");
     }
@@ -254,43 +252,50 @@ _fwkCODE fwkArchiveGroupImpl::eventStartSlot(unsigned int fromMs, unsigned long*
     return times->seekMonotonic(&value, 1, slot);
 }
 
-_fwkCODE fwkArchiveGroupImpl::getEventSlots(const char* name, fwkList<unsigned long>* slots,
-                                            unsigned int fromMs)
+_fwkCODE fwkArchiveGroupImpl::eventLookup(const char* name, unsigned int fromMs, int* id,
+                                          unsigned long* start)
 {
     const fwkArchiveEventImpl* event = getEvent(name);
     if (event == nullptr) {
         FWK_LOG("Unable to get event %s", name != nullptr ? name : "(null)");
         return fwkE_NOT_SUPPORTED;
     }
-    unsigned long start = 0;
-    const _fwkCODE code = eventStartSlot(fromMs, &start);
+    const _fwkCODE code = eventStartSlot(fromMs, start);
     if (code != fwkOK) {
         FWK_LOG("Unable to get start slot of event %s [error code: %i]", name, code);
         return fwkE_NOT_SUPPORTED;
+    }
+    *id = event->getEventId();
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveGroupImpl::getEventSlots(const char* name, fwkList<unsigned long>* slots,
+                                            unsigned int fromMs)
+{
+    int id = -1;
+    unsigned long start = 0;
+    const _fwkCODE code = eventLookup(name, fromMs, &id, &start);
+    if (code != fwkOK) {
+        return code;
     }
     if (start >= _eventDim->getLength()) {
         return fwkOK; // no occurrence from that time on
     }
-    return getEventSlots(event->getEventId(), slots, start);
+    return getEventSlots(id, slots, start);
 }
 
 _fwkCODE fwkArchiveGroupImpl::getNextEventSlot(const char* name, unsigned long* slot, unsigned int fromMs)
 {
-    const fwkArchiveEventImpl* event = getEvent(name);
-    if (event == nullptr) {
-        FWK_LOG("Unable to get event %s", name != nullptr ? name : "(null)");
-        return fwkE_NOT_SUPPORTED;
-    }
+    int id = -1;
     unsigned long start = 0;
-    const _fwkCODE code = eventStartSlot(fromMs, &start);
+    const _fwkCODE code = eventLookup(name, fromMs, &id, &start);
     if (code != fwkOK) {
-        FWK_LOG("Unable to get start slot of event %s [error code: %i]", name, code);
-        return fwkE_NOT_SUPPORTED;
+        return code;
     }
     if (start >= _eventDim->getLength()) {
         return fwkE_NOT_FOUND;
     }
-    return getNextEventSlot(event->getEventId(), slot, start);
+    return getNextEventSlot(id, slot, start);
 }
 
 _fwkCODE fwkArchiveGroupImpl::getEventOccurrences(const char* name, fwkList<unsigned int>* timestamps,

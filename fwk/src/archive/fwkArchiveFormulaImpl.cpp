@@ -65,14 +65,8 @@ _fwkCODE fwkArchiveFormulaImpl::build(const char* name, int index, const char* l
     // One define session for all of the item's attributes.
     fwkArchiveDefineSession session(this);
     _idCount = index;
-    _fwkCODE code = fwkArchiveItemImpl::build(name, index);
+    _fwkCODE code = buildAs(name, index, formulaStructAttrInfo, formulaStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
-        return code;
-    }
-    code = buildAttrStructural(formulaStructAttrInfo, formulaStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create structural attributes");
         return code;
     }
     code = setText(&_nameValue, name);
@@ -109,10 +103,6 @@ _fwkCODE fwkArchiveFormulaImpl::build(const char* name, int index, const char* l
 
 _fwkCODE fwkArchiveFormulaImpl::load(int index)
 {
-    if (!isArchiveOpen()) {
-        FWK_LOG("Error archive is not open");
-        return fwkE_STATE;
-    }
     _fwkCODE code = loadAt(index, formulaStructAttrInfo, formulaStructAttrInfoCount);
     if (code != fwkOK) {
         return code;
@@ -265,9 +255,8 @@ _fwkCODE fwkArchiveParameterImpl::build(const char* name, int index, const char*
         return fwkE_INNER;
     }
     _idCount = index;
-    _fwkCODE code = fwkArchiveItemImpl::build(itemName.get(0), index);
+    _fwkCODE code = buildAs(itemName.get(0), index, nullptr, 0);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
         return code;
     }
     code = encode(name, path, flow);
@@ -293,14 +282,8 @@ _fwkCODE fwkArchiveParameterImpl::load(int index)
         return fwkE_INNER;
     }
     _idCount = index;
-    _fwkCODE code = buildLoaded(itemName.get(0), index);
+    _fwkCODE code = loadAs(itemName.get(0), index, nullptr, 0);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
-        return code;
-    }
-    code = fwkArchiveItemImpl::load();
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
         return code;
     }
     fwkArchiveAttributeImpl* attr = _owner != nullptr ? _owner->getAttribute(itemName.get(0)) : nullptr;

@@ -68,14 +68,8 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
             return fwkE_NOT_ADDED;
         }
     }
-    _fwkCODE code = fwkArchiveItemImpl::build(name, id);
+    _fwkCODE code = buildAs(name, id, groupStructAttrInfo, groupStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
-        return code;
-    }
-    code = buildAttrStructural(groupStructAttrInfo, groupStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create structural attributes");
         return code;
     }
     // The built-in event time base.
@@ -113,19 +107,9 @@ _fwkCODE fwkArchiveGroupImpl::load(int ncid)
             return fwkE_INNER;
         }
     }
-    _fwkCODE code = buildLoaded(name, ncid);
+    fwkNetCDFHelper::reportForeignItems(ncid);
+    const _fwkCODE code = loadAs(name, ncid, groupStructAttrInfo, groupStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
-        return code;
-    }
-    code = fwkArchiveItemImpl::load();
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
-        return code;
-    }
-    code = loadAttrStructural(groupStructAttrInfo, groupStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to load structural attributes");
         return code;
     }
     return loadChildren();
@@ -179,6 +163,9 @@ _fwkCODE fwkArchiveGroupImpl::loadSubGroups()
         if (nc_inq_grpname(subId, ncName) != NC_NOERR) {
             FWK_LOG("Unable to get hierarchical item name");
             return fwkE_INNER;
+        }
+        if (!fwkNetCDFHelper::hasPrefixForm(ncName)) {
+            continue; // foreign: reported by reportForeignItems
         }
         fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
         if (fwkNetCDFHelper::decodeName(ncName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) ==

@@ -136,14 +136,8 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::build(const char* name, int subtype)
     }
     _subtype = subtype;
     _state = kLive;
-    code = fwkArchiveItemImpl::build(name, groupId);
+    code = buildAs(name, groupId, hierarchicalItemStructAttrInfo, hierarchicalItemStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
-        return code;
-    }
-    code = buildAttrStructural(hierarchicalItemStructAttrInfo, hierarchicalItemStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create structural attributes");
         return code;
     }
     const fwkVariant state(fwkTYPE_INT32, &_state);
@@ -173,6 +167,7 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::load(int groupId)
         FWK_LOG("Unable to fwkArchiveItemImpl::build()");
         return code;
     }
+    fwkNetCDFHelper::reportForeignItems(groupId);
     code = loadAttributes();
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArchiveItemImpl::load()");
@@ -240,6 +235,10 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::load(int groupId)
         return fwkE_INNER;
     }
     for (int i = 0; i < count && code == fwkOK; ++i) {
+        char childName[NC_MAX_NAME + 1] = {0};
+        if (nc_inq_grpname(ids[i], childName) == NC_NOERR && !fwkNetCDFHelper::hasPrefixForm(childName)) {
+            continue; // foreign: reported above
+        }
         fwkArchiveHierarchicalItemImpl* child = new fwkArchiveHierarchicalItemImpl(this);
         code = child->load(ids[i]);
         if (code != fwkOK) {

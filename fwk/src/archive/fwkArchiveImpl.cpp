@@ -1,6 +1,7 @@
 // The archive root: creates, opens, synchronises and closes the netCDF-4 file
 // and owns the whole item tree.
 #include "fwkArchiveImpl.h"
+#include "fwkPath.h"
 
 #include <netcdf.h>
 
@@ -22,7 +23,7 @@ const char kVersionTag[] = "WKS_2.00";
 
 } // namespace
 
-fwkArchiveImpl::fwkArchiveImpl() : fwkArchiveGroupImpl(nullptr), _session(nullptr)
+fwkArchiveImpl::fwkArchiveImpl() : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0)
 {
     _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
     _attrStructuralCount += archiveStructAttrInfoCount;
@@ -37,20 +38,29 @@ fwkArchiveImpl::~fwkArchiveImpl()
     }
 }
 
-_fwkCODE fwkArchiveImpl::build(const char* fileName)
+_fwkCODE fwkArchiveImpl::startFile(const char* fileName, const char* nullText, const char* openText)
 {
     if (fileName == nullptr) {
-        FWK_LOG("Error on creating archive: parameter <fileName> is null");
+        FWK_LOG("%s", nullText);
         return fwkE_NULL_ARG;
     }
     if (isOpen()) {
-        FWK_LOG("Error on creating archive because it is open");
+        FWK_LOG("%s", openText);
         return fwkE_STATE;
     }
     // A tree left by an earlier build or a failed open is discarded.
-    _fwkCODE code = clean_allList();
+    const _fwkCODE code = clean_allList();
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArchiveGroupImpl::clean_allList()");
+    }
+    return code;
+}
+
+_fwkCODE fwkArchiveImpl::build(const char* fileName)
+{
+    _fwkCODE code = startFile(fileName, "Error on creating archive: parameter <fileName> is null",
+                              "Error on creating archive because it is open");
+    if (code != fwkOK) {
         return code;
     }
     int ncid = -1;
@@ -105,26 +115,24 @@ _fwkCODE fwkArchiveImpl::build(const char* fileName)
 
 _fwkCODE fwkArchiveImpl::open(const char* fileName)
 {
-    if (fileName == nullptr) {
-        FWK_LOG("Error on opening archive: parameter <fileName> is null");
-        return fwkE_NULL_ARG;
-    }
-    if (isOpen()) {
-        FWK_LOG("Error on opening archive because already open");
-        return fwkE_STATE;
-    }
-    _fwkCODE code = clean_allList();
+    return open(fileName, 0);
+}
+
+_fwkCODE fwkArchiveImpl::open(const char* fileName, boolean_t readOnly)
+{
+    _fwkCODE code = startFile(fileName, "Error on opening archive: parameter <fileName> is null",
+                              "Error on opening archive because already open");
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveGroupImpl::clean_allList()");
         return code;
     }
     int ncid = -1;
-    const int status = nc_open(fileName, NC_WRITE | NC_SHARE, &ncid);
+    const int status = nc_open(fileName, readOnly ? NC_NOWRITE : NC_WRITE | NC_SHARE, &ncid);
     if (status != NC_NOERR) {
         FWK_LOG("Error on opening file <%s>: %s", fileName, nc_strerror(status));
         return fwkE_NOT_ADDED;
     }
     _id = ncid;
+    _readOnly = readOnly ? 1 : 0;
     code = fwkArchiveGroupImpl::load(ncid);
     if (code != fwkOK) {
         FWK_LOG("Unable to load groups of file %s", fileName);
@@ -148,7 +156,7 @@ _fwkCODE fwkArchiveImpl::close()
         FWK_LOG("Error on closing file because not open");
         return fwkE_STATE;
     }
-    int status = nc_sync(_id);
+    int status = _readOnly ? NC_NOERR : nc_sync(_id);
     if (status != NC_NOERR) {
         FWK_LOG("Error on synchronize to disk: %s", nc_strerror(status));
         return fwkE_NOT_ADDED;
@@ -159,6 +167,7 @@ _fwkCODE fwkArchiveImpl::close()
         return fwkE_NOT_ADDED;
     }
     _id = -1;
+    _readOnly = 0;
     const _fwkCODE code = clean_allList();
     _fileName.set("");
     return code;
@@ -169,6 +178,9 @@ _fwkCODE fwkArchiveImpl::sync()
     if (!isOpen()) {
         FWK_LOG("Error on synchronize to disk because not open");
         return fwkE_STATE;
+    }
+    if (_readOnly) {
+        return fwkOK; // nothing can be pending
     }
     const int status = nc_sync(_id);
     if (status != NC_NOERR) {
@@ -181,6 +193,11 @@ _fwkCODE fwkArchiveImpl::sync()
 boolean_t fwkArchiveImpl::isOpen() const
 {
     return _id != -1 ? 1 : 0;
+}
+
+boolean_t fwkArchiveImpl::isReadOnly() const
+{
+    return isOpen() && _readOnly ? 1 : 0;
 }
 
 const char* fwkArchiveImpl::getFileName() const
@@ -199,6 +216,33 @@ const char* fwkArchiveImpl::getVersion()
         FWK_LOG("Unable to get structural attribute");
     }
     return text;
+}
+
+fwkArchiveChannelImpl* fwkArchiveImpl::getChannel(const fwkPath* path)
+{
+    if (path == nullptr) {
+        FWK_LOG("Param <path> is null");
+        return nullptr;
+    }
+    const int n = path->getBranchCount();
+    if (n <= 2) {
+        FWK_LOG("Bad path format");
+        return nullptr;
+    }
+    // Branches 1 to n-3 name groups, n-2 a time dimension, n-1 a channel.
+    fwkArchiveItemImpl* item = this;
+    fwkString branch;
+    for (int i = 1; i < n && item != nullptr; ++i) {
+        if (path->getBranch(static_cast<unsigned long>(i), &branch) == nullptr) {
+            FWK_LOG("Unable to get item name");
+            return nullptr;
+        }
+        const fwkNetCDFHelper::_NODEKIND kind = i == n - 1   ? fwkNetCDFHelper::NODEKIND_CHANNEL
+                                                : i == n - 2 ? fwkNetCDFHelper::NODEKIND_TIMEDIM
+                                                             : fwkNetCDFHelper::NODEKIND_GROUP;
+        item = item->getChild(kind, branch.get(0) != nullptr ? branch.get(0) : "");
+    }
+    return dynamic_cast<fwkArchiveChannelImpl*>(item);
 }
 
 bool fwkArchiveImpl::hasRootAttribute(const char* fileName, const char* attrName)

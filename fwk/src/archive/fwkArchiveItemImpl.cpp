@@ -136,6 +136,17 @@ boolean_t fwkArchiveItemImpl::isArchiveOpen() const
     return (archive != nullptr && archive->isOpen()) ? 1 : 0;
 }
 
+_fwkCODE fwkArchiveItemImpl::checkWritable() const
+{
+    const fwkArchiveImpl* archive = getArchive();
+    if (archive != nullptr && archive->isReadOnly()) {
+        FWK_LOG("Archive %s is open read-only",
+                archive->getFileName() != nullptr ? archive->getFileName() : "");
+        return fwkE_STATE;
+    }
+    return fwkOK;
+}
+
 // --- children ----------------------------------------------------------------
 
 _fwkCODE fwkArchiveItemImpl::addChild(fwkArchiveItemImpl* child)
@@ -376,6 +387,9 @@ _fwkCODE fwkArchiveItemImpl::loadAttributes()
             FWK_LOG("Unable to load attribute encoded name: %s", nc_strerror(status));
             return fwkE_INNER;
         }
+        if (!fwkNetCDFHelper::hasPrefixForm(coded)) {
+            continue; // foreign: reported once by the group that holds it
+        }
         fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
         int id = -1;
         unsigned long maxLength = 0;
@@ -503,7 +517,10 @@ _fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkVariant* out)
 _fwkCODE fwkArchiveItemImpl::setAttrValue(int index, const fwkVariant* value)
 {
     fwkArchiveAttributeImpl* attr = nullptr;
-    const _fwkCODE found = structuralAt(index, &attr);
+    _fwkCODE found = structuralAt(index, &attr);
+    if (found == fwkOK) {
+        found = checkWritable();
+    }
     if (found != fwkOK) {
         return found;
     }
@@ -539,7 +556,10 @@ _fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkArray<unsigned char>* ou
 _fwkCODE fwkArchiveItemImpl::setAttrValue(int index, const fwkArray<unsigned char>* value)
 {
     fwkArchiveAttributeImpl* attr = nullptr;
-    const _fwkCODE found = structuralAt(index, &attr);
+    _fwkCODE found = structuralAt(index, &attr);
+    if (found == fwkOK) {
+        found = checkWritable();
+    }
     if (found != fwkOK) {
         return found;
     }
@@ -564,17 +584,18 @@ const char* fwkArchiveItemImpl::getAttrText(int index, fwkVariant* buffer)
         FWK_LOG("Bad structural attribute type");
         return nullptr;
     }
-    // The text ends at its first NUL or at the attribute's length.
+    // Every writer stores a text with its NUL: one without is malformed, and
+    // terminating it here would let a name longer than the attribute's
+    // maximal text through.
     const unsigned long n = buffer->length();
     const char* items = static_cast<const char*>(buffer->get(0, 0));
     if (n == 0 || items == nullptr || std::memchr(items, '\0', n) == nullptr) {
-        const char nul = '\0';
-        if (buffer->append(fwkTYPE_CHAR, &nul, 1) != fwkOK) {
-            FWK_LOG("Unable to terminate structural attribute text");
-            return nullptr;
-        }
+        const fwkArchiveAttributeImpl* attr = _attrStructRefList.at(index);
+        FWK_LOG("Bad archive format: text attribute %s has no terminating NUL",
+                attr != nullptr && attr->getName() != nullptr ? attr->getName() : "");
+        return nullptr;
     }
-    return static_cast<const char*>(buffer->get(0, 0));
+    return items;
 }
 
 _fwkCODE fwkArchiveItemImpl::getAttrCount(int index, int* count)
@@ -658,6 +679,9 @@ fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttributeOf(const char* name, bo
     }
     if (getAttribute(name) != nullptr) {
         FWK_LOG("Attribute %s already exists!", name);
+        return nullptr;
+    }
+    if (checkWritable() != fwkOK) {
         return nullptr;
     }
     fwkArchiveAttributeImpl* attr = new fwkArchiveAttributeImpl(this);
@@ -753,6 +777,10 @@ _fwkCODE fwkArchiveItemImpl::removeAttribute(const char* name)
     if (!isArchiveOpen()) {
         FWK_LOG("Archive is not open");
         return fwkE_STATE;
+    }
+    const _fwkCODE writable = checkWritable();
+    if (writable != fwkOK) {
+        return writable;
     }
     fwkArchiveAttributeImpl* attr = getAttribute(name);
     if (attr == nullptr) {
@@ -942,11 +970,37 @@ boolean_t fwkArchiveItemImpl::compare(fwkArchiveItemImpl*, fwkArchiveAttributeIm
     return 0;
 }
 
+_fwkCODE fwkArchiveItemImpl::buildAs(const char* name, int id,
+                                     const fwkArchiveAttributeImpl::_AttrInfoRecord* rows,
+                                     unsigned long count)
+{
+    _fwkCODE code = build(name, id);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
+        return code;
+    }
+    code = buildAttrStructural(rows, count);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to create structural attributes");
+    }
+    return code;
+}
+
 _fwkCODE fwkArchiveItemImpl::loadAt(int id, const fwkArchiveAttributeImpl::_AttrInfoRecord* rows,
                                     unsigned long count)
 {
+    if (!isArchiveOpen()) {
+        FWK_LOG("Error archive is not open");
+        return fwkE_STATE;
+    }
     _idCount = id;
-    _fwkCODE code = buildLoaded("", id);
+    return loadAs("", id, rows, count);
+}
+
+_fwkCODE fwkArchiveItemImpl::loadAs(const char* name, int id,
+                                    const fwkArchiveAttributeImpl::_AttrInfoRecord* rows, unsigned long count)
+{
+    _fwkCODE code = buildLoaded(name, id);
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArchiveItemImpl::build()");
         return code;

@@ -126,14 +126,8 @@ _fwkCODE fwkArchiveTimeDimImpl::build(const char* name, double rate, unsigned lo
         return fwkE_INNER;
     }
     _idCount = n;
-    code = fwkArchiveItemImpl::build(name, dimid);
+    code = buildAs(name, dimid, timeDimStructAttrInfo, timeDimStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
-        return code;
-    }
-    code = buildAttrStructural(timeDimStructAttrInfo, timeDimStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create structural attributes");
         return code;
     }
     fwkVariant nameValue(fwkTYPE_CHAR, name, static_cast<unsigned long>(std::strlen(name)) + 1);
@@ -181,19 +175,8 @@ _fwkCODE fwkArchiveTimeDimImpl::load(int n)
         FWK_LOG("Unable to dimension id: %s", status != NC_NOERR ? nc_strerror(status) : "not of this group");
         return fwkE_INNER;
     }
-    code = buildLoaded("", dimid);
+    code = loadAs("", dimid, timeDimStructAttrInfo, timeDimStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build()");
-        return code;
-    }
-    code = fwkArchiveItemImpl::load();
-    if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::load()");
-        return code;
-    }
-    code = loadAttrStructural(timeDimStructAttrInfo, timeDimStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to load structural attributes");
         return code;
     }
     fwkVariant nameValue;
@@ -250,6 +233,14 @@ _fwkCODE fwkArchiveTimeDimImpl::load(int n)
     }
     for (int i = 0; i < nvars; ++i) {
         const int varid = varids.getAs<int>(static_cast<unsigned long>(i), 0);
+        char varName[NC_MAX_NAME + 1] = {0};
+        if (nc_inq_varname(ncid, varid, varName) != NC_NOERR) {
+            FWK_LOG("Unable to decode name");
+            return fwkE_INNER;
+        }
+        if (!fwkNetCDFHelper::hasPrefixForm(varName)) {
+            continue; // foreign: reported by the group
+        }
         int ndims = 0;
         if (nc_inq_varndims(ncid, varid, &ndims) != NC_NOERR) {
             FWK_LOG("Unable to load var dimension number");
@@ -270,11 +261,9 @@ _fwkCODE fwkArchiveTimeDimImpl::load(int n)
         if (dimids[0] != dimid) {
             continue;
         }
-        char varName[NC_MAX_NAME + 1] = {0};
         fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
-        if (nc_inq_varname(ncid, varid, varName) != NC_NOERR ||
-            fwkNetCDFHelper::decodeName(varName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) ==
-                nullptr) {
+        if (fwkNetCDFHelper::decodeName(varName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) ==
+            nullptr) {
             FWK_LOG("Unable to decode name");
             return fwkE_INNER;
         }
@@ -534,7 +523,7 @@ const fwkVariant* fwkArchiveTimeDimImpl::getTimes()
         FWK_LOG("Unable to read data");
         return nullptr;
     }
-    if (_timeChannel->read(0, getLength(), &_times) != fwkOK) {
+    if (checkLookupLength() != fwkOK || _timeChannel->read(0, getLength(), &_times) != fwkOK) {
         FWK_LOG("Unable to read data");
         return nullptr;
     }
@@ -556,7 +545,7 @@ const fwkVariant* fwkArchiveTimeDimImpl::getDists()
         FWK_LOG("Unable to read data");
         return nullptr;
     }
-    if (_distChannel->read(0, getLength(), &_dists) != fwkOK) {
+    if (checkLookupLength() != fwkOK || _distChannel->read(0, getLength(), &_dists) != fwkOK) {
         FWK_LOG("Unable to read data");
         return nullptr;
     }
@@ -567,6 +556,17 @@ const fwkVariant* fwkArchiveTimeDimImpl::getDists()
 void fwkArchiveTimeDimImpl::dropDists()
 {
     _distsValid = 0;
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::checkLookupLength()
+{
+    const unsigned long used = getLength();
+    if (used > MAX_LOOKUP_SLOTS) {
+        FWK_LOG("Time dimension %s holds %lu used slots, more than the %lu read at once", getName(), used,
+                MAX_LOOKUP_SLOTS);
+        return fwkE_SIZE_LIMIT;
+    }
+    return fwkOK;
 }
 
 void fwkArchiveTimeDimImpl::attributeWritten(const fwkArchiveAttributeImpl* attr)

@@ -49,14 +49,8 @@ _fwkCODE fwkArchiveUserItemImpl::build(const char* name, int index)
     // One define session for all of the item's attributes.
     fwkArchiveDefineSession session(this);
     _idCount = index;
-    _fwkCODE code = fwkArchiveItemImpl::build(name, index);
+    _fwkCODE code = buildAs(name, index, userInfoStructAttrInfo, userInfoStructAttrInfoCount);
     if (code != fwkOK) {
-        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", code);
-        return code;
-    }
-    code = buildAttrStructural(userInfoStructAttrInfo, userInfoStructAttrInfoCount);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create structural attributes");
         return code;
     }
     const fwkVariant nameValue(fwkTYPE_CHAR, name, static_cast<unsigned long>(std::strlen(name)) + 1);
@@ -82,10 +76,6 @@ _fwkCODE fwkArchiveUserItemImpl::build(const char* name, int index)
 
 _fwkCODE fwkArchiveUserItemImpl::load(int index)
 {
-    if (!isArchiveOpen()) {
-        FWK_LOG("Error archive is not open");
-        return fwkE_STATE;
-    }
     _fwkCODE code = loadAt(index, userInfoStructAttrInfo, userInfoStructAttrInfoCount);
     if (code != fwkOK) {
         return code;

@@ -230,3 +230,89 @@ boolean_t fwkNetCDFHelper::isValidName(const char* name)
     }
     return 1;
 }
+
+boolean_t fwkNetCDFHelper::hasPrefixForm(const char* name)
+{
+    if (name == nullptr) {
+        return 0;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (name[i] < 'A' || name[i] > 'Z') {
+            return 0;
+        }
+    }
+    return name[3] == '_' ? 1 : 0;
+}
+
+namespace {
+
+void reportForeignAttributes(int ncid, int varid, const char* groupName, const char* varName)
+{
+    int natts = 0;
+    if ((varid == NC_GLOBAL ? nc_inq_natts(ncid, &natts) : nc_inq_varnatts(ncid, varid, &natts)) !=
+        NC_NOERR) {
+        return; // the loaders report what they cannot read
+    }
+    for (int i = 0; i < natts; ++i) {
+        char name[NC_MAX_NAME + 1] = {0};
+        if (nc_inq_attname(ncid, varid, i, name) != NC_NOERR || fwkNetCDFHelper::hasPrefixForm(name)) {
+            continue;
+        }
+        if (varName == nullptr) {
+            FWK_LOG("Foreign attribute %s of group %s skipped", name, groupName);
+        } else {
+            FWK_LOG("Foreign attribute %s of variable %s in group %s skipped", name, varName, groupName);
+        }
+    }
+}
+
+} // namespace
+
+void fwkNetCDFHelper::reportForeignItems(int ncid)
+{
+    char groupName[NC_MAX_NAME + 1] = {0};
+    if (nc_inq_grpname(ncid, groupName) != NC_NOERR) {
+        return;
+    }
+    reportForeignAttributes(ncid, NC_GLOBAL, groupName, nullptr);
+    int ndims = 0;
+    if (nc_inq_dimids(ncid, &ndims, nullptr, 0) == NC_NOERR && ndims > 0) {
+        int* ids = new int[static_cast<size_t>(ndims)];
+        if (nc_inq_dimids(ncid, &ndims, ids, 0) == NC_NOERR) {
+            for (int i = 0; i < ndims; ++i) {
+                char name[NC_MAX_NAME + 1] = {0};
+                if (nc_inq_dimname(ncid, ids[i], name) == NC_NOERR && !hasPrefixForm(name)) {
+                    FWK_LOG("Foreign dimension %s of group %s skipped", name, groupName);
+                }
+            }
+        }
+        delete[] ids;
+    }
+    int nvars = 0;
+    if (nc_inq_nvars(ncid, &nvars) == NC_NOERR) {
+        for (int varid = 0; varid < nvars; ++varid) {
+            char name[NC_MAX_NAME + 1] = {0};
+            if (nc_inq_varname(ncid, varid, name) != NC_NOERR) {
+                continue;
+            }
+            if (!hasPrefixForm(name)) {
+                FWK_LOG("Foreign variable %s of group %s skipped", name, groupName);
+            } else {
+                reportForeignAttributes(ncid, varid, groupName, name);
+            }
+        }
+    }
+    int ngroups = 0;
+    if (nc_inq_grps(ncid, &ngroups, nullptr) == NC_NOERR && ngroups > 0) {
+        int* ids = new int[static_cast<size_t>(ngroups)];
+        if (nc_inq_grps(ncid, &ngroups, ids) == NC_NOERR) {
+            for (int i = 0; i < ngroups; ++i) {
+                char name[NC_MAX_NAME + 1] = {0};
+                if (nc_inq_grpname(ids[i], name) == NC_NOERR && !hasPrefixForm(name)) {
+                    FWK_LOG("Foreign group %s of group %s skipped", name, groupName);
+                }
+            }
+        }
+        delete[] ids;
+    }
+}

@@ -16,15 +16,22 @@ std::uint32_t readWord(const unsigned char* p)
     return w;
 }
 
-// The bytes of `in` when a 32-bit word lies at `offset`; else null.
-const unsigned char* bytesWithWordAt(const fwkArray<unsigned char>* in, unsigned long offset)
+// The bytes of `in` (its first byte and length) when a 32-bit word starts at
+// `offset` inside it: 24 for a null `in`, 18 when the word lies outside.
+_fwkCODE wordAt(const fwkArray<unsigned char>* in, unsigned long offset, const unsigned char** base,
+                unsigned long* total)
 {
-    const unsigned long total = in->length();
-    const unsigned char* base = total != 0 ? in->get(0) : nullptr;
-    if (base == nullptr || offset > total || total - offset < 4) {
-        return nullptr;
+    if (in == nullptr) {
+        FWK_LOG("Parameter <in> is null");
+        return fwkE_NULL_PARAM;
     }
-    return base;
+    *total = in->length();
+    *base = *total != 0 ? in->get(0) : nullptr;
+    if (*base == nullptr || offset > *total || *total - offset < 4) {
+        FWK_LOG(kSerialization);
+        return fwkE_FORMAT;
+    }
+    return fwkOK;
 }
 
 } // namespace
@@ -109,16 +116,12 @@ _fwkCODE fwkUserData::serialize(fwkArray<unsigned char>* out, unsigned long* len
 _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned long* length,
                                   unsigned long offset)
 {
-    if (in == nullptr) {
-        FWK_LOG("Parameter <in> is null");
-        return fwkE_NULL_PARAM;
-    }
-    const unsigned long total = in->length();
+    unsigned long total = 0;
+    const unsigned char* base = nullptr;
     // The length word and the record it announces must lie inside `in`.
-    const unsigned char* base = bytesWithWordAt(in, offset);
-    if (base == nullptr) {
-        FWK_LOG(kSerialization);
-        return fwkE_FORMAT;
+    const _fwkCODE found = wordAt(in, offset, &base, &total);
+    if (found != fwkOK) {
+        return found;
     }
     const unsigned long stored = readWord(base + offset);
     if (length != nullptr) {
@@ -164,6 +167,16 @@ _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned lo
         FWK_LOG("Record value items outside the record");
         FWK_LOG("Unable to fwkVariant::deserialize()");
         return fwkE_INNER;
+    }
+    // The byte count is rewritten from the shape on the next save: a record
+    // whose stored count disagrees with its shape is refused, not repaired.
+    const std::uint64_t byteCount = readWord(base + valueAt + 12);
+    if (byteCount != bytes) {
+        FWK_LOG("Record value byte count %llu differs from %llu rows x %llu columns x %lu bytes",
+                static_cast<unsigned long long>(byteCount), static_cast<unsigned long long>(rows),
+                static_cast<unsigned long long>(cols), isz);
+        FWK_LOG(kSerialization);
+        return fwkE_FORMAT;
     }
 
     if (_key.set(reinterpret_cast<const char*>(keyStart)) == nullptr) {
@@ -228,19 +241,15 @@ _fwkCODE fwkUserData::serializeList(const fwkList<fwkUserData*>* list, fwkArray<
 _fwkCODE fwkUserData::deserializeList(fwkList<fwkUserData*>* list, const fwkArray<unsigned char>* in,
                                       unsigned long* length, unsigned long offset)
 {
-    if (in == nullptr) {
-        FWK_LOG("Parameter <in> is null");
-        return fwkE_NULL_PARAM;
-    }
     if (list == nullptr) {
         FWK_LOG("Parameter <list> is null");
         return fwkE_NULL_PARAM;
     }
-    const unsigned long total = in->length();
-    const unsigned char* base = bytesWithWordAt(in, offset);
-    if (base == nullptr) {
-        FWK_LOG(kSerialization);
-        return fwkE_FORMAT;
+    unsigned long total = 0;
+    const unsigned char* base = nullptr;
+    const _fwkCODE found = wordAt(in, offset, &base, &total);
+    if (found != fwkOK) {
+        return found;
     }
     std::int32_t count = 0;
     std::memcpy(&count, base + offset, 4);

@@ -8,16 +8,34 @@
 
 namespace fwkUserDataOps {
 
+// The checks that open every change of the list, before it changes (so
+// memory and file stay alike): an archive that may be written (17), a key (24
+// with `keyText`), a value unless `value` stands for none (24).
+template <class Item>
+_fwkCODE checkChange(const Item* item, const char* key, const char* keyText, const fwkVariant* value,
+                     bool needsValue = true)
+{
+    const _fwkCODE writable = item->checkWritable();
+    if (writable != fwkOK) {
+        return writable;
+    }
+    if (key == nullptr) {
+        FWK_LOG("%s", keyText);
+        return fwkE_NULL_PARAM;
+    }
+    if (needsValue && value == nullptr) {
+        FWK_LOG("Parameter <value> is null");
+        return fwkE_NULL_PARAM;
+    }
+    return fwkOK;
+}
+
 template <class Item>
 _fwkCODE createRecord(Item* item, fwkList<fwkUserData*>* list, const char* key, const fwkVariant* value)
 {
-    if (key == nullptr) {
-        FWK_LOG("Parameter <name> is null");
-        return fwkE_NULL_PARAM;
-    }
-    if (value == nullptr) {
-        FWK_LOG("Parameter <value> is null");
-        return fwkE_NULL_PARAM;
+    const _fwkCODE checked = checkChange(item, key, "Parameter <name> is null", value);
+    if (checked != fwkOK) {
+        return checked;
     }
     if (fwkUserData::seekList(list, key) >= 0) {
         FWK_LOG("Key already exists");
@@ -54,9 +72,9 @@ inline boolean_t hasRecord(const fwkList<fwkUserData*>* list, const char* key)
 
 template <class Item> _fwkCODE removeRecord(Item* item, fwkList<fwkUserData*>* list, const char* key)
 {
-    if (key == nullptr) {
-        FWK_LOG("Parameter <key> is null");
-        return fwkE_NULL_PARAM;
+    const _fwkCODE checked = checkChange(item, key, "Parameter <key> is null", nullptr, false);
+    if (checked != fwkOK) {
+        return checked;
     }
     const int index = fwkUserData::seekList(list, key);
     if (index < 0) {
@@ -100,13 +118,9 @@ inline _fwkCODE getRecord(const fwkList<fwkUserData*>* list, const char* key, fw
 template <class Item>
 _fwkCODE setRecord(Item* item, fwkList<fwkUserData*>* list, const char* key, const fwkVariant* value)
 {
-    if (key == nullptr) {
-        FWK_LOG("Parameter <key> is null");
-        return fwkE_NULL_PARAM;
-    }
-    if (value == nullptr) {
-        FWK_LOG("Parameter <value> is null");
-        return fwkE_NULL_PARAM;
+    const _fwkCODE checked = checkChange(item, key, "Parameter <key> is null", value);
+    if (checked != fwkOK) {
+        return checked;
     }
     const int index = fwkUserData::seekList(list, key);
     if (index < 0) {

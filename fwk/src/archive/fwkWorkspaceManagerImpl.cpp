@@ -8,7 +8,10 @@
 #include "fwkFileUtils.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -281,16 +284,31 @@ _fwkCODE fwkWorkspaceManagerImpl::openArchive(int index, const char* dataArchive
         FWK_LOG("Archive already open at index %d", index);
         return fwkE_STATE;
     }
-    if (!File_exists(dataArchiveName)) {
-        FWK_LOG("File does not exist: %s", dataArchiveName);
+    // The reason a file cannot be read is told as the system tells it (a
+    // symlink loop, a denied folder); only a missing file is "does not exist".
+    errno = 0;
+    std::FILE* probe = std::fopen(dataArchiveName, "rb");
+    if (probe == nullptr) {
+        const int error = errno;
+        if (error == 0 || error == ENOENT) {
+            FWK_LOG("File does not exist: %s", dataArchiveName);
+        } else {
+            FWK_LOG("Unable to read %s: %s", dataArchiveName, std::strerror(error));
+        }
         return fwkE_INNER;
     }
+    std::fclose(probe);
     if (!isCompatibleDataArchive(dataArchiveName)) {
         FWK_LOG("Not compatible data archive: %s", dataArchiveName);
         return fwkE_INNER;
     }
+    // The slot writes only to its derived archive: a session the user may
+    // only read opens read-only. access() answers as the kernel checks a
+    // write: a read-only folder or medium fails for everyone, permission bits
+    // only for users other than root.
+    const boolean_t readOnly = access(dataArchiveName, W_OK) != 0 ? 1 : 0;
     const boolean_t wasOpen = _dataArchive[index].isOpen();
-    _fwkCODE code = _dataArchive[index].open(dataArchiveName);
+    _fwkCODE code = _dataArchive[index].open(dataArchiveName, readOnly);
     if (code != fwkOK) {
         FWK_LOG("Unable to open external data archive: %s", dataArchiveName);
         // A file that failed to load leaves the slot empty.

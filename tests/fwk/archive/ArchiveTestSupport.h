@@ -2,11 +2,16 @@
 #ifndef ORVANE_ARCHIVE_TEST_SUPPORT_H
 #define ORVANE_ARCHIVE_TEST_SUPPORT_H
 
+#include "StderrCapture.h"
+#include "fwkArchiveImpl.h"
+
 #include <gtest/gtest.h>
+#include <netcdf.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -32,6 +37,7 @@ protected:
 
     std::string file(const std::string& name) const { return (m_dir / name).string(); }
 
+public:
     static std::vector<char> bytes(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -44,7 +50,108 @@ protected:
         out << text;
     }
 
+protected:
     std::filesystem::path m_dir;
 };
+
+// A fixture holding a new archive, built and opened in "archive.hdf5" of its
+// scratch folder, and closed at the end if still open.
+class OpenArchiveTest : public ArchiveTest {
+protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        m_path = file("archive.hdf5");
+        ASSERT_EQ(m_archive.build(m_path.c_str()), 0);
+        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        if (m_archive.isOpen()) {
+            m_archive.close();
+        }
+        ArchiveTest::TearDown();
+    }
+    void reopen()
+    {
+        ASSERT_EQ(m_archive.close(), 0);
+        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+    }
+
+    std::string m_path;
+    fwkArchiveImpl m_archive;
+};
+
+// One row of a table of hostile files: what it is, how another writer makes
+// it from a seed archive (on the root group), the code and the record of its
+// refusal.
+struct HostileCase {
+    const char* what;
+    std::function<void(int)> edit;
+    int code;
+    const char* message;
+};
+
+// Opens `path` with the raw netCDF API, runs `edit` on its root group in
+// define mode and closes it: how another writer changes an archive.
+inline void rawEdit(const std::string& path, const std::function<void(int)>& edit)
+{
+    int ncid = -1;
+    ASSERT_EQ(nc_open(path.c_str(), NC_WRITE, &ncid), NC_NOERR);
+    nc_redef(ncid);
+    edit(ncid);
+    nc_enddef(ncid);
+    ASSERT_EQ(nc_close(ncid), NC_NOERR);
+}
+
+// Writes `bytes` (a seed archive) to `path`, then edits it with rawEdit.
+inline void editedCopy(const std::vector<char>& bytes, const std::string& path,
+                       const std::function<void(int)>& edit)
+{
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    rawEdit(path, edit);
+}
+
+// Opening the hostile file `path` is refused with `code` and a record holding
+// `message` (unless null), the archive still closes and the file stays
+// byte-identical. Returns the records of the open.
+inline std::string expectRefusedUnchanged(const std::string& path, int code, const char* message)
+{
+    const std::vector<char> before = ArchiveTest::bytes(path);
+    fwkArchiveImpl archive;
+    StderrCapture cap;
+    EXPECT_EQ(archive.open(path.c_str()), code);
+    const std::string log = cap.text();
+    if (message != nullptr) {
+        EXPECT_TRUE(hasRecord(log, message)) << log;
+    }
+    EXPECT_TRUE(archive.isOpen());
+    EXPECT_EQ(archive.close(), 0);
+    EXPECT_EQ(ArchiveTest::bytes(path), before);
+    return log;
+}
+
+// An archive whose time dimension "1000.000000Hz" of group "Orvane" has a
+// capacity of 10^9 slots and declares every one used while storing none: a
+// file of about 54 KB whose used count would take 4 GB to read whole.
+inline bool writeHugeSlotCountArchive(const std::string& path)
+{
+    fwkArchiveImpl archive;
+    if (archive.build(path.c_str()) != 0 || archive.open(path.c_str()) != 0) {
+        return false;
+    }
+    fwkArchiveGroupImpl* group = archive.createGroup("Orvane");
+    fwkArchiveTimeDimImpl* dim =
+        group != nullptr ? group->createTimeDim("1000.000000Hz", 1000.0, 1000000000ul) : nullptr;
+    const unsigned int used = 1000000000u;
+    const fwkVariant slotNum(fwkTYPE_UINT32, &used);
+    const bool written = dim != nullptr &&
+                         dim->createChannel("vVehicleIC", "km/h", fwkTYPE_FLOAT32, 1) != nullptr &&
+                         dim->setAttrValue(3, &slotNum) == 0;
+    return archive.close() == 0 && written;
+}
 
 #endif

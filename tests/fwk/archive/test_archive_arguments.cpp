@@ -18,22 +18,12 @@ namespace {
 // The netCDF group of the group "car".
 const char* const kCar = "GRO_000_RWF_0000_car";
 
-class Arguments : public ArchiveTest {
+class Arguments : public OpenArchiveTest {
 protected:
     void SetUp() override
     {
-        ArchiveTest::SetUp();
-        m_path = file("args.hdf5");
-        ASSERT_EQ(m_archive.build(m_path.c_str()), 0);
-        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+        OpenArchiveTest::SetUp();
         findItems(true);
-    }
-    void TearDown() override
-    {
-        if (m_archive.isOpen()) {
-            m_archive.close();
-        }
-        ArchiveTest::TearDown();
     }
     // The group "car" with the time dimension "fast", its sources "speed"
     // (float64) and "wheels" (int16, 4 columns) and the computed "calc".
@@ -61,8 +51,7 @@ protected:
     }
     void reopen()
     {
-        ASSERT_EQ(m_archive.close(), 0);
-        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+        OpenArchiveTest::reopen();
         findItems(false);
     }
     std::vector<std::string> argumentNames()
@@ -82,8 +71,6 @@ protected:
         return v.getAs<int>(0, 0);
     }
 
-    std::string m_path;
-    fwkArchiveImpl m_archive;
     fwkArchiveChannelImpl* m_speed = nullptr;
     fwkArchiveChannelImpl* m_wheels = nullptr;
     fwkArchiveChannelImpl* m_calc = nullptr;
@@ -435,12 +422,7 @@ TEST_F(Arguments, HostileFilesAreRefusedUnchanged)
             [=](int g, int v) { nc_put_att_int(g, v, name, NC_INT, values.size(), values.data()); });
     };
     const char* kArgCount = "CHA_000___F_0001_@argCount";
-    struct Case {
-        const char* what;
-        std::function<void(int)> edit;
-        int code;
-        const char* message;
-    };
+    using Case = HostileCase;
     const Case cases[] = {
         {"negative count", putInt(kArgCount, {-1}), 18,
          "Bad archive format: count attribute 3 is negative (-1)"},
@@ -465,41 +447,15 @@ TEST_F(Arguments, HostileFilesAreRefusedUnchanged)
          18, "Bad archive format: structural attribute @path has type 10 instead of 1"},
         {"missing name", onCalc([](int g, int v) { nc_del_att(g, v, "ARG_001___F_0257_@name"); }), 13,
          "Unable to load argument 1 of channel calc"},
+        {"name without its NUL",
+         onCalc([](int g, int v) { nc_put_att_text(g, v, "ARG_001___F_0257_@name", 3, "abc"); }), 13,
+         "Bad archive format: text attribute @name has no terminating NUL"},
     };
     const std::vector<char> seedBytes = bytes(m_path);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = file(std::string("hostile_") + std::to_string(&c - cases) + ".hdf5");
-        {
-            std::ofstream out(path, std::ios::binary);
-            out.write(seedBytes.data(), static_cast<std::streamsize>(seedBytes.size()));
-        }
-        int nc = -1;
-        ASSERT_EQ(nc_open(path.c_str(), NC_WRITE, &nc), NC_NOERR);
-        nc_redef(nc);
-        c.edit(nc);
-        nc_enddef(nc);
-        ASSERT_EQ(nc_close(nc), NC_NOERR);
-        const std::vector<char> before = bytes(path);
-        fwkArchiveImpl archive;
-        StderrCapture cap;
-        EXPECT_EQ(archive.open(path.c_str()), c.code);
-        const std::string log = cap.text();
-        EXPECT_TRUE(hasRecord(log, c.message)) << log;
-        EXPECT_EQ(archive.close(), 0);
-        EXPECT_EQ(bytes(path), before);
+        editedCopy(seedBytes, path, c.edit);
+        expectRefusedUnchanged(path, c.code, c.message);
     }
-
-    // A name stored without its NUL is cut at the attribute's end.
-    {
-        int nc = -1;
-        ASSERT_EQ(nc_open(m_path.c_str(), NC_WRITE, &nc), NC_NOERR);
-        nc_redef(nc);
-        onCalc([](int g, int v) { nc_put_att_text(g, v, "ARG_001___F_0257_@name", 3, "abc"); })(nc);
-        nc_enddef(nc);
-        ASSERT_EQ(nc_close(nc), NC_NOERR);
-    }
-    ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
-    findItems(false);
-    EXPECT_EQ(argumentNames(), (std::vector<std::string>{"v", "abc"}));
 }

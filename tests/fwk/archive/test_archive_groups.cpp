@@ -14,31 +14,7 @@
 
 namespace {
 
-class Groups : public ArchiveTest {
-protected:
-    void SetUp() override
-    {
-        ArchiveTest::SetUp();
-        m_path = file("groups.hdf5");
-        ASSERT_EQ(m_archive.build(m_path.c_str()), 0);
-        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        if (m_archive.isOpen()) {
-            m_archive.close();
-        }
-        ArchiveTest::TearDown();
-    }
-    void reopen()
-    {
-        ASSERT_EQ(m_archive.close(), 0);
-        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
-    }
-
-    std::string m_path;
-    fwkArchiveImpl m_archive;
-};
+using Groups = OpenArchiveTest;
 
 template <typename T> std::vector<T> items(const fwkList<T>& list)
 {
@@ -275,12 +251,7 @@ TEST_F(Groups, HostileTimeBasesAreRefused)
 {
     ASSERT_NE(m_archive.createTimeDim("fast", 10.0, 4), nullptr);
     ASSERT_EQ(m_archive.close(), 0);
-    struct Case {
-        const char* what;
-        std::function<void(int)> edit;
-        int code;
-        const char* message;
-    };
+    using Case = HostileCase;
     const unsigned int tooMany = 5;
     const Case cases[] = {
         {"more used slots than the capacity",
@@ -318,6 +289,12 @@ TEST_F(Groups, HostileTimeBasesAreRefused)
              nc_rename_dim(nc, v, "DIM_900_____0000_");
          },
          13, "Unable to load structural dimension @event"},
+        {"a name of 257 characters without its NUL",
+         [](int nc) {
+             const std::string name(257, 'n');
+             nc_put_att_text(nc, NC_GLOBAL, "DIM_001___F_0257_@name", name.size(), name.data());
+         },
+         13, "Bad archive format: text attribute @name has no terminating NUL"},
         {"a short polynomial",
          [](int nc) {
              int v = -1;
@@ -331,24 +308,7 @@ TEST_F(Groups, HostileTimeBasesAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = file(std::string("hostile_") + std::to_string(&c - cases) + ".hdf5");
-        {
-            std::ofstream out(path, std::ios::binary);
-            out.write(pristine.data(), static_cast<std::streamsize>(pristine.size()));
-        }
-        int ncid = -1;
-        ASSERT_EQ(nc_open(path.c_str(), NC_WRITE, &ncid), NC_NOERR);
-        nc_redef(ncid);
-        c.edit(ncid);
-        nc_enddef(ncid);
-        ASSERT_EQ(nc_close(ncid), NC_NOERR);
-        const std::vector<char> before = bytes(path);
-        fwkArchiveImpl archive;
-        StderrCapture cap;
-        EXPECT_EQ(archive.open(path.c_str()), c.code);
-        const std::string log = cap.text();
-        EXPECT_TRUE(hasRecord(log, c.message)) << log;
-        EXPECT_TRUE(archive.isOpen());
-        EXPECT_EQ(archive.close(), 0);
-        EXPECT_EQ(bytes(path), before);
+        editedCopy(pristine, path, c.edit);
+        expectRefusedUnchanged(path, c.code, c.message);
     }
 }

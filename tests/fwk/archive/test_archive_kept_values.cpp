@@ -10,14 +10,11 @@
 
 namespace {
 
-class KeptValues : public ArchiveTest {
+class KeptValues : public OpenArchiveTest {
 protected:
     void SetUp() override
     {
-        ArchiveTest::SetUp();
-        m_path = file("kept.hdf5");
-        ASSERT_EQ(m_archive.build(m_path.c_str()), 0);
-        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+        OpenArchiveTest::SetUp();
         m_dim = m_archive.createTimeDim("100Hz", 100.0, 100);
         ASSERT_NE(m_dim, nullptr);
         ASSERT_EQ(m_dim->addSlots(0, 50, 1), 0);
@@ -25,11 +22,6 @@ protected:
         ASSERT_NE(m_channel, nullptr);
         ASSERT_EQ(writeRows(m_channel, 0, 50, 1), 0);
         ASSERT_EQ(writeRows(m_dim->getDistChannel(), 0, 50, 3), 0);
-    }
-    void TearDown() override
-    {
-        m_archive.close();
-        ArchiveTest::TearDown();
     }
 
     // Writes factor * slot into `count` slots from `first`.
@@ -58,8 +50,6 @@ protected:
         return out;
     }
 
-    std::string m_path;
-    fwkArchiveImpl m_archive;
     fwkArchiveTimeDimImpl* m_dim = nullptr;
     fwkArchiveChannelImpl* m_channel = nullptr;
 };

@@ -11,14 +11,11 @@
 
 namespace {
 
-class Query : public ArchiveTest {
+class Query : public OpenArchiveTest {
 protected:
     void SetUp() override
     {
-        ArchiveTest::SetUp();
-        const std::string path = file("query.hdf5");
-        ASSERT_EQ(m_archive.build(path.c_str()), 0);
-        ASSERT_EQ(m_archive.open(path.c_str()), 0);
+        OpenArchiveTest::SetUp();
         m_dim = m_archive.createTimeDim("100Hz", 100.0, 10000);
         ASSERT_NE(m_dim, nullptr);
         ASSERT_EQ(m_dim->addSlots(0, 10000, 1), 0);
@@ -34,11 +31,6 @@ protected:
         ASSERT_EQ(m_channel->write(0, 10000, &values), 0);
         fwkVariant dist(fwkTYPE_UINT32, d.data(), 10000);
         ASSERT_EQ(m_dim->getDistChannel()->write(0, 10000, &dist), 0);
-    }
-    void TearDown() override
-    {
-        m_archive.close();
-        ArchiveTest::TearDown();
     }
 
     int query(unsigned int from, unsigned int to, unsigned long samples, fwkINTERPOLATION interpolation,
@@ -67,7 +59,6 @@ protected:
         }
     }
 
-    fwkArchiveImpl m_archive;
     fwkArchiveTimeDimImpl* m_dim = nullptr;
     fwkArchiveChannelImpl* m_channel = nullptr;
     fwkVariant m_values;

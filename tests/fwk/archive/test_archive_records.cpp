@@ -65,17 +65,6 @@ std::vector<std::string> names(fwkList<fwkArchiveHierarchicalItemImpl*>* items)
     return out;
 }
 
-// Raw access to a file: runs `edit` on the root group and closes it.
-void rawEdit(const std::string& path, const std::function<void(int)>& edit)
-{
-    int ncid = -1;
-    ASSERT_EQ(nc_open(path.c_str(), NC_WRITE, &ncid), NC_NOERR);
-    nc_redef(ncid);
-    edit(ncid);
-    nc_enddef(ncid);
-    ASSERT_EQ(nc_close(ncid), NC_NOERR);
-}
-
 int subGroup(int ncid, const char* name)
 {
     int id = -1;
@@ -562,12 +551,7 @@ TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
     };
     std::vector<unsigned char> noNul = good;
     std::fill(noNul.begin() + 8, noNul.end(), 'x');
-    struct Case {
-        const char* what;
-        std::function<void(int)> edit;
-        int code;
-        const char* message;
-    };
+    using Case = HostileCase;
     const Case cases[] = {
         {"negative record count", data(patched(3, 0x80)), 18, "Error in serialization"},
         {"record count larger than the data", data(patched(0, 9)), 18, "Error in serialization"},
@@ -575,6 +559,8 @@ TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
         {"key without its NUL", data(noNul), 18, "Record key without its NUL"},
         {"unknown value type", data(patched(10, 77)), 13, "Record value of unknown type 77"},
         {"value items past the record", data(patched(14, 9)), 13, "Record value items outside the record"},
+        {"value byte count other than its shape", data(patched(22, 3)), 18,
+         "Record value byte count 3 differs from 2 rows x 1 columns x 1 bytes"},
         {"hostile user item data", userData(patched(0, 0xff)), 18, "Error in serialization"},
         {"state of two values",
          [](int nc) {
@@ -623,19 +609,7 @@ TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = file(std::string("hostile_") + std::to_string(&c - cases) + ".hdf5");
-        {
-            std::ofstream out(path, std::ios::binary);
-            out.write(seedBytes.data(), static_cast<std::streamsize>(seedBytes.size()));
-        }
-        rawEdit(path, c.edit);
-        const std::vector<char> before = bytes(path);
-        fwkArchiveImpl archive;
-        StderrCapture cap;
-        EXPECT_EQ(archive.open(path.c_str()), c.code);
-        const std::string log = cap.text();
-        EXPECT_TRUE(hasRecord(log, c.message)) << log;
-        EXPECT_TRUE(archive.isOpen());
-        EXPECT_EQ(archive.close(), 0);
-        EXPECT_EQ(bytes(path), before);
+        editedCopy(seedBytes, path, c.edit);
+        expectRefusedUnchanged(path, c.code, c.message);
     }
 }

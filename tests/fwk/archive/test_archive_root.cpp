@@ -3,6 +3,7 @@
 #include "ArchiveTestSupport.h"
 #include "StderrCapture.h"
 #include "fwkArchiveImpl.h"
+#include "fwkPath.h"
 
 #include <gtest/gtest.h>
 #include <netcdf.h>
@@ -18,17 +19,6 @@
 namespace {
 
 using ArchiveRoot = ArchiveTest;
-
-// Opens a file with the raw API, runs `edit` on its root group and closes it.
-void rawEdit(const std::string& path, const std::function<void(int)>& edit)
-{
-    int ncid = -1;
-    ASSERT_EQ(nc_open(path.c_str(), NC_WRITE, &ncid), NC_NOERR);
-    nc_redef(ncid);
-    edit(ncid);
-    nc_enddef(ncid);
-    ASSERT_EQ(nc_close(ncid), NC_NOERR);
-}
 
 std::string textAttr(int ncid, const char* name)
 {
@@ -324,12 +314,7 @@ TEST_F(ArchiveRoot, OpenRefusesWhatIsNoArchive)
 // the archive can still be closed.
 TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
 {
-    struct Case {
-        const char* what;
-        std::function<void(int)> edit;
-        int code;
-        const char* message;
-    };
+    using Case = HostileCase;
     const int minusFive = -5, big = 2000000000, three[] = {0, 0, 0};
     const double real = 1.0;
     const char* strings[] = {"QZD"};
@@ -361,7 +346,7 @@ TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
          18, "Bad archive format: structural attribute @description has type 12 instead of 1"},
         {"name of no kind", [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "XYZ_000___F_0001_x", 1, "x"); }, 13,
          "Encoded attribute name XYZ_000___F_0001_x has a bad format: invalid prefix"},
-        {"foreign attribute name", [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "history", 1, "x"); }, 13,
+        {"short name of the prefix form", [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "ARC_x", 1, "x"); }, 13,
          "<encodedName> is too short"},
         {"negative length field",
          [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "ARC_000___F_-001_x", 1, "x"); }, 13,
@@ -386,43 +371,35 @@ TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
             ASSERT_EQ(built.build(path.c_str()), 0);
         }
         rawEdit(path, c.edit);
-        const std::vector<char> before = bytes(path);
-        fwkArchiveImpl archive;
-        StderrCapture cap;
-        EXPECT_EQ(archive.open(path.c_str()), c.code);
-        const std::string log = cap.text();
-        if (c.message != nullptr) {
-            EXPECT_TRUE(hasRecord(log, c.message)) << log;
-        }
+        const std::string log = expectRefusedUnchanged(path, c.code, c.message);
         EXPECT_TRUE(hasRecord(log, "Unable to load groups of file " + path) ||
                     hasRecord(log, "Unable to load structural attributes"))
             << log;
-        EXPECT_TRUE(archive.isOpen());
-        EXPECT_EQ(archive.close(), 0);
-        EXPECT_EQ(bytes(path), before);
     }
 }
 
-// Texts stored by another writer without their NUL, or empty, read back cut
-// at the attribute's length.
-TEST_F(ArchiveRoot, TextGettersStopAtTheAttributeLength)
+// Texts stored by another writer without their NUL, or empty, are refused
+// with a record instead of being terminated behind the attribute's length.
+TEST_F(ArchiveRoot, TextsWithoutTheirNulAreRefused)
 {
     const std::string path = file("texts.hdf5");
     {
         fwkArchiveImpl built;
         ASSERT_EQ(built.build(path.c_str()), 0);
     }
-    rawEdit(path, [](int nc) { nc_put_att_text(nc, NC_GLOBAL, kDescription, 8, "QZD_0.14"); });
-    fwkArchiveImpl archive;
-    ASSERT_EQ(archive.open(path.c_str()), 0);
-    EXPECT_STREQ(archive.getVersion(), "QZD_0.14");
-    EXPECT_STREQ(archive.getDescription(), "QZD_0.14");
-    ASSERT_EQ(archive.close(), 0);
-
-    rawEdit(path, [](int nc) { nc_put_att_text(nc, NC_GLOBAL, kDescription, 0, ""); });
-    ASSERT_EQ(archive.open(path.c_str()), 0);
-    EXPECT_STREQ(archive.getDescription(), "");
-    ASSERT_EQ(archive.close(), 0);
+    for (size_t n : {size_t(8), size_t(0)}) {
+        SCOPED_TRACE(n);
+        rawEdit(path, [n](int nc) { nc_put_att_text(nc, NC_GLOBAL, kDescription, n, "QZD_0.14"); });
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.open(path.c_str()), 0);
+        StderrCapture cap;
+        EXPECT_EQ(archive.getVersion(), nullptr);
+        EXPECT_EQ(archive.getDescription(), nullptr);
+        EXPECT_TRUE(
+            hasRecord(cap.text(), "Bad archive format: text attribute @description has no terminating NUL"))
+            << cap.text();
+        ASSERT_EQ(archive.close(), 0);
+    }
 }
 
 // The destructor closes a file still open, so what was written reaches the
@@ -444,4 +421,155 @@ TEST_F(ArchiveRoot, DestructorClosesAnOpenFile)
     ASSERT_EQ(again.open(path.c_str()), 0);
     EXPECT_NE(again.getAttribute("kept"), nullptr);
     ASSERT_EQ(again.close(), 0);
+}
+
+// getChannel walks root, groups, time dimension and channel by kind; the
+// root's own branch is not compared.
+TEST_F(ArchiveRoot, GetChannelByPath)
+{
+    const std::string path = file("paths.hdf5");
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.build(path.c_str()), 0);
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    fwkArchiveTimeDimImpl* top = archive.createTimeDim("T", 10.0, 4);
+    fwkArchiveGroupImpl* outer = archive.createGroup("G");
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(outer, nullptr);
+    fwkArchiveGroupImpl* inner = outer->createGroup("H");
+    ASSERT_NE(inner, nullptr);
+    fwkArchiveTimeDimImpl* deep = inner->createTimeDim("T", 10.0, 4);
+    ASSERT_NE(deep, nullptr);
+    fwkArchiveChannelImpl* d = top->createChannel("d", "", fwkTYPE_FLOAT32, 1);
+    fwkArchiveChannelImpl* c = deep->createChannel("c", "", fwkTYPE_FLOAT32, 1);
+    // A group and a channel named like the time dimension: kinds are checked.
+    ASSERT_NE(outer->createGroup("T"), nullptr);
+    ASSERT_NE(top->createChannel("T", "", fwkTYPE_FLOAT32, 1), nullptr);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(c, nullptr);
+    struct Case {
+        const char* path;
+        fwkArchiveChannelImpl* expected;
+        const char* message; // record, when the path is refused as such
+    };
+    const Case cases[] = {
+        {"/::T::d", d, nullptr},
+        {"/::G::H::T::c", c, nullptr},
+        {"anything::G::H::T::c", c, nullptr},
+        {"/::T::@time", top->getTimeChannel(), nullptr},
+        {"/::@event::@eventCode", archive.getChannel("@eventCode", 0), nullptr},
+        {"/::T", nullptr, "Bad path format"},
+        {"/", nullptr, "Bad path format"},
+        {"", nullptr, "Bad path format"},
+        {"/::G::H::T", nullptr, nullptr},    // ends at a time dimension
+        {"/::G::T::c", nullptr, nullptr},    // a group where the time dimension stands
+        {"/::G::T::T::c", nullptr, nullptr}, // a time dimension where a group stands
+        {"/::H::T::c", nullptr, nullptr},    // a group that is not the root's
+        {"/::G::H::T::missing", nullptr, nullptr},
+        {"/::T::d::x", nullptr, nullptr}, // past the channel
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.path);
+        fwkPath p(k.path, "::");
+        StderrCapture cap;
+        EXPECT_EQ(archive.getChannel(&p), k.expected);
+        if (k.message != nullptr) {
+            EXPECT_TRUE(hasRecord(cap.text(), k.message)) << cap.text();
+        }
+    }
+    StderrCapture cap;
+    EXPECT_EQ(archive.getChannel(static_cast<const fwkPath*>(nullptr)), nullptr);
+    EXPECT_TRUE(hasRecord(cap.text(), "Param <path> is null"));
+    ASSERT_EQ(archive.close(), 0);
+}
+
+// A read-only open reads everything and refuses every write with 17 and a
+// record; close and sync write nothing, so the file stays byte-identical.
+TEST_F(ArchiveRoot, ReadOnlyOpenRefusesEveryWrite)
+{
+    const std::string path = file("readonly.hdf5");
+    {
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.build(path.c_str()), 0);
+        ASSERT_EQ(archive.open(path.c_str()), 0);
+        fwkArchiveTimeDimImpl* dim = archive.createTimeDim("T", 10.0, 8);
+        ASSERT_NE(dim, nullptr);
+        ASSERT_EQ(dim->addSlots(0u, 4, 1), 0);
+        fwkArchiveChannelImpl* ch = dim->createChannel("c", "V", fwkTYPE_FLOAT32, 1);
+        ASSERT_NE(ch, nullptr);
+        const float v[4] = {1, 2, 3, 4};
+        fwkVariant values(fwkTYPE_FLOAT32, v, 4);
+        ASSERT_EQ(ch->write(0, 4, &values), 0);
+        ASSERT_NE(archive.addAttribute("note", 0, 0, 0, "kept"), nullptr);
+        fwkArchiveHierarchicalItemImpl* h = archive.createHierarchicalItem("Layouts", 1);
+        ASSERT_NE(h, nullptr);
+        fwkVariant text(fwkTYPE_CHAR, "7", 2);
+        ASSERT_EQ(h->createRecord("x", &text), 0);
+        ASSERT_EQ(archive.close(), 0);
+    }
+    const std::vector<char> before = bytes(path);
+
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+    EXPECT_TRUE(archive.isReadOnly());
+    fwkArchiveTimeDimImpl* dim = archive.getTimeDim("T");
+    ASSERT_NE(dim, nullptr);
+    fwkArchiveChannelImpl* ch = dim->getChannel("c");
+    ASSERT_NE(ch, nullptr);
+    fwkArchiveHierarchicalItemImpl* h = archive.getHierarchicalItem("Layouts");
+    ASSERT_NE(h, nullptr);
+    // Reads work.
+    fwkVariant out;
+    ASSERT_EQ(ch->read(0, 4, &out), 0);
+    EXPECT_EQ(out.getAs<float>(3, 0), 4.0f);
+    EXPECT_EQ(dim->getTimeslot(100, 1), 1ul);
+    EXPECT_STREQ(ch->getUnit(), "V");
+    fwkVariant record;
+    EXPECT_EQ(h->getRecord("x", &record), 0);
+
+    const float one = 9.0f;
+    fwkVariant nine(fwkTYPE_FLOAT32, &one);
+    fwkVariant text(fwkTYPE_CHAR, "8", 2);
+    struct Write {
+        const char* what;
+        std::function<bool()> refused;
+    };
+    const Write writes[] = {
+        {"channel samples", [&] { return ch->write(0, 1, &nine) == 17; }},
+        {"description", [&] { return archive.setDescription("x") == 17; }},
+        {"t0", [&] { return dim->setT0(5) == 17; }},
+        {"formula", [&] { return ch->setFormula("a+b") == 17; }},
+        {"new attribute", [&] { return archive.addAttribute("other", 0, 0, 0, "x") == nullptr; }},
+        {"removed attribute", [&] { return archive.removeAttribute("note") == 17; }},
+        {"slots", [&] { return dim->addSlots(0u, 1, 1) == -1; }},
+        {"time dimension", [&] { return archive.createTimeDim("U", 1.0, 2) == nullptr; }},
+        {"group", [&] { return archive.createGroup("G") == nullptr; }},
+        {"channel", [&] { return dim->createChannel("d", "", fwkTYPE_INT32, 1) == nullptr; }},
+        {"event type", [&] { return archive.createEvent("LAP") == nullptr; }},
+        {"new record", [&] { return h->createRecord("y", &text) == 17; }},
+        {"changed record", [&] { return h->setRecord("x", &text) == 17; }},
+        {"removed record", [&] { return h->removeRecord("x") == 17; }},
+        {"hierarchical item", [&] { return archive.createHierarchicalItem("More", 1) == nullptr; }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        StderrCapture cap;
+        EXPECT_TRUE(w.refused());
+        EXPECT_TRUE(hasRecord(cap.text(), "Archive " + path + " is open read-only")) << cap.text();
+    }
+    // Nothing changed in memory either.
+    EXPECT_NE(archive.getAttribute("note"), nullptr);
+    EXPECT_EQ(h->getRecords()->count(), 1);
+    EXPECT_EQ(h->getRecord("x", &record), 0);
+    EXPECT_STREQ(static_cast<const char*>(record.get(0, 0)), "7");
+    EXPECT_EQ(dim->getLength(), 4ul);
+    EXPECT_EQ(archive.sync(), 0);
+    ASSERT_EQ(archive.close(), 0);
+    EXPECT_FALSE(archive.isReadOnly());
+    EXPECT_EQ(bytes(path), before);
+
+    // A later open of the same root is read-write again.
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    EXPECT_FALSE(archive.isReadOnly());
+    EXPECT_NE(archive.addAttribute("other", 0, 0, 0, "x"), nullptr);
+    ASSERT_EQ(archive.close(), 0);
 }

@@ -7,36 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-class TimeDims : public ArchiveTest {
-protected:
-    void SetUp() override
-    {
-        ArchiveTest::SetUp();
-        m_path = file("dims.hdf5");
-        ASSERT_EQ(m_archive.build(m_path.c_str()), 0);
-        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        if (m_archive.isOpen()) {
-            m_archive.close();
-        }
-        ArchiveTest::TearDown();
-    }
-    void reopen()
-    {
-        ASSERT_EQ(m_archive.close(), 0);
-        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
-    }
-
-    std::string m_path;
-    fwkArchiveImpl m_archive;
-};
+using TimeDims = OpenArchiveTest;
 
 std::vector<unsigned int> stamps(fwkArchiveTimeDimImpl* dim)
 {
@@ -380,4 +359,93 @@ TEST_F(TimeDims, RoundTripThroughReopen)
     EXPECT_EQ(group->getChannel("ch1_1", 0), same.at(0));
     EXPECT_EQ(m_archive.getChannel("ch1_1", 0), nullptr);
     EXPECT_EQ(m_archive.getChannel("ch1_1", 1), same.at(0));
+}
+
+// A 24-hour session at 1 kHz stays within the cap of whole-axis reads.
+static_assert(fwkArchiveTimeDimImpl::MAX_LOOKUP_SLOTS >= 24ul * 3600ul * 1000ul, "a day at 1 kHz");
+
+// A used count declared by the file beyond the cap is never read whole: the
+// look-ups, searches and the copy refuse it with 16 and a record; windows of
+// it still read, and the file stays byte-identical.
+TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
+{
+    const std::string huge = file("huge.hdf5");
+    ASSERT_TRUE(writeHugeSlotCountArchive(huge));
+    EXPECT_LT(std::filesystem::file_size(huge), 200000u);
+    const std::vector<char> before = bytes(huge);
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(huge.c_str(), 1), 0);
+    fwkArchiveGroupImpl* group = archive.getGroup("Orvane");
+    ASSERT_NE(group, nullptr);
+    fwkArchiveTimeDimImpl* dim = group->getTimeDim("1000.000000Hz");
+    ASSERT_NE(dim, nullptr);
+    fwkArchiveChannelImpl* speed = dim->getChannel("vVehicleIC");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(dim->getLength(), 1000000000ul);
+    fwkArchiveTimeDimImpl* target = m_archive.createTimeDim("copy", 1000.0, 16);
+    ASSERT_NE(target, nullptr);
+
+    const std::string record = "Time dimension 1000.000000Hz holds 1000000000 used slots, more than the "
+                               "100000000 read at once";
+    fwkVariant value(fwkTYPE_FLOAT32, nullptr, 1);
+    fwkVariant values;
+    fwkVariant stamps;
+    fwkVariant dists;
+    unsigned long slot = 0;
+    struct Case {
+        const char* what;
+        std::function<bool()> refused;
+    };
+    const Case cases[] = {
+        {"time slot", [&] { return dim->getTimeslot(0, 1) == static_cast<unsigned long>(-1); }},
+        {"kept time stamps", [&] { return dim->getTimes() == nullptr; }},
+        {"kept distances", [&] { return dim->getDists() == nullptr; }},
+        {"search", [&] { return speed->seekStrictlyMonotonic(&value, 1, &slot) == 16; }},
+        {"monotonic search", [&] { return speed->seekMonotonic(&value, 1, &slot) == 16; }},
+        {"query",
+         [&] { return speed->query(0, 1000, 10, &values, &stamps, &dists, INTERPOLATION_LINEAR, 0) != 0; }},
+        {"copy", [&] { return dim->duplicate(target, 0, 1, 0) == 16; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StderrCapture cap;
+        EXPECT_TRUE(c.refused());
+        EXPECT_TRUE(hasRecord(cap.text(), record)) << cap.text();
+    }
+    EXPECT_EQ(target->getLength(), 0ul);
+    // A window reads as usual.
+    ASSERT_EQ(speed->read(500000000ul, 3, &values), 0);
+    EXPECT_EQ(values.length(), 3ul);
+    ASSERT_EQ(archive.close(), 0);
+    EXPECT_EQ(bytes(huge), before);
+}
+
+// The copy of time stamps and distances moves in chunks: an axis one chunk
+// and a few slots long arrives whole, the slots at the chunk's edge included.
+TEST_F(TimeDims, CopyOfTimeStampsCrossesChunks)
+{
+    const unsigned long n = fwkArchiveTimeDimImpl::COPY_CHUNK_SLOTS + 3;
+    fwkArchiveTimeDimImpl* source = m_archive.createTimeDim("source", 1000.0, n);
+    fwkArchiveTimeDimImpl* target = m_archive.createTimeDim("target", 1000.0, n);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(source->addSlots(7u, n, 1), 0);
+    std::vector<unsigned int> distances(n);
+    for (unsigned long i = 0; i < n; ++i) {
+        distances[i] = static_cast<unsigned int>(3 * i + 1);
+    }
+    const fwkVariant written = uints(distances);
+    ASSERT_EQ(source->getDistChannel()->write(0, n, &written), 0);
+    ASSERT_EQ(source->duplicate(target, 0, 1, 0), 0);
+    ASSERT_EQ(target->getLength(), n);
+    fwkVariant sourceTimes;
+    fwkVariant targetTimes;
+    ASSERT_EQ(source->getTimeChannel()->read(0, n, &sourceTimes), 0);
+    ASSERT_EQ(target->getTimeChannel()->read(0, n, &targetTimes), 0);
+    ASSERT_EQ(sourceTimes.size(), targetTimes.size());
+    EXPECT_EQ(std::memcmp(sourceTimes.get(0, 0), targetTimes.get(0, 0), sourceTimes.size()), 0);
+    fwkVariant targetDists;
+    ASSERT_EQ(target->getDistChannel()->read(0, n, &targetDists), 0);
+    ASSERT_EQ(targetDists.length(), n);
+    EXPECT_EQ(std::memcmp(targetDists.get(0, 0), distances.data(), n * sizeof(unsigned int)), 0);
 }

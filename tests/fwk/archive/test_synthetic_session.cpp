@@ -5,12 +5,15 @@
 #include "StderrCapture.h"
 #include "SyntheticSession.h"
 #include "fwkArchiveImpl.h"
+#include "fwkPath.h"
 
 #include <gtest/gtest.h>
+#include <netcdf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -364,4 +367,163 @@ TEST_F(SyntheticSessionTest, UnwritableOptionsAreRefused)
     StderrCapture cap;
     EXPECT_EQ(writeSyntheticSession(nullptr, SyntheticSessionOptions()), 24);
     EXPECT_TRUE(hasRecord(cap.text(), "Parameter <path> is null"));
+}
+
+namespace {
+
+// Every sample of every channel, with the channels' paths, in tree order.
+std::vector<std::pair<std::string, std::vector<double>>> allSamples(fwkArchiveImpl* archive)
+{
+    std::vector<std::pair<std::string, std::vector<double>>> out;
+    fwkList<fwkArchiveChannelImpl*> channels;
+    EXPECT_NE(archive->getAllChannels(&channels, 1), nullptr);
+    for (int i = 0; i < channels.count(); ++i) {
+        fwkArchiveChannelImpl* channel = channels.at(i);
+        fwkPath path("", "::");
+        std::vector<double> values;
+        fwkVariant read;
+        EXPECT_EQ(channel->read(0, channel->getDimension()->getLength(), &read), 0);
+        for (unsigned long r = 0; r < read.length(); ++r) {
+            for (unsigned long c = 0; c < read.depth(); ++c) {
+                values.push_back(read.getAs<double>(r, c));
+            }
+        }
+        out.emplace_back(channel->getPath(&path), values);
+    }
+    return out;
+}
+
+// A query of the speed over the second lap: values and time stamps.
+std::vector<double> lapQuery(fwkArchiveImpl* archive)
+{
+    fwkArchiveGroupImpl* group = archive->getGroup(synthetic::kGroup);
+    EXPECT_NE(group, nullptr);
+    fwkArchiveChannelImpl* speed = group != nullptr ? group->getChannel(synthetic::kSpeed, 0) : nullptr;
+    EXPECT_NE(speed, nullptr);
+    std::vector<double> out;
+    if (speed == nullptr) {
+        return out;
+    }
+    fwkVariant values;
+    fwkVariant stamps;
+    fwkVariant dists;
+    EXPECT_EQ(speed->query(23000, 43000, 500, &values, &stamps, &dists, INTERPOLATION_LINEAR, 0), 0);
+    for (unsigned long r = 0; r < values.length(); ++r) {
+        out.push_back(values.getAs<double>(r, 0));
+        out.push_back(stamps.getAs<double>(r, 0));
+        out.push_back(dists.getAs<double>(r, 0));
+    }
+    return out;
+}
+
+// Occurrences of `text` in `log`.
+int countOf(const std::string& log, const std::string& text)
+{
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+// Archives touched by the common netCDF tools: attributes such as "history"
+// and "units" at root, group and variable level, "_FillValue" on variables, a
+// coordinate variable over a dimension of its own and a group of its own.
+// Each foreign item is skipped with one record and left in the file; the
+// archive reads the same samples as the original.
+TEST_F(SyntheticSessionTest, ItemsOfOtherToolsAreSkipped)
+{
+    openSession(SyntheticSessionOptions());
+    const auto expected = allSamples(&m_archive);
+    const auto expectedQuery = lapQuery(&m_archive);
+    ASSERT_EQ(m_archive.close(), 0);
+    ASSERT_GT(expected.size(), 6u);
+    ASSERT_FALSE(expectedQuery.empty());
+
+    const std::string copy = file("touched.hdf5");
+    std::filesystem::copy_file(m_path, copy);
+    int nc = -1;
+    ASSERT_EQ(nc_open(copy.c_str(), NC_WRITE, &nc), NC_NOERR);
+    ASSERT_EQ(nc_redef(nc), NC_NOERR);
+    const char history[] = "Mon Dec 14 10:00:00 2026: ncatted -a units,,o,c,ms touched.hdf5";
+    ASSERT_EQ(nc_put_att_text(nc, NC_GLOBAL, "history", sizeof history - 1, history), NC_NOERR);
+    int group = -1;
+    ASSERT_EQ(nc_inq_grp_ncid(nc, "GRO_000_RWF_0000_Orvane", &group), NC_NOERR);
+    ASSERT_EQ(nc_put_att_text(group, NC_GLOBAL, "units", 2, "ms"), NC_NOERR);
+    int nvars = 0;
+    ASSERT_EQ(nc_inq_nvars(group, &nvars), NC_NOERR);
+    int touched = 0;
+    for (int v = 0; v < nvars; ++v) {
+        nc_type type = NC_NAT;
+        ASSERT_EQ(nc_inq_vartype(group, v, &type), NC_NOERR);
+        if (type == NC_FLOAT || type == NC_DOUBLE) {
+            // xarray gives floating variables a NaN fill value; netCDF answers
+            // NC_ELATEFILL for a variable that exists and keeps the attribute
+            // without changing the stored fill value.
+            const double nan = std::nan("");
+            nc_put_att_double(group, v, "_FillValue", type, 1, &nan);
+            ++touched;
+        }
+        ASSERT_EQ(nc_put_att_text(group, v, "units", 3, "n/a"), NC_NOERR);
+    }
+    ASSERT_GT(touched, 0);
+    // A coordinate variable as xarray writes it: defined with its fill value.
+    int dim = -1;
+    int coord = -1;
+    ASSERT_EQ(nc_def_dim(group, "time", 4, &dim), NC_NOERR);
+    ASSERT_EQ(nc_def_var(group, "time", NC_DOUBLE, 1, &dim, &coord), NC_NOERR);
+    const double nan = std::nan("");
+    ASSERT_EQ(nc_put_att_double(group, coord, "_FillValue", NC_DOUBLE, 1, &nan), NC_NOERR);
+    ASSERT_EQ(nc_put_att_text(group, coord, "units", 24, "seconds since 2026-12-16"), NC_NOERR);
+    int provenance = -1;
+    ASSERT_EQ(nc_def_grp(nc, "provenance", &provenance), NC_NOERR);
+    ASSERT_EQ(nc_put_att_text(provenance, NC_GLOBAL, "tool", 6, "xarray"), NC_NOERR);
+    ASSERT_EQ(nc_enddef(nc), NC_NOERR);
+    const double stamps[4] = {0, 1, 2, 3};
+    ASSERT_EQ(nc_put_var_double(group, coord, stamps), NC_NOERR);
+    ASSERT_EQ(nc_close(nc), NC_NOERR);
+
+    fwkArchiveImpl touchedArchive;
+    StderrCapture cap;
+    ASSERT_EQ(touchedArchive.open(copy.c_str()), 0);
+    const std::string log = cap.text();
+    EXPECT_EQ(allSamples(&touchedArchive), expected);
+    EXPECT_EQ(lapQuery(&touchedArchive), expectedQuery);
+    // One record per foreign item, whichever items share its netCDF object.
+    for (const char* message : {"Foreign attribute history of group / skipped",
+                                "Foreign attribute units of group GRO_000_RWF_0000_Orvane skipped",
+                                "Foreign dimension time of group GRO_000_RWF_0000_Orvane skipped",
+                                "Foreign variable time of group GRO_000_RWF_0000_Orvane skipped",
+                                "Foreign group provenance of group / skipped"}) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(countOf(log, message), 1) << log;
+    }
+    EXPECT_EQ(countOf(log, "Foreign attribute units of variable CHA_"), nvars) << log;
+    // The refused fill values land all the same (netCDF 4.9 writes them with
+    // the next attribute), without changing what the variables read.
+    EXPECT_GT(countOf(log, "Foreign attribute _FillValue of variable CHA_"), 0) << log;
+    EXPECT_EQ(touchedArchive.getAttribute("history"), nullptr);
+    ASSERT_EQ(touchedArchive.close(), 0);
+
+    // The foreign items stay in the file.
+    ASSERT_EQ(nc_open(copy.c_str(), NC_NOWRITE, &nc), NC_NOERR);
+    size_t length = 0;
+    EXPECT_EQ(nc_inq_attlen(nc, NC_GLOBAL, "history", &length), NC_NOERR);
+    EXPECT_EQ(nc_inq_grp_ncid(nc, "GRO_000_RWF_0000_Orvane", &group), NC_NOERR);
+    EXPECT_EQ(nc_inq_varid(group, "time", &coord), NC_NOERR);
+    EXPECT_EQ(nc_inq_grp_ncid(nc, "provenance", &provenance), NC_NOERR);
+    nc_close(nc);
+
+    // A name of the archive's form that does not decode still fails.
+    ASSERT_EQ(nc_open(copy.c_str(), NC_WRITE, &nc), NC_NOERR);
+    nc_redef(nc);
+    ASSERT_EQ(nc_put_att_text(nc, NC_GLOBAL, "ARC_units", 2, "ms"), NC_NOERR);
+    nc_enddef(nc);
+    ASSERT_EQ(nc_close(nc), NC_NOERR);
+    StderrCapture again;
+    EXPECT_EQ(touchedArchive.open(copy.c_str()), 13);
+    EXPECT_TRUE(hasRecord(again.text(), "<encodedName> is too short")) << again.text();
+    EXPECT_EQ(touchedArchive.close(), 0);
 }

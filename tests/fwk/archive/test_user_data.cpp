@@ -169,6 +169,8 @@ TEST(UserData, HostileBytesAreRefused)
     putWord(&keyWithoutNul, 24);
     keyWithoutNul.insert(keyWithoutNul.end(), 20, 'x');
     Bytes shortItems = record("x", value(11, 2, 3, Bytes(8, 1)), 4 + 2 + 16 + 8);
+    Bytes miscounted = text("7");
+    miscounted[12] = 5; // byte count word of a 2 x 1 char value
     struct Case {
         const char* what;
         Bytes bytes;
@@ -193,6 +195,8 @@ TEST(UserData, HostileBytesAreRefused)
         {"undefined type", list(1, {record("x", value(0, 1, 1, Bytes(4, 1)))}), 13,
          "Record value of unknown type 0", false},
         {"items past the record", list(1, {shortItems}), 13, "Record value items outside the record", false},
+        {"byte count other than the shape", list(1, {record("x", miscounted)}), 18,
+         "Record value byte count 5 differs from 2 rows x 1 columns x 1 bytes", false},
         {"rows times depth past 32 bits",
          list(1, {record("x", value(11, 0xffffffffu, 0xffffffffu, Bytes(8, 1)))}), 13,
          "Record value items outside the record", false},

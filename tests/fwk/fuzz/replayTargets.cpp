@@ -8,6 +8,7 @@ const ReplayTarget kReplayTargets[] = {
     {"path_tokens", fuzzPathTokens},
     {"userdata_deserialize", fuzzUserDataDeserialize},
     {"formula_paths", fuzzFormulaPaths},
+    {"archive_file", fuzzArchiveFile},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
 

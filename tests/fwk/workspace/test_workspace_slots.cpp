@@ -6,7 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -233,4 +241,144 @@ TEST_F(WorkspaceTest, SlotOpenAndCloseDropCachedResults)
     EXPECT_EQ(static_cast<double>(reference.slotTimeMs(100.0, reference.slotCount(100.0) - 1)),
               request.getQueryData()->getTimeAt(request.getQueryData()->getLength() - 1));
     EXPECT_EQ(0, m_manager.remove(&request));
+}
+
+// A session the user may only read opens into a slot read-only (the slot
+// writes only to its derived archive); its queries give samples and the file
+// stays byte-identical. Root writes whatever the permission bits say, so
+// under root the case runs in a child that has become "nobody".
+TEST_F(WorkspaceTest, ReadOnlySessionOpensIntoASlot)
+{
+    ASSERT_EQ(0, chmod(m_session.c_str(), 0444));
+    const std::vector<char> before = bytes(m_session);
+    // Exit codes of the case: 0, or the number of the first failed step.
+    auto run = [this]() -> int {
+        if (access(m_session.c_str(), W_OK) == 0) {
+            return 1;
+        }
+        if (m_manager.open(m_wks.c_str()) != 0 ||
+            m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()) != 0) {
+            return 2;
+        }
+        fwkArchiveChannelImpl* speed = m_manager.getChannel(wks::kSpeedPath, 0, 0);
+        if (speed == nullptr || !speed->getArchive()->isReadOnly()) {
+            return 3;
+        }
+        fwkVariant values;
+        fwkVariant stamps;
+        fwkVariant dists;
+        if (speed->query(1000, 5000, 100, &values, &stamps, &dists, INTERPOLATION_LINEAR, 0) != 0 ||
+            values.length() == 0 || m_manager.getTimeDim(wks::kDerivedFastDim, 0, 0) == nullptr) {
+            return 4;
+        }
+        if (m_manager.closeArchive(0) != 0 || m_manager.close() != 0) {
+            return 5;
+        }
+        return 0;
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(0, run());
+    } else {
+        const passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr) {
+            GTEST_SKIP() << "running as root without a user \"nobody\"";
+        }
+        // The child reaches the scratch folder, the workspace and the derived
+        // folder as another user.
+        for (const std::string& path : {m_dir.string(), m_derivedDir}) {
+            ASSERT_EQ(0, chmod(path.c_str(), 0777));
+        }
+        ASSERT_EQ(0, chmod(m_wks.c_str(), 0666));
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
+                _exit(100);
+            }
+            _exit(run());
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 100) {
+            chmod(m_session.c_str(), 0644);
+            GTEST_SKIP() << "this sandbox lets no process become \"nobody\"";
+        }
+        EXPECT_EQ(0, WEXITSTATUS(status));
+    }
+    EXPECT_EQ(before, bytes(m_session));
+    chmod(m_session.c_str(), 0644);
+}
+
+// A file that cannot be read says why: a symlink loop is not a missing file.
+TEST_F(WorkspaceTest, UnreadableSessionTellsItsCause)
+{
+    const std::string loop = file("loop.hdf5");
+    ASSERT_EQ(0, symlink(file("loop2.hdf5").c_str(), loop.c_str()));
+    ASSERT_EQ(0, symlink(loop.c_str(), file("loop2.hdf5").c_str()));
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    {
+        StderrCapture cap;
+        EXPECT_EQ(13, m_manager.openArchive(0, loop.c_str(), m_derivedDir.c_str()));
+        EXPECT_TRUE(hasRecord(cap.text(), "Unable to read " + loop + ": " + std::strerror(ELOOP)))
+            << cap.text();
+    }
+    {
+        StderrCapture cap;
+        EXPECT_EQ(13, m_manager.openArchive(0, file("missing.hdf5").c_str(), m_derivedDir.c_str()));
+        EXPECT_TRUE(hasRecord(cap.text(), "File does not exist: " + file("missing.hdf5"))) << cap.text();
+    }
+    EXPECT_FALSE(m_manager.isArchiveOpen(0));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_ASAN 1
+#endif
+#endif
+
+// A session declaring 10^9 used slots in a 54 KB file is refused with 16 and
+// a record when it opens into a slot, within an address space of 1 GB (its
+// time stamps alone would take 4 GB); the file stays byte-identical.
+TEST_F(WorkspaceTest, HugeDeclaredSlotCountIsRefusedWithinMemory)
+{
+#ifdef ORVANE_ASAN
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#else
+    const std::string huge = file("huge.hdf5");
+    ASSERT_TRUE(writeHugeSlotCountArchive(huge));
+    const std::vector<char> before = bytes(huge);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit = {1ul << 30, 1ul << 30};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) {
+            _exit(101);
+        }
+        fwkWorkspaceManagerImpl manager;
+        if (manager.open(m_wks.c_str()) != 0) {
+            _exit(102);
+        }
+        StderrCapture cap;
+        const int code = manager.openArchive(0, huge.c_str(), m_derivedDir.c_str());
+        const bool recorded =
+            hasRecord(cap.text(), "Time dimension 1000.000000Hz holds 1000000000 used slots, "
+                                  "more than the 100000000 read at once");
+        manager.closeArchive(0);
+        manager.close();
+        _exit(recorded ? code : 103);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (WEXITSTATUS(status) == 101) {
+        GTEST_SKIP() << "the address space cannot be limited here";
+    }
+    EXPECT_EQ(16, WEXITSTATUS(status));
+    EXPECT_EQ(before, bytes(huge));
+#endif
 }
