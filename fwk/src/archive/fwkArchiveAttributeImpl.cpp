@@ -52,13 +52,16 @@ _fwkCODE fwkArchiveDefineSession::redef(int ncid)
     return fwkOK;
 }
 
-_fwkCODE fwkArchiveDefineSession::writeDefinitions()
+_fwkCODE fwkArchiveDefineSession::writeDefinitions(int* enddefStatus)
 {
     if (!_outer->_inDefine) {
         return fwkOK;
     }
     _outer->_inDefine = 0;
     const int status = nc_enddef(_outer->_ncid);
+    if (enddefStatus != nullptr) {
+        *enddefStatus = status;
+    }
     if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
         FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
         nc_enddef(_outer->_ncid);
@@ -82,11 +85,16 @@ _fwkCODE fwkArchiveDefineSession::end(_fwkCODE syncCode)
     if (!_defined) {
         return fwkOK;
     }
-    // In netCDF-4, nc_enddef writes the definitions to the file; nc_sync then
-    // flushes them to the disk.
-    const _fwkCODE code = writeDefinitions();
-    if (code != fwkOK) {
-        return code;
+    // In netCDF-4, nc_enddef writes the definitions to the file and flushes
+    // it as nc_sync does; a flush of its own is left only when the session is
+    // no longer in define mode (data may have been written since its last
+    // nc_enddef) or the file had left define mode without it.
+    if (_inDefine) {
+        int status = NC_NOERR;
+        const _fwkCODE code = writeDefinitions(&status);
+        if (code != fwkOK || status == NC_NOERR) {
+            return code;
+        }
     }
     const int status = nc_sync(_ncid);
     if (status != NC_NOERR) {
