@@ -277,7 +277,9 @@ void BM_RoundTrip_Model(benchmark::State& state)
 {
     const std::string path = tmpFile("rt_model");
     fwkVariant values(fwkTYPE_FLOAT64, samples().data(), kSamples);
-    fwkVariant out;
+    // Sized and touched before timing, like the raw floor's output vector.
+    fwkVariant out(fwkTYPE_FLOAT64, nullptr, kSamples);
+    std::memset(out.get(0, 0), 0, kSamples * sizeof(double));
     for (auto _ : state) {
         Section timed(state);
         bool ok = false;
