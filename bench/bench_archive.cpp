@@ -8,14 +8,16 @@
 //    made in one define pass, and made with the archive's own pattern (one
 //    define-mode switch and one flush per attribute).
 // Each benchmark times its own section by hand (setup and clean-up are not
-// timed); a summary of the ratios follows the benchmark table. Temporary
-// files go to /tmp.
+// timed); a summary of the ratios follows the benchmark table: with
+// --benchmark_repetitions=N, the median of the N ratios of repetitions of
+// equal index. Temporary files go to /tmp.
 #include "fwkArchiveImpl.h"
 
 #include <benchmark/benchmark.h>
 #include <netcdf.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,12 +36,30 @@ constexpr const char* kFastDim = "100.000000Hz";
 
 using Clock = std::chrono::steady_clock;
 
-// Mean seconds per iteration of each benchmark, for the summary.
-std::map<std::string, double>& means()
+// Mean seconds per iteration of each repetition of each benchmark, by the
+// key of Section::record, for the summary.
+std::map<std::string, std::map<int64_t, double>>& means()
 {
-    static std::map<std::string, double> m;
+    static std::map<std::string, std::map<int64_t, double>> m;
     return m;
 }
+
+// The console reporter, also keeping each repetition's mean time under the
+// label that Section::record gives it.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        for (const Run& run : reports) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0 &&
+                !run.report_label.empty()) {
+                means()[run.report_label][std::max<int64_t>(run.repetition_index, 0)] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+};
 
 std::string tmpFile(const char* tag)
 {
@@ -50,26 +70,14 @@ std::string tmpFile(const char* tag)
 class Section {
 public:
     explicit Section(benchmark::State& state) : m_state(state), m_start(Clock::now()) {}
-    void stop()
-    {
-        const double s = std::chrono::duration<double>(Clock::now() - m_start).count();
-        m_state.SetIterationTime(s);
-        m_total += s;
-    }
-    static void record(benchmark::State& state, const char* key)
-    {
-        if (state.iterations() > 0) {
-            means()[key] = m_total / static_cast<double>(state.iterations());
-        }
-        m_total = 0.0;
-    }
+    void stop() { m_state.SetIterationTime(std::chrono::duration<double>(Clock::now() - m_start).count()); }
+    // Names the benchmark's figures for the summary.
+    static void record(benchmark::State& state, const char* key) { state.SetLabel(key); }
 
 private:
     benchmark::State& m_state;
     Clock::time_point m_start;
-    static double m_total;
 };
-double Section::m_total = 0.0;
 
 bool ncOk(benchmark::State& state, int status, const char* what)
 {
@@ -135,7 +143,9 @@ void BM_WriteRead_Model(benchmark::State& state)
 {
     const std::string path = tmpFile("wr_model");
     fwkVariant values(fwkTYPE_FLOAT64, samples().data(), kSamples);
-    fwkVariant out;
+    // Sized and touched before timing, like the raw floor's output vector.
+    fwkVariant out(fwkTYPE_FLOAT64, nullptr, kSamples);
+    std::memset(out.get(0, 0), 0, kSamples * sizeof(double));
     int serial = 0;
     Parts parts;
     for (auto _ : state) {
@@ -171,17 +181,55 @@ void BM_WriteRead_Model(benchmark::State& state)
     Section::record(state, "WriteRead/model");
 }
 
+int makeArchiveLayout(int ncid, int channels, size_t capacity);
+int defineArchiveChannel(int ncid, int dimid, const char* name, bool split);
+
+// The archive's file before its channel is made: its layout with the time
+// dimension of kSamples slots, their time stamps written. Returns the
+// dimension's id, or -1.
+int rawArchiveFile(benchmark::State& state, int ncid)
+{
+    const std::string dimName = encoded("", fwkNetCDFHelper::NODEKIND_TIMEDIM, 1, 0, 0, 0, 0);
+    const std::string timeName = encoded("@time", fwkNetCDFHelper::NODEKIND_CHANNEL, 1, 0, 1, 1, 1);
+    std::vector<unsigned int> stamps(kSamples);
+    for (unsigned long i = 0; i < kSamples; ++i) {
+        stamps[i] = static_cast<unsigned int>(10 * i);
+    }
+    const size_t start = 0;
+    const size_t count = kSamples;
+    int dimid = -1;
+    int timeid = -1;
+    const bool ok =
+        ncOk(state, makeArchiveLayout(ncid, 0, kSamples), "layout") &&
+        ncOk(state, nc_inq_dimid(ncid, dimName.c_str(), &dimid), "time dimension") &&
+        ncOk(state, nc_inq_varid(ncid, timeName.c_str(), &timeid), "time stamps") &&
+        ncOk(state, nc_put_vara_uint(ncid, timeid, &start, &count, stamps.data()), "time stamps") &&
+        ncOk(state, nc_sync(ncid), "nc_sync");
+    return ok ? dimid : -1;
+}
+
+// range(0): 0 a bare variable on a file of one dimension; 1 the archive's
+// channel (its six structural attributes) on the archive's file with its time
+// stamps written, variable and attributes in one define pass; 2 the same in
+// two passes, the variable before its attributes, as the archive must.
 void BM_WriteRead_Raw(benchmark::State& state)
 {
+    const int mode = static_cast<int>(state.range(0));
+    const char* const keys[] = {"WriteRead/raw", "WriteRead/raw_channel", "WriteRead/raw_passes"};
     const std::string path = tmpFile("wr_raw");
     std::vector<double> out(kSamples);
     Parts parts;
     for (auto _ : state) {
         int ncid = -1;
         int dimid = -1;
-        if (!ncOk(state, nc_create(path.c_str(), NC_NETCDF4 | NC_SHARE, &ncid), "nc_create") ||
-            !ncOk(state, nc_def_dim(ncid, "slots", kSamples, &dimid), "nc_def_dim") ||
-            !ncOk(state, nc_enddef(ncid), "nc_enddef")) {
+        if (!ncOk(state, nc_create(path.c_str(), NC_NETCDF4 | NC_SHARE, &ncid), "nc_create")) {
+            break;
+        }
+        if (mode == 0 && (!ncOk(state, nc_def_dim(ncid, "slots", kSamples, &dimid), "nc_def_dim") ||
+                          !ncOk(state, nc_enddef(ncid), "nc_enddef"))) {
+            break;
+        }
+        if (mode != 0 && (dimid = rawArchiveFile(state, ncid)) < 0) {
             break;
         }
         Section timed(state);
@@ -190,8 +238,12 @@ void BM_WriteRead_Raw(benchmark::State& state)
         const size_t start = 0;
         const size_t count = kSamples;
         int status = nc_redef(ncid);
-        if (status == NC_NOERR) {
+        if (status == NC_NOERR && mode == 0) {
             status = nc_def_var(ncid, "value", NC_DOUBLE, 1, &dimid, &varid);
+        }
+        if (status == NC_NOERR && mode != 0) {
+            varid = defineArchiveChannel(ncid, dimid, "value", mode == 2);
+            status = varid >= 0 ? NC_NOERR : NC_EHDFERR;
         }
         if (status == NC_NOERR) {
             status = nc_enddef(ncid);
@@ -216,7 +268,7 @@ void BM_WriteRead_Raw(benchmark::State& state)
     std::remove(path.c_str());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * kSamples * sizeof(double));
     parts.report(state);
-    Section::record(state, "WriteRead/raw");
+    Section::record(state, keys[mode]);
 }
 
 // The same with the file's creation, close and reopen timed too (the model
@@ -225,7 +277,9 @@ void BM_RoundTrip_Model(benchmark::State& state)
 {
     const std::string path = tmpFile("rt_model");
     fwkVariant values(fwkTYPE_FLOAT64, samples().data(), kSamples);
-    fwkVariant out;
+    // Sized and touched before timing, like the raw floor's output vector.
+    fwkVariant out(fwkTYPE_FLOAT64, nullptr, kSamples);
+    std::memset(out.get(0, 0), 0, kSamples * sizeof(double));
     for (auto _ : state) {
         Section timed(state);
         bool ok = false;
@@ -256,26 +310,50 @@ void BM_RoundTrip_Model(benchmark::State& state)
     Section::record(state, "RoundTrip/model");
 }
 
+// range(0): 0 a file of one dimension and one variable; 1 the archive's layout
+// (its objects and attributes as in BM_Create500_Raw/0, one channel, named
+// "channel0") in one define pass, with the time stamps written as well.
 void BM_RoundTrip_Raw(benchmark::State& state)
 {
+    const bool layout = state.range(0) != 0;
     const std::string path = tmpFile("rt_raw");
+    const std::string valueName =
+        layout ? encoded("channel0", fwkNetCDFHelper::NODEKIND_CHANNEL, 1, 0, 1, 1, 1) : "value";
+    const std::string timeName = encoded("@time", fwkNetCDFHelper::NODEKIND_CHANNEL, 1, 0, 1, 1, 1);
     std::vector<double> out(kSamples);
+    std::vector<unsigned int> stamps(kSamples);
     for (auto _ : state) {
         Section timed(state);
         int ncid = -1;
         int dimid = -1;
         int varid = -1;
+        int timeid = -1;
         const size_t start = 0;
         const size_t count = kSamples;
         int status = nc_create(path.c_str(), NC_NETCDF4 | NC_SHARE, &ncid);
-        if (status == NC_NOERR) {
+        if (status == NC_NOERR && !layout) {
             status = nc_def_dim(ncid, "slots", kSamples, &dimid);
+            if (status == NC_NOERR) {
+                status = nc_def_var(ncid, "value", NC_DOUBLE, 1, &dimid, &varid);
+            }
+            if (status == NC_NOERR) {
+                status = nc_enddef(ncid);
+            }
         }
-        if (status == NC_NOERR) {
-            status = nc_def_var(ncid, "value", NC_DOUBLE, 1, &dimid, &varid);
-        }
-        if (status == NC_NOERR) {
-            status = nc_enddef(ncid);
+        if (status == NC_NOERR && layout) {
+            status = makeArchiveLayout(ncid, 1, kSamples);
+            if (status == NC_NOERR) {
+                status = nc_inq_varid(ncid, valueName.c_str(), &varid);
+            }
+            if (status == NC_NOERR) {
+                status = nc_inq_varid(ncid, timeName.c_str(), &timeid);
+            }
+            for (unsigned long i = 0; i < kSamples; ++i) {
+                stamps[i] = static_cast<unsigned int>(10 * i);
+            }
+            if (status == NC_NOERR) {
+                status = nc_put_vara_uint(ncid, timeid, &start, &count, stamps.data());
+            }
         }
         if (status == NC_NOERR) {
             status = nc_put_vara_double(ncid, varid, &start, &count, samples().data());
@@ -287,7 +365,7 @@ void BM_RoundTrip_Raw(benchmark::State& state)
             status = nc_open(path.c_str(), NC_WRITE | NC_SHARE, &ncid);
         }
         if (status == NC_NOERR) {
-            status = nc_inq_varid(ncid, "value", &varid);
+            status = nc_inq_varid(ncid, valueName.c_str(), &varid);
         }
         if (status == NC_NOERR) {
             status = nc_get_vara_double(ncid, varid, &start, &count, out.data());
@@ -303,7 +381,7 @@ void BM_RoundTrip_Raw(benchmark::State& state)
         std::remove(path.c_str());
     }
     std::remove(path.c_str());
-    Section::record(state, "RoundTrip/raw");
+    Section::record(state, layout ? "RoundTrip/raw_layout" : "RoundTrip/raw");
 }
 
 // ---------------------------------------------------------------------------
@@ -481,11 +559,17 @@ void BM_Create500_Model(benchmark::State& state)
 // structural attribute first written blank and then (where it has a value)
 // written again, every attribute write followed by nc_sync when `flush` is
 // set. Without `perItem`: one define pass writing every attribute once with its
-// final value.
+// final value; with `split` as well, that pass is ended and entered again right
+// after each variable's definition, so that no variable reaches the file
+// together with its own attributes, and with `perChannel` also after each
+// channel's attributes (what the archive does: one pass for the variable, one
+// for its attributes). The time dimension holds `capacity` slots.
 class RawLayout {
 public:
-    RawLayout(int ncid, bool perItem, bool blankFirst, bool flush)
-        : m_ncid(ncid), m_flush(perItem), m_blankFirst(blankFirst), m_sync(flush)
+    RawLayout(int ncid, bool perItem, bool blankFirst, bool flush, bool split = false, size_t capacity = 1000,
+              bool perChannel = false)
+        : m_ncid(ncid), m_flush(perItem), m_blankFirst(blankFirst), m_sync(flush),
+          m_split(split || perChannel), m_perChannel(perChannel), m_capacity(capacity)
     {
     }
 
@@ -502,7 +586,7 @@ public:
         channel(eventDim, 0, "@dist", "mm", NC_UINT);
         channel(eventDim, 0, "@eventCode", "event ID", NC_INT);
         channel(eventDim, 0, "@eventData", "event data", NC_UINT64);
-        int fast = timeDim(kFastDim, 100.0, 1000, 1);
+        int fast = timeDim(kFastDim, 100.0, m_capacity, 1);
         channel(fast, 1, "@time", "ms", NC_UINT);
         channel(fast, 1, "@dist", "mm", NC_UINT);
         for (int i = 0; i < channels; ++i) {
@@ -536,7 +620,12 @@ private:
         att(NC_GLOBAL, K::NODEKIND_TIMEDIM, n, "@t0", NC_UINT64, 1, nullptr, 0);
         return dimid;
     }
-    void channel(int dimid, int n, const char* name, const char* unit, nc_type type)
+
+public:
+    // A channel variable with its six structural attributes, as the archive
+    // writes it; in define mode unless `perItem`. Returns its id (-1 on
+    // failure).
+    int channel(int dimid, int n, const char* name, const char* unit, nc_type type)
     {
         using K = fwkNetCDFHelper;
         int varid = -1;
@@ -544,6 +633,12 @@ private:
             return nc_def_var(m_ncid, encoded(name, K::NODEKIND_CHANNEL, n, 0, 1, 1, 1).c_str(), type, 1,
                               &dimid, &varid);
         });
+        if (m_split && m_status == NC_NOERR) {
+            m_status = nc_enddef(m_ncid);
+        }
+        if (m_split && m_status == NC_NOERR) {
+            m_status = nc_redef(m_ncid);
+        }
         const double polynomial[7] = {0, 1, 0, 0, 0, 0, 0};
         att(varid, K::NODEKIND_CHANNEL, 0, "@description", NC_CHAR, 256, nullptr, 0);
         att(varid, K::NODEKIND_CHANNEL, 0, "@unit", NC_CHAR, 257, unit, std::strlen(unit) + 1);
@@ -551,7 +646,16 @@ private:
         att(varid, K::NODEKIND_CHANNEL, 0, "@argCount", NC_INT, 1, nullptr, 0);
         att(varid, K::NODEKIND_CHANNEL, 0, "@formula", NC_CHAR, 5120, nullptr, 0);
         att(varid, K::NODEKIND_CHANNEL, 0, "@polinomial", NC_DOUBLE, 7, polynomial, 7);
+        if (m_perChannel && m_status == NC_NOERR) {
+            m_status = nc_enddef(m_ncid);
+        }
+        if (m_perChannel && m_status == NC_NOERR) {
+            m_status = nc_redef(m_ncid);
+        }
+        return m_status == NC_NOERR ? varid : -1;
     }
+
+private:
     template <typename F> void define(F call)
     {
         if (m_status != NC_NOERR) {
@@ -592,20 +696,39 @@ private:
     bool m_flush;      // one define-mode switch per definition, attributes written as the archive does
     bool m_blankFirst; // every structural attribute written blank before its value
     bool m_sync;       // nc_sync after every attribute write
+    bool m_split;      // one define pass, ended after each variable's definition
+    bool m_perChannel; // and after each channel's attributes
+    size_t m_capacity; // slots of the time dimension
     int m_status = NC_NOERR;
     std::vector<char> m_blank = std::vector<char>(5120 * sizeof(double), 0);
 };
 
-// range(0): 0 one define pass; 1 the archive's pattern with its flushes; 2 the
-// archive's pattern without the flushes; 3 one define-mode switch per
-// definition and attribute, each attribute written once, no flushes.
+int makeArchiveLayout(int ncid, int channels, size_t capacity)
+{
+    return RawLayout(ncid, false, false, false, false, capacity).make(channels);
+}
+
+int defineArchiveChannel(int ncid, int dimid, const char* name, bool split)
+{
+    return RawLayout(ncid, false, false, false, split, kSamples).channel(dimid, 1, name, "", NC_DOUBLE);
+}
+
+// range(0): 0 one define pass; 1 the archive's former pattern with its
+// flushes; 2 that pattern without the flushes; 3 one define-mode switch per
+// definition and attribute, each attribute written once, no flushes; 4 one
+// define pass ended after each variable's definition (no variable written
+// together with its attributes), no flushes; 5 as 4, and ended after each
+// channel's attributes too (the archive's passes: one for the variable, one
+// for its attributes, each channel on the file when it is made).
 void BM_Create500_Raw(benchmark::State& state)
 {
-    const bool perItem = state.range(0) != 0;
+    const bool perItem = state.range(0) >= 1 && state.range(0) <= 3;
     const bool blankFirst = state.range(0) == 1 || state.range(0) == 2;
     const bool flush = state.range(0) == 1;
-    const char* const keys[] = {"Create500/raw", "Create500/raw_flush", "Create500/raw_pattern",
-                                "Create500/raw_switch"};
+    const bool split = state.range(0) == 4;
+    const bool perChannel = state.range(0) == 5;
+    const char* const keys[] = {"Create500/raw",        "Create500/raw_flush", "Create500/raw_pattern",
+                                "Create500/raw_switch", "Create500/raw_split", "Create500/raw_passes"};
     const std::string path = tmpFile("c500_raw");
     for (auto _ : state) {
         Section timed(state);
@@ -615,7 +738,7 @@ void BM_Create500_Raw(benchmark::State& state)
             status = nc_enddef(ncid); // the archive leaves define mode between definitions
         }
         if (status == NC_NOERR) {
-            status = RawLayout(ncid, perItem, blankFirst, flush).make(kChannels);
+            status = RawLayout(ncid, perItem, blankFirst, flush, split, 1000, perChannel).make(kChannels);
         }
         if (status == NC_NOERR) {
             status = nc_close(ncid);
@@ -631,9 +754,15 @@ void BM_Create500_Raw(benchmark::State& state)
 }
 
 BENCHMARK(BM_WriteRead_Model)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_WriteRead_Raw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_WriteRead_Raw)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 BENCHMARK(BM_RoundTrip_Model)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_RoundTrip_Raw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RoundTrip_Raw)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Query_Model)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_Query_Raw)
     ->Args({0, 0})
@@ -649,52 +778,119 @@ BENCHMARK(BM_Create500_Raw)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-void printRatio(const char* what, const char* model, const char* raw, double target)
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// The median of the ratios model / raw of the repetitions of equal index,
+// with the median times, the number of ratios and their range.
+bool pairedRatio(const char* model, const char* raw, double* ratio, double* a, double* b, size_t* n,
+                 double* lo, double* hi)
 {
     const auto& m = means();
-    const auto a = m.find(model);
-    const auto b = m.find(raw);
-    if (a == m.end() || b == m.end() || b->second <= 0.0) {
+    const auto x = m.find(model);
+    const auto y = m.find(raw);
+    if (x == m.end() || y == m.end()) {
+        return false;
+    }
+    std::vector<double> ratios;
+    std::vector<double> ta;
+    std::vector<double> tb;
+    for (const auto& [rep, t] : x->second) {
+        const auto other = y->second.find(rep);
+        if (other != y->second.end() && other->second > 0.0) {
+            ratios.push_back(t / other->second);
+            ta.push_back(t);
+            tb.push_back(other->second);
+        }
+    }
+    if (ratios.empty()) {
+        return false;
+    }
+    *ratio = median(ratios);
+    *a = median(ta);
+    *b = median(tb);
+    *n = ratios.size();
+    *lo = *std::min_element(ratios.begin(), ratios.end());
+    *hi = *std::max_element(ratios.begin(), ratios.end());
+    return true;
+}
+
+void printRatio(const char* what, const char* model, const char* raw, double target)
+{
+    double ratio = 0.0;
+    double a = 0.0;
+    double b = 0.0;
+    size_t n = 0;
+    double lo = 0.0;
+    double hi = 0.0;
+    if (!pairedRatio(model, raw, &ratio, &a, &b, &n, &lo, &hi)) {
         return;
     }
-    const double ratio = a->second / b->second;
-    std::printf("  %-44s %10.3f ms / %10.3f ms = %6.2fx", what, a->second * 1e3, b->second * 1e3, ratio);
+    std::printf("  %-44s %10.3f ms / %10.3f ms = %6.2fx", what, a * 1e3, b * 1e3, ratio);
+    if (n > 1) {
+        std::printf(" [%zu: %.2f-%.2f]", n, lo, hi);
+    }
     if (target > 0.0) {
         std::printf("  (target <= %.1fx: %s)", target, ratio <= target ? "met" : "missed");
     }
     std::printf("\n");
 }
 
+// Median time of a benchmark over its repetitions, in seconds (0 if absent).
+double medianTime(const char* key)
+{
+    const auto& m = means();
+    const auto x = m.find(key);
+    if (x == m.end() || x->second.empty()) {
+        return 0.0;
+    }
+    std::vector<double> t;
+    for (const auto& rep : x->second) {
+        t.push_back(rep.second);
+    }
+    return median(t);
+}
+
 void printSummary()
 {
-    std::printf("\nArchive model / raw netCDF (mean time per iteration):\n");
+    std::printf("\nArchive model / raw netCDF (median time per iteration; ratio: median of the ratios of\n"
+                "repetitions of equal index [count: range]):\n");
     printRatio("write+read 1M float64 (channel)", "WriteRead/model", "WriteRead/raw", 1.2);
+    printRatio("  same, vs raw of the archive's channel", "WriteRead/model", "WriteRead/raw_channel", 1.2);
+    printRatio("  same, variable before its attributes", "WriteRead/model", "WriteRead/raw_passes", 0.0);
     printRatio("write+read 1M float64 (file round trip)", "RoundTrip/model", "RoundTrip/raw", 0.0);
+    printRatio("  same, vs raw of the archive's layout", "RoundTrip/model", "RoundTrip/raw_layout", 2.0);
     printRatio("query 2000 of 360000 slots, whole hour", "Query/hour/model", "Query/hour/raw", 2.0);
     printRatio("  same, vs values + @time + @dist raw", "Query/hour/model", "Query/hour/raw3", 0.0);
     printRatio("query 2000 slots, 40-minute window", "Query/window/model", "Query/window/raw", 2.0);
     printRatio("  same, vs values + @time + @dist raw", "Query/window/model", "Query/window/raw3", 0.0);
-    printRatio("create 500 channels, vs one define pass", "Create500/model", "Create500/raw", 0.0);
+    printRatio("create 500 channels, vs one define pass", "Create500/model", "Create500/raw", 1.5);
     printRatio("create 500 channels, vs raw, its pattern", "Create500/model", "Create500/raw_flush", 0.0);
     printRatio("  same pattern without the nc_sync calls", "Create500/model", "Create500/raw_pattern", 0.0);
     printRatio("  a mode switch per write, no blanks/syncs", "Create500/model", "Create500/raw_switch", 0.0);
-    const auto& m = means();
-    const auto raw = m.find("Create500/raw");
-    const auto flush = m.find("Create500/raw_flush");
-    const auto pattern = m.find("Create500/raw_pattern");
-    const auto sw = m.find("Create500/raw_switch");
-    if (raw != m.end() && flush != m.end() && pattern != m.end() && sw != m.end()) {
+    printRatio("  no variable in a pass with its attributes", "Create500/model", "Create500/raw_split", 0.0);
+    printRatio("  the same, a pass for each channel's atts", "Create500/model", "Create500/raw_passes", 0.0);
+    const double raw = medianTime("Create500/raw");
+    const double flush = medianTime("Create500/raw_flush");
+    const double pattern = medianTime("Create500/raw_pattern");
+    const double sw = medianTime("Create500/raw_switch");
+    if (raw > 0.0 && flush > 0.0 && pattern > 0.0 && sw > 0.0) {
         // What a write-per-attribute pattern costs on top of one define pass,
         // replayed with raw calls.
         std::printf(
             "  write-per-attribute pattern, raw: a define-mode switch per write %.1f ms, blank-then-set "
             "writes %.1f ms, nc_sync per write %.1f ms\n",
-            (sw->second - raw->second) * 1e3, (pattern->second - sw->second) * 1e3,
-            (flush->second - pattern->second) * 1e3);
+            (sw - raw) * 1e3, (pattern - sw) * 1e3, (flush - pattern) * 1e3);
     }
 }
 
@@ -706,7 +902,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary();
     benchmark::Shutdown();
     if (g_hourMade && !hourFile().empty()) {

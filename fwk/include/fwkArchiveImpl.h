@@ -217,8 +217,9 @@ public:
     _fwkCODE redef(int ncid);
     // Writes the definitions made so far to the file (nc_enddef) and stays
     // in the session: the next redef() enters define mode again. 0, or 13
-    // with a record.
-    _fwkCODE writeDefinitions();
+    // with a record; `enddefStatus`, when given, receives nc_enddef's status
+    // (untouched when the session was not in define mode).
+    _fwkCODE writeDefinitions(int* enddefStatus = nullptr);
     // Leaves define mode and flushes when this is the outermost session and
     // something was defined: 0; 13 when data mode cannot be restored;
     // `syncCode` when the flush fails.

@@ -58,13 +58,16 @@ _fwkCODE fwkArchiveDefineSession::redef(int ncid)
     return fwkOK;
 }
 
-_fwkCODE fwkArchiveDefineSession::writeDefinitions()
+_fwkCODE fwkArchiveDefineSession::writeDefinitions(int* enddefStatus)
 {
     if (!_outer->_inDefine) {
         return fwkOK;
     }
     _outer->_inDefine = 0;
     const int status = nc_enddef(_outer->_ncid);
+    if (enddefStatus != nullptr) {
+        *enddefStatus = status;
+    }
     if (status != NC_NOERR && status != NC_ENOTINDEFINE) {
         FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
         nc_enddef(_outer->_ncid);
@@ -88,11 +91,16 @@ _fwkCODE fwkArchiveDefineSession::end(_fwkCODE syncCode)
     if (!_defined) {
         return fwkOK;
     }
-    // In netCDF-4, nc_enddef writes the definitions to the file; nc_sync then
-    // flushes them to the disk.
-    const _fwkCODE code = writeDefinitions();
-    if (code != fwkOK) {
-        return code;
+    // In netCDF-4, nc_enddef writes the definitions to the file and flushes
+    // it as nc_sync does; a flush of its own is left only when the session is
+    // no longer in define mode (data may have been written since its last
+    // nc_enddef) or the file had left define mode without it.
+    if (_inDefine) {
+        int status = NC_NOERR;
+        const _fwkCODE code = writeDefinitions(&status);
+        if (code != fwkOK || status == NC_NOERR) {
+            return code;
+        }
     }
     const int status = nc_sync(_ncid);
     if (status != NC_NOERR) {
@@ -340,16 +348,12 @@ _fwkCODE fwkArchiveAttributeImpl::inquire(int* ncid, int* varid, int* ncType, un
         FWK_LOG("Unable to retrieve attribute encoded name");
         return fwkE_INNER;
     }
+    // Type and length in one look-up (netCDF normalises the name each time).
     nc_type t = NC_NAT;
-    int status = nc_inq_atttype(*ncid, *varid, coded, &t);
+    size_t len = 0;
+    const int status = nc_inq_att(*ncid, *varid, coded, &t, &len);
     if (status != NC_NOERR) {
         FWK_LOG("Unable to get attribute %s type: %s", coded, nc_strerror(status));
-        return fwkE_INNER;
-    }
-    size_t len = 0;
-    status = nc_inq_attlen(*ncid, *varid, coded, &len);
-    if (status != NC_NOERR) {
-        FWK_LOG("Unable to get attribute %s len: %s", coded, nc_strerror(status));
         return fwkE_INNER;
     }
     // The file is written only through `set`, which never stores more than

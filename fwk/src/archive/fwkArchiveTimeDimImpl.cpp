@@ -380,10 +380,10 @@ long fwkArchiveTimeDimImpl::addSlots(unsigned int startMs, unsigned long count, 
         return -1;
     }
     const unsigned int step = fill ? slotStep(getRate()) : 0;
+    unsigned int* t = static_cast<unsigned int*>(stamps.get(0, 0));
     for (unsigned long k = 0; k < count; ++k) {
         // 32-bit arithmetic that wraps modulo 2^32.
-        const unsigned int t = fill ? startMs + static_cast<unsigned int>(k) * step : NO_TIME;
-        stamps.setAs<unsigned int>(t, k, 0);
+        t[k] = fill ? startMs + static_cast<unsigned int>(k) * step : NO_TIME;
     }
     // The count comes first: channel writes only reach used slots.
     if (setSlotNum(used + count) != fwkOK) {
