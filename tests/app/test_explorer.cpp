@@ -234,7 +234,7 @@ void TestExplorer::openWorkspace()
 void TestExplorer::catalogue()
 {
     // The catalogue is logged as a warning on every call.
-    QTest::ignoreMessage(QtWarningMsg, kCatalogueWarning);
+    expectMessage(QtWarningMsg, kCatalogueWarning);
     const QMap<QString, QString> desc = WorkspaceFilterModel::getChannelsDesc();
     QCOMPARE(desc.size(), 76);
     QCOMPARE(desc.value("nEngine"), QStringLiteral("Engine RPM"));
@@ -580,8 +580,8 @@ void TestExplorer::panelDoubleClickAndDrag()
     const QModelIndex speed = filter->mapFromSource(m_model->indexFromPath(kSpeedPath, QModelIndex()));
     const QModelIndex tyres = findLabel(filter, "Tyres", view->rootIndex());
     // Each of the two double-clicks fetches the catalogue, which logs it.
-    QTest::ignoreMessage(QtWarningMsg, kCatalogueWarning);
-    QTest::ignoreMessage(QtWarningMsg, kCatalogueWarning);
+    expectMessage(QtWarningMsg, kCatalogueWarning);
+    expectMessage(QtWarningMsg, kCatalogueWarning);
     for (const QModelIndex& index : {speed, tyres}) {
         view->scrollTo(index);
         const QPoint at = view->visualRect(index).center();
