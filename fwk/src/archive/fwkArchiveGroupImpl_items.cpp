@@ -1,4 +1,5 @@
 // Groups: their formulas, user items and hierarchical items.
+#include "fwkArchiveCreation.h"
 #include "fwkArchiveImpl.h"
 
 namespace {
@@ -113,16 +114,8 @@ _fwkCODE fwkArchiveGroupImpl::loadUserItems()
 
 fwkArchiveHierarchicalItemImpl* fwkArchiveGroupImpl::createHierarchicalItem(const char* name, int subtype)
 {
-    if (name == nullptr) {
-        FWK_LOG("Parameter <name> is null");
-        return nullptr;
-    }
-    if (!isArchiveOpen()) {
-        FWK_LOG("Archive is not open");
-        return nullptr;
-    }
-    if (getHierarchicalItem(name) != nullptr) {
-        FWK_LOG("Hierarchical Item %s already exists!", name);
+    if (!fwkCanCreateChild(this, name, "Parameter <name> is null", "Hierarchical Item",
+                           [this](const char* n) { return getHierarchicalItem(n); })) {
         return nullptr;
     }
     fwkArchiveHierarchicalItemImpl* item = new fwkArchiveHierarchicalItemImpl(this);

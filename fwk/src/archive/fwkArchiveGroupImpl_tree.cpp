@@ -1,6 +1,7 @@
 // Groups: creation, look-up and listing of their time dimensions, sub-groups
 // and event types, channel searches, and the loading of time dimensions and
 // event types.
+#include "fwkArchiveCreation.h"
 #include "fwkArchiveImpl.h"
 
 #include <netcdf.h>
@@ -18,16 +19,8 @@ const int kEventCountIndex = 1;
 fwkArchiveTimeDimImpl* fwkArchiveGroupImpl::createTimeDim(const char* name, double rate,
                                                           unsigned long capacity)
 {
-    if (name == nullptr) {
-        FWK_LOG("Error on building time dimension: parameter <name> is null");
-        return nullptr;
-    }
-    if (!isArchiveOpen()) {
-        FWK_LOG("Archive is not open");
-        return nullptr;
-    }
-    if (getTimeDim(name) != nullptr) {
-        FWK_LOG("Time dimension %s already exists!", name);
+    if (!fwkCanCreateChild(this, name, "Error on building time dimension: parameter <name> is null",
+                           "Time dimension", [this](const char* n) { return getTimeDim(n); })) {
         return nullptr;
     }
     fwkArchiveTimeDimImpl* dim = new fwkArchiveTimeDimImpl(this);
@@ -42,16 +35,8 @@ fwkArchiveTimeDimImpl* fwkArchiveGroupImpl::createTimeDim(const char* name, doub
 
 fwkArchiveGroupImpl* fwkArchiveGroupImpl::createGroup(const char* name)
 {
-    if (name == nullptr) {
-        FWK_LOG("Error on building group: parameter <name> is null");
-        return nullptr;
-    }
-    if (!isArchiveOpen()) {
-        FWK_LOG("Archive is not open");
-        return nullptr;
-    }
-    if (getGroup(name) != nullptr) {
-        FWK_LOG("Group %s already exists!", name);
+    if (!fwkCanCreateChild(this, name, "Error on building group: parameter <name> is null", "Group",
+                           [this](const char* n) { return getGroup(n); })) {
         return nullptr;
     }
     fwkArchiveGroupImpl* group = new fwkArchiveGroupImpl(this);
@@ -66,16 +51,8 @@ fwkArchiveGroupImpl* fwkArchiveGroupImpl::createGroup(const char* name)
 
 fwkArchiveEventImpl* fwkArchiveGroupImpl::createEvent(const char* name)
 {
-    if (name == nullptr) {
-        FWK_LOG("Error on building event: parameter <name> is null");
-        return nullptr;
-    }
-    if (!isArchiveOpen()) {
-        FWK_LOG("Archive is not open");
-        return nullptr;
-    }
-    if (getEvent(name) != nullptr) {
-        FWK_LOG("Event %s already exists!", name);
+    if (!fwkCanCreateChild(this, name, "Error on building event: parameter <name> is null", "Event",
+                           [this](const char* n) { return getEvent(n); })) {
         return nullptr;
     }
     const int id = getChildrenCount(fwkNetCDFHelper::NODEKIND_EVENT);

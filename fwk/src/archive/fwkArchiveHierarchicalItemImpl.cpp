@@ -1,6 +1,7 @@
 // Hierarchical items: netCDF sub-groups with a subtype, a state, keyed records
 // and nested hierarchical items.
 #include "archive/fwkUserDataOps.h"
+#include "fwkArchiveCreation.h"
 #include "fwkArchiveImpl.h"
 
 #include <netcdf.h>
@@ -259,16 +260,9 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::load(int groupId)
 fwkArchiveHierarchicalItemImpl* fwkArchiveHierarchicalItemImpl::createHierarchicalItem(const char* name,
                                                                                        int subtype)
 {
-    if (name == nullptr) {
-        FWK_LOG("Error on building hierarchical item: parameter <name> is null");
-        return nullptr;
-    }
-    if (!isArchiveOpen()) {
-        FWK_LOG("Archive is not open");
-        return nullptr;
-    }
-    if (getChild(fwkNetCDFHelper::NODEKIND_HIERARCHICAL, name) != nullptr) {
-        FWK_LOG("Hierarchical item %s already exists!", name);
+    if (!fwkCanCreateChild(
+            this, name, "Error on building hierarchical item: parameter <name> is null", "Hierarchical item",
+            [this](const char* n) { return getChild(fwkNetCDFHelper::NODEKIND_HIERARCHICAL, n); })) {
         return nullptr;
     }
     fwkArchiveHierarchicalItemImpl* item = new fwkArchiveHierarchicalItemImpl(this);

@@ -1,4 +1,5 @@
 // Time dimensions: the time bases of a group, their slots and time stamps.
+#include "fwkArchiveCreation.h"
 #include "fwkArchiveImpl.h"
 
 #include <netcdf.h>
@@ -585,16 +586,8 @@ void fwkArchiveTimeDimImpl::attributeWritten(const fwkArchiveAttributeImpl* attr
 fwkArchiveChannelImpl* fwkArchiveTimeDimImpl::createChannel(const char* name, const char* unit, fwkTYPE type,
                                                             unsigned long depth)
 {
-    if (name == nullptr) {
-        FWK_LOG("Error on building time dimension: parameter <name> is null");
-        return nullptr;
-    }
-    if (!isArchiveOpen()) {
-        FWK_LOG("Archive is not open");
-        return nullptr;
-    }
-    if (getChannel(name) != nullptr) {
-        FWK_LOG("Channel %s already exists!", name);
+    if (!fwkCanCreateChild(this, name, "Error on building time dimension: parameter <name> is null",
+                           "Channel", [this](const char* n) { return getChannel(n); })) {
         return nullptr;
     }
     fwkArchiveChannelImpl* channel = new fwkArchiveChannelImpl(this);

@@ -1,0 +1,30 @@
+#ifndef FWK_ARCHIVE_CREATION_H
+#define FWK_ARCHIVE_CREATION_H
+
+#include "fwkArchiveImpl.h"
+#include "fwkDefs.h"
+
+// The checks every creation of a named child runs before it defines anything
+// in the file, in this order: a name is given (else `nullNameText` is
+// logged), the archive is open, and `find(name)` finds no child of that name
+// (else "<kind> <name> already exists!"). False after the failure's record.
+template <class Find>
+bool fwkCanCreateChild(const fwkArchiveItemImpl* owner, const char* name, const char* nullNameText,
+                       const char* kind, Find&& find)
+{
+    if (name == nullptr) {
+        FWK_LOG("%s", nullNameText);
+        return false;
+    }
+    if (!owner->isArchiveOpen()) {
+        FWK_LOG("Archive is not open");
+        return false;
+    }
+    if (find(name) != nullptr) {
+        FWK_LOG("%s %s already exists!", kind, name);
+        return false;
+    }
+    return true;
+}
+
+#endif
