@@ -16,8 +16,12 @@ template <fwkTYPE Code, typename T> struct fwkTypeTag {
     static constexpr fwkTYPE code = Code;
 };
 
-// Any code without items: 0 and everything outside 1..11.
-struct fwkNoTypeTag {};
+// Any code without items: 0 and everything outside 1..11. Its item type is
+// void, so that a discarded branch may still name it where it is not
+// dependent (inside nested generic lambdas).
+struct fwkNoTypeTag {
+    using type = void;
+};
 
 template <class Tag> constexpr bool fwkHasItems = !std::is_same<Tag, fwkNoTypeTag>::value;
 template <class Tag> using fwkItemOf = typename Tag::type;
