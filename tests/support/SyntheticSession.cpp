@@ -28,8 +28,8 @@ constexpr double kLapPattern[] = {0.35, -0.2, 0.8, -0.55, 0.1, -1.0, 0.6, -0.4, 
 
 // Vehicle dynamics.
 constexpr double kDragPerM = 0.0004;     // aerodynamic deceleration per (m/s)^2
-constexpr double kFullThrottleMs2 = 6.0; // demand met by full throttle
-constexpr double kBrakeBarPerMs2 = 4.0;  // brake pressure per m/s^2 of demand
+constexpr double kFullThrottleMs2 = 3.0; // demand met by full throttle
+constexpr double kBrakeBarPerMs2 = 20.0; // brake pressure per m/s^2 of demand
 constexpr double kMaxBrakeBar = 120.0;
 constexpr double kWheelbaseM = 3.6;
 constexpr double kSteeringRatio = 12.0;
