@@ -252,18 +252,19 @@ SyntheticSample SyntheticSession::sampleAt(double ms) const
         const double duration = m_lapStart[k + 1] - m_lapStart[k];
         const double u = (t - m_lapStart[k]) / duration;
         const double w = 2.0 * kPi * kSpeedPhases;
-        // Speed v(u) = mean (1 + swing sin(w u)) + extra (1 - cos(2 pi u)):
-        // the extra term makes the lap last `duration` while its ends keep the
-        // speed and slope of every other lap.
+        // Speed v(u) = mean (1 + swing r sin(w u)) + extra (1 - cos(2 pi u))
+        // with r = duration / lapSeconds: the extra term makes the lap last
+        // `duration`, r keeps the swing's slope in time, so both ends of
+        // every lap have the same speed and slope.
+        const double r = duration / lap;
         const double extra = mean * (lap / duration - 1.0);
-        const double p = mean * (u + kSpeedSwing * (1.0 - std::cos(w * u)) / w) +
+        const double p = mean * (u + kSpeedSwing * r * (1.0 - std::cos(w * u)) / w) +
                          extra * (u - std::sin(2.0 * kPi * u) / (2.0 * kPi));
         lapStartM = leadM + k * m_lapM;
         distM = lapStartM + duration * p;
-        speed = mean * (1.0 + kSpeedSwing * std::sin(w * u)) + extra * (1.0 - std::cos(2.0 * kPi * u));
-        acceleration =
-            (mean * kSpeedSwing * w * std::cos(w * u) + extra * 2.0 * kPi * std::sin(2.0 * kPi * u)) /
-            duration;
+        speed = mean * (1.0 + kSpeedSwing * r * std::sin(w * u)) + extra * (1.0 - std::cos(2.0 * kPi * u));
+        acceleration = mean * kSpeedSwing * w * std::cos(w * u) / lap +
+                       extra * 2.0 * kPi * std::sin(2.0 * kPi * u) / duration;
     } else {
         lapStartM = leadM + s.laps * m_lapM;
         distM = lapStartM + mean * (t - m_lapStart.back());
