@@ -23,7 +23,8 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   # headless display for widget, QML and WebEngine tests
   xvfb xauth
-  fonts-dejavu-core
+  # fonts compiled into the application
+  fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito
 )
 
 missing=()

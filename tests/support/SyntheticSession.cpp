@@ -23,6 +23,19 @@ constexpr double kGearTopKmh[] = {70.0, 105.0, 140.0, 175.0, 210.0, 250.0};
 constexpr double kShiftDownRpm = 4000.0;
 constexpr double kShiftUpRpm = 12500.0;
 
+// Lap k lasts lapSeconds + kLapPattern[k % 10] * lapSpreadSeconds.
+constexpr double kLapPattern[] = {0.35, -0.2, 0.8, -0.55, 0.1, -1.0, 0.6, -0.4, 1.0, -0.75};
+
+// Vehicle dynamics.
+constexpr double kDragPerM = 0.0004;     // aerodynamic deceleration per (m/s)^2
+constexpr double kFullThrottleMs2 = 3.0; // demand met by full throttle
+constexpr double kBrakeBarPerMs2 = 20.0; // brake pressure per m/s^2 of demand
+constexpr double kMaxBrakeBar = 120.0;
+constexpr double kWheelbaseM = 3.6;
+constexpr double kSteeringRatio = 12.0;
+constexpr double kPitchDegPerG = -0.6; // nose dives under braking
+constexpr double kRollDegPerG = 1.2;
+
 bool isTwelveDigits(const char* text)
 {
     if (text == nullptr || std::strlen(text) != 12) {
@@ -51,6 +64,9 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         m_problem = "laps outside 1..999";
     } else if (!finite(s.lapSeconds) || s.lapSeconds <= 0.0) {
         m_problem = "lapSeconds not positive";
+    } else if (!finite(s.lapSpreadSeconds) || s.lapSpreadSeconds < 0.0 ||
+               s.lapSpreadSeconds >= s.lapSeconds / 4.0) {
+        m_problem = "lapSpreadSeconds outside [0, lapSeconds / 4)";
     } else if (!finite(s.leadSeconds) || s.leadSeconds < 0.0 || s.leadSeconds >= s.lapSeconds) {
         m_problem = "leadSeconds outside [0, lapSeconds)";
     } else if (!finite(s.tailSeconds) || s.tailSeconds < 0.0) {
@@ -72,12 +88,15 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         m_problem = "meteo outside 0..4";
     } else if (!isTwelveDigits(s.time)) {
         m_problem = "time is not twelve digits";
-    } else if ((s.leadSeconds + s.laps * s.lapSeconds + s.tailSeconds) * 1000.0 > 86400000.0) {
+    } else if ((s.leadSeconds + s.laps * (s.lapSeconds + s.lapSpreadSeconds) + s.tailSeconds) * 1000.0 >
+               86400000.0) {
         m_problem = "session longer than a day";
     } else if (!finite(s.speedOffset) || !finite(s.speedGain) || s.speedGain == 0.0) {
         m_problem = "speed conversion not finite or of gain 0";
     } else if (s.extraChannels < 0 || s.extraChannels > 999) {
         m_problem = "extraChannels outside 0..999";
+    } else if (s.debugMessage != nullptr && (s.debugMessage[0] == '\0' || std::strlen(s.debugMessage) > 64)) {
+        m_problem = "debugMessage empty or longer than 64 characters";
     }
     if (!m_problem.empty()) {
         return;
@@ -96,6 +115,15 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
     m_lapM = m_s[kVertices];
     m_lapMm = m_lapM * 1000.0;
 
+    // Trigger times: whole milliseconds of deviation per lap.
+    m_lapStart.resize(s.laps + 1);
+    double deviationMs = 0.0;
+    const size_t pattern = sizeof kLapPattern / sizeof kLapPattern[0];
+    for (int k = 0; k <= s.laps; ++k) {
+        m_lapStart[k] = s.leadSeconds + k * s.lapSeconds + deviationMs / 1000.0;
+        deviationMs += std::round(kLapPattern[k % pattern] * s.lapSpreadSeconds * 1000.0);
+    }
+
     if (sampleAt(durationMs()).distanceMm >= kMaxDistanceMm) {
         m_problem = "distance beyond the uint32 millimetres of \"@dist\"";
     } else if (slotCount(s.fastRate) > kMaxSlots || slotCount(s.slowRate) > kMaxSlots) {
@@ -105,21 +133,18 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
 
 unsigned int SyntheticSession::lapTriggerMs(int k) const
 {
-    return static_cast<unsigned int>(
-        std::llround((m_options.leadSeconds + k * m_options.lapSeconds) * 1000.0));
+    return static_cast<unsigned int>(std::llround(m_lapStart[k] * 1000.0));
 }
 
 unsigned int SyntheticSession::invalidMs() const
 {
-    return static_cast<unsigned int>(
-        std::llround((m_options.leadSeconds + (m_options.invalidLap + 0.5) * m_options.lapSeconds) * 1000.0));
+    const int k = m_options.invalidLap;
+    return static_cast<unsigned int>(std::llround((m_lapStart[k] + m_lapStart[k + 1]) * 500.0));
 }
 
 unsigned int SyntheticSession::durationMs() const
 {
-    const SyntheticSessionOptions& s = m_options;
-    return static_cast<unsigned int>(
-        std::llround((s.leadSeconds + s.laps * s.lapSeconds + s.tailSeconds) * 1000.0));
+    return static_cast<unsigned int>(std::llround((m_lapStart.back() + m_options.tailSeconds) * 1000.0));
 }
 
 unsigned long SyntheticSession::slotCount(double rate) const
@@ -165,47 +190,116 @@ double SyntheticSession::trackMetresToXY(double s, double* north) const
     return m_x[i] + f * (m_x[i + 1] - m_x[i]);
 }
 
+double SyntheticSession::curvatureAt(double s) const
+{
+    // The ellipse's curvature at the vertex angle of track metres s.
+    s = std::fmod(s, m_lapM);
+    if (s < 0.0) {
+        s += m_lapM;
+    }
+    const auto it = std::upper_bound(m_s.begin(), m_s.end(), s);
+    const size_t i = std::min<size_t>(std::max<ptrdiff_t>(it - m_s.begin(), 1), kVertices) - 1;
+    const double f = (s - m_s[i]) / (m_s[i + 1] - m_s[i]);
+    const double angle = 2.0 * kPi * (i + f) / kVertices;
+    const double a = m_options.semiAxisEastM;
+    const double b = m_options.semiAxisNorthM;
+    const double q = a * a * std::sin(angle) * std::sin(angle) + b * b * std::cos(angle) * std::cos(angle);
+    return a * b / (q * std::sqrt(q));
+}
+
+void SyntheticSession::fillVehicle(double speedMs, double accelerationMs2, SyntheticSample* out) const
+{
+    size_t gear = 0;
+    const size_t gears = sizeof kGearTopKmh / sizeof kGearTopKmh[0];
+    while (gear + 1 < gears && out->speedKmh > kGearTopKmh[gear]) {
+        ++gear;
+    }
+    const double low = gear == 0 ? 0.0 : kGearTopKmh[gear - 1];
+    const double band = std::min((out->speedKmh - low) / (kGearTopKmh[gear] - low), 1.0);
+    out->engineRpm = kShiftDownRpm + (kShiftUpRpm - kShiftDownRpm) * band;
+    out->gear = static_cast<int>(gear) + 1;
+
+    out->accelerationMs2 = accelerationMs2;
+    out->lateralG = speedMs * speedMs * out->curvature / synthetic::kGravity;
+    out->longitudinalG = accelerationMs2 / synthetic::kGravity;
+    // What the engine or the brakes must give: the acceleration plus the drag.
+    const double demand = accelerationMs2 + kDragPerM * speedMs * speedMs;
+    out->throttlePercent = demand > 0.0 ? 100.0 * std::min(demand / kFullThrottleMs2, 1.0) : 0.0;
+    out->brakeBar = demand < 0.0 ? std::min(-demand * kBrakeBarPerMs2, kMaxBrakeBar) : 0.0;
+    out->steeringDeg = std::atan(kWheelbaseM * out->curvature) * 180.0 / kPi * kSteeringRatio;
+    out->pitchDeg = kPitchDegPerG * out->longitudinalG;
+    out->rollDeg = kRollDegPerG * out->lateralG;
+}
+
 SyntheticSample SyntheticSession::sampleAt(double ms) const
 {
     const SyntheticSessionOptions& s = m_options;
     const double t = ms / 1000.0;
     const double lap = s.lapSeconds;
     const double mean = m_lapM / lap; // m/s
+    const double leadM = mean * s.leadSeconds;
     double distM = 0.0;
+    double lapStartM = 0.0;
     double speed = mean;
-    if (t < s.leadSeconds) {
+    double acceleration = 0.0;
+    if (t < m_lapStart.front()) {
         distM = mean * t;
-    } else if (t < s.leadSeconds + s.laps * lap) {
-        const int k = std::min(static_cast<int>((t - s.leadSeconds) / lap), s.laps - 1);
-        const double u = (t - s.leadSeconds - k * lap) / lap;
+    } else if (t < m_lapStart.back()) {
+        const int k = std::min(
+            static_cast<int>(std::upper_bound(m_lapStart.begin(), m_lapStart.end(), t) - m_lapStart.begin()) -
+                1,
+            s.laps - 1);
+        const double duration = m_lapStart[k + 1] - m_lapStart[k];
+        const double u = (t - m_lapStart[k]) / duration;
         const double w = 2.0 * kPi * kSpeedPhases;
-        // Lap fraction p(u) with p(0) = 0, p(1) = 1 and p'(u) = 1 + swing sin(w u).
-        const double p = u + kSpeedSwing * (1.0 - std::cos(w * u)) / w;
-        distM = mean * s.leadSeconds + (k + p) * m_lapM;
-        speed = mean * (1.0 + kSpeedSwing * std::sin(w * u));
+        // Speed v(u) = mean (1 + swing r sin(w u)) + extra (1 - cos(2 pi u))
+        // with r = duration / lapSeconds: the extra term makes the lap last
+        // `duration`, r keeps the swing's slope in time, so both ends of
+        // every lap have the same speed and slope.
+        const double r = duration / lap;
+        const double extra = mean * (lap / duration - 1.0);
+        const double p = mean * (u + kSpeedSwing * r * (1.0 - std::cos(w * u)) / w) +
+                         extra * (u - std::sin(2.0 * kPi * u) / (2.0 * kPi));
+        lapStartM = leadM + k * m_lapM;
+        distM = lapStartM + duration * p;
+        speed = mean * (1.0 + kSpeedSwing * r * std::sin(w * u)) + extra * (1.0 - std::cos(2.0 * kPi * u));
+        acceleration = mean * kSpeedSwing * w * std::cos(w * u) / lap +
+                       extra * 2.0 * kPi * std::sin(2.0 * kPi * u) / duration;
     } else {
-        distM = mean * s.leadSeconds + s.laps * m_lapM + mean * (t - s.leadSeconds - s.laps * lap);
+        lapStartM = leadM + s.laps * m_lapM;
+        distM = lapStartM + mean * (t - m_lapStart.back());
     }
 
     SyntheticSample out{};
     out.distanceMm = distM * 1000.0;
+    out.lapDistanceM = distM - lapStartM;
     out.speedKmh = speed * 3.6;
+    out.curvature = curvatureAt(distM - leadM);
+    fillVehicle(speed, acceleration, &out);
 
-    size_t gear = 0;
-    const size_t gears = sizeof kGearTopKmh / sizeof kGearTopKmh[0];
-    while (gear + 1 < gears && out.speedKmh > kGearTopKmh[gear]) {
-        ++gear;
-    }
-    const double low = gear == 0 ? 0.0 : kGearTopKmh[gear - 1];
-    const double band = std::min((out.speedKmh - low) / (kGearTopKmh[gear] - low), 1.0);
-    out.engineRpm = kShiftDownRpm + (kShiftUpRpm - kShiftDownRpm) * band;
-
-    double north = 0.0;
-    const double east = trackMetresToXY(distM - mean * s.leadSeconds, &north);
-    const double toDeg = 180.0 / kPi;
-    out.latitudeDeg = s.centreLatDeg + north / kEarthRadiusM * toDeg;
-    out.longitudeDeg = s.centreLonDeg + east / (kEarthRadiusM * std::cos(s.centreLatDeg / toDeg)) * toDeg;
+    positionAt(distM - leadM, &out.latitudeDeg, &out.longitudeDeg);
     return out;
+}
+
+void SyntheticSession::positionAt(double trackMetres, double* latitudeDeg, double* longitudeDeg) const
+{
+    double north = 0.0;
+    const double east = trackMetresToXY(trackMetres, &north);
+    const double toDeg = 180.0 / kPi;
+    *latitudeDeg = m_options.centreLatDeg + north / kEarthRadiusM * toDeg;
+    *longitudeDeg =
+        m_options.centreLonDeg + east / (kEarthRadiusM * std::cos(m_options.centreLatDeg / toDeg)) * toDeg;
+}
+
+unsigned int SyntheticSession::debugWordLs(const SyntheticSample& sample)
+{
+    return static_cast<unsigned int>(std::lround(sample.engineRpm));
+}
+
+unsigned int SyntheticSession::debugWordMs(const SyntheticSample& sample)
+{
+    return static_cast<unsigned int>(sample.gear) |
+           static_cast<unsigned int>(std::lround(sample.throttlePercent)) << 8;
 }
 
 namespace {
@@ -233,6 +327,66 @@ const ChannelInfo kFastChannels[] = {
     {synthetic::kEngine, "rpm", fwkTYPE_FLOAT32,
      [](const SyntheticSession&, const SyntheticSample& s) { return s.engineRpm; }},
 };
+const ChannelInfo kPedalChannels[] = {
+    {synthetic::kThrottle, "%", fwkTYPE_FLOAT32,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.throttlePercent; }},
+    {synthetic::kBrake, "bar", fwkTYPE_FLOAT32,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.brakeBar; }},
+};
+const ChannelInfo kVehicleChannels[] = {
+    {synthetic::kGear, "", fwkTYPE_INT32,
+     [](const SyntheticSession&, const SyntheticSample& s) { return static_cast<double>(s.gear); }},
+    {synthetic::kGearboxMode, "", fwkTYPE_INT32,
+     [](const SyntheticSession&, const SyntheticSample&) { return 1.0; }},
+    {synthetic::kSteering, "deg", fwkTYPE_FLOAT32,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.steeringDeg; }},
+    {synthetic::kLateralG, "g", fwkTYPE_FLOAT32,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.lateralG; }},
+    {synthetic::kLongitudinalG, "g", fwkTYPE_FLOAT32,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.longitudinalG; }},
+    {synthetic::kLapDistance, "m", fwkTYPE_FLOAT32,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.lapDistanceM; }},
+    {synthetic::kCumulativeDistance, "m", fwkTYPE_FLOAT64,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.distanceMm / 1000.0; }},
+    {synthetic::kPitch, "deg", fwkTYPE_FLOAT32,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.pitchDeg; }},
+    {synthetic::kRoll, "deg", fwkTYPE_FLOAT32,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.rollDeg; }},
+};
+const ChannelInfo kDebugChannels[] = {
+    {"_LS", "", fwkTYPE_UINT32,
+     [](const SyntheticSession&, const SyntheticSample& s) {
+         return static_cast<double>(SyntheticSession::debugWordLs(s));
+     }},
+    {"_MS", "", fwkTYPE_UINT32,
+     [](const SyntheticSession&, const SyntheticSample& s) {
+         return static_cast<double>(SyntheticSession::debugWordMs(s));
+     }},
+};
+
+// A table of channels: its entries and, for the debug words, the prefix of
+// their names.
+struct ChannelTable {
+    const ChannelInfo* channels;
+    size_t count;
+    std::string prefix;
+};
+
+template <size_t N>
+ChannelTable table(const ChannelInfo (&channels)[N], const std::string& prefix = std::string())
+{
+    return ChannelTable{channels, N, prefix};
+}
+
+// The stored values of one channel, converted from doubles.
+template <typename T> std::vector<T> converted(const std::vector<double>& f64, unsigned long n)
+{
+    std::vector<T> out(n);
+    for (unsigned long i = 0; i < n; ++i) {
+        out[i] = static_cast<T>(f64[i]);
+    }
+    return out;
+}
 
 // Creates a channel of `dim` and writes its n samples (float32 or float64).
 _fwkCODE writeChannel(fwkArchiveTimeDimImpl* dim, const char* name, const char* unit, fwkTYPE type,
@@ -244,13 +398,20 @@ _fwkCODE writeChannel(fwkArchiveTimeDimImpl* dim, const char* name, const char* 
         return fwkE_INNER;
     }
     std::vector<float32_t> f32;
+    std::vector<std::int32_t> i32;
+    std::vector<std::uint32_t> u32;
+    const void* data = f64.data();
     if (type == fwkTYPE_FLOAT32) {
-        f32.assign(f64.begin(), f64.begin() + static_cast<ptrdiff_t>(n));
+        f32 = converted<float32_t>(f64, n);
+        data = f32.data();
+    } else if (type == fwkTYPE_INT32) {
+        i32 = converted<std::int32_t>(f64, n);
+        data = i32.data();
+    } else if (type == fwkTYPE_UINT32) {
+        u32 = converted<std::uint32_t>(f64, n);
+        data = u32.data();
     }
-    fwkVariant values(type,
-                      type == fwkTYPE_FLOAT32 ? static_cast<const void*>(f32.data())
-                                              : static_cast<const void*>(f64.data()),
-                      n);
+    fwkVariant values(type, data, n);
     const _fwkCODE code = channel->write(0, n, &values);
     if (code != fwkOK) {
         FWK_LOG("Unable to write channel %s", name);
@@ -263,7 +424,7 @@ _fwkCODE writeChannel(fwkArchiveTimeDimImpl* dim, const char* name, const char* 
 // One time dimension of the session filled from 0 ms: its "@dist", its
 // channels and `extra` auxiliary channels.
 _fwkCODE writeTimeDim(const SyntheticSession& session, fwkArchiveGroupImpl* group, double rate,
-                      const ChannelInfo* channels, size_t count, int extra)
+                      const std::vector<ChannelTable>& tables, int extra)
 {
     const std::string name = SyntheticSession::timeDimName(rate);
     const unsigned long n = session.slotCount(rate);
@@ -290,25 +451,28 @@ _fwkCODE writeTimeDim(const SyntheticSession& session, fwkArchiveGroupImpl* grou
     }
     const SyntheticSessionOptions& options = session.options();
     std::vector<double> f64(n);
-    for (size_t c = 0; c < count; ++c) {
-        const ChannelInfo& info = channels[c];
-        for (unsigned long i = 0; i < n; ++i) {
-            f64[i] = info.value(session, samples[i]);
-        }
-        fwkArchiveChannelImpl* channel = nullptr;
-        code = writeChannel(dim, info.name, info.unit, info.type, f64, n, &channel);
-        if (code != fwkOK) {
-            return code;
-        }
-        if (std::strcmp(info.name, synthetic::kSpeed) == 0 &&
-            (options.speedOffset != 0.0 || options.speedGain != 1.0)) {
-            const double poly[fwkArchiveChannelImpl::POLYNOMIAL_GRADE] = {options.speedOffset,
-                                                                          options.speedGain};
-            fwkVariant coefficients(fwkTYPE_FLOAT64, poly, fwkArchiveChannelImpl::POLYNOMIAL_GRADE);
-            code = channel->setPolynomial(&coefficients);
+    for (const ChannelTable& t : tables) {
+        for (size_t c = 0; c < t.count; ++c) {
+            const ChannelInfo& info = t.channels[c];
+            for (unsigned long i = 0; i < n; ++i) {
+                f64[i] = info.value(session, samples[i]);
+            }
+            const std::string channelName = t.prefix + info.name;
+            fwkArchiveChannelImpl* channel = nullptr;
+            code = writeChannel(dim, channelName.c_str(), info.unit, info.type, f64, n, &channel);
             if (code != fwkOK) {
-                FWK_LOG("Unable to set the conversion of %s", info.name);
                 return code;
+            }
+            if (channelName == synthetic::kSpeed &&
+                (options.speedOffset != 0.0 || options.speedGain != 1.0)) {
+                const double poly[fwkArchiveChannelImpl::POLYNOMIAL_GRADE] = {options.speedOffset,
+                                                                              options.speedGain};
+                fwkVariant coefficients(fwkTYPE_FLOAT64, poly, fwkArchiveChannelImpl::POLYNOMIAL_GRADE);
+                code = channel->setPolynomial(&coefficients);
+                if (code != fwkOK) {
+                    FWK_LOG("Unable to set the conversion of %s", info.name);
+                    return code;
+                }
             }
         }
     }
@@ -358,11 +522,18 @@ _fwkCODE writeSession(const SyntheticSession& session, fwkArchiveImpl* archive)
         return fwkE_INNER;
     }
 
-    _fwkCODE code = writeTimeDim(session, group, options.slowRate, kSlowChannels,
-                                 sizeof kSlowChannels / sizeof kSlowChannels[0], 0);
+    std::vector<ChannelTable> slow{table(kSlowChannels)};
+    std::vector<ChannelTable> fast{table(kFastChannels)};
+    if (options.vehicleChannels) {
+        slow.insert(slow.end(), {table(kFastChannels), table(kPedalChannels), table(kVehicleChannels)});
+        fast.push_back(table(kPedalChannels));
+    }
+    if (options.debugMessage != nullptr) {
+        fast.push_back(table(kDebugChannels, options.debugMessage));
+    }
+    _fwkCODE code = writeTimeDim(session, group, options.slowRate, slow, 0);
     if (code == fwkOK) {
-        code = writeTimeDim(session, group, options.fastRate, kFastChannels,
-                            sizeof kFastChannels / sizeof kFastChannels[0], options.extraChannels);
+        code = writeTimeDim(session, group, options.fastRate, fast, options.extraChannels);
     }
     if (code != fwkOK) {
         return code;

@@ -19,10 +19,23 @@
 //    middle of lap `invalidLap`, data the lap index; no such type when
 //    `invalidLap` is -1).
 //
+// With `vehicleChannels`, the dynamics of the car besides: at the slow rate
+// vVehicleIC, nEngine, NGearEngaged, NGearboxMode (int32), rAccleratorPedal
+// (%), pBrake (bar), aSteeringWheel (deg), gLateral, gLongitudinal (g),
+// Distance (m since the lap's trigger), CumulativeDistance (m), aPitch, aRoll
+// (deg); at the fast rate rAccleratorPedal and pBrake too. With
+// `debugMessage`, that packed debug message's two uint32 words
+// "<message>_LS" and "<message>_MS" at the fast rate.
+//
 // Before the first trigger the car drives `leadSeconds` at the mean lap speed
 // towards the line, after the last one `tailSeconds` beyond it. Within a lap
-// the speed swings around the mean (three slow and three fast phases); every
-// lap is driven alike, so every trigger lies at the same point.
+// the speed swings around the mean (three slow and three fast phases). Every
+// lap covers the same path, so every trigger lies at the same point; with
+// `lapSpreadSeconds` the laps last differently long (a fixed pattern within
+// that spread), a slower lap losing speed mid-lap while its ends keep the
+// speed and acceleration of the others. Distance is the integral of speed,
+// lateral acceleration is speed squared times the path's curvature, gear and
+// engine speed follow the speed, the pedals its slope.
 #ifndef ORVANE_SYNTHETIC_SESSION_H
 #define ORVANE_SYNTHETIC_SESSION_H
 
@@ -45,6 +58,18 @@ constexpr const char* kLatitude = "GPS_Latitude";
 constexpr const char* kLongitude = "GPS_Longitude";
 constexpr const char* kLapTrigger = "LAP_TRIGGER";
 constexpr const char* kLapInvalid = "LAP_INVALID";
+constexpr const char* kGear = "NGearEngaged";
+constexpr const char* kGearboxMode = "NGearboxMode";
+constexpr const char* kThrottle = "rAccleratorPedal";
+constexpr const char* kBrake = "pBrake";
+constexpr const char* kSteering = "aSteeringWheel";
+constexpr const char* kLateralG = "gLateral";
+constexpr const char* kLongitudinalG = "gLongitudinal";
+constexpr const char* kLapDistance = "Distance";
+constexpr const char* kCumulativeDistance = "CumulativeDistance";
+constexpr const char* kPitch = "aPitch";
+constexpr const char* kRoll = "aRoll";
+constexpr double kGravity = 9.80665; // m/s^2 of one g
 
 // Where the items stand in a workspace built from the session.
 namespace wks {
@@ -62,24 +87,28 @@ constexpr const char* kLatitudePath = "/::SECTION_DATA::Orvane::5.000000Hz::GPS_
 } // namespace synthetic
 
 struct SyntheticSessionOptions {
-    int laps = 4;                  // timed laps: laps + 1 "LAP_TRIGGER" occurrences (1..999)
-    double lapSeconds = 80.0;      // duration of every lap (triggers fall on slots when both steps divide it)
-    double leadSeconds = 3.0;      // driving before the first trigger (0 <= lead < lap)
-    double tailSeconds = 2.0;      // driving after the last trigger
-    int invalidLap = 2;            // lap (0-based) holding the "LAP_INVALID"; -1 for none
-    double slowRate = 5.0;         // Hz of the GPS time dimension (1..1000)
-    double fastRate = 100.0;       // Hz of the speed and engine time dimension (1..1000)
+    int laps = 4;             // timed laps: laps + 1 "LAP_TRIGGER" occurrences (1..999)
+    double lapSeconds = 80.0; // duration of every lap (triggers fall on slots when both steps divide it)
+    double lapSpreadSeconds =
+        0.0;                  // laps last lapSeconds +- up to this, whole ms (0 <= spread < lapSeconds / 4)
+    double leadSeconds = 3.0; // driving before the first trigger (0 <= lead < lap)
+    double tailSeconds = 2.0; // driving after the last trigger
+    int invalidLap = 2;       // lap (0-based) holding the "LAP_INVALID"; -1 for none
+    double slowRate = 5.0;    // Hz of the GPS time dimension (1..1000)
+    double fastRate = 100.0;  // Hz of the speed and engine time dimension (1..1000)
     double semiAxisEastM = 700.0;  // ellipse half-width, metres
     double semiAxisNorthM = 350.0; // ellipse half-height, metres
     double centreLatDeg = 47.0;
     double centreLonDeg = 8.0;
     const char* carModel = "ZX7";
     const char* driver = "Test Driver";
-    int meteo = 1;                     // 0 sun, 1 clouds, 2 rain, 3 heavy rain, 4 snow
-    const char* time = "202612161030"; // yyyyMMddhhmm
-    double speedOffset = 0.0;          // vVehicleIC's conversion: km/h = offset + gain * raw
-    double speedGain = 1.0;            // (non-zero)
-    int extraChannels = 0;             // "auxNNN" channels of the 100 Hz dimension (0..999)
+    int meteo = 1;                      // 0 sun, 1 clouds, 2 rain, 3 heavy rain, 4 snow
+    const char* time = "202612161030";  // yyyyMMddhhmm
+    double speedOffset = 0.0;           // vVehicleIC's conversion: km/h = offset + gain * raw
+    double speedGain = 1.0;             // (non-zero)
+    int extraChannels = 0;              // "auxNNN" channels of the 100 Hz dimension (0..999)
+    bool vehicleChannels = false;       // the dynamics channels (above)
+    const char* debugMessage = nullptr; // packed debug message written at the fast rate, or none
 };
 
 // Short sessions of `laps` laps of 20 s, lap 1 invalid when there are
@@ -93,6 +122,17 @@ struct SyntheticSample {
     double engineRpm;
     double latitudeDeg;
     double longitudeDeg;
+    double lapDistanceM;    // since the current lap's trigger (the session start before the first)
+    double curvature;       // of the path here, 1/m (positive: turning left)
+    double accelerationMs2; // slope of the speed, m/s^2
+    double lateralG;        // speed^2 * curvature, g
+    double longitudinalG;   // accelerationMs2, g
+    int gear;               // 1..6
+    double throttlePercent; // 0..100
+    double brakeBar;        // 0..120
+    double steeringDeg;
+    double pitchDeg;
+    double rollDeg;
 };
 
 class SyntheticSession {
@@ -112,6 +152,8 @@ public:
     double trackLengthMm() const { return m_lapMm; }
     // Time of "LAP_TRIGGER" occurrence k (0..laps), ms.
     unsigned int lapTriggerMs(int k) const;
+    // Duration of lap k (0..laps-1), ms.
+    unsigned int lapMs(int k) const { return lapTriggerMs(k + 1) - lapTriggerMs(k); }
     // Time of the "LAP_INVALID" occurrence (inside lap invalidLap), ms.
     unsigned int invalidMs() const;
     // Session length in ms; the time dimensions cover [0, durationMs()).
@@ -124,21 +166,30 @@ public:
     static std::string timeDimName(double rate);
 
     SyntheticSample sampleAt(double ms) const;
+    // Position of the point `trackMetres` after the line along the circuit.
+    void positionAt(double trackMetres, double* latitudeDeg, double* longitudeDeg) const;
     // The raw value stored for a speed (km/h), as a float32 holds it.
     float32_t rawSpeed(double kmh) const;
     // Name of extra channel k (0-based): "aux001" for k = 0.
     static std::string extraChannelName(int k);
     // Sample of extra channel k at a moment: the engine speed plus k.
     static double extraValue(const SyntheticSample& sample, int k) { return sample.engineRpm + k; }
+    // The two words of the debug message at a moment: the engine speed, and
+    // the gear with the throttle in the next byte.
+    static unsigned int debugWordLs(const SyntheticSample& sample);
+    static unsigned int debugWordMs(const SyntheticSample& sample);
 
 private:
     double trackMetresToXY(double s, double* north) const;
+    double curvatureAt(double s) const;
+    void fillVehicle(double speedMs, double accelerationMs2, SyntheticSample* out) const;
 
     SyntheticSessionOptions m_options;
     std::string m_problem;
-    std::vector<double> m_x; // circuit polyline, metres east of the centre
-    std::vector<double> m_y; // metres north
-    std::vector<double> m_s; // arc length at each vertex, metres
+    std::vector<double> m_x;        // circuit polyline, metres east of the centre
+    std::vector<double> m_y;        // metres north
+    std::vector<double> m_s;        // arc length at each vertex, metres
+    std::vector<double> m_lapStart; // time of trigger k (0..laps), s
     double m_lapM = 0.0;
     double m_lapMm = 0.0;
 };

@@ -294,6 +294,39 @@ TEST_F(SyntheticSessionTest, OtherShapesOfSession)
     EXPECT_EQ(data, (std::vector<unsigned long long>{0, 1}));
 }
 
+// Laps of different times: each still covers exactly one lap, and speed and
+// its slope run on smoothly across every inner trigger.
+TEST(SyntheticSessionModel, LapsOfDifferentTimes)
+{
+    SyntheticSessionOptions options;
+    options.laps = 6;
+    options.lapSpreadSeconds = 2.0;
+    const SyntheticSession session(options);
+    ASSERT_TRUE(session.problem().empty()) << session.problem();
+    std::vector<unsigned int> laps;
+    for (int k = 0; k < options.laps; ++k) {
+        laps.push_back(session.lapMs(k));
+        EXPECT_NEAR(session.lapMs(k), 80000.0, 2000.0);
+        const double lapMm = session.sampleAt(session.lapTriggerMs(k + 1)).distanceMm -
+                             session.sampleAt(session.lapTriggerMs(k)).distanceMm;
+        EXPECT_NEAR(lapMm, session.trackLengthMm(), 1.0) << "lap " << k;
+    }
+    std::sort(laps.begin(), laps.end());
+    EXPECT_EQ(std::adjacent_find(laps.begin(), laps.end()), laps.end());
+    for (int k = 1; k < options.laps; ++k) {
+        const double at = session.lapTriggerMs(k);
+        const SyntheticSample before = session.sampleAt(at - 1.0);
+        const SyntheticSample after = session.sampleAt(at + 1.0);
+        EXPECT_NEAR(before.speedKmh, after.speedKmh, 0.05) << "trigger " << k;
+        EXPECT_NEAR(before.accelerationMs2, after.accelerationMs2, 0.05) << "trigger " << k;
+        EXPECT_GT(before.lapDistanceM, session.trackLengthMm() / 1000.0 - 1.0);
+        EXPECT_LT(after.lapDistanceM, 1.0);
+    }
+    // The event of the invalid lap stays inside its lap.
+    EXPECT_GT(session.invalidMs(), session.lapTriggerMs(options.invalidLap));
+    EXPECT_LT(session.invalidMs(), session.lapTriggerMs(options.invalidLap + 1));
+}
+
 // A raw speed with its conversion, and auxiliary channels behind the others.
 TEST_F(SyntheticSessionTest, SpeedConversionAndExtraChannels)
 {
@@ -347,6 +380,12 @@ TEST_F(SyntheticSessionTest, UnwritableOptionsAreRefused)
         {[](SyntheticSessionOptions& s) { s.driver = nullptr; }, "carModel or driver null"},
         {[](SyntheticSessionOptions& s) { s.speedGain = 0.0; }, "speed conversion not finite or of gain 0"},
         {[](SyntheticSessionOptions& s) { s.extraChannels = 1000; }, "extraChannels outside 0..999"},
+        {[](SyntheticSessionOptions& s) { s.lapSpreadSeconds = s.lapSeconds / 4.0; },
+         "lapSpreadSeconds outside [0, lapSeconds / 4)"},
+        {[](SyntheticSessionOptions& s) { s.lapSpreadSeconds = -0.5; },
+         "lapSpreadSeconds outside [0, lapSeconds / 4)"},
+        {[](SyntheticSessionOptions& s) { s.debugMessage = ""; },
+         "debugMessage empty or longer than 64 characters"},
         {[](SyntheticSessionOptions& s) {
              s.laps = 900;
              s.semiAxisEastM = 20000.0;

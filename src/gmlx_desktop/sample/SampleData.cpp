@@ -1,0 +1,113 @@
+// Writer of the sample data (see SampleData.h).
+#include "sample/SampleData.h"
+
+#include "Model/FwkText.h"
+#include "Model/WorkspaceDataModel.h"
+#include "View/TrackWidget/gpxhandler.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace SampleData {
+
+namespace {
+
+constexpr double kTrackPointSpacingM = 5.0; // below the loop's closing gap
+
+// The circuit's track from the start line, one point every few metres, the
+// sector lines at a third and two thirds of the lap.
+bool writeTrack(const SyntheticSession& session, const QString& path, QString* error)
+{
+    const double lapM = session.trackLengthMm() / 1000.0;
+    const int count = static_cast<int>(lapM / kTrackPointSpacingM);
+    QList<GeoCoordinate> points;
+    for (int i = 0; i < count; ++i) {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        session.positionAt(i * lapM / count, &latitude, &longitude);
+        points.append(GeoCoordinate(latitude, longitude, 8, 0.9));
+    }
+    QList<int> sectors;
+    for (int k = 1; k < kSectors; ++k) {
+        sectors.append(k * count / kSectors);
+    }
+    GpxHandler track;
+    track.createGpx(QString::fromLatin1(kCircuit), points, sectors, -1);
+    if (!track.saveGpx(path)) {
+        *error = QStringLiteral("Unable to write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool writeSession(const SyntheticSessionOptions& options, const QString& path, QString* error)
+{
+    QFile::remove(path);
+    if (writeSyntheticSession(FwkText::toFwkFile(path).constData(), options) != fwkOK) {
+        *error = QStringLiteral("Unable to write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool writeWorkspace(WorkspaceDataModel* model, const QString& path, const QString& archive, QString* error)
+{
+    QFile::remove(path);
+    if (!model->buildWorkspace(path, archive)) {
+        *error = QStringLiteral("Unable to build %1 from %2").arg(path, archive);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SyntheticSessionOptions sessionOptions(bool kwtr)
+{
+    SyntheticSessionOptions options;
+    options.laps = kLaps;
+    options.lapSeconds = 80.0;
+    options.lapSpreadSeconds = 1.5;
+    options.leadSeconds = 3.0;
+    options.tailSeconds = 2.0;
+    options.invalidLap = kInvalidLap;
+    options.semiAxisEastM = 700.0;
+    options.semiAxisNorthM = 350.0;
+    options.centreLatDeg = 44.3421;
+    options.centreLonDeg = 11.7136;
+    options.carModel = kwtr ? kKwtrCarModel : kCarModel;
+    options.driver = "Sample Driver";
+    options.meteo = 1;
+    options.time = kwtr ? "202612161430" : "202612161030";
+    options.vehicleChannels = true;
+    options.debugMessage = kwtr ? kDebugMessage : nullptr;
+    return options;
+}
+
+QString circuitFolder(const QString& outDir)
+{
+    return QDir(outDir).filePath(QStringLiteral("sample/") + QLatin1String(kCircuit));
+}
+
+bool write(const QString& outDir, QString* error)
+{
+    const QDir out(outDir);
+    const QString folder = circuitFolder(outDir);
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("Unable to create %1").arg(folder);
+        return false;
+    }
+    const QString session = QDir(folder).filePath(QLatin1String(kSessionFile));
+    const QString kwtrSession = QDir(folder).filePath(QLatin1String(kKwtrSessionFile));
+    if (!writeSession(sessionOptions(false), session, error) ||
+        !writeSession(sessionOptions(true), kwtrSession, error) ||
+        !writeTrack(SyntheticSession(sessionOptions(false)), QDir(folder).filePath(QLatin1String(kTrackFile)),
+                    error)) {
+        return false;
+    }
+    WorkspaceDataModel model;
+    return writeWorkspace(&model, out.filePath(QLatin1String(kWorkspaceFile)), session, error) &&
+           writeWorkspace(&model, out.filePath(QLatin1String(kKwtrWorkspaceFile)), kwtrSession, error);
+}
+
+} // namespace SampleData

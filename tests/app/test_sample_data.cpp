@@ -1,0 +1,372 @@
+// The sample data written at build time: sessions whose channels agree with
+// each other as physics wants, laps and their events, the circuit's track and
+// the factory workspaces, all opened the way the application opens them.
+#include "AppTestSupport.h"
+#include "Model/FwkText.h"
+#include "Model/WorkspaceDataModel.h"
+#include "View/KWTR_MessageManager.h"
+#include "View/TrackWidget/geographicutils.h"
+#include "View/TrackWidget/gpxhandler.h"
+#include "fwkArchiveImpl.h"
+#include "sample/SampleData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+const QString kDataDir = QStringLiteral(GMLX_SAMPLE_DATA_DIR);
+const char* const kSlow = "5.000000Hz";
+const char* const kFast = "100.000000Hz";
+
+QString circuitFile(const char* name)
+{
+    return QDir(SampleData::circuitFolder(kDataDir)).filePath(QLatin1String(name));
+}
+
+// All samples of a channel of the session's group, as doubles.
+std::vector<double> readAll(fwkArchiveImpl* archive, const char* dim, const char* name)
+{
+    std::vector<double> out;
+    fwkArchiveGroupImpl* group = archive->getGroup(synthetic::kGroup);
+    fwkArchiveTimeDimImpl* timeDim = group == nullptr ? nullptr : group->getTimeDim(dim);
+    fwkArchiveChannelImpl* channel = timeDim == nullptr ? nullptr : timeDim->getChannel(name);
+    if (channel == nullptr)
+        return out;
+    fwkVariant values;
+    if (channel->read(0, timeDim->getLength(), &values) != fwkOK)
+        return out;
+    out.resize(timeDim->getLength());
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = values.getAs<double>(i, 0);
+    return out;
+}
+
+// Metres east and north of a reference point (equirectangular: exact enough
+// over a circuit).
+struct Local {
+    double east;
+    double north;
+};
+
+Local toLocal(double latitude, double longitude, double refLatitude)
+{
+    const double radius = 6371000.0;
+    const double toRad = M_PI / 180.0;
+    return {longitude * toRad * radius * std::cos(refLatitude * toRad), latitude * toRad * radius};
+}
+
+// Curvature of the circle through three points (1/m).
+double curvature(const Local& a, const Local& b, const Local& c)
+{
+    const double ab = std::hypot(b.east - a.east, b.north - a.north);
+    const double bc = std::hypot(c.east - b.east, c.north - b.north);
+    const double ca = std::hypot(a.east - c.east, a.north - c.north);
+    const double cross = (b.east - a.east) * (c.north - a.north) - (b.north - a.north) * (c.east - a.east);
+    return 2.0 * cross / (ab * bc * ca);
+}
+
+} // namespace
+
+class TestSampleData : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void sessionAttributesAndChannels_data();
+    void sessionAttributesAndChannels();
+    void lapsAndEvents();
+    void physicsAgree();
+    void fastAndSlowAgree();
+    void trackMarkers();
+    void workspacesOpen_data();
+    void workspacesOpen();
+
+private:
+    fwkArchiveImpl m_archive;
+};
+
+void TestSampleData::init()
+{
+    QVERIFY(m_archive.open(FwkText::toFwkFile(circuitFile(SampleData::kSessionFile)).constData(), 1) ==
+            fwkOK);
+}
+
+void TestSampleData::cleanup()
+{
+    m_archive.close();
+}
+
+void TestSampleData::sessionAttributesAndChannels_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("debugMessage");
+    QTest::newRow("MX11") << SampleData::kSessionFile << QString();
+    QTest::newRow("MX31R") << SampleData::kKwtrSessionFile << SampleData::kDebugMessage;
+}
+
+void TestSampleData::sessionAttributesAndChannels()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, debugMessage);
+    fwkArchiveImpl archive;
+    QCOMPARE(archive.open(FwkText::toFwkFile(circuitFile(file.toLatin1().constData())).constData(), 1),
+             fwkOK);
+    fwkArchiveGroupImpl* group = archive.getGroup(synthetic::kGroup);
+    QVERIFY(group != nullptr);
+    // Their values are read through the data model in workspacesOpen.
+    for (const char* name : {synthetic::kCarModel, synthetic::kDriver, synthetic::kTime, synthetic::kMeteo,
+                             synthetic::kTrackLength})
+        QVERIFY2(group->getAttribute(name) != nullptr, name);
+
+    const char* const slow[] = {
+        "GPS_Latitude",       "GPS_Longitude", "vVehicleIC",     "nEngine",  "NGearEngaged",  "NGearboxMode",
+        "rAccleratorPedal",   "pBrake",        "aSteeringWheel", "gLateral", "gLongitudinal", "Distance",
+        "CumulativeDistance", "aPitch",        "aRoll"};
+    QStringList fast = {"vVehicleIC", "nEngine", "rAccleratorPedal", "pBrake"};
+    if (!debugMessage.isEmpty())
+        fast << debugMessage + "_LS" << debugMessage + "_MS";
+    const unsigned long slowLength = group->getTimeDim(kSlow)->getLength();
+    const unsigned long fastLength = group->getTimeDim(kFast)->getLength();
+    QVERIFY(fastLength > (slowLength - 1) * 20 && fastLength <= slowLength * 20);
+    for (const char* name : slow)
+        QVERIFY2(readAll(&archive, kSlow, name).size() == slowLength, name);
+    for (const QString& name : qAsConst(fast))
+        QVERIFY2(readAll(&archive, kFast, name.toLatin1().constData()).size() == fastLength,
+                 qPrintable(name));
+    // The debug words sit where the application recognises a debug message.
+    if (!debugMessage.isEmpty()) {
+        const QString path = QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz::") + debugMessage + "_LS";
+        QCOMPARE(KWTR_MessageManager::getMessageFromChannelPath(path), KWTR_MSG_NCM_DBG_MOT_TRQ);
+    }
+    archive.close();
+}
+
+void TestSampleData::lapsAndEvents()
+{
+    fwkArchiveGroupImpl* group = m_archive.getGroup(synthetic::kGroup);
+    fwkList<unsigned int> times;
+    fwkList<unsigned long long> data;
+    QCOMPARE(group->getEventOccurrences(synthetic::kLapTrigger, &times, &data, 0), fwkOK);
+    const int laps = times.count() - 1;
+    QVERIFY2(laps >= 6 && laps <= 8, qPrintable(QString::number(laps)));
+    std::vector<unsigned int> lapMs;
+    for (int k = 0; k <= laps; ++k) {
+        QCOMPARE(data.at(k), static_cast<unsigned long long>(k));
+        if (k > 0)
+            lapMs.push_back(times.at(k) - times.at(k - 1));
+    }
+    // Slightly different lap times: all distinct, within a few seconds.
+    const auto [fastest, slowest] = std::minmax_element(lapMs.begin(), lapMs.end());
+    QVERIFY(*slowest - *fastest <= 4000);
+    std::vector<unsigned int> sorted = lapMs;
+    std::sort(sorted.begin(), sorted.end());
+    QVERIFY(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+
+    fwkList<unsigned int> invalidTimes;
+    fwkList<unsigned long long> invalidData;
+    QCOMPARE(group->getEventOccurrences(synthetic::kLapInvalid, &invalidTimes, &invalidData, 0), fwkOK);
+    QCOMPARE(invalidTimes.count(), 1);
+    const int lap = static_cast<int>(invalidData.at(0));
+    QVERIFY(lap >= 0 && lap < laps);
+    QVERIFY(invalidTimes.at(0) > times.at(lap) && invalidTimes.at(0) < times.at(lap + 1));
+
+    // The lap distance restarts at every trigger and covers one lap.
+    const std::vector<double> lapDistance = readAll(&m_archive, kSlow, synthetic::kLapDistance);
+    const double trackM = SyntheticSession(SampleData::sessionOptions(false)).trackLengthMm() / 1000.0;
+    fwkArchiveTimeDimImpl* slow = group->getTimeDim(kSlow);
+    for (int k = 1; k < laps; ++k) {
+        const unsigned long at = slow->getTimeslot(times.at(k), 0);
+        QVERIFY(lapDistance[at] < 60.0);
+        QVERIFY(std::fabs(lapDistance[at - 1] - trackM) < 60.0);
+    }
+}
+
+void TestSampleData::physicsAgree()
+{
+    const std::vector<double> lat = readAll(&m_archive, kSlow, synthetic::kLatitude);
+    const std::vector<double> lon = readAll(&m_archive, kSlow, synthetic::kLongitude);
+    const std::vector<double> speed = readAll(&m_archive, kSlow, synthetic::kSpeed);
+    const std::vector<double> latG = readAll(&m_archive, kSlow, synthetic::kLateralG);
+    const std::vector<double> longG = readAll(&m_archive, kSlow, synthetic::kLongitudinalG);
+    const std::vector<double> distance = readAll(&m_archive, kSlow, synthetic::kCumulativeDistance);
+    const std::vector<double> gear = readAll(&m_archive, kSlow, synthetic::kGear);
+    const std::vector<double> rpm = readAll(&m_archive, kSlow, synthetic::kEngine);
+    const std::vector<double> throttle = readAll(&m_archive, kSlow, synthetic::kThrottle);
+    const std::vector<double> brake = readAll(&m_archive, kSlow, synthetic::kBrake);
+    const size_t n = lat.size();
+    QVERIFY(n > 2000);
+    const double dt = 0.2;
+
+    // Lateral acceleration is v^2 times the curvature of the GPS path.
+    std::vector<Local> xy(n);
+    for (size_t i = 0; i < n; ++i)
+        xy[i] = toLocal(lat[i], lon[i], lat[0]);
+    double worst = 0.0;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const double v = speed[i] / 3.6;
+        const double expected = v * v * curvature(xy[i - 1], xy[i], xy[i + 1]) / synthetic::kGravity;
+        worst = std::max(worst, std::fabs(latG[i] - expected) / (0.02 + std::fabs(expected)));
+    }
+    QVERIFY2(worst < 0.05, qPrintable(QString::number(worst)));
+
+    // The distance is the integral of the speed, and the GPS path follows it.
+    double integral = 0.0;
+    double maxStepError = 0.0;
+    for (size_t i = 1; i < n; ++i) {
+        const double step = (speed[i - 1] + speed[i]) / 2.0 / 3.6 * dt;
+        integral += step;
+        const double chord = std::hypot(xy[i].east - xy[i - 1].east, xy[i].north - xy[i - 1].north);
+        maxStepError = std::max(maxStepError, std::fabs(chord - (distance[i] - distance[i - 1])));
+    }
+    const double driven = distance[n - 1] - distance[0];
+    QVERIFY2(std::fabs(integral - driven) < 0.001 * driven,
+             qPrintable(QString("%1 %2").arg(integral).arg(driven)));
+    QVERIFY2(maxStepError < 0.1, qPrintable(QString::number(maxStepError)));
+
+    // Gear and engine speed follow the speed: a faster sample is never in a
+    // lower gear, and within one gear the engine turns faster.
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return speed[a] < speed[b]; });
+    for (size_t k = 1; k < n; ++k) {
+        const size_t a = order[k - 1];
+        const size_t b = order[k];
+        QVERIFY(gear[b] >= gear[a]);
+        if (gear[b] == gear[a])
+            QVERIFY(rpm[b] >= rpm[a] - 1.0);
+    }
+    QVERIFY(*std::min_element(gear.begin(), gear.end()) >= 1);
+    QVERIFY(*std::max_element(gear.begin(), gear.end()) > *std::min_element(gear.begin(), gear.end()));
+
+    fwkList<unsigned int> times;
+    fwkList<unsigned long long> data;
+    QCOMPARE(
+        m_archive.getGroup(synthetic::kGroup)->getEventOccurrences(synthetic::kLapTrigger, &times, &data, 0),
+        fwkOK);
+    const std::pair<unsigned int, unsigned int> triggers(times.at(0), times.at(times.count() - 1));
+
+    // Pedals follow the slope of the speed: never both, brakes only while
+    // slowing, full throttle only while gaining speed; longitudinal g is the
+    // slope.
+    int braking = 0;
+    int accelerating = 0;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const double slope = (speed[i + 1] - speed[i - 1]) / 3.6 / (2.0 * dt);
+        QVERIFY(!(throttle[i] > 0.0 && brake[i] > 0.0));
+        // The car leaves its steady speed at the first trigger and takes it
+        // up again at the last: the slope steps there.
+        const bool step = std::abs(static_cast<long>(i * 200) - static_cast<long>(triggers.first)) <= 200 ||
+                          std::abs(static_cast<long>(i * 200) - static_cast<long>(triggers.second)) <= 200;
+        QVERIFY(step || std::fabs(longG[i] * synthetic::kGravity - slope) < 0.1);
+        if (brake[i] > 0.5) {
+            QVERIFY(slope < 0.0);
+            ++braking;
+        }
+        if (throttle[i] > 99.0) {
+            QVERIFY(slope > 0.0);
+            ++accelerating;
+        }
+    }
+    QVERIFY(braking > 100 && accelerating > 100);
+}
+
+void TestSampleData::fastAndSlowAgree()
+{
+    for (const char* name :
+         {synthetic::kSpeed, synthetic::kEngine, synthetic::kThrottle, synthetic::kBrake}) {
+        const std::vector<double> slow = readAll(&m_archive, kSlow, name);
+        const std::vector<double> fast = readAll(&m_archive, kFast, name);
+        QVERIFY(!slow.empty() && fast.size() > 20 * (slow.size() - 1));
+        for (size_t i = 0; i < slow.size() && 20 * i < fast.size(); ++i)
+            QVERIFY2(std::fabs(slow[i] - fast[20 * i]) < 1e-3, name);
+    }
+}
+
+void TestSampleData::trackMarkers()
+{
+    GpxHandler track;
+    QVERIFY(track.openGpx(circuitFile(SampleData::kTrackFile)));
+    QCOMPARE(track.trackName(), QString::fromLatin1(SampleData::kCircuit));
+    QVERIFY(track.isClosed());
+    const double trackM = SyntheticSession(SampleData::sessionOptions(false)).trackLengthMm() / 1000.0;
+    QVERIFY(std::fabs(track.getLength() - trackM) < 0.005 * trackM);
+    // Start (on a closed circuit also the finish: it carries the full
+    // length), then the two sector lines at a third and two thirds.
+    const QList<GeoCoordinateOnTrack> markers = track.getMarkersWithDistance();
+    QCOMPARE(markers.size(), SampleData::kSectors);
+    QVERIFY(std::fabs(markers[0].distance() - track.getLength()) < 1e-6);
+    for (int k = 1; k < SampleData::kSectors; ++k)
+        QVERIFY(std::fabs(markers[k].distance() - k * trackM / SampleData::kSectors) < 10.0);
+    // The start line lies where the session's laps begin.
+    const std::vector<double> lat = readAll(&m_archive, kSlow, synthetic::kLatitude);
+    const std::vector<double> lon = readAll(&m_archive, kSlow, synthetic::kLongitude);
+    fwkArchiveTimeDimImpl* slow = m_archive.getGroup(synthetic::kGroup)->getTimeDim(kSlow);
+    fwkList<unsigned int> times;
+    fwkList<unsigned long long> data;
+    QCOMPARE(
+        m_archive.getGroup(synthetic::kGroup)->getEventOccurrences(synthetic::kLapTrigger, &times, &data, 0),
+        fwkOK);
+    const unsigned long at = slow->getTimeslot(times.at(1), 0);
+    QVERIFY(haversine(markers[0], GeoCoordinate(lat[at], lon[at], 0, 0.0)) < 60.0);
+}
+
+void TestSampleData::workspacesOpen_data()
+{
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QString>("carModel");
+    QTest::newRow("default") << SampleData::kWorkspaceFile << SampleData::kSessionFile
+                             << SampleData::kCarModel;
+    QTest::newRow("kwtr") << SampleData::kKwtrWorkspaceFile << SampleData::kKwtrSessionFile
+                          << SampleData::kKwtrCarModel;
+}
+
+void TestSampleData::workspacesOpen()
+{
+    QFETCH(QString, workspace);
+    QFETCH(QString, session);
+    QFETCH(QString, carModel);
+    // Work on copies: opening a workspace may write it.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString circuit = dir.filePath(SampleData::kCircuit);
+    QVERIFY(QDir().mkpath(circuit));
+    const QString wks = dir.filePath(workspace);
+    const QString archive = QDir(circuit).filePath(session);
+    QVERIFY(QFile::copy(QDir(kDataDir).filePath(workspace), wks));
+    QVERIFY(QFile::copy(circuitFile(session.toLatin1().constData()), archive));
+    QVERIFY(QFile::copy(circuitFile(SampleData::kTrackFile), QDir(circuit).filePath(SampleData::kTrackFile)));
+    QVERIFY(QDir().mkpath(dir.filePath("derived")));
+
+    auto* model = new WorkspaceDataModel;
+    QCOMPARE(model->openWorkspace(wks), 0);
+    QCOMPARE(model->openArchive(archive, dir.filePath("derived"), 0, true), 0);
+    QCOMPARE(model->getCarModel(0), carModel);
+    QVERIFY(!model->getDriver(0).isEmpty());
+    QCOMPARE(model->getTime(0).size(), 12);
+    const double trackM = SyntheticSession(SampleData::sessionOptions(false)).trackLengthMm() / 1000.0;
+    QVERIFY(std::fabs(model->getTrackLength(0) / 1000.0 - trackM) < 1.0);
+    for (const char* path : {"/::SECTION_DATA::Orvane::5.000000Hz::gLateral",
+                             "/::SECTION_DATA::Orvane::5.000000Hz::NGearEngaged",
+                             "/::SECTION_DATA::Orvane::100.000000Hz::pBrake"})
+        QVERIFY2(model->matchPath(QString::fromLatin1(path), QModelIndex()) != nullptr, path);
+    QVERIFY(model->hasGPX());
+    QCOMPARE(model->getMarkers().size(), SampleData::kSectors);
+    QVERIFY(model->closeArchive(0, true));
+    QVERIFY(model->closeWorkspace());
+    delete model;
+    AppTestSupport::flushDeferred();
+}
+
+ORVANE_QTEST_MAIN(TestSampleData)
+#include "test_sample_data.moc"
