@@ -26,6 +26,7 @@ private slots:
     void defaultsOfMissingOrEmptyFile();
     void valuesOfAnotherTypeReadAsDefaults();
     void writtenValuesReadBack();
+    void writesOverAFileThatDoesNotParse();
     void closedSlotsResetTheirKeys();
     void carModelStoredWhenAbsent();
     void supportedLanguage();
@@ -201,6 +202,20 @@ void TestSettings::writtenValuesReadBack()
     QCOMPARE(stored("language", "language").toString(), QStringLiteral("Italiano"));
     QCOMPARE(stored("measureUnits", "temperature").toString(), QString::fromUtf8("\u00b0F"));
     QCOMPARE(stored("directories", "dataDir").toString(), QStringLiteral("/data"));
+}
+
+void TestSettings::writesOverAFileThatDoesNotParse()
+{
+    // QSettings keeps the parse error as its status after the write.
+    writeIni("[dataSession]\nsessionLap=4\nno equals sign\n[carIdInfo\ncarId=MX31R\n");
+    const AppSettings settings;
+    QCOMPARE(settings.session().sessionLap, 4);
+    QVERIFY(settings.setSession(QStringLiteral("/data/a.hdf5")));
+    QVERIFY(settings.addRecentArchive(QStringLiteral("/data/a.hdf5")));
+    QCOMPARE(settings.session().session, QStringLiteral("/data/a.hdf5"));
+    QCOMPARE(settings.session().sessionLap, 4);
+    QCOMPARE(settings.recentArchives(), QStringList({QStringLiteral("/data/a.hdf5")}));
+    QCOMPARE(stored("dataSession", "session").toString(), QStringLiteral("/data/a.hdf5"));
 }
 
 void TestSettings::closedSlotsResetTheirKeys()

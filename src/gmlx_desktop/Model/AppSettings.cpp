@@ -107,7 +107,16 @@ bool store(const QString& file, const char* group, Values values)
     }
     settings.endGroup();
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    // The first error sticks: a file that did not parse (FormatError) is
+    // still rewritten, with what could be read, when it is writable.
+    switch (settings.status()) {
+    case QSettings::NoError:
+        return true;
+    case QSettings::FormatError:
+        return QFileInfo(file).isWritable();
+    default:
+        return false;
+    }
 }
 
 // The folder in use for a stored folder text: the stored folder when it

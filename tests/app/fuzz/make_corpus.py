@@ -123,6 +123,7 @@ def settings_seeds():
         "[measureUnits]\ndistance=@Invalid()\ntemperature=@Size(1 1)\npressure=bar\n"
         "[Recent%20List]\nrecentArchiveList=@Point(5 5)\nrecentWorkspaceList=@Invalid()\n"
         "[carIdInfo]\ncarId=\n[language]\nlanguage=Deutsch\n").encode("latin-1"))
+    write(t, "does_not_parse", b"[dataSession]\nsessionLap=4\nno equals sign\n[carIdInfo\ncarId=MX31R\n")
     write(t, "escapes_and_utf8", (
         "[dataSession]\nsession=\"/data/Stra\\xdf\\x65/run, 1.hdf5\"\n"
         "referenceSession=@@literal\nsessionLap=\"3\"\n"
