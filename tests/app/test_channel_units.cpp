@@ -132,7 +132,7 @@ void TestChannelUnits::initTestCase()
     QVERIFY(m_home->isValid());
     qputenv("HOME", QFile::encodeName(m_home->path()));
     QCOMPARE(QDir::homePath(), m_home->path());
-    QVERIFY(QDir().mkpath(AppConstants::userFolder()));
+    QVERIFY(QDir().mkpath(AppConstants::USER_DIR()));
 
     QVERIFY(m_folder.create());
     m_model = m_folder.model();

@@ -180,7 +180,7 @@ private:
 
 void TestExplorer::initTestCase()
 {
-    QVERIFY(QDir().mkpath(AppConstants::userFolder()));
+    QVERIFY(QDir().mkpath(AppConstants::USER_DIR()));
 }
 
 void TestExplorer::init()

@@ -1,5 +1,6 @@
 #include "Model/gmlxWorkspaceModelWrapper.h"
 
+#include "Model/AppSettings.h"
 #include "Model/FwkText.h"
 #include "fwkArchiveImpl.h"
 #include "fwkPath.h"
@@ -7,7 +8,6 @@
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QDebug>
-#include <QSettings>
 
 #include <cmath>
 #include <iterator>
@@ -43,14 +43,14 @@ QString degree()
     return QString(QChar(0x00B0));
 }
 
-QString celsius()
+const QString& celsius()
 {
-    return degree() + QLatin1Char('C');
+    return AppSettings::celsius();
 }
 
-QString fahrenheit()
+const QString& fahrenheit()
 {
-    return degree() + QLatin1Char('F');
+    return AppSettings::fahrenheit();
 }
 
 bool isOneOf(const QString& name, const char* const* names, size_t count)
@@ -234,15 +234,10 @@ GMLXChannel::GMLXChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, con
 
 void GMLXChannel::updateUnits()
 {
-    QSettings settings(AppConstants::SETTINGS_FILE(), QSettings::IniFormat);
-    settings.beginGroup(QLatin1String(AppConstants::MEASURE_UNITS_GROUP));
-    m_distanceUnit =
-        settings.value(QLatin1String(AppConstants::DISTANCE_UNIT_KEY), QStringLiteral("metres")).toString();
-    m_temperatureUnit =
-        settings.value(QLatin1String(AppConstants::TEMPERATURE_UNIT_KEY), celsius()).toString();
-    m_pressureUnit =
-        settings.value(QLatin1String(AppConstants::PRESSURE_UNIT_KEY), QStringLiteral("bar")).toString();
-    settings.endGroup();
+    const AppSettings::Units units = AppSettings().units(QStringLiteral("bar"));
+    m_distanceUnit = units.distance;
+    m_temperatureUnit = units.temperature;
+    m_pressureUnit = units.pressure;
 }
 
 GMLXChannel::Quantity GMLXChannel::quantity() const

@@ -1,12 +1,16 @@
 #include "appFuzzTargets.h"
 
+#include "Model/AppSettings.h"
 #include "View/KWTR_MessageManager.h"
 #include "View/TrackWidget/gpxhandler.h"
 #include "fwkArchiveQueryManagerImpl.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <cmath>
@@ -198,5 +202,85 @@ int fuzzGpxReader(const uint8_t* data, size_t size)
     checkReadsBack(h, h.gpx(), "after setOppositeDirection the document holds another track");
     h.setTrackName(QStringLiteral("fuzz & <name>"));
     checkReadsBack(h, h.gpx(), "after setTrackName the document holds another track");
+    return 0;
+}
+
+namespace {
+
+void checkRecent(const QStringList& list, const QString& first, const char* what)
+{
+    if (list.size() > AppConstants::MAX_RECENT_FILES || list.isEmpty() || list.first() != first ||
+        list.count(first) != 1)
+        broken("settings", what);
+}
+
+} // namespace
+
+int fuzzSettings(const uint8_t* data, size_t size)
+{
+    const char* target = "settings";
+    // A folder of its own per input: QSettings caches a file by name, size
+    // and time stamp, which two inputs may share.
+    static QTemporaryDir root;
+    static unsigned run = 0;
+    QDir folder(root.path());
+    const QString name = QString::number(run++);
+    if (!root.isValid() || !folder.mkdir(name) || !folder.cd(name))
+        broken(target, "no temporary folder");
+    QFile file(folder.filePath(QStringLiteral("settings3.ini")));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) !=
+            static_cast<qint64>(size))
+        broken(target, "the input cannot be written");
+    file.close();
+
+    const AppSettings settings(file.fileName());
+    const AppSettings::Window window = settings.window();
+    const AppSettings::Session session = settings.session();
+    const AppSettings::Folders folders = settings.folders();
+    const AppSettings::Units units = settings.units();
+    const QString language = settings.language();
+    const QString carModel = settings.carModelStoringDefault();
+    const QStringList archives = settings.recentArchives();
+    const QStringList workspaces = settings.recentWorkspaces();
+    if (archives.size() > AppConstants::MAX_RECENT_FILES ||
+        workspaces.size() > AppConstants::MAX_RECENT_FILES)
+        broken(target, "a recent list longer than its bound");
+
+    // What was read, written back, reads back the same.
+    if (!settings.setWindow(window) || !settings.setSession(session.session) ||
+        !settings.setSessionLap(session.sessionLap) || !settings.setUnits(units) ||
+        !settings.setLanguage(language) || !settings.setCarModel(carModel) ||
+        !settings.setDataDir(folders.dataDir) || !settings.setDerivedDir(folders.derivedDir))
+        broken(target, "a write failed");
+    const AppSettings::Window w = settings.window();
+    if (w.pos != window.pos || w.size != window.size || w.state != window.state ||
+        w.isMaximized != window.isMaximized)
+        broken(target, "the window reads back otherwise");
+    const AppSettings::Session s = settings.session();
+    if (s.session != session.session || s.sessionLap != session.sessionLap)
+        broken(target, "the session reads back otherwise");
+    const AppSettings::Units u = settings.units();
+    if (u.distance != units.distance || u.temperature != units.temperature || u.pressure != units.pressure)
+        broken(target, "the units read back otherwise");
+    const AppSettings::Folders f = settings.folders();
+    if (f.dataDir != folders.dataDir || f.derivedDir != folders.derivedDir || f.wksDir != folders.wksDir)
+        broken(target, "the folders read back otherwise");
+    if (settings.language() != language || settings.carModel() != carModel)
+        broken(target, "language or vehicle reads back otherwise");
+
+    // The recent lists stay bounded, newest first, without repeats.
+    const QString archive = archives.isEmpty() ? QStringLiteral("/data/run.hdf5") : archives.last();
+    if (!settings.addRecentArchive(archive))
+        broken(target, "a recent archive cannot be stored");
+    checkRecent(settings.recentArchives(), archive, "the added archive is not first and once");
+    const QString workspace = folder.filePath(QStringLiteral("5.wks"));
+    if (!settings.addRecentWorkspace(workspace))
+        broken(target, "a recent workspace cannot be stored");
+    checkRecent(settings.recentWorkspaces(), workspace, "the added workspace is not first and once");
+
+    QFile::remove(file.fileName());
+    folder.cdUp();
+    folder.rmdir(name);
     return 0;
 }

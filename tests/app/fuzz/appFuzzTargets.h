@@ -18,6 +18,11 @@ int fuzzDebugMessages(const uint8_t* data, size_t size);
 // again and edited.
 int fuzzGpxReader(const uint8_t* data, size_t size);
 
+// The bytes as a settings file "settings3.ini" read through the shared
+// settings reader; every value read is written back and must read back the
+// same, and the recent lists keep their bounds.
+int fuzzSettings(const uint8_t* data, size_t size);
+
 // Debug and warning lines of the code under test are expected on hostile
 // input; they are dropped so that runs stay fast and quiet.
 void quietAppMessages();

@@ -93,6 +93,46 @@ def gpx_seeds():
     write(t, "empty", b"")
 
 
+def settings_seeds():
+    t = "settings"
+    write(t, "full_valid", (
+        "[General]\n"
+        "[Recent%20List]\n"
+        "recentArchiveList=/data/Ring/a.hdf5, /data/Ring/b.hdf5\n"
+        "recentWorkspaceList=/home/u/.QVN/workspace/5.wks\n\n"
+        "[carIdInfo]\ncarId=MX31R\n\n"
+        "[dataSession]\nreferenceLapNumber=3\nreferenceSession=/data/Ring/b.hdf5\n"
+        "referenceTimeBegin=61000\nreferenceTimeEnd=152000\nsession=/data/Ring/a.hdf5\nsessionLap=2\n\n"
+        "[directories]\ndataDir=/data\nderivedDir=/home/u/.QVN/temp\nwksDir=/home/u/.QVN/workspace\n\n"
+        "[language]\nlanguage=Italiano\n\n"
+        "[mainwindow]\nisMaximized=false\npos=@Point(200 200)\nsize=@Size(1280 800)\n"
+        "state=@ByteArray(\\0\\0\\0\\xff\\0\\0\\0\\0\\xfd)\n\n"
+        "[measureUnits]\ndistance=miles\npressure=psi\ntemperature=\\x00b0\\x46\n").encode("latin-1"))
+    write(t, "empty", b"")
+    write(t, "junk", bytes(range(256)) + b"\n[[[]]\n=\n\\\n@Point(\n[mainwindow\npos=@Size(\n")
+    write(t, "huge_values", (
+        "[dataSession]\nsessionLap=99999999999999999999\nreferenceTimeBegin=4294967295\n"
+        "referenceTimeEnd=-2147483648\nreferenceLapNumber=2147483647\n"
+        "[mainwindow]\npos=@Point(2147483647 -2147483648)\nsize=@Size(2147483647 99999999999)\n"
+        "[Recent%20List]\nrecentArchiveList=" + ", ".join("/r/%d.hdf5" % i for i in range(40)) + "\n"
+        "[directories]\ndataDir=" + "d/" * 3000 + "\n").encode("latin-1"))
+    write(t, "wrong_types", (
+        "[mainwindow]\npos=hello\nsize=@Point(1 2)\nstate=@Size(3 4)\nisMaximized=maybe\n"
+        "[dataSession]\nsession=@Point(1 1)\nsessionLap=two\nreferenceSession=a, b\n"
+        "referenceLapNumber=@ByteArray(7)\n"
+        "[measureUnits]\ndistance=@Invalid()\ntemperature=@Size(1 1)\npressure=bar\n"
+        "[Recent%20List]\nrecentArchiveList=@Point(5 5)\nrecentWorkspaceList=@Invalid()\n"
+        "[carIdInfo]\ncarId=\n[language]\nlanguage=Deutsch\n").encode("latin-1"))
+    write(t, "does_not_parse", b"[dataSession]\nsessionLap=4\nno equals sign\n[carIdInfo\ncarId=MX31R\n")
+    write(t, "escapes_and_utf8", (
+        "[dataSession]\nsession=\"/data/Stra\\xdf\\x65/run, 1.hdf5\"\n"
+        "referenceSession=@@literal\nsessionLap=\"3\"\n"
+        "[directories]\nwksDir=\\xd800\\x\nderivedDir=\\\n"
+        "[mainwindow]\nstate=@ByteArray()\nisMaximized=1\n[mainwindow]\nisMaximized=true\n").encode("latin-1")
+        + "[language]\nlanguage=Fran\u00e7ais\n".encode("utf-8"))
+
+
 if __name__ == "__main__":
     debug_message_seeds()
     gpx_seeds()
+    settings_seeds()

@@ -1,0 +1,222 @@
+// The "Settings..." dialog over the settings file: what it shows, what Ok and
+// Cancel leave in the file, and stored units that are none of its items.
+#include "AppConstants.h"
+#include "AppTestSupport.h"
+#include "Model/AppSettings.h"
+#include "View/SettingsDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace AppConstants;
+
+namespace {
+
+QComboBox* box(const SettingsDialog& dialog, const char* name)
+{
+    return dialog.findChild<QComboBox*>(QLatin1String(name));
+}
+
+QLineEdit* field(const SettingsDialog& dialog, const char* name)
+{
+    return dialog.findChild<QLineEdit*>(QLatin1String(name));
+}
+
+void press(SettingsDialog& dialog, QDialogButtonBox::StandardButton which)
+{
+    dialog.findChild<QDialogButtonBox*>()->button(which)->click();
+}
+
+QByteArray fileBytes()
+{
+    QFile file(SETTINGS_FILE());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSettingsDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void showsDefaultsOfEmptyFile();
+    void choicesRoundTrip();
+    void emptyFolderFieldsKeepStoredFolders();
+    void unitsThatAreNoItemShowTheDefault_data();
+    void unitsThatAreNoItemShowTheDefault();
+    void cancelChangesNothing();
+    void languageBox();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+void TestSettingsDialog::initTestCase()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("HOME", QFile::encodeName(m_home->path()));
+    QCOMPARE(USER_DIR(), m_home->path() + QStringLiteral("/.QVN"));
+}
+
+void TestSettingsDialog::init()
+{
+    QVERIFY(QDir(USER_DIR()).removeRecursively());
+    QVERIFY(AppSettings::makeUserFolder());
+}
+
+void TestSettingsDialog::showsDefaultsOfEmptyFile()
+{
+    SettingsDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
+    QCOMPARE(box(dialog, "distanceBox")->count(), 2);
+    QCOMPARE(box(dialog, "distanceBox")->itemText(1), QStringLiteral("miles"));
+    QCOMPARE(box(dialog, "temperatureBox")->itemText(1), QString::fromUtf8("\u00b0F"));
+    QCOMPARE(box(dialog, "pressureBox")->itemText(1), QStringLiteral("psi"));
+    QCOMPARE(dialog.getDistanceUnit(), QStringLiteral("metres"));
+    QCOMPARE(dialog.getTemperatureUnit(), QString::fromUtf8("\u00b0C"));
+    QCOMPARE(dialog.getPressionUnit(), QStringLiteral("Bar"));
+    QCOMPARE(field(dialog, "dataDirEdit")->text(), DATA_DIR_DEFAULT());
+    QCOMPARE(field(dialog, "derivedDirEdit")->text(), DERIVED_DIR_DEFAULT());
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        labels << label->text();
+    }
+    for (const char* text : {"<b>Units</b>", "Distance", "Temperature", "Pressure", "<b>File location</b>",
+                             "Tracks", "Temporary files"}) {
+        QVERIFY2(labels.contains(QLatin1String(text)), text);
+    }
+    // Building the dialog writes nothing.
+    QVERIFY(!QFile::exists(SETTINGS_FILE()));
+}
+
+void TestSettingsDialog::choicesRoundTrip()
+{
+    {
+        SettingsDialog dialog;
+        box(dialog, "distanceBox")->setCurrentIndex(1);
+        box(dialog, "temperatureBox")->setCurrentIndex(1);
+        box(dialog, "pressureBox")->setCurrentIndex(1);
+        field(dialog, "dataDirEdit")->setText(QString::fromUtf8("/data/Str\u00e4\u00dfe"));
+        field(dialog, "derivedDirEdit")->setText(QStringLiteral("/scratch/temp"));
+        press(dialog, QDialogButtonBox::Ok);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    const AppSettings settings;
+    const AppSettings::Units units = settings.units();
+    QCOMPARE(units.distance, QStringLiteral("miles"));
+    QCOMPARE(units.temperature, QString::fromUtf8("\u00b0F"));
+    QCOMPARE(units.pressure, QStringLiteral("psi"));
+    QCOMPARE(settings.folders().dataDir, QString::fromUtf8("/data/Str\u00e4\u00dfe"));
+    QCOMPARE(settings.folders().derivedDir, QStringLiteral("/scratch/temp"));
+    // The dialog has no workspace folder.
+    QSettings raw(SETTINGS_FILE(), QSettings::IniFormat);
+    QVERIFY(!raw.contains(QStringLiteral("directories/wksDir")));
+
+    // A new dialog shows what was stored; accepting it again changes nothing.
+    const QByteArray before = fileBytes();
+    SettingsDialog again;
+    QCOMPARE(again.getDistanceUnit(), QStringLiteral("miles"));
+    QCOMPARE(again.getTemperatureUnit(), QString::fromUtf8("\u00b0F"));
+    QCOMPARE(again.getPressionUnit(), QStringLiteral("psi"));
+    QCOMPARE(field(again, "dataDirEdit")->text(), QString::fromUtf8("/data/Str\u00e4\u00dfe"));
+    press(again, QDialogButtonBox::Ok);
+    QCOMPARE(fileBytes(), before);
+}
+
+void TestSettingsDialog::emptyFolderFieldsKeepStoredFolders()
+{
+    const AppSettings settings;
+    QVERIFY(settings.setDataDir(QStringLiteral("/data")));
+    QVERIFY(settings.setDerivedDir(QStringLiteral("/temp")));
+    SettingsDialog dialog;
+    field(dialog, "dataDirEdit")->clear();
+    field(dialog, "derivedDirEdit")->clear();
+    press(dialog, QDialogButtonBox::Ok);
+    QCOMPARE(settings.folders().dataDir, QStringLiteral("/data"));
+    QCOMPARE(settings.folders().derivedDir, QStringLiteral("/temp"));
+}
+
+void TestSettingsDialog::unitsThatAreNoItemShowTheDefault_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::newRow("channel spelling bar") << QByteArray("distance=miles\npressure=bar\n");
+    QTest::newRow("other case") << QByteArray("distance=Miles\ntemperature=\\x00b0\\x66\npressure=PSI\n");
+    QTest::newRow("empty texts") << QByteArray("distance=\ntemperature=\npressure=\n");
+    QTest::newRow("other types") << QByteArray(
+        "distance=@Point(1 2)\ntemperature=@Invalid()\npressure=a, b\n");
+}
+
+void TestSettingsDialog::unitsThatAreNoItemShowTheDefault()
+{
+    QFETCH(QByteArray, ini);
+    {
+        QFile file(SETTINGS_FILE());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[measureUnits]\n" + ini);
+    }
+    const AppSettings::Units storedUnits = AppSettings().units();
+    SettingsDialog dialog;
+    const QComboBox* boxes[] = {box(dialog, "distanceBox"), box(dialog, "temperatureBox"),
+                                box(dialog, "pressureBox")};
+    const QString stored[] = {storedUnits.distance, storedUnits.temperature, storedUnits.pressure};
+    const QString defaults[] = {AppSettings::metres(), AppSettings::celsius(), AppSettings::bar()};
+    for (int i = 0; i < 3; ++i) {
+        const QString expected = boxes[i]->findText(stored[i]) >= 0 ? stored[i] : defaults[i];
+        QCOMPARE(boxes[i]->currentText(), expected);
+    }
+    press(dialog, QDialogButtonBox::Ok);
+    // Accepting never stores an empty or unknown unit.
+    const AppSettings::Units units = AppSettings().units();
+    const QString saved[] = {units.distance, units.temperature, units.pressure};
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(boxes[i]->findText(saved[i]) >= 0, qPrintable(saved[i]));
+    }
+    QCOMPARE(units.pressure, AppSettings::bar());
+}
+
+void TestSettingsDialog::cancelChangesNothing()
+{
+    const AppSettings settings;
+    QVERIFY(settings.setUnits({AppSettings::metres(), AppSettings::celsius(), QStringLiteral("bar")}));
+    const QByteArray before = fileBytes();
+    SettingsDialog dialog;
+    box(dialog, "distanceBox")->setCurrentIndex(1);
+    field(dialog, "dataDirEdit")->setText(QStringLiteral("/elsewhere"));
+    press(dialog, QDialogButtonBox::Cancel);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(fileBytes(), before);
+}
+
+void TestSettingsDialog::languageBox()
+{
+    SettingsDialog dialog;
+    const QComboBox* languages = box(dialog, "languageBox");
+    QVERIFY(languages->isHidden());
+    QCOMPARE(dialog.getLanguage(), QString());
+    dialog.setLanguages({QStringLiteral("English"), QStringLiteral("Italiano")});
+    QCOMPARE(dialog.getLanguage(), QStringLiteral("English"));
+    dialog.setActualLanguage(QStringLiteral("Italiano"));
+    QCOMPARE(dialog.getLanguage(), QStringLiteral("Italiano"));
+    // Exact, case-sensitive: anything else leaves the selection.
+    for (const char* other : {"english", "Deutsch", ""}) {
+        dialog.setActualLanguage(QString::fromLatin1(other));
+        QCOMPARE(dialog.getLanguage(), QStringLiteral("Italiano"));
+    }
+}
+
+ORVANE_QTEST_MAIN(TestSettingsDialog)
+#include "test_settings_dialog.moc"
