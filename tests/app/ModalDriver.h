@@ -1,0 +1,30 @@
+// Drives the modal dialog that a call under test opens in its own event loop.
+#ifndef ORVANE_MODAL_DRIVER_H
+#define ORVANE_MODAL_DRIVER_H
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+
+// Runs `action` on the next modal widget once it is exposed (closing a window
+// the display has not mapped yet upsets its focus handling).
+inline void onNextModal(std::function<void(QWidget*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isVisible() && modal->windowHandle() != nullptr &&
+            modal->windowHandle()->isExposed()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start();
+}
+
+#endif

@@ -1,0 +1,2 @@
+#include "View/HelpView.h"
+#include <QWebEngineView>
