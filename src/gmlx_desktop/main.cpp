@@ -1,0 +1,27 @@
+#include "AppConstants.h"
+#include "View/MainWindow.h"
+
+#include <QApplication>
+#include <QMetaType>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, true);
+    // The help view and, later, the map share OpenGL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qRegisterMetaType<DataSetType_t>("DataSetType_t");
+
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("orvane.example"));
+    QCoreApplication::setApplicationName(QStringLiteral("Orvane Telemetry"));
+    Q_INIT_RESOURCE(gmlx_desktop);
+
+    int result = 0;
+    {
+        MainWindow window(QStringLiteral("Orvane Telemetry"));
+        window.show();
+        result = QApplication::exec();
+    }
+    return result;
+}
