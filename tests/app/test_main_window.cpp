@@ -22,8 +22,10 @@
 
 namespace {
 
-const QString kSessionArchive = QStringLiteral(GMLX_SAMPLE_CIRCUIT_DIR "/001_Valmora.hdf5");
-const QString kKwtrArchive = QStringLiteral(GMLX_SAMPLE_CIRCUIT_DIR "/002_Valmora.hdf5");
+// Copies of the sample sessions in the test's home: other tests open the
+// build's copies at the same time, and an archive open elsewhere is locked.
+const QString kSessionArchive = QDir::homePath() + QStringLiteral("/sample/001_Valmora.hdf5");
+const QString kKwtrArchive = QDir::homePath() + QStringLiteral("/sample/002_Valmora.hdf5");
 
 QString appFile(const char* name)
 {
@@ -69,7 +71,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Q_INIT_RESOURCE(gmlx_desktop); }
+    void initTestCase();
     void init();
     void firstStartMakesTheFoldersAndTheWorkspace();
     void storedSessionReopensInSlotZero();
@@ -78,6 +80,17 @@ private slots:
     void resetReplacesTheWorkspaceWithTheFactoryCopy();
     void resetWithoutFactoryFileKeepsTheWorkspace();
 };
+
+void TestMainWindow::initTestCase()
+{
+    Q_INIT_RESOURCE(gmlx_desktop);
+    QVERIFY(QDir().mkpath(QFileInfo(kSessionArchive).absolutePath()));
+    for (const QString& copy : {kSessionArchive, kKwtrArchive}) {
+        QFile::remove(copy);
+        const QString source = QStringLiteral(GMLX_SAMPLE_CIRCUIT_DIR "/") + QFileInfo(copy).fileName();
+        QVERIFY2(QFile::copy(source, copy), qPrintable(source));
+    }
+}
 
 void TestMainWindow::init()
 {
