@@ -50,18 +50,22 @@ ino_t inode(const QString& path)
 }
 
 // Closes the next modal box and keeps its text.
-void closeNextBox(QString* text, QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok)
+// `then` runs once it is closed (to drive a box that follows it).
+void closeNextBox(QString* text, QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok,
+                  std::function<void()> then = {})
 {
-    onNextModal([text, button](QWidget* modal) {
+    onNextModal([text, button, then](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             *text = box->text();
             box->button(QMessageBox::Ok)->click();
-            return;
+        } else {
+            const QList<QLabel*> labels = modal->findChildren<QLabel*>();
+            for (const QLabel* label : labels)
+                text->append(label->text());
+            modal->findChild<QDialogButtonBox*>()->button(button)->click();
         }
-        const QList<QLabel*> labels = modal->findChildren<QLabel*>();
-        for (const QLabel* label : labels)
-            text->append(label->text());
-        modal->findChild<QDialogButtonBox*>()->button(button)->click();
+        if (then)
+            then();
     });
 }
 
@@ -248,8 +252,7 @@ void TestMainWindow::resetWithoutFactoryFileKeepsTheWorkspace()
     QVERIFY(QFile::rename(factory, aside));
     QString asked;
     QString reported;
-    closeNextBox(&asked, QDialogButtonBox::Yes);
-    QTimer::singleShot(0, [&reported]() { closeNextBox(&reported); });
+    closeNextBox(&asked, QDialogButtonBox::Yes, [&reported]() { closeNextBox(&reported); });
     QMetaObject::invokeMethod(&window, "resetWorkspace");
     QVERIFY(QFile::rename(aside, factory));
 
