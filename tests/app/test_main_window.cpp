@@ -88,6 +88,13 @@ private slots:
 void TestMainWindow::initTestCase()
 {
     Q_INIT_RESOURCE(gmlx_desktop);
+    // A run that ended inside the reset test left the factory file aside.
+    const QString factory = appFile(AppConstants::DEFAULT_WORKSPACE_FILE);
+    const QString aside = factory + QStringLiteral(".aside");
+    if (QFile::exists(factory))
+        QFile::remove(aside);
+    else
+        QFile::rename(aside, factory);
     QVERIFY(QDir().mkpath(QFileInfo(kSessionArchive).absolutePath()));
     for (const QString& copy : {kSessionArchive, kKwtrArchive}) {
         QFile::remove(copy);
