@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,6 +80,7 @@ private slots:
     void init();
     void firstStartMakesTheFoldersAndTheWorkspace();
     void storedSessionReopensInSlotZero();
+    void recentTelemetriesListFiveAndOpenOne();
     void kwtrArchiveSwitchesTheWorkspaceWithTheNotice();
     void missingKwtrWorkspaceKeepsFlagAndTitle();
     void resetReplacesTheWorkspaceWithTheFactoryCopy();
@@ -190,6 +192,44 @@ void TestMainWindow::storedSessionReopensInSlotZero()
     QVERIFY(!window.dataModel()->isArchiveOpen());
     QCOMPARE(AppSettings().session().session, QStringLiteral("Invalid"));
     QVERIFY(!data.at(1)->isEnabled());
+}
+
+void TestMainWindow::recentTelemetriesListFiveAndOpenOne()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    for (int i = 6; i >= 0; --i)
+        QVERIFY(AppSettings().addRecentArchive(QStringLiteral("/data/ABC%1_session.hdf5").arg(i)));
+    QVERIFY(AppSettings().addRecentArchive(kSessionArchive));
+
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QMenu* data = window.menuBar()->actions().at(0)->menu();
+    QMenu* recent = nullptr;
+    for (QAction* action : data->actions()) {
+        if (action->menu() != nullptr)
+            recent = action->menu();
+    }
+    QVERIFY(recent != nullptr);
+    QCOMPARE(recent->title(), QStringLiteral("Recent Telemetries"));
+    emit data->aboutToShow();
+    QVERIFY(recent->isEnabled());
+    QStringList shown;
+    for (const QAction* action : recent->actions()) {
+        if (action->isVisible() && !action->isSeparator())
+            shown << action->text() + QLatin1Char('|') + action->statusTip();
+    }
+    QCOMPARE(shown, (QStringList{"Valmora|" + kSessionArchive, "_session|/data/ABC0_session.hdf5",
+                                 "_session|/data/ABC1_session.hdf5", "_session|/data/ABC2_session.hdf5",
+                                 "_session|/data/ABC3_session.hdf5", "Clear Menu|"}));
+
+    recent->actions().at(0)->trigger();
+    QVERIFY(window.dataModel()->isArchiveOpen(0));
+    QCOMPARE(AppSettings().recentArchives().value(0), kSessionArchive);
+
+    recent->actions().last()->trigger();
+    emit data->aboutToShow();
+    QVERIFY(!recent->isEnabled());
+    for (int i = 0; i < AppConstants::MAX_RECENT_FILES; ++i)
+        QVERIFY(!recent->actions().at(i)->isVisible());
 }
 
 void TestMainWindow::kwtrArchiveSwitchesTheWorkspaceWithTheNotice()
