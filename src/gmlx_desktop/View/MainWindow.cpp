@@ -195,16 +195,15 @@ MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags fl
     readSettings();
     QCoreApplication::processEvents();
 
-    // The notice exists before the start-up opens a workspace, which may
-    // switch the vehicle identity.
+    loadDefaultSettings();
+    QCoreApplication::processEvents();
+
+    // Shown by the vehicle check, which the start-up does not run.
     m_notificationTimer = new QTimer;
     m_notificationTimer->setSingleShot(true);
     m_notificationTimer->setInterval(kNotificationMs);
     m_notification = new ChangeWorkspaceNotification;
     connect(m_notificationTimer, SIGNAL(timeout()), m_notification, SLOT(hide()));
-
-    loadDefaultSettings();
-    QCoreApplication::processEvents();
 
     splash.finish(this);
 }
