@@ -34,6 +34,9 @@ const AllowedMessage kAllowedMessages[] = {
     // Not the application's: the offscreen platform of the tests, whenever a
     // window is shown.
     {QtWarningMsg, R"(This plugin does not support propagateSizeHints\(\))"},
+    // The main window writes the family of each font it registers as a
+    // warning line (the compiled-in fonts are DejaVu and Carlito).
+    {QtWarningMsg, R"((DejaVu Sans( Condensed| Mono)?|Carlito))"},
 };
 
 struct Expectation {

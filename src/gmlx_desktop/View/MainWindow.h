@@ -1,0 +1,158 @@
+// The application's one top-level window: the data model, the docks, the
+// menus, the settings and the workspace and archive flows.
+#ifndef GMLX_MAIN_WINDOW_H
+#define GMLX_MAIN_WINDOW_H
+
+#include "AppConstants.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+
+class ChangeWorkspaceNotification;
+class HelpView;
+class QAction;
+class QDockWidget;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTranslator;
+class TrackEditorLauncher;
+class WorkspaceDataModel;
+class WorkspaceExplorer;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~MainWindow() override;
+
+    void SetVideoPlayableFlag(bool flag) { m_videoPlayable = flag; }
+    bool GetVideoPlayableFlag() const { return m_videoPlayable; }
+    QWidget* getMenuBar() const;
+
+    WorkspaceDataModel* dataModel() const { return m_model; }
+    WorkspaceExplorer* explorer() const { return m_explorer; }
+    HelpView* helpView() const { return m_helpView; }
+    ChangeWorkspaceNotification* changeWorkspaceNotification() const { return m_notification; }
+    bool isKwtrMode() const { return m_kwtrMode; }
+    bool isStartingUp() const { return m_startingUp; }
+
+    bool loadWorkspace(const QString& path);
+    void checkWorkspace(QString path);
+    void showChangeWorkspaceNotification();
+    bool loadArchive(const QString& path);
+    void errorMessage(const QString& title, const QString& text, bool flag);
+    void addArchiveToRecentList(const QString& path);
+    void addWorkspaceToRecentList(const QString& path);
+    void setLanguage(const QString& language);
+
+signals:
+    void settingsUpdated();
+    void phononValidatorRelease();
+    void reflapLoaded(bool loaded);
+    void sigRefLapChanged(int lapNumber, int lapTimeMs, int lapStartMs);
+
+public slots:
+    void onEnableWorkspaceExplorer(bool enable);
+    void onLapChanged(QString eventNameBegin, QString eventDataBegin, QString eventNameEnd,
+                      QString eventDataEnd, uint32_t timeBegin, uint32_t timeEnd, int archiveIndex,
+                      QString group);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void updateOpenArchiveActions(bool isOpen);
+    void updateCloseArchiveActions(bool isOpen, int index);
+    void updateRecentFileActions();
+    void createWindowMenu();
+    void clearRecentArchive();
+    void clearRecentWorkspace();
+    void about();
+    void changeSettings();
+    void resetWorkspace();
+    void createWorkspace();
+    bool buildWorkspace(const QString& workspacePath, const QString& archivePath);
+    void openWorkspace();
+    void closeWorkspace();
+    void openRecentWorkspace();
+    void closeArchives();
+    void closeArchive(int index);
+    void openRecentArchive();
+
+private:
+    void createWidgets();
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    QDockWidget* createDockWindow(QWidget* widget, const QString& title, Qt::DockWidgetAreas allowedAreas,
+                                  Qt::DockWidgetArea area);
+    void retranslateUi();
+    void readSettings();
+    void loadDefaultSettings();
+    void writeSettings();
+    bool switchWorkspace(bool kwtr, CarId_t id, const QString& wksDir);
+
+    QString m_title;
+    WorkspaceDataModel* m_model = nullptr;
+    QWidget* m_lapData = nullptr;
+    QWidget* m_referenceLapData = nullptr;
+    WorkspaceExplorer* m_explorer = nullptr;
+    QWidget* m_timeTable = nullptr;
+    QWidget* m_lapViewer = nullptr;
+    HelpView* m_helpView = nullptr;
+    TrackEditorLauncher* m_trackEditor = nullptr;
+    QTranslator* m_translators[2] = {nullptr, nullptr};
+    QTimer* m_notificationTimer = nullptr;
+    ChangeWorkspaceNotification* m_notification = nullptr;
+    bool m_startingUp = true;
+    bool m_kwtrMode = false;
+    bool m_videoPlayable = false;
+    CarId_t m_carId = CARID_UNKNOWN;
+    QString m_language;
+
+    // The stored session, read at start-up.
+    QString m_session;
+    int m_sessionLap = 0;
+    QString m_referenceSession;
+    int m_referenceLapNumber = 0;
+    int m_referenceTimeBegin = 0;
+    int m_referenceTimeEnd = 0;
+
+    QAction* m_newWorkspaceAct = nullptr;
+    QAction* m_openWorkspaceAct = nullptr;
+    QAction* m_closeWorkspaceAct = nullptr;
+    QAction* m_openArchiveAct = nullptr;
+    QAction* m_closeArchivesAct = nullptr;
+    QAction* m_closeSlotAct[2] = {nullptr, nullptr};
+    QMenu* m_closeArchiveMenu = nullptr;
+    QToolButton* m_closeArchiveButton = nullptr;
+    QList<QAction*> m_recentArchiveActs;
+    QList<QAction*> m_recentWorkspaceActs;
+    QAction* m_clearRecentArchivesAct = nullptr;
+    QAction* m_clearRecentWorkspacesAct = nullptr;
+    QAction* m_exitAct = nullptr;
+    QAction* m_openReferenceLapAct = nullptr;
+    QAction* m_settingsAct = nullptr;
+    QAction* m_resetAct = nullptr;
+    QAction* m_infoAct = nullptr;
+    QAction* m_startTrackEditorAct = nullptr;
+    QAction* m_aboutAct = nullptr;
+    QAction* m_aboutQtAct = nullptr;
+    QAction* m_helpAct = nullptr;
+    QMenu* m_dataMenu = nullptr;
+    QMenu* m_recentArchivesMenu = nullptr;
+    QMenu* m_recentWorkspacesMenu = nullptr;
+    QMenu* m_layoutsMenu = nullptr;
+    QMenu* m_settingsMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    QToolBar* m_fileToolBar = nullptr;
+};
+
+#endif

@@ -1,0 +1,28 @@
+# The real program under xvfb-run with a home of its own that holds a stored
+# session: it starts, reopens the session and, told by the start-up probe,
+# quits with exit code 0.
+#   cmake -DPROGRAM=<gmlx_desktop> -DHOME_DIR=<folder> -DSAMPLE_DIR=<sample folder> -P desktop_e2e.cmake
+# The home holds its own copy of the sample sessions: other tests open the
+# build's copy at the same time, and an archive open elsewhere is locked.
+file(REMOVE_RECURSE "${HOME_DIR}")
+file(COPY "${SAMPLE_DIR}" DESTINATION "${HOME_DIR}")
+get_filename_component(sample "${SAMPLE_DIR}" NAME)
+file(GLOB SESSION "${HOME_DIR}/${sample}/*/001_*.hdf5")
+file(WRITE "${HOME_DIR}/.QVN/settings3.ini" "[dataSession]\nsession=${SESSION}\n")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env "HOME=${HOME_DIR}" ORVANE_STARTUP_PROBE=1 xvfb-run -a "${PROGRAM}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+if(NOT result STREQUAL "0")
+  message(FATAL_ERROR "gmlx_desktop exited with ${result}\n${out}\n${err}")
+endif()
+if(NOT out MATCHES "first expose [0-9]+ ms")
+  message(FATAL_ERROR "no first-expose line\n${out}\n${err}")
+endif()
+if(NOT EXISTS "${HOME_DIR}/.QVN/workspace/5.wks")
+  message(FATAL_ERROR "the workspace was not seeded\n${err}")
+endif()
+file(READ "${HOME_DIR}/.QVN/settings3.ini" ini)
+string(FIND "${ini}" "recentArchiveList=${SESSION}" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "the stored session was not reopened:\n${ini}\n${err}")
+endif()

@@ -1,0 +1,313 @@
+// The main window under a real display (it owns the WebEngine help view):
+// first start, the stored session, the vehicle-identity switch and the reset.
+#include "AppTestSupport.h"
+#include "ModalDriver.h"
+#include "Model/AppSettings.h"
+#include "Model/WorkspaceDataModel.h"
+#include "View/ChangeWorkspaceNotification.h"
+#include "View/MainWindow.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Copies of the sample sessions in the test's home: other tests open the
+// build's copies at the same time, and an archive open elsewhere is locked.
+const QString kSessionArchive = QDir::homePath() + QStringLiteral("/sample/001_Valmora.hdf5");
+const QString kKwtrArchive = QDir::homePath() + QStringLiteral("/sample/002_Valmora.hdf5");
+
+QString appFile(const char* name)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
+}
+
+QString workspaceFile(const char* name)
+{
+    return AppConstants::WORKSPACE_DIR_DEFAULT() + QLatin1Char('/') + QLatin1String(name);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ino_t inode(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Closes the next modal box and keeps its text.
+// `then` runs once it is closed (to drive a box that follows it).
+void closeNextBox(QString* text, QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok,
+                  std::function<void()> then = {})
+{
+    onNextModal([text, button, then](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            *text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else {
+            const QList<QLabel*> labels = modal->findChildren<QLabel*>();
+            for (const QLabel* label : labels)
+                text->append(label->text());
+            modal->findChild<QDialogButtonBox*>()->button(button)->click();
+        }
+        if (then)
+            then();
+    });
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void firstStartMakesTheFoldersAndTheWorkspace();
+    void storedSessionReopensInSlotZero();
+    void recentTelemetriesListFiveAndOpenOne();
+    void kwtrArchiveSwitchesTheWorkspaceWithTheNotice();
+    void missingKwtrWorkspaceKeepsFlagAndTitle();
+    void resetReplacesTheWorkspaceWithTheFactoryCopy();
+    void resetWithoutFactoryFileKeepsTheWorkspace();
+};
+
+void TestMainWindow::initTestCase()
+{
+    Q_INIT_RESOURCE(gmlx_desktop);
+    // A run that ended inside the reset test left the factory file aside.
+    const QString factory = appFile(AppConstants::DEFAULT_WORKSPACE_FILE);
+    const QString aside = factory + QStringLiteral(".aside");
+    if (QFile::exists(factory))
+        QFile::remove(aside);
+    else
+        QFile::rename(aside, factory);
+    QVERIFY(QDir().mkpath(QFileInfo(kSessionArchive).absolutePath()));
+    for (const QString& copy : {kSessionArchive, kKwtrArchive}) {
+        QFile::remove(copy);
+        const QString source = QStringLiteral(GMLX_SAMPLE_CIRCUIT_DIR "/") + QFileInfo(copy).fileName();
+        QVERIFY2(QFile::copy(source, copy), qPrintable(source));
+    }
+}
+
+void TestMainWindow::init()
+{
+    QVERIFY(QDir(AppConstants::USER_DIR()).removeRecursively());
+    QVERIFY(QFile::exists(appFile(AppConstants::DEFAULT_WORKSPACE_FILE)));
+    QVERIFY(QFile::exists(kSessionArchive));
+}
+
+void TestMainWindow::firstStartMakesTheFoldersAndTheWorkspace()
+{
+    {
+        MainWindow window(QStringLiteral("Orvane Telemetry"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        for (const QString& folder : {AppConstants::DATA_DIR_DEFAULT(), AppConstants::WORKSPACE_DIR_DEFAULT(),
+                                      AppConstants::DERIVED_DIR_DEFAULT()})
+            QVERIFY2(QDir(folder).exists(), qPrintable(folder));
+        // Seeded from the factory file and open (opening marks the file, so
+        // the bytes differ from the factory copy's by now).
+        QVERIFY(window.dataModel()->isWorkspaceOpen());
+        QCOMPARE(window.dataModel()->getWorkspaceName(), workspaceFile(AppConstants::WORKSPACE_FILE));
+        QVERIFY(window.isMaximized());
+        QVERIFY(!window.isStartingUp());
+        QVERIFY(!window.isKwtrMode());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Orvane Telemetry"));
+
+        QStringList docks;
+        QStringList titles;
+        for (const QDockWidget* dock : window.findChildren<QDockWidget*>()) {
+            docks << dock->objectName();
+            titles << dock->windowTitle();
+        }
+        QCOMPARE(docks, (QStringList{"Lap Data", "Reference Lap Data", "Telemetry Explorer", "Track Viewer",
+                                     "Lap Viewer"}));
+        QCOMPARE(titles, (QStringList{"Lap Data", "Reference Lap Data", "Telemetry Explorer", "Time Table",
+                                      "Lap Viewer"}));
+        for (const QDockWidget* dock : window.findChildren<QDockWidget*>()) {
+            const bool sized = dock->windowTitle() != QLatin1String("Time Table") &&
+                               dock->windowTitle() != QLatin1String("Lap Viewer");
+            QCOMPARE(dock->maximumWidth() == 400 && dock->minimumWidth() == 300, sized);
+        }
+        QStringList menus;
+        for (const QAction* action : window.menuBar()->actions())
+            menus << action->text();
+        QCOMPARE(menus, (QStringList{"&Data", "&Workspace", "&Settings"}));
+
+        // The archive picker has not landed: Open Telemetry stays disabled.
+        const QList<QAction*> data = window.menuBar()->actions().at(0)->menu()->actions();
+        QCOMPARE(data.at(0)->text(), QStringLiteral("&Open Telemetry..."));
+        QVERIFY(!data.at(0)->isEnabled());
+        QCOMPARE(data.at(1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+        QVERIFY(!data.at(1)->isEnabled());
+
+        QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
+        QVERIFY(window.grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/mainwindow.png")));
+        QVERIFY(window.close());
+    }
+
+    QSettings ini(AppConstants::SETTINGS_FILE(), QSettings::IniFormat);
+    for (const char* key : {"mainwindow/pos", "mainwindow/size", "mainwindow/state", "mainwindow/isMaximized",
+                            "directories/wksDir", "directories/derivedDir", "language/language",
+                            "carIdInfo/carId", "Recent List/recentWorkspaceList"})
+        QVERIFY2(ini.contains(QLatin1String(key)), key);
+    QCOMPARE(ini.value(QStringLiteral("language/language")).toString(), QStringLiteral("English"));
+    QCOMPARE(ini.value(QStringLiteral("carIdInfo/carId")).toString(), QStringLiteral("MX11"));
+    QCOMPARE(ini.value(QStringLiteral("mainwindow/isMaximized")).toBool(), true);
+}
+
+void TestMainWindow::storedSessionReopensInSlotZero()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(kSessionArchive));
+
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QVERIFY(window.dataModel()->isArchiveOpen(0));
+    QVERIFY(!window.dataModel()->isArchiveOpen(1));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Telemetry archive %1 loaded").arg(kSessionArchive));
+    QCOMPARE(AppSettings().recentArchives().value(0), kSessionArchive);
+
+    // Ctrl+W's action closes the session and forgets it.
+    const QList<QAction*> data = window.menuBar()->actions().at(0)->menu()->actions();
+    QVERIFY(data.at(1)->isEnabled());
+    data.at(1)->trigger();
+    QVERIFY(!window.dataModel()->isArchiveOpen());
+    QCOMPARE(AppSettings().session().session, QStringLiteral("Invalid"));
+    QVERIFY(!data.at(1)->isEnabled());
+}
+
+void TestMainWindow::recentTelemetriesListFiveAndOpenOne()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    for (int i = 6; i >= 0; --i)
+        QVERIFY(AppSettings().addRecentArchive(QStringLiteral("/data/ABC%1_session.hdf5").arg(i)));
+    QVERIFY(AppSettings().addRecentArchive(kSessionArchive));
+
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QMenu* data = window.menuBar()->actions().at(0)->menu();
+    QMenu* recent = nullptr;
+    for (QAction* action : data->actions()) {
+        if (action->menu() != nullptr)
+            recent = action->menu();
+    }
+    QVERIFY(recent != nullptr);
+    QCOMPARE(recent->title(), QStringLiteral("Recent Telemetries"));
+    emit data->aboutToShow();
+    QVERIFY(recent->isEnabled());
+    QStringList shown;
+    for (const QAction* action : recent->actions()) {
+        if (action->isVisible() && !action->isSeparator())
+            shown << action->text() + QLatin1Char('|') + action->statusTip();
+    }
+    QCOMPARE(shown, (QStringList{"Valmora|" + kSessionArchive, "_session|/data/ABC0_session.hdf5",
+                                 "_session|/data/ABC1_session.hdf5", "_session|/data/ABC2_session.hdf5",
+                                 "_session|/data/ABC3_session.hdf5", "Clear Menu|"}));
+
+    recent->actions().at(0)->trigger();
+    QVERIFY(window.dataModel()->isArchiveOpen(0));
+    QCOMPARE(AppSettings().recentArchives().value(0), kSessionArchive);
+
+    recent->actions().last()->trigger();
+    emit data->aboutToShow();
+    QVERIFY(!recent->isEnabled());
+    for (int i = 0; i < AppConstants::MAX_RECENT_FILES; ++i)
+        QVERIFY(!recent->actions().at(i)->isVisible());
+}
+
+void TestMainWindow::kwtrArchiveSwitchesTheWorkspaceWithTheNotice()
+{
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QVERIFY(QFile::copy(appFile(AppConstants::DEFAULT_KWTR_WORKSPACE_FILE),
+                        workspaceFile(AppConstants::KWTR_WORKSPACE_FILE)));
+
+    QVERIFY(window.loadArchive(kKwtrArchive));
+    QVERIFY(window.isKwtrMode());
+    QVERIFY(window.changeWorkspaceNotification()->isVisible());
+    QCOMPARE(window.changeWorkspaceNotification()->text(),
+             QStringLiteral("Change of the workspace in progress, please wait..."));
+    QCOMPARE(window.dataModel()->getWorkspaceName(), workspaceFile(AppConstants::KWTR_WORKSPACE_FILE));
+    QVERIFY(window.dataModel()->isArchiveOpen(0));
+    QCOMPARE(AppSettings().carModel(), QStringLiteral("MX31R"));
+    // The plain title until the next language change.
+    QCOMPARE(window.windowTitle(), QStringLiteral("Orvane Telemetry"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.changeWorkspaceNotification()->isVisible(), 8000);
+
+    // Back to the normal vehicle: the flag clears with the switch.
+    QMetaObject::invokeMethod(&window, "closeArchives");
+    QVERIFY(window.loadArchive(kSessionArchive));
+    QVERIFY(!window.isKwtrMode());
+    QCOMPARE(window.dataModel()->getWorkspaceName(), workspaceFile(AppConstants::WORKSPACE_FILE));
+}
+
+void TestMainWindow::missingKwtrWorkspaceKeepsFlagAndTitle()
+{
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QString shown;
+    closeNextBox(&shown);
+    window.loadArchive(kKwtrArchive);
+    QCOMPARE(shown,
+             QStringLiteral("Workspace %1 not found").arg(workspaceFile(AppConstants::KWTR_WORKSPACE_FILE)));
+    QVERIFY(!window.isKwtrMode());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Orvane Telemetry"));
+    QCOMPARE(window.dataModel()->getWorkspaceName(), workspaceFile(AppConstants::WORKSPACE_FILE));
+}
+
+void TestMainWindow::resetReplacesTheWorkspaceWithTheFactoryCopy()
+{
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    const QString workspace = workspaceFile(AppConstants::WORKSPACE_FILE);
+    QVERIFY(window.dataModel()->isWorkspaceOpen());
+    const ino_t before = inode(workspace);
+
+    QString asked;
+    closeNextBox(&asked, QDialogButtonBox::Yes);
+    QMetaObject::invokeMethod(&window, "resetWorkspace");
+    QVERIFY(asked.contains(QStringLiteral("Are you sure?")));
+    // A new file took the old one's place and is open.
+    QVERIFY(inode(workspace) != before);
+    QVERIFY(window.dataModel()->isWorkspaceOpen());
+    QCOMPARE(window.dataModel()->getWorkspaceName(), workspace);
+}
+
+void TestMainWindow::resetWithoutFactoryFileKeepsTheWorkspace()
+{
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    const QString workspace = workspaceFile(AppConstants::WORKSPACE_FILE);
+    const QByteArray before = contents(workspace);
+    QVERIFY(!before.isEmpty());
+
+    const QString factory = appFile(AppConstants::DEFAULT_WORKSPACE_FILE);
+    const QString aside = factory + QStringLiteral(".aside");
+    QVERIFY(QFile::rename(factory, aside));
+    QString asked;
+    QString reported;
+    closeNextBox(&asked, QDialogButtonBox::Yes, [&reported]() { closeNextBox(&reported); });
+    QMetaObject::invokeMethod(&window, "resetWorkspace");
+    QVERIFY(QFile::rename(aside, factory));
+
+    QCOMPARE(reported, QStringLiteral("Default workspace %1 not found").arg(factory));
+    QCOMPARE(contents(workspace), before);
+    QVERIFY(window.dataModel()->isWorkspaceOpen());
+    QCOMPARE(window.dataModel()->getWorkspaceName(), workspace);
+}
+
+ORVANE_QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
