@@ -7,6 +7,7 @@
 // and the medians of the per-round ratios against the peer.
 //
 //   bench_startup [rounds]      (needs a display: run it under xvfb-run -a)
+#include <poll.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,19 +109,34 @@ Run runOnce(const Case& c)
         _exit(127);
     }
     close(fds[1]);
-    FILE* out = fdopen(fds[0], "r");
-    char line[256];
-    while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) {
-        long long ms = 0;
-        if (std::sscanf(line, "first expose %lld ms", &ms) == 1) {
-            const auto now = std::chrono::steady_clock::now();
-            run.wallMs = std::chrono::duration<double, std::milli>(now - start).count();
-            run.probeMs = double(ms);
+    // Lines of the child's stdout until the probe's; a run that shows no
+    // window within a minute is killed and counted as failed.
+    std::string pending;
+    const auto deadline = start + std::chrono::seconds(60);
+    while (run.wallMs < 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd pfd{fds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&pfd, 1, int(left.count())) <= 0) {
+            kill(pid, SIGKILL);
             break;
         }
+        char chunk[256];
+        const ssize_t got = read(fds[0], chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        pending.append(chunk, size_t(got));
+        for (size_t eol; run.wallMs < 0 && (eol = pending.find('\n')) != std::string::npos;) {
+            long long ms = 0;
+            if (std::sscanf(pending.substr(0, eol).c_str(), "first expose %lld ms", &ms) == 1) {
+                const auto now = std::chrono::steady_clock::now();
+                run.wallMs = std::chrono::duration<double, std::milli>(now - start).count();
+                run.probeMs = double(ms);
+            }
+            pending.erase(0, eol + 1);
+        }
     }
-    if (out != nullptr)
-        std::fclose(out);
+    close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
