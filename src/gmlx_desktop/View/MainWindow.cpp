@@ -538,7 +538,10 @@ void MainWindow::about()
 void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    // A language change may arrive while the constructor still builds the
+    // actions and menus (its processEvents calls); the texts are set once the
+    // tool bar, the last of them, exists.
+    if (event->type() == QEvent::LanguageChange && m_fileToolBar)
         retranslateUi();
 }
 
@@ -678,8 +681,7 @@ void MainWindow::setLanguage(const QString& language)
 {
     const QString applied = AppSettings::supportedLanguage(language);
     // Translations are compiled into the resources, never read from the
-    // working directory. None is bundled yet: then the first translator stays
-    // empty and the interface keeps its source texts.
+    // working directory. A missing one leaves the interface in its source texts.
     const QString qm = applied == QLatin1String("Italiano") ? QStringLiteral(":/translations/gmlx_it.qm")
                                                             : QStringLiteral(":/translations/gmlx_en.qm");
     if (QFile::exists(qm))

@@ -1,0 +1,120 @@
+// The interface languages: the compiled-in Italian translation at start-up
+// and at run time, with docks that keep their English object names.
+#include "AppTestSupport.h"
+#include "Model/AppSettings.h"
+#include "View/MainWindow.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+namespace {
+
+const QStringList kDockNames{"Lap Data", "Reference Lap Data", "Telemetry Explorer", "Track Viewer",
+                             "Lap Viewer"};
+
+QStringList menuTitles(const MainWindow& window)
+{
+    QStringList titles;
+    for (const QAction* action : window.menuBar()->actions())
+        titles << action->text();
+    return titles;
+}
+
+QStringList dockNames(const MainWindow& window)
+{
+    QStringList names;
+    for (const QDockWidget* dock : window.findChildren<QDockWidget*>())
+        names << dock->objectName();
+    return names;
+}
+
+QMap<QString, Qt::DockWidgetArea> dockAreas(const MainWindow& window)
+{
+    QMap<QString, Qt::DockWidgetArea> areas;
+    for (QDockWidget* dock : window.findChildren<QDockWidget*>())
+        areas.insert(dock->objectName(), window.dockWidgetArea(dock));
+    return areas;
+}
+
+} // namespace
+
+class TestTranslations : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(gmlx_desktop); }
+    void init() { QVERIFY(QDir(AppConstants::USER_DIR()).removeRecursively()); }
+    void bothTranslationsAreCompiledIn();
+    void italianStartAndRunTimeSwitch();
+    void stateSavedInEnglishRestoresInItalian();
+};
+
+void TestTranslations::bothTranslationsAreCompiledIn()
+{
+    for (const char* file : {":/translations/gmlx_en.qm", ":/translations/gmlx_it.qm"}) {
+        QTranslator translator;
+        QVERIFY2(translator.load(QString::fromLatin1(file)), file);
+    }
+}
+
+void TestTranslations::italianStartAndRunTimeSwitch()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
+
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QCOMPARE(menuTitles(window), (QStringList{"&Dati", "&Workspace", "&Impostazioni"}));
+    QCOMPARE(window.menuBar()->actions().at(0)->menu()->actions().at(0)->text(),
+             QStringLiteral("&Apri telemetria..."));
+    QCOMPARE(dockNames(window), kDockNames);
+    QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("Telemetry Explorer"))->windowTitle(),
+             QStringLiteral("Esplora telemetria"));
+
+    window.setLanguage(QStringLiteral("English"));
+    QCOMPARE(menuTitles(window), (QStringList{"&Data", "&Workspace", "&Settings"}));
+    QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("Telemetry Explorer"))->windowTitle(),
+             QStringLiteral("Telemetry Explorer"));
+    QCOMPARE(AppSettings().language(), QStringLiteral("English"));
+
+    window.setLanguage(QStringLiteral("Italiano"));
+    QCOMPARE(menuTitles(window), (QStringList{"&Dati", "&Workspace", "&Impostazioni"}));
+    QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("Lap Data"))->windowTitle(),
+             QStringLiteral("Dati giro"));
+    QCOMPARE(dockNames(window), kDockNames);
+    QCOMPARE(AppSettings().language(), QStringLiteral("Italiano"));
+}
+
+void TestTranslations::stateSavedInEnglishRestoresInItalian()
+{
+    QMap<QString, Qt::DockWidgetArea> english;
+    {
+        MainWindow window(QStringLiteral("Orvane Telemetry"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Away from where the window puts them, so a lost state shows.
+        auto* lapData = window.findChild<QDockWidget*>(QStringLiteral("Lap Data"));
+        auto* explorer = window.findChild<QDockWidget*>(QStringLiteral("Telemetry Explorer"));
+        const Qt::DockWidgetArea lapArea = window.dockWidgetArea(lapData);
+        const Qt::DockWidgetArea explorerArea = window.dockWidgetArea(explorer);
+        window.addDockWidget(explorerArea == Qt::BottomDockWidgetArea ? Qt::TopDockWidgetArea
+                                                                      : Qt::BottomDockWidgetArea,
+                             explorer);
+        window.addDockWidget(
+            lapArea == Qt::LeftDockWidgetArea ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea, lapData);
+        english = dockAreas(window);
+        QCOMPARE(english.keys().size(), kDockNames.size());
+        QVERIFY(window.close());
+    }
+    QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
+
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QCOMPARE(menuTitles(window).value(0), QStringLiteral("&Dati"));
+    QCOMPARE(dockAreas(window), english);
+}
+
+ORVANE_QTEST_MAIN(TestTranslations)
+#include "test_translations.moc"
