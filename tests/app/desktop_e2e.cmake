@@ -1,6 +1,6 @@
 # The real program under xvfb-run with a home of its own that holds a stored
 # session: it starts, reopens the session and, told by the start-up probe,
-# quits with exit code 0.
+# quits with exit code 0, writing no Qt warning but those allowed below.
 #   cmake -DPROGRAM=<gmlx_desktop> -DHOME_DIR=<folder> -DSAMPLE_DIR=<sample folder> -P desktop_e2e.cmake
 # The home holds its own copy of the sample sessions: other tests open the
 # build's copy at the same time, and an archive open elsewhere is locked.
@@ -10,7 +10,8 @@ get_filename_component(sample "${SAMPLE_DIR}" NAME)
 file(GLOB SESSION "${HOME_DIR}/${sample}/*/001_*.hdf5")
 file(WRITE "${HOME_DIR}/.QVN/settings3.ini" "[dataSession]\nsession=${SESSION}\n")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env "HOME=${HOME_DIR}" ORVANE_STARTUP_PROBE=1 xvfb-run -a "${PROGRAM}"
+  COMMAND ${CMAKE_COMMAND} -E env "HOME=${HOME_DIR}" ORVANE_STARTUP_PROBE=1
+          "QT_MESSAGE_PATTERN=%{type}: %{message}" xvfb-run -a "${PROGRAM}"
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
 if(NOT result STREQUAL "0")
   message(FATAL_ERROR "gmlx_desktop exited with ${result}\n${out}\n${err}")
@@ -26,3 +27,24 @@ string(FIND "${ini}" "recentArchiveList=${SESSION}" found)
 if(found EQUAL -1)
   message(FATAL_ERROR "the stored session was not reopened:\n${ini}\n${err}")
 endif()
+
+# Warnings the program writes by design: the family of each compiled-in font
+# it registers; and the platform's note on a missing XDG_RUNTIME_DIR, which
+# comes before any code of ours runs.
+set(allowed
+  "^warning: (DejaVu Sans( Condensed| Mono)?|Carlito)$"
+  "^warning: QStandardPaths: XDG_RUNTIME_DIR not set")
+string(REPLACE "\n" ";" lines "${err}")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^(warning|critical|fatal): ")
+    set(known FALSE)
+    foreach(pattern IN LISTS allowed)
+      if(line MATCHES "${pattern}")
+        set(known TRUE)
+      endif()
+    endforeach()
+    if(NOT known)
+      message(FATAL_ERROR "unexpected Qt message: ${line}\n${err}")
+    endif()
+  endif()
+endforeach()
