@@ -1,26 +1,40 @@
 #pragma once
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <cstdio>
 
-// ORVANE_STARTUP_PROBE: the start-up benchmark's probe. At the main window's
-// first expose the program prints one line with the milliseconds since main
-// began and quits with the event loop's result 0. Header-only, so that the
-// benchmark's peer program probes the same way.
+// ORVANE_STARTUP_PROBE: the start-up probe of the benchmark and the end-to-end
+// test. At the main window's first expose the program prints one line with
+// the milliseconds since main began and quits with the event loop's result 0.
+// When the variable names a ".png" file, the probe first lets the window
+// settle, saves a picture of it there and prints its title, dock object names
+// and menu titles. Header-only, so that the benchmark's peer program probes
+// the same way.
 class StartupProbe : public QObject {
 public:
     explicit StartupProbe(const QElapsedTimer& clock) : m_clock(clock) {}
 
-    // The start-up may already have shown the window maximised: then it is
-    // exposed by the time the constructor returns.
-    void watch(QWindow* window)
+    void watch(QWidget* widget)
     {
+        m_widget = widget;
+        const QString target = qEnvironmentVariable("ORVANE_STARTUP_PROBE");
+        if (target.endsWith(QLatin1String(".png")))
+            m_picture = target;
+        QWindow* window = widget->windowHandle();
+        // The start-up may already have shown the window maximised: then it
+        // is exposed by the time the constructor returns.
         if (window->isExposed())
             report();
         else
@@ -44,10 +58,41 @@ private:
         m_done = true;
         std::printf("first expose %lld ms\n", static_cast<long long>(m_clock.elapsed()));
         std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (m_picture.isEmpty()) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            return;
+        }
+        // Events queued by the start-up (a session reopened, deferred
+        // layouts) are painted before the picture is taken.
+        QTimer::singleShot(kSettleMs, this, [this] {
+            if (m_widget)
+                describe(*m_widget);
+            QCoreApplication::exit(m_widget && m_widget->grab().save(m_picture) ? 0 : 1);
+        });
     }
 
+    static void describe(QWidget& widget)
+    {
+        std::printf("title: %s\n", qUtf8Printable(widget.windowTitle()));
+        auto* window = qobject_cast<QMainWindow*>(&widget);
+        if (!window)
+            return;
+        QStringList docks;
+        for (const QDockWidget* dock : window->findChildren<QDockWidget*>())
+            docks << dock->objectName();
+        docks.sort();
+        QStringList menus;
+        for (const QAction* action : window->menuBar()->actions())
+            if (action->isVisible())
+                menus << action->text();
+        std::printf("docks: %s\nmenus: %s\n", qUtf8Printable(docks.join(", ")), qUtf8Printable(menus.join(", ")));
+        std::fflush(stdout);
+    }
+
+    static constexpr int kSettleMs = 1500;
     const QElapsedTimer& m_clock;
+    QPointer<QWidget> m_widget;
+    QString m_picture;
     bool m_done = false;
 };
 
@@ -58,6 +103,6 @@ inline int execMainWindow(QWidget& window, const QElapsedTimer& clock)
     StartupProbe probe(clock);
     window.show();
     if (qEnvironmentVariableIsSet("ORVANE_STARTUP_PROBE"))
-        probe.watch(window.windowHandle());
+        probe.watch(&window);
     return QApplication::exec();
 }

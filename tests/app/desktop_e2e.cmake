@@ -1,7 +1,9 @@
 # The real program under xvfb-run with a home of its own that holds a stored
 # session: it starts, reopens the session and, told by the start-up probe,
-# quits with exit code 0, writing no Qt warning but those allowed below.
-#   cmake -DPROGRAM=<gmlx_desktop> -DHOME_DIR=<folder> -DSAMPLE_DIR=<sample folder> -P desktop_e2e.cmake
+# saves a picture of its window, names its title, docks and menus and quits
+# with exit code 0, writing no Qt warning but those allowed below.
+#   cmake -DPROGRAM=<gmlx_desktop> -DHOME_DIR=<folder> -DSAMPLE_DIR=<sample folder>
+#         -DPICTURE=<png> -P desktop_e2e.cmake
 # The home holds its own copy of the sample sessions: other tests open the
 # build's copy at the same time, and an archive open elsewhere is locked.
 file(REMOVE_RECURSE "${HOME_DIR}")
@@ -9,15 +11,26 @@ file(COPY "${SAMPLE_DIR}" DESTINATION "${HOME_DIR}")
 get_filename_component(sample "${SAMPLE_DIR}" NAME)
 file(GLOB SESSION "${HOME_DIR}/${sample}/*/001_*.hdf5")
 file(WRITE "${HOME_DIR}/.QVN/settings3.ini" "[dataSession]\nsession=${SESSION}\n")
+file(REMOVE "${PICTURE}")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env "HOME=${HOME_DIR}" ORVANE_STARTUP_PROBE=1
-          "QT_MESSAGE_PATTERN=%{type}: %{message}" xvfb-run -a "${PROGRAM}"
+  COMMAND ${CMAKE_COMMAND} -E env "HOME=${HOME_DIR}" "ORVANE_STARTUP_PROBE=${PICTURE}"
+          "QT_MESSAGE_PATTERN=%{type}: %{message}" xvfb-run -a -s "-screen 0 1600x900x24"
+          "${PROGRAM}"
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
 if(NOT result STREQUAL "0")
   message(FATAL_ERROR "gmlx_desktop exited with ${result}\n${out}\n${err}")
 endif()
 if(NOT out MATCHES "first expose [0-9]+ ms")
   message(FATAL_ERROR "no first-expose line\n${out}\n${err}")
+endif()
+set(expected
+  "title: Orvane Telemetry\n"
+  "docks: Lap Data, Lap Viewer, Reference Lap Data, Telemetry Explorer, Track Viewer\n"
+  "menus: &Data, &Workspace, &Settings\n")
+string(JOIN "" expected ${expected})
+string(FIND "${out}" "${expected}" found)
+if(found EQUAL -1 OR NOT EXISTS "${PICTURE}")
+  message(FATAL_ERROR "window not as expected or no picture at ${PICTURE}\n${out}\n${err}")
 endif()
 if(NOT EXISTS "${HOME_DIR}/.QVN/workspace/5.wks")
   message(FATAL_ERROR "the workspace was not seeded\n${err}")
