@@ -7,15 +7,19 @@
 #include "View/ChangeWorkspaceNotification.h"
 #include "View/MainWindow.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -70,6 +74,24 @@ void closeNextBox(QString* text, QDialogButtonBox::StandardButton button = QDial
     });
 }
 
+// Chooses `path` in the next file dialog, typed as a user would.
+void chooseInNextFileDialog(const QString& path, std::function<void()> then = {})
+{
+    onNextModal([path, then](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY2(dialog != nullptr, modal->metaObject()->className());
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+        if (then)
+            then();
+    });
+}
+
+QString menuTitle(const MainWindow& window, int index)
+{
+    return window.menuBar()->actions().value(index)->text();
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -85,6 +107,9 @@ private slots:
     void missingKwtrWorkspaceKeepsFlagAndTitle();
     void resetReplacesTheWorkspaceWithTheFactoryCopy();
     void resetWithoutFactoryFileKeepsTheWorkspace();
+    void changeSettingsAppliesLanguageAndUnits();
+    void cancelledSettingsChangeNothing();
+    void workspaceFlowsCreateCloseAndReopen();
 };
 
 void TestMainWindow::initTestCase()
@@ -307,6 +332,82 @@ void TestMainWindow::resetWithoutFactoryFileKeepsTheWorkspace()
     QCOMPARE(contents(workspace), before);
     QVERIFY(window.dataModel()->isWorkspaceOpen());
     QCOMPARE(window.dataModel()->getWorkspaceName(), workspace);
+}
+
+void TestMainWindow::changeSettingsAppliesLanguageAndUnits()
+{
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QSignalSpy updated(&window, SIGNAL(settingsUpdated()));
+    QCOMPARE(menuTitle(window, 0), QStringLiteral("&Data"));
+
+    onNextModal([](QWidget* modal) {
+        modal->findChild<QComboBox*>(QStringLiteral("languageBox"))
+            ->setCurrentText(QStringLiteral("Italiano"));
+        modal->findChild<QComboBox*>(QStringLiteral("distanceBox"))->setCurrentText(AppSettings::miles());
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QMetaObject::invokeMethod(&window, "changeSettings");
+
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(AppSettings().language(), QStringLiteral("Italiano"));
+    QCOMPARE(AppSettings().units().distance, AppSettings::miles());
+    QCOMPARE(menuTitle(window, 0), QStringLiteral("&Dati"));
+    // The folders the dialog stored are the current ones from now on.
+    QCOMPARE(CURRENT_DATA_DIR, AppSettings().folders().dataDir);
+}
+
+void TestMainWindow::cancelledSettingsChangeNothing()
+{
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QSignalSpy updated(&window, SIGNAL(settingsUpdated()));
+    const QByteArray before = contents(AppConstants::SETTINGS_FILE());
+
+    onNextModal([](QWidget* modal) {
+        modal->findChild<QComboBox*>(QStringLiteral("languageBox"))
+            ->setCurrentText(QStringLiteral("Italiano"));
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    QMetaObject::invokeMethod(&window, "changeSettings");
+
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(contents(AppConstants::SETTINGS_FILE()), before);
+    QCOMPARE(menuTitle(window, 0), QStringLiteral("&Data"));
+}
+
+void TestMainWindow::workspaceFlowsCreateCloseAndReopen()
+{
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    const QString created = workspaceFile("Valmora day.wks");
+
+    // A workspace is open: the question first, then the two file choices.
+    QString asked;
+    onNextModal([&asked, created](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        asked = box->text();
+        box->buttons().at(0)->click();
+        chooseInNextFileDialog(created, [] { chooseInNextFileDialog(kSessionArchive); });
+    });
+    QMetaObject::invokeMethod(&window, "createWorkspace");
+    QVERIFY(asked.contains(QStringLiteral("all unsaved data will be lost")));
+    QCOMPARE(window.dataModel()->getWorkspaceName(), created);
+    QVERIFY(window.dataModel()->isArchiveOpen(0));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Created workspace %1").arg(created));
+    QCOMPARE(AppSettings().recentWorkspaces().value(0), created);
+
+    QMetaObject::invokeMethod(&window, "closeWorkspace");
+    QVERIFY(!window.dataModel()->isWorkspaceOpen());
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Workspace %1 closed").arg(created));
+
+    chooseInNextFileDialog(created);
+    QMetaObject::invokeMethod(&window, "openWorkspace");
+    QCOMPARE(window.dataModel()->getWorkspaceName(), created);
+    QCOMPARE(CURRENT_WORKSPACE_DIR, QFileInfo(created).absolutePath());
+
+    // A cancelled choice changes nothing.
+    onNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    QMetaObject::invokeMethod(&window, "openWorkspace");
+    QCOMPARE(window.dataModel()->getWorkspaceName(), created);
 }
 
 ORVANE_QTEST_MAIN(TestMainWindow)
