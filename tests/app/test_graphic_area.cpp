@@ -32,6 +32,36 @@ class MapWidget : public QWidget {
     Q_OBJECT
 };
 
+// Stand-ins of gadget kinds that the area treats by their class names.
+class GWidget : public TestGadget {
+    Q_OBJECT
+
+public:
+    using TestGadget::TestGadget;
+    int lapUpdates = 0;
+
+public slots:
+    void onUpdateOnLapChanged(uint32_t, uint32_t, int, int) { ++lapUpdates; }
+};
+
+class Widget_pitchOrvane : public TestGadget {
+    Q_OBJECT
+
+public:
+    using TestGadget::TestGadget;
+};
+
+class DiffTimePlot : public TestGadget {
+    Q_OBJECT
+
+public:
+    using TestGadget::TestGadget;
+    bool graphEditable = true;
+
+public slots:
+    void enableGraphEditableMenu(bool enable) { graphEditable = enable; }
+};
+
 namespace {
 
 LapFilter lap(uint32_t begin, uint32_t end, const QString& group = QStringLiteral("g"))
@@ -95,6 +125,7 @@ private slots:
     void visualRangePerSlotAndEchoStop();
     void closingASlotClearsItsFilter();
     void addGadgetPushesStateAndWires();
+    void framesAndTitlesByKind();
     void tileVertically();
     void fitToArea();
     void fitToAreaWithoutExtentDoesNothing();
@@ -321,6 +352,49 @@ void TestGraphicArea::addGadgetPushesStateAndWires()
     // Nothing to add.
     m_area->addGadget(nullptr, QIcon(), true);
     QVERIFY(m_area->subWindowList().isEmpty());
+}
+
+void TestGraphicArea::framesAndTitlesByKind()
+{
+    m_area->resize(800, 600);
+    m_host->show();
+    m_host->dataSetType = 1;
+    auto* forces = new GWidget(QStringLiteral("Forces"), nullptr);
+    auto* pitch = new Widget_pitchOrvane(QStringLiteral("Pitch"), nullptr);
+    auto* delta = new DiffTimePlot(QStringLiteral("Delta"), nullptr);
+    auto* plain = new TestGadget(QStringLiteral("Plain"), nullptr);
+    for (TestGadget* gadget : QList<TestGadget*>{forces, pitch, delta, plain})
+        m_area->addGadget(gadget, QIcon(), true);
+
+    // Instruments and delta and scatter plots show one lap: their titles say
+    // so. Instruments cannot be maximised.
+    QCOMPARE(forces->windowTitle(), QStringLiteral("Forces - [LAP]"));
+    QCOMPARE(pitch->windowTitle(), QStringLiteral("Pitch - [LAP]"));
+    QCOMPARE(delta->windowTitle(), QStringLiteral("Delta - [LAP]"));
+    QCOMPARE(plain->windowTitle(), QStringLiteral("Plain"));
+    auto maximisable = [](QWidget* gadget) {
+        return bool(gadget->parentWidget()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    };
+    QVERIFY(!maximisable(forces));
+    QVERIFY(!maximisable(pitch));
+    QVERIFY(maximisable(delta));
+    QVERIFY(maximisable(plain));
+
+    // The g-force gadget follows the data-set mode and the lap.
+    QCOMPARE(forces->archiveIndex(), 1);
+    QCOMPARE(plain->archiveIndex(), 0);
+    applyFilter(m_area, lap(1000, 2000), 0);
+    QCOMPARE(forces->lapUpdates, 1);
+
+    // Plots follow the rename menu's state.
+    emit m_area->enablePlotRenameMenu(false);
+    QVERIFY(!delta->graphEditable);
+
+    // Without frames no suffix is added.
+    m_area->setSubWindowFrameVisible(false);
+    auto* hidden = new GWidget(QStringLiteral("Hidden"), nullptr);
+    m_area->addGadget(hidden, QIcon(), true);
+    QCOMPARE(hidden->windowTitle(), QStringLiteral("Hidden"));
 }
 
 void TestGraphicArea::tileVertically()
