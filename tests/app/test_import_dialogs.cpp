@@ -2,16 +2,21 @@
 // file choosers and message boxes answered through the dialog seam.
 #include "AppConstants.h"
 #include "AppTestSupport.h"
+#include "View/CsvImportOpt.h"
 #include "View/DialogSeam.h"
 #include "View/ImportWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -87,6 +92,15 @@ QCheckBox* box(QWidget* dialog, const QString& text)
         }
     }
     return nullptr;
+}
+
+QStringList items(const QComboBox* combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i) {
+        out << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
+    }
+    return out;
 }
 
 } // namespace
@@ -271,10 +285,156 @@ private slots:
         QCOMPARE(dialog.getWorkspaceFileName(), QStringLiteral("/chosen.wks"));
     }
 
+    // --- "CSV Import Options" ---------------------------------------------------
+
+    void csvOptionsOfferTheColumns_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("heading");
+        QTest::addColumn<QStringList>("columns");
+        const QString none = QStringLiteral("Not present=-1");
+        QTest::newRow("headings") << QByteArray("time;speed;rpm\n1;2;3\n") << QStringLiteral(";") << true
+                                  << QStringList{none, "time=0", "speed=1", "rpm=2"};
+        QTest::newRow("numbered") << QByteArray("time;speed;rpm\n") << QStringLiteral(";") << false
+                                  << QStringList{none, "Column 0=0", "Column 1=1", "Column 2=2"};
+        QTest::newRow("empty cell") << QByteArray("a;;b\n") << QStringLiteral(";") << true
+                                    << QStringList{none, "a=0", "=1", "b=2"};
+        QTest::newRow("separator absent")
+            << QByteArray("a;b\n") << QStringLiteral("|") << true << QStringList{none, "a;b=0"};
+        QTest::newRow("separator empty") << QByteArray("a;b\n") << QString() << true << QStringList{none};
+        QTest::newRow("Windows line end")
+            << QByteArray("a;b\r\n1;2\r\n") << QStringLiteral(";") << true << QStringList{none, "a=0", "b=1"};
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral(";") << true << QStringList{none, "=0"};
+        QTest::newRow("several characters")
+            << QByteArray("a, b,c\n") << QStringLiteral(", ") << true << QStringList{none, "a=0", "b,c=1"};
+    }
+
+    void csvOptionsOfferTheColumns()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, separator);
+        QFETCH(bool, heading);
+        QFETCH(QStringList, columns);
+        const QString name = writeFile(content);
+        CsvImportOpt dialog(name);
+        QCheckBox* headingBox = dialog.findChild<QCheckBox*>();
+        if (!heading) {
+            headingBox->click();
+        }
+        edit(&dialog, 0)->setText(separator);
+        QCOMPARE(items(dialog.findChildren<QComboBox*>().at(1)), columns);
+        QCOMPARE(dialog.getSeparator(), separator);
+        QCOMPARE(dialog.getTimestampColumn(), -1);
+    }
+
+    void csvOptionsDefaults()
+    {
+        CsvImportOpt dialog(writeFile("x;y\n"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("CSV Import Options"));
+        QVERIFY(dialog.hasHeading());
+        QCOMPARE(dialog.getFieldsType(), fwkTYPE_FLOAT64);
+        QCOMPARE(dialog.getRate(), 100.0);
+        QCOMPARE(dialog.getTimeScale(), 1000.0);
+        QCOMPARE(dialog.getSeparator(),
+                 QLocale().decimalPoint() == QLatin1Char(',') ? QStringLiteral(";") : QStringLiteral(","));
+        QComboBox* types = dialog.findChildren<QComboBox*>().at(0);
+        QCOMPARE(items(types), (QStringList{"INT8=2", "UINT8=3", "INT16=4", "UINT16=5", "INT32=6", "UINT32=7",
+                                            "INT64=8", "UINT64=9", "FLOAT32=10", "FLOAT64=11"}));
+        const QList<QDoubleSpinBox*> spins = dialog.findChildren<QDoubleSpinBox*>();
+        QVERIFY(spins.at(0)->isEnabled());
+        QVERIFY(!spins.at(1)->isEnabled());
+    }
+
+    void csvOptionsSeparatorFollowsTheLocale()
+    {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        CsvImportOpt comma(writeFile("a;b\n"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        CsvImportOpt point(writeFile("a;b\n"));
+        QLocale::setDefault(saved);
+        QCOMPARE(comma.getSeparator(), QStringLiteral(";"));
+        QCOMPARE(point.getSeparator(), QStringLiteral(","));
+    }
+
+    void csvOptionsPreview_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("headingLength");
+        QByteArray hundred;
+        for (int i = 0; i < 100; ++i) {
+            hundred += QByteArray::number(i) + ";1\n";
+        }
+        QTest::newRow("three lines") << QByteArray("a;b\n1;2\n3;4\n") << 3 << 3;
+        QTest::newRow("a hundred lines") << hundred << 6 << 3;
+        QTest::newRow("no line break") << QByteArray("a;b;c") << 1 << 5;
+        // A huge file without a line break is read to the cap only.
+        QTest::newRow("one long line")
+            << QByteArray(1 << 20, 'x') << 1 << int(CsvImportOpt::PREVIEW_LINE_BYTES);
+    }
+
+    void csvOptionsPreview()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, lines);
+        QFETCH(int, headingLength);
+        CsvImportOpt dialog(writeFile(content));
+        dialog.findChild<QCheckBox*>()->setChecked(true);
+        edit(&dialog, 0)->setText(QStringLiteral("|"));
+        const QComboBox* columns = dialog.findChildren<QComboBox*>().at(1);
+        QCOMPARE(columns->itemText(1).size(), headingLength);
+        const QString preview = dialog.findChild<QTextEdit*>()->toPlainText();
+        QCOMPARE(preview.count(QLatin1Char('\n')) + (preview.endsWith(QLatin1Char('\n')) ? 0 : 1), lines);
+    }
+
+    void csvOptionsUnreadableFile()
+    {
+        CsvImportOpt dialog(m_dir.filePath(QStringLiteral("missing.csv")));
+        edit(&dialog, 0)->setText(QStringLiteral(";"));
+        dialog.findChild<QCheckBox*>()->click();
+        QCOMPARE(items(dialog.findChildren<QComboBox*>().at(1)),
+                 (QStringList{QStringLiteral("Not present=-1"), QStringLiteral("Column 0=0")}));
+        QVERIFY(dialog.findChild<QTextEdit*>()->toPlainText().isEmpty());
+    }
+
+    void csvOptionsRefillKeepsTheSpinBoxes()
+    {
+        CsvImportOpt dialog(writeFile("t;v\n"));
+        QComboBox* columns = dialog.findChildren<QComboBox*>().at(1);
+        const QList<QDoubleSpinBox*> spins = dialog.findChildren<QDoubleSpinBox*>();
+        edit(&dialog, 0)->setText(QStringLiteral(";"));
+        columns->setCurrentIndex(1);
+        dialog.updateRateSpinBox(columns->currentText());
+        QCOMPARE(dialog.getTimestampColumn(), 0);
+        QVERIFY(!spins.at(0)->isEnabled());
+        QVERIFY(spins.at(1)->isEnabled());
+        QTest::keyClick(edit(&dialog, 0), Qt::Key_Backspace);
+        QCOMPARE(dialog.getTimestampColumn(), -1);
+        QVERIFY(!spins.at(0)->isEnabled());
+        QVERIFY(spins.at(1)->isEnabled());
+        spins.at(0)->setValue(25);
+        QCOMPARE(dialog.getRate(), 25.0);
+    }
+
 private:
+    QString writeFile(const QByteArray& content)
+    {
+        const QString name = m_dir.filePath(QStringLiteral("in%1.csv").arg(++m_files));
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(content);
+        }
+        return name;
+    }
+
     QTemporaryDir m_dir;
     QString m_data;
     QString m_wks;
+    int m_files = 0;
 };
 
 ORVANE_QTEST_MAIN(TestImportDialogs)
