@@ -4,7 +4,9 @@
 #include "AppTestSupport.h"
 #include "View/CsvImportOpt.h"
 #include "View/DialogSeam.h"
+#include "View/ExportWindow.h"
 #include "View/ImportWindow.h"
+#include "fwkWorkspaceManagerImpl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -420,6 +422,86 @@ private slots:
         QCOMPARE(dialog.getRate(), 25.0);
     }
 
+    // --- "CSV Export" ----------------------------------------------------------
+
+    void exportWithoutManager()
+    {
+        ScriptedSeam seam;
+        ExportWindow dialog(nullptr);
+        QCOMPARE(seam.asked,
+                 QStringList{QStringLiteral("critical|CSV Export|Workspace is not defined (NULL)")});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("CSV Export"));
+        QVERIFY(dialog.findChildren<QWidget*>().isEmpty());
+        QVERIFY(dialog.getArchiveName().isEmpty());
+        QVERIFY(dialog.getGroupName().isEmpty());
+        QVERIFY(dialog.getDestFileName().isEmpty());
+        QVERIFY(dialog.getSeparator().isEmpty());
+        QVERIFY(!dialog.getHeading());
+        QVERIFY(!dialog.getCastToFloat());
+        QCOMPARE(dialog.getRate(), 0.0);
+        QCOMPARE(dialog.getInterpolation(), INTERPOLATION_NONE);
+        dialog.setExportDir(QStringLiteral("/x"));
+    }
+
+    void exportListsFromAWorkspace()
+    {
+        fwkWorkspaceManagerImpl manager;
+        openWorkspace(&manager, 0);
+        ExportWindow dialog(&manager);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QList<QComboBox*> combos = dialog.findChildren<QComboBox*>();
+        QVERIFY(combos.at(0)->count() == 0);
+        QCOMPARE(items(combos.at(1)), QStringList{QStringLiteral("Orvane=/::SECTION_DATA::Orvane")});
+        QCOMPARE(items(combos.at(2)),
+                 (QStringList{"Maximum available rate=0", "5.000000Hz=5", "100.000000Hz=100"}));
+        QCOMPARE(items(combos.at(3)), (QStringList{"Linear interpolation=2", "Zero order holder=1"}));
+        QVERIFY(dialog.getArchiveName().isEmpty());
+        QCOMPARE(dialog.getGroupName(), QStringLiteral("Orvane"));
+        QCOMPARE(dialog.getDestFileName(), QStringLiteral("/_Orvane.csv"));
+        QCOMPARE(dialog.getSeparator(), QStringLiteral(";"));
+        QVERIFY(dialog.getHeading() && dialog.getCastToFloat());
+        QCOMPARE(dialog.getInterpolation(), INTERPOLATION_LINEAR);
+        combos.at(2)->setCurrentIndex(1);
+        QCOMPARE(dialog.getRate(), 5.0);
+        manager.close();
+    }
+
+    void exportProposesFromArchiveAndGroup()
+    {
+        fwkWorkspaceManagerImpl manager;
+        openWorkspace(&manager, 2);
+        ExportWindow dialog(&manager);
+        QComboBox* archives = dialog.findChildren<QComboBox*>().at(0);
+        QCOMPARE(archives->count(), 2);
+        QCOMPARE(dialog.getArchiveName(), m_dir.filePath(QStringLiteral("r.2.hdf5")));
+        dialog.setExportDir(QStringLiteral("/out"));
+        QCOMPARE(dialog.getDestFileName(), QStringLiteral("/out/r_Orvane.csv"));
+
+        QLineEdit* destination = edit(&dialog, 0);
+        destination->setText(QStringLiteral("out.CSV"));
+        QCOMPARE(dialog.getDestFileName(), QStringLiteral("out.CSV.csv"));
+        archives->setCurrentIndex(1);
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "archiveChanged"));
+        QCOMPARE(dialog.getDestFileName(), QStringLiteral("/out/ref_Orvane.csv"));
+        QCOMPARE(dialog.findChildren<QComboBox*>().at(2)->count(), 3);
+        destination->setText(QStringLiteral("typed"));
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "groupChanged", Q_ARG(int, 0)));
+        QCOMPARE(dialog.getDestFileName(), QStringLiteral("/out/ref_Orvane.csv"));
+
+        ScriptedSeam seam;
+        seam.file = QStringLiteral("/elsewhere/x.csv");
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "chooseDestinationFile"));
+        QCOMPARE(seam.asked, QStringList{QStringLiteral(
+                                 "save|Choose export filename|/out|CSV Comma Separated Values (*.csv)")});
+        QCOMPARE(dialog.getDestFileName(), QStringLiteral("/elsewhere/x.csv"));
+        seam.file.clear();
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "chooseDestinationFile"));
+        QVERIFY(seam.asked.last().contains(QStringLiteral("|/elsewhere|")));
+        QCOMPARE(dialog.getDestFileName(), QStringLiteral("/elsewhere/x.csv"));
+        manager.close();
+    }
+
 private:
     QString writeFile(const QByteArray& content)
     {
@@ -429,6 +511,27 @@ private:
             f.write(content);
         }
         return name;
+    }
+
+    // A workspace built from a synthetic session, with `archives` of its slots
+    // open (r.2.hdf5 in slot 0, ref.hdf5 in slot 1).
+    void openWorkspace(fwkWorkspaceManagerImpl* manager, int archives)
+    {
+        const QByteArray session = QFile::encodeName(m_dir.filePath(QStringLiteral("r.2.hdf5")));
+        const QByteArray reference = QFile::encodeName(m_dir.filePath(QStringLiteral("ref.hdf5")));
+        const QByteArray wks = QFile::encodeName(m_dir.filePath(QStringLiteral("5.wks")));
+        const QByteArray derived = QFile::encodeName(m_dir.filePath(QStringLiteral("derived")));
+        QDir().mkpath(QString::fromLocal8Bit(derived));
+        QCOMPARE(AppTestSupport::writeSession(QString::fromLocal8Bit(session), shortSessionOptions(2)), 0);
+        QCOMPARE(AppTestSupport::writeSession(QString::fromLocal8Bit(reference), shortSessionOptions(3)), 0);
+        QCOMPARE(manager->build(wks.constData(), session.constData()), 0);
+        QCOMPARE(manager->open(wks.constData()), 0);
+        if (archives > 0) {
+            QCOMPARE(manager->openArchive(0, session.constData(), derived.constData()), 0);
+        }
+        if (archives > 1) {
+            QCOMPARE(manager->openArchive(1, reference.constData(), derived.constData()), 0);
+        }
     }
 
     QTemporaryDir m_dir;
