@@ -5,6 +5,7 @@
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveImporterImpl_csv.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,10 @@
 namespace {
 
 const char kTarget[] = "csv_import";
+// Columns of an archive the target builds at most: the archive model creates
+// channels one by one, so thousands of them take seconds. Wider first lines
+// are left out, but those the importer refuses (more than 65,535 cells).
+constexpr size_t kMaxColumns = 256;
 
 [[noreturn]] void broken(const char* what)
 {
@@ -91,6 +96,17 @@ int fuzzCsvImport(const uint8_t* data, size_t size)
     const std::string separator(reinterpret_cast<const char*>(data + 2), sepLength);
     const uint8_t* text = data + 2 + sepLength;
     const size_t textSize = size - 2 - sepLength;
+
+    const std::string sep = separator.empty() ? std::string(";") : separator;
+    const std::string first(reinterpret_cast<const char*>(text),
+                            std::find(text, text + textSize, static_cast<uint8_t>('\n')) - text);
+    size_t cells = 1;
+    for (size_t at = first.find(sep); at != std::string::npos; at = first.find(sep, at + sep.size())) {
+        ++cells;
+    }
+    if (cells > kMaxColumns && cells <= 65535) {
+        return 0;
+    }
 
     const std::filesystem::path& dir = scratchFolder();
     const std::string source = (dir / "in.csv").string();

@@ -174,6 +174,12 @@ _fwkCODE fwkArchiveImporterImpl_csv::buildArchive(const fwkStringList* srcFilePa
             }
         }
     }
+    // Every line may have been skipped for its time: an archive without a
+    // sample is no import.
+    if (code == fwkOK && _protocol->getAcceptedLines() == 0) {
+        FWK_LOG("No data to import");
+        code = fwkE_STATE;
+    }
     const _fwkCODE closed = archive.close();
     if (closed != fwkOK) {
         FWK_LOG("Unable to close archive %s", fileName);

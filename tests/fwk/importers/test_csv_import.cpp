@@ -274,6 +274,7 @@ TEST_F(CsvImportTest, RefusedImportsLeaveTheTargetUntouched)
         {"a heading line only", "a;b\n", headingsOnly, 17, false},
         {"blank lines only", "\n\n", {}, 17, false},
         {"two columns of one name", "a;a\n1;2\n", headingsOnly, 13, true},
+        {"no line with a readable time", "x;1\n-2;2\n", timeColumn(0), 17, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
