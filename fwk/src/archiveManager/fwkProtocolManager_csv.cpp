@@ -421,7 +421,11 @@ _fwkCODE fwkProtocolManager_csv::updateData(const char* line)
         return fwkE_STATE;
     }
     const unsigned long channels = getChannelCount();
-    const unsigned long cells = countCells(line);
+    const unsigned long cells = splitLine(line);
+    if (cells == 0) {
+        FWK_LOG("Unable to initialize line parser");
+        return fwkE_INNER;
+    }
     if (cells != channels) {
         FWK_TRACE("Bad column count (%lu instead of %lu)", cells, channels);
         return fwkOK;
@@ -432,10 +436,6 @@ _fwkCODE fwkProtocolManager_csv::updateData(const char* line)
             FWK_LOG("Unable to write data");
             return code;
         }
-    }
-    if (splitLine(line) != cells) {
-        FWK_LOG("Unable to initialize line parser");
-        return fwkE_INNER;
     }
     parseCells();
 
@@ -490,7 +490,8 @@ _fwkCODE fwkProtocolManager_csv::writeData()
         return fwkOK;
     }
     const unsigned long s = _timeDim->getLength();
-    _fwkCODE code = _timeDim->setT0(_t0);
+    // T0 never changes within an import: written with the first block only.
+    _fwkCODE code = s == 0 ? _timeDim->setT0(_t0) : fwkOK;
     if (code != fwkOK) {
         FWK_LOG("Unable to set T0");
         return code;
