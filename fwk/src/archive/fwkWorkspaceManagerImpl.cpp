@@ -4,7 +4,9 @@
 #include "fwkWorkspaceManagerImpl_internal.h"
 
 #include "fwkArchiveExporterImpl.h"
+#include "fwkArchiveExporterImpl_csv.h"
 #include "fwkArchiveImporterImpl.h"
+#include "fwkArchiveImporterImpl_csv.h"
 #include "fwkFileUtils.h"
 
 #include <sys/stat.h>
@@ -46,9 +48,9 @@ fwkWorkspaceManagerImpl::fwkWorkspaceManagerImpl()
 {
     _queryManager = new fwkArchiveQueryManagerImpl(&_engineLink);
     _parser = new fwkArchiveParserImpl_tcl(&_engineLink);
-    // The Wintax, eMD and CSV importers and the CSV exporter are not part of
-    // the framework yet: the lists stay empty until they are, and are freed
-    // below with whatever they hold.
+    // The Wintax, eMD and CSV importers, in that order, and the CSV exporter.
+    _importers.add(new fwkArchiveImporterImpl_csv(), 1);
+    _exporters.add(new fwkArchiveExporterImpl_csv(), 1);
 }
 
 fwkWorkspaceManagerImpl::~fwkWorkspaceManagerImpl()
