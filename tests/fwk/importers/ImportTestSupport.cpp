@@ -113,6 +113,15 @@ std::string ArchiveReader::textAttribute(fwkArchiveItemImpl* item, const std::st
     return std::string(text, strnlen(text, v.length() * v.depth()));
 }
 
+void expectImportRefused(fwkArchiveImporterImpl* importer, const std::string& source,
+                         const std::string& target, int code, const std::string& message)
+{
+    StderrCapture err;
+    EXPECT_EQ(importer->importFile(source.c_str(), target.c_str()), code) << source;
+    const std::string text = err.text();
+    EXPECT_NE(text.find(message), std::string::npos) << source << ": " << text;
+}
+
 bool fileExists(const std::string& path)
 {
     return std::filesystem::exists(path);

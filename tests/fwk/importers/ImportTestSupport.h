@@ -4,6 +4,7 @@
 
 #include "StderrCapture.h"
 #include "fwkArchiveImpl.h"
+#include "fwkArchiveImporterImpl.h"
 #include "fwkStringList.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,11 @@ private:
     fwkArchiveImpl m_archive;
     bool m_ok = false;
 };
+
+// Imports `source` into `target` and expects the refusal `code` with a record
+// containing `message`.
+void expectImportRefused(fwkArchiveImporterImpl* importer, const std::string& source,
+                         const std::string& target, int code, const std::string& message);
 
 bool fileExists(const std::string& path);
 std::vector<char> fileBytes(const std::string& path);

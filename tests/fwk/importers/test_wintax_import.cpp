@@ -425,11 +425,7 @@ TEST_F(WintaxImport, HostileFiles)
         {"headers.bin", &headersCut, 13, "Unable to read WINTAX_CHANNEL_HEADER for file"},
     };
     for (const auto& c : cases) {
-        const std::string src = write(c.name, *c.file);
-        StderrCapture err;
-        EXPECT_EQ(m_importer.importFile(src.c_str(), file(std::string(c.name) + ".hdf5").c_str()), c.code)
-            << c.name;
-        const std::string text = err.text();
-        EXPECT_NE(text.find(c.message), std::string::npos) << c.name << ": " << text;
+        expectImportRefused(&m_importer, write(c.name, *c.file), file(std::string(c.name) + ".hdf5"), c.code,
+                            c.message);
     }
 }
