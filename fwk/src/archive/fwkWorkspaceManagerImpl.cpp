@@ -6,6 +6,8 @@
 #include "fwkArchiveExporterImpl.h"
 #include "fwkArchiveImporterImpl.h"
 #include "fwkFileUtils.h"
+#include "qZD_ArchiveImporterImpl_wintax.h"
+#include "qZD_ArchiveManagerImpl_adr2.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,9 +48,11 @@ fwkWorkspaceManagerImpl::fwkWorkspaceManagerImpl()
 {
     _queryManager = new fwkArchiveQueryManagerImpl(&_engineLink);
     _parser = new fwkArchiveParserImpl_tcl(&_engineLink);
-    // The Wintax, eMD and CSV importers and the CSV exporter are not part of
-    // the framework yet: the lists stay empty until they are, and are freed
-    // below with whatever they hold.
+    // The importers in the order Wintax, eMD, CSV; the CSV importer and the
+    // CSV exporter are not part of the framework yet. Both lists are freed
+    // by the destructor.
+    _importers.add(new qZD_ArchiveImporterImpl_wintax(), 1);
+    _importers.add(new qZD_ArchiveImporterImpl_adr2(), 1);
 }
 
 fwkWorkspaceManagerImpl::~fwkWorkspaceManagerImpl()
