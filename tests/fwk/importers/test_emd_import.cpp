@@ -458,6 +458,8 @@ TEST_F(EmdImport, HostileFiles)
     headerCut.truncateTo = 119;
     EmdFile configCut = emdFile(0, 1);
     configCut.truncateTo = 600;
+    EmdFile blank = emdFile(0, 1);
+    blank.channels[2].name = "   ";
     EmdFile oddType = emdFile(0, 1);
     oddType.channels[1].type = 77;
 
@@ -470,6 +472,7 @@ TEST_F(EmdImport, HostileFiles)
         {"many.emd", &many, 13, "Unable to read ChannelConfig_t for file"},
         {"more.emd", &someMore, 13, "Unable to read ChannelConfig_t for file"},
         {"zero.emd", &rateZero, 23, "Channel Speed of file"},
+        {"blank.emd", &blank, 23, "Channel 2 of file"},
         // A million samples a block share one slot time: the file's slot is
         // not found again and the write is refused.
         {"huge.emd", &hugeRate, 23, "Unable to write data into channel [Speed]"},

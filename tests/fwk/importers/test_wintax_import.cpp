@@ -403,6 +403,7 @@ TEST_F(WintaxImport, HostileFiles)
     WintaxFile rateZero = lapFile(1000, {channel("ZERO", 0)});
     WintaxFile badType = lapFile(1000);
     badType.channels[0].type = 9;
+    WintaxFile nameless = lapFile(1000, {channel("", 10)});
     WintaxFile longer = lapFile(1000);
     longer.declaredLengthMs = 4000000000u; // 46 days in a file of 2 KB
     WintaxFile truncated = lapFile(3000);
@@ -420,6 +421,8 @@ TEST_F(WintaxImport, HostileFiles)
         {"none.bin", &noChannel, 23, "declares no channel"},
         {"zero.bin", &rateZero, 23, "Channel ZERO of file"},
         {"type.bin", &badType, 23, "has the undefined type 9"},
+        // A channel the archive could create but not load again.
+        {"nameless.bin", &nameless, 23, "Channel 2 of file"},
         {"long.bin", &longer, 13, "Recording length 4000000000 ms of file"},
         {"cut.bin", &truncated, 13, "Recording length 3000 ms of file"},
         {"headers.bin", &headersCut, 13, "Unable to read WINTAX_CHANNEL_HEADER for file"},

@@ -92,6 +92,22 @@ _fwkCODE openForGroup(const char* srcFileName, const fwkArchiveGroupImpl* group,
     return code != fwkOK ? code : openEmd(srcFileName, file);
 }
 
+// A text field: up to its NUL, or the whole field when it has none.
+void fieldText(const char* field, size_t size, fwkString* out)
+{
+    size_t n = 0;
+    while (n < size && field[n] != '\0') {
+        ++n;
+    }
+    out->set(field, n, 0);
+}
+
+void channelName(const ChannelConfig_t& record, fwkString* out)
+{
+    fieldText(record.Name, sizeof record.Name, out);
+    out->trim();
+}
+
 // The channel records that follow the headers, converted. Their count must
 // fit in the bytes left before anything is allocated; a rate word of 0 has no
 // time dimension.
@@ -116,28 +132,18 @@ _fwkCODE readRecords(EmdFile* file, const char* path, fwkArray<ChannelConfig_t>*
             FWK_LOG("Unable to fix ChannelConfig_t endianness [%s]", path);
             return fwkE_INNER;
         }
+        fwkString name;
+        channelName(*records->get(i), &name);
+        if (name.get(0)[0] == '\0') {
+            FWK_LOG("Channel %lu of file [%s] has no name", i, path);
+            return fwkE_INVALID;
+        }
         if (records->get(i)->Rate == 0) {
             FWK_LOG("Channel %.8s of file [%s] has a rate of 0", records->get(i)->Name, path);
             return fwkE_INVALID;
         }
     }
     return fwkOK;
-}
-
-// A text field: up to its NUL, or the whole field when it has none.
-void fieldText(const char* field, size_t size, fwkString* out)
-{
-    size_t n = 0;
-    while (n < size && field[n] != '\0') {
-        ++n;
-    }
-    out->set(field, n, 0);
-}
-
-void channelName(const ChannelConfig_t& record, fwkString* out)
-{
-    fieldText(record.Name, sizeof record.Name, out);
-    out->trim();
 }
 
 double rateOf(const ChannelConfig_t& record)

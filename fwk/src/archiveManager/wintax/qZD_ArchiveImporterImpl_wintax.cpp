@@ -96,6 +96,10 @@ _fwkCODE readLayout(std::FILE* file, const char* path, WintaxLayout* layout)
         ch.fwkType = wintaxTypeConv(ch.type, ch.subType);
         std::memcpy(ch.name, raw + WINTAX_CHANNEL_NAME_OFFSET, WINTAX_CHANNEL_NAME_SIZE);
         ch.name[WINTAX_CHANNEL_NAME_SIZE] = '\0';
+        if (ch.name[0] == '\0') {
+            FWK_LOG("Channel %u of file [%s] has no name", i, path);
+            return fwkE_INVALID;
+        }
         if (ch.rate == 0) {
             FWK_LOG("Channel %s of file [%s] has a rate of 0", ch.name, path);
             return fwkE_INVALID;
