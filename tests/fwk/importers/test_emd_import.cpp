@@ -1,6 +1,6 @@
 // The eMD importer: archive joining and naming, structure, the per-file
 // import of events, slots and samples, distance, laps and hostile files.
-#include "ImportTestSupport.h"
+#include "RecordingImportSupport.h"
 #include "RecordingFiles.h"
 #include "qZD_ArchiveManagerImpl_adr2.h"
 

@@ -1,6 +1,6 @@
 // The Wintax .BIN importer: file checks, structure, the per-file import of
 // laps, slots and samples, the distance, and hostile files.
-#include "ImportTestSupport.h"
+#include "RecordingImportSupport.h"
 #include "RecordingFiles.h"
 #include "qZD_ArchiveImporterImpl_wintax.h"
 

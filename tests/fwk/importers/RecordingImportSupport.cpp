@@ -1,4 +1,4 @@
-#include "ImportTestSupport.h"
+#include "RecordingImportSupport.h"
 
 #include <unistd.h>
 
