@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -116,10 +118,23 @@ std::string ArchiveReader::textAttribute(fwkArchiveItemImpl* item, const std::st
 void expectImportRefused(fwkArchiveImporterImpl* importer, const std::string& source,
                          const std::string& target, int code, const std::string& message)
 {
-    StderrCapture err;
-    EXPECT_EQ(importer->importFile(source.c_str(), target.c_str()), code) << source;
-    const std::string text = err.text();
-    EXPECT_NE(text.find(message), std::string::npos) << source << ": " << text;
+    for (const bool existing : {false, true}) {
+        const std::string kept = "an archive of an earlier day";
+        if (existing) {
+            std::ofstream(target, std::ios::binary) << kept;
+        }
+        StderrCapture err;
+        EXPECT_EQ(importer->importFile(source.c_str(), target.c_str()), code) << source;
+        const std::string text = err.text();
+        EXPECT_NE(text.find(message), std::string::npos) << source << ": " << text;
+        if (existing) {
+            const std::vector<char> bytes = fileBytes(target);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kept) << source;
+        } else {
+            EXPECT_FALSE(fileExists(target)) << source;
+        }
+        std::remove((target + ".partial").c_str());
+    }
 }
 
 bool fileExists(const std::string& path)

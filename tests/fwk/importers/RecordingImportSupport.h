@@ -59,7 +59,8 @@ private:
 };
 
 // Imports `source` into `target` and expects the refusal `code` with a record
-// containing `message`.
+// containing `message`, once with no file at `target` (none is left there)
+// and once onto an existing file (left byte-identical).
 void expectImportRefused(fwkArchiveImporterImpl* importer, const std::string& source,
                          const std::string& target, int code, const std::string& message);
 

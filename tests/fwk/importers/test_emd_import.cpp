@@ -1,7 +1,7 @@
 // The eMD importer: archive joining and naming, structure, the per-file
 // import of events, slots and samples, distance, laps and hostile files.
-#include "RecordingImportSupport.h"
 #include "RecordingFiles.h"
+#include "RecordingImportSupport.h"
 #include "qZD_ArchiveManagerImpl_adr2.h"
 
 #include <cstdlib>
@@ -223,7 +223,7 @@ TEST_F(EmdImport, LaterNameNeverReplacesAFile)
     }
     StderrCapture err;
     EXPECT_EQ(m_importer.importFiles(SourceList({a, b}).get(), file("run.hdf5").c_str()), 17);
-    EXPECT_TRUE(hasRecord(err.text(), "Archive file " + later + " exists already"));
+    EXPECT_TRUE(hasRecord(err.text(), "Archive " + later + " exists already"));
     const std::vector<char> kept = fileBytes(later);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "precious");
 }
@@ -243,7 +243,9 @@ TEST_F(EmdImport, RunFailuresAndExtensions)
         StderrCapture err;
         EXPECT_EQ(m_importer.importFiles(SourceList(paths).get(), file("five.hdf5").c_str()), 13);
         EXPECT_TRUE(hasRecord(err.text(), "Unable to create group structure from file " + paths[2]));
-        EXPECT_EQ(ArchiveReader(file("five.hdf5")).events("FILE_BEGIN").size(), 2u);
+        // Only as the partial file: nothing at the target name looks complete.
+        EXPECT_FALSE(fileExists(file("five.hdf5")));
+        EXPECT_EQ(ArchiveReader(file("five.hdf5.partial")).events("FILE_BEGIN").size(), 2u);
     }
     // Extensions: any case of "emd", nothing after it.
     const struct {
@@ -330,7 +332,7 @@ TEST_F(EmdImport, DataStepFailures)
         StderrCapture err;
         EXPECT_EQ(m_importer.importFiles(SourceList({a, b}).get(), file("cd.hdf5").c_str()), 23);
         EXPECT_TRUE(hasRecord(err.text(), "Channel Speed of file [" + b + "] has the undefined type 1"));
-        EXPECT_EQ(ArchiveReader(file("cd.hdf5")).times("10.000000Hz").size(), 600u);
+        EXPECT_EQ(ArchiveReader(file("cd.hdf5.partial")).times("10.000000Hz").size(), 600u);
     }
 }
 
@@ -479,9 +481,17 @@ TEST_F(EmdImport, HostileFiles)
         {"header.emd", &headerCut, 13, "Unable to read EMD_Header_t for file"},
         {"config.emd", &configCut, 13, "Unable to read EMC_Header_t for file"},
         {"type.emd", &oddType, 13, "Unable to add channel Dist to group 10.000000Hz"},
+        {"wrong.dat", &blank, 23, "bad file extension"},
     };
     for (const auto& c : cases) {
         expectImportRefused(&m_importer, write(c.name, *c.file), file(std::string(c.name) + ".hdf5"), c.code,
                             c.message);
     }
+    // The target is the source itself: refused, the source untouched.
+    const std::string self = write("self.emd", emdFile(0, 1));
+    const std::vector<char> before = fileBytes(self);
+    StderrCapture err;
+    EXPECT_EQ(m_importer.importFile(self.c_str(), self.c_str()), 17);
+    EXPECT_TRUE(hasRecord(err.text(), "Archive " + self + " is one of the source files"));
+    EXPECT_EQ(fileBytes(self), before);
 }

@@ -1,7 +1,7 @@
 // The Wintax .BIN importer: file checks, structure, the per-file import of
 // laps, slots and samples, the distance, and hostile files.
-#include "RecordingImportSupport.h"
 #include "RecordingFiles.h"
+#include "RecordingImportSupport.h"
 #include "qZD_ArchiveImporterImpl_wintax.h"
 
 #include <cstring>
@@ -347,7 +347,8 @@ TEST_F(WintaxImport, RunFailures)
         StderrCapture err;
         EXPECT_EQ(m_importer.importFile(src.c_str(), file("nodist.hdf5").c_str()), 13);
         EXPECT_TRUE(hasRecord(err.text(), "Unable to get raw distance channel"));
-        ArchiveReader r(file("nodist.hdf5"));
+        EXPECT_FALSE(fileExists(file("nodist.hdf5")));
+        ArchiveReader r(file("nodist.hdf5.partial"));
         EXPECT_EQ(r.values("FREQ_100Hz", "SPEED").size(), 200u);
     }
     // The second file's analysis fails: its code, the archive closed.
@@ -357,7 +358,7 @@ TEST_F(WintaxImport, RunFailures)
         StderrCapture err;
         EXPECT_EQ(m_importer.importFiles(SourceList({a, b}).get(), file("ab.hdf5").c_str()), 23);
         EXPECT_TRUE(hasRecord(err.text(), "Unable to create group structure from file " + b));
-        EXPECT_TRUE(ArchiveReader(file("ab.hdf5")).ok());
+        EXPECT_TRUE(ArchiveReader(file("ab.hdf5.partial")).ok());
     }
     // A second file with a channel the first lacks, at a known rate.
     {
@@ -426,9 +427,17 @@ TEST_F(WintaxImport, HostileFiles)
         {"long.bin", &longer, 13, "Recording length 4000000000 ms of file"},
         {"cut.bin", &truncated, 13, "Recording length 3000 ms of file"},
         {"headers.bin", &headersCut, 13, "Unable to read WINTAX_CHANNEL_HEADER for file"},
+        {"wrong.txt", &truncated, 23, "Bad file extension"},
     };
     for (const auto& c : cases) {
         expectImportRefused(&m_importer, write(c.name, *c.file), file(std::string(c.name) + ".hdf5"), c.code,
                             c.message);
     }
+    // The target is the source itself: refused, the source untouched.
+    const std::string self = write("self.bin", lapFile(1000));
+    const std::vector<char> before = fileBytes(self);
+    StderrCapture err;
+    EXPECT_EQ(m_importer.importFile(self.c_str(), self.c_str()), 17);
+    EXPECT_TRUE(hasRecord(err.text(), "Archive " + self + " is one of the source files"));
+    EXPECT_EQ(fileBytes(self), before);
 }

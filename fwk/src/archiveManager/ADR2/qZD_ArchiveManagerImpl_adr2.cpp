@@ -799,6 +799,11 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importFiles(const fwkStringList* srcFileP
         FWK_LOG("Unable to sort file list");
         return code;
     }
+    // Each archive is written under a temporary name and moved onto its name
+    // when it is complete; the later names are never the user's choice, so
+    // an existing file there is refused instead of replaced.
+    fwkImportTarget target;
+    bool begun = false;
     fwkArchiveImpl archive;
     fwkArchiveGroupImpl* group = nullptr;
     unsigned long long previousStart = 0;
@@ -822,17 +827,18 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importFiles(const fwkStringList* srcFileP
                 name.set(archiveFileName);
             } else {
                 laterArchiveName(archiveFileName, i, &name);
-                code = fwkImport_closeArchive(&archive);
+                code = target.finish(fwkImport_closeArchive(&archive));
+                begun = false;
                 group = nullptr;
-                if (code == fwkOK && File_exists(name.get(0))) {
-                    FWK_LOG("Archive file %s exists already", name.get(0));
-                    code = fwkE_STATE;
-                }
                 if (code != fwkOK) {
                     break;
                 }
             }
-            code = fwkImport_createArchive(&archive, name.get(0), &group);
+            code = target.begin(srcFilePaths, name.get(0), i == 0 ? 1 : 0);
+            begun = code == fwkOK;
+            if (code == fwkOK) {
+                code = fwkImport_createArchive(&archive, target.tempName(), &group);
+            }
             if (code == fwkOK) {
                 code = createStructure(path, group,
                                        static_cast<unsigned long long>(count - i + 1) * JOIN_GAP_MS);
@@ -852,5 +858,8 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importFiles(const fwkStringList* srcFileP
         previousEnd = start + blocks * 1000ull;
     }
     const _fwkCODE closed = fwkImport_closeArchive(&archive);
-    return code != fwkOK ? code : closed;
+    if (code == fwkOK) {
+        code = closed;
+    }
+    return begun ? target.finish(code) : code;
 }

@@ -618,9 +618,16 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importFiles(const fwkStringList* srcFil
     if (checked != fwkOK) {
         return checked;
     }
+    // The archive is written under a temporary name and moved onto its name
+    // only when the import succeeded.
+    fwkImportTarget target;
+    _fwkCODE code = target.begin(srcFilePaths, archiveFileName, 1);
+    if (code != fwkOK) {
+        return code;
+    }
     fwkArchiveImpl archive;
     fwkArchiveGroupImpl* group = nullptr;
-    _fwkCODE code = fwkImport_createArchive(&archive, archiveFileName, &group);
+    code = fwkImport_createArchive(&archive, target.tempName(), &group);
     fileCounter = 0;
     unsigned long long total = 0;
     for (int i = 0; code == fwkOK && i < srcFilePaths->count(); ++i) {
@@ -653,5 +660,5 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importFiles(const fwkStringList* srcFil
         }
     }
     const _fwkCODE closed = fwkImport_closeArchive(&archive);
-    return code != fwkOK ? code : closed;
+    return target.finish(code != fwkOK ? code : closed);
 }
