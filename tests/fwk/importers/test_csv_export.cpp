@@ -123,6 +123,28 @@ TEST_F(CsvExportTest, EachExportTakesOnlyItsGroupsChannels)
     EXPECT_EQ("TIMESTAMP;A\n0.000000;7.000000\n", exported());
 }
 
+// Of two time dimensions of the highest rate, rate 0 takes the first as the
+// master and that rate set as an option the last.
+TEST_F(CsvExportTest, EqualRatesPickTheFirstOrTheLastMaster)
+{
+    fwkArchiveGroupImpl* group = m_archive.createGroup("twins");
+    for (const char* name : {"first", "second"}) {
+        fwkArchiveTimeDimImpl* dim = group->createTimeDim(name, 100, 2);
+        ASSERT_EQ(0, dim->addSlots(name[0] == 'f' ? 0 : 1000, 2, 1));
+        const double v[] = {1, 2};
+        fwkVariant vv(fwkTYPE_FLOAT64, v, 2);
+        ASSERT_EQ(0,
+                  dim->createChannel(name[0] == 'f' ? "F" : "S", "", fwkTYPE_FLOAT64, 1)->write(0, 2, &vv));
+    }
+    m_exporter.setOption_castToFloat64(0);
+    m_exporter.setOption_withHeadings(0);
+    ASSERT_EQ(0, m_exporter.exportFile(group, m_out.c_str()));
+    EXPECT_EQ(0u, exported().rfind("0;", 0)) << exported();
+    m_exporter.setOption_rate(100);
+    ASSERT_EQ(0, m_exporter.exportFile(group, m_out.c_str()));
+    EXPECT_EQ(0u, exported().rfind("1000;", 0)) << exported();
+}
+
 // A full device takes no line: the export reports it instead of success.
 TEST_F(CsvExportTest, AFailedWriteStopsTheExport)
 {
