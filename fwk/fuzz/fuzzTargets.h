@@ -57,4 +57,11 @@ int fuzzArchiveFile(const uint8_t* data, size_t size);
 // rate 10 Hz (else 0), bit 7 time scale 1 (else 1000).
 int fuzzCsvImport(const uint8_t* data, size_t size);
 
+// The bytes as a Wintax .BIN file and as an eMD file: written to a temporary
+// source, imported into a temporary archive, both removed. An import that
+// succeeds leaves an archive that opens with its group "import"; any other
+// outcome is a code with its records, never a crash, overrun or hang.
+int fuzzWintaxImport(const uint8_t* data, size_t size);
+int fuzzEmdImport(const uint8_t* data, size_t size);
+
 #endif

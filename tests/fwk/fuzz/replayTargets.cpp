@@ -10,6 +10,8 @@ const ReplayTarget kReplayTargets[] = {
     {"formula_paths", fuzzFormulaPaths},
     {"archive_file", fuzzArchiveFile},
     {"csv_import", fuzzCsvImport},
+    {"wintax_import", fuzzWintaxImport},
+    {"emd_import", fuzzEmdImport},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
 
