@@ -57,7 +57,7 @@ int VDM_phaseC_backwards(int n, const void*, double* const outputs[6], const dou
         for (int j = 0; j < 6; ++j)
             outputs[j][i] = AB_smoother_acc_Y[j];
     }
-    return VDM_OK;
+    return std::isnan(AB_smoother_acc_DWork.reference[0]) ? VDM_NO_FIX : VDM_OK;
 }
 
 int VDM_finalize()

@@ -18,6 +18,9 @@
 // Results of the five calls.
 enum {
     VDM_OK = 0,
+    // VDM_phaseC_backwards: no record holds a valid fix, so the samples have no
+    // reference point and their latitude and longitude are NaN.
+    VDM_NO_FIX = 1,
 };
 
 // Factors of the 17 input series from their raw units to the model's:
@@ -45,7 +48,8 @@ int VDM_phaseB_inversion();
 // Backward pass over records n - 1 down to 0, into the 6 output arrays
 // (smoothed latitude, longitude, 0.0, speed, heading in [0, 2 pi), elapsed
 // backward seconds). Samples before the first fix get the reference point and
-// 0.0 for speed and heading. The second argument is not read.
+// 0.0 for speed and heading; without any fix their latitude and longitude are
+// NaN and the result is VDM_NO_FIX. The second argument is not read.
 int VDM_phaseC_backwards(int n, const void* unused, double* const outputs[6], const double* records);
 
 // Marks its place in the calling order.

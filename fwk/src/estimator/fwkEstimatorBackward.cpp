@@ -3,6 +3,7 @@
 #include "fwkEstimatorModel.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace vdm;
 
@@ -90,8 +91,11 @@ void AB_smoother_acc_step()
 
     double reference[2] = {w.reference[0], w.reference[1]};
     if (AB_smoother_acc_M->steps == 0) {
-        reference[0] = AB_smoother_acc_U[81];
-        reference[1] = AB_smoother_acc_U[82];
+        // The last record of a recording without any fix has no reference
+        // point: its 1e30 marker is none.
+        const double unknown = std::numeric_limits<double>::quiet_NaN();
+        reference[0] = noFix ? unknown : AB_smoother_acc_U[81];
+        reference[1] = noFix ? unknown : AB_smoother_acc_U[82];
     }
 
     const double* used = noFix ? w.previous : AB_smoother_acc_U;

@@ -94,7 +94,8 @@ extern const VDM_Matrix9 BA_Backward_ConstP;
 void AB_smoother_acc_initialize();
 
 // One record, from the last sample to the first. The reference point is
-// taken from the record of the first step after VDM_initialize.
+// taken from the record of the first step after VDM_initialize; when that
+// record is the no-fix marker it is unknown and no-fix samples get NaN.
 void AB_smoother_acc_step();
 
 // out = state with element 2 replaced by wrap_angle_signed(state[2] - ref_state[2]).

@@ -236,6 +236,26 @@ TEST(EstimatorInterface, TwoRunsInOneProcessGiveEqualOutputs)
     EXPECT_GT(first.backward.series[0][0], 44.0);
 }
 
+TEST(EstimatorInterface, RecordingWithoutAFixGivesNaNPositionsAndNoFix)
+{
+    Recording rec(50);
+    rec.input[3][7] = 5.0;
+    const EstimatorRun run = runEstimator(rec);
+    EXPECT_EQ(run.forwardResult, VDM_OK);
+    EXPECT_EQ(run.backwardResult, VDM_NO_FIX);
+    for (int k = 0; k < rec.n; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(std::isnan(run.backward.series[0][k]));
+        EXPECT_TRUE(std::isnan(run.backward.series[1][k]));
+        EXPECT_EQ(run.backward.series[3][k], 0.0);
+        EXPECT_EQ(run.backward.series[4][k], 0.0);
+        EXPECT_TRUE(std::isfinite(run.forward.series[0][k]));
+    }
+    // A run with a fix after it is sound again.
+    rec.fix(45);
+    EXPECT_EQ(runEstimator(rec).backwardResult, VDM_OK);
+}
+
 TEST(EstimatorInterface, NonFiniteGnssSamplesAreNoFixes)
 {
     TrajectoryOptions options;
