@@ -12,12 +12,26 @@ const double UNIT_ADAPTATION[17] = {
 const double DEFAULT_MOUNT[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
 // clang-format on
 
+namespace {
+
+// Inputs 9 to 14: acceleration and angular rate.
+constexpr int kFirstInertial = 9;
+constexpr int kInertialCount = 6;
+
+// The last finite value of each inertial input, in model units.
+double lastInertial[kInertialCount];
+unsigned long repairedInertial = 0;
+} // namespace
+
 int VDM_initialize(void*, void*, void*)
 {
     std::memset(&AA_Filter_Forward_DWork, 0, sizeof(AA_Filter_Forward_DWork));
     std::memset(&AB_smoother_acc_DWork, 0, sizeof(AB_smoother_acc_DWork));
     AA_Filter_Forward_M->steps = 0;
     AB_smoother_acc_M->steps = 0;
+    for (double& v : lastInertial)
+        v = 0.0;
+    repairedInertial = 0;
     AA_Filter_Forward_initialize();
     return VDM_OK;
 }
@@ -30,6 +44,15 @@ int VDM_phaseA_forward(int n, const double* const inputs[17], double* const outp
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < 17; ++j)
             AA_Filter_Forward_U[j] = inputs[j][i] * UNIT_ADAPTATION[j];
+        for (int k = 0; k < kInertialCount; ++k) {
+            double& v = AA_Filter_Forward_U[kFirstInertial + k];
+            if (std::isfinite(v)) {
+                lastInertial[k] = v;
+            } else {
+                v = lastInertial[k];
+                ++repairedInertial;
+            }
+        }
         AA_Filter_Forward_step();
         for (int j = 0; j < 6; ++j)
             outputs[j][i] = AA_Filter_Forward_Y.out[j];
@@ -63,4 +86,9 @@ int VDM_phaseC_backwards(int n, const void*, double* const outputs[6], const dou
 int VDM_finalize()
 {
     return VDM_OK;
+}
+
+unsigned long VDM_repairedInertialValues()
+{
+    return repairedInertial;
 }
