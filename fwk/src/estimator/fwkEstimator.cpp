@@ -21,6 +21,17 @@ constexpr int kInertialCount = 6;
 // The last finite value of each inertial input, in model units.
 double lastInertial[kInertialCount];
 unsigned long repairedInertial = 0;
+
+template <typename T> bool allSet(const T* const* arrays, int count)
+{
+    if (arrays == nullptr)
+        return false;
+    for (int j = 0; j < count; ++j) {
+        if (arrays[j] == nullptr)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 int VDM_initialize(void*, void*, void*)
@@ -38,8 +49,12 @@ int VDM_initialize(void*, void*, void*)
 
 int VDM_phaseA_forward(int n, const double* const inputs[17], double* const outputs[6], double* records)
 {
-    if (n <= 0)
+    if (n < 0)
+        return VDM_BAD_ARGUMENT;
+    if (n == 0)
         return VDM_OK;
+    if (!allSet(inputs, 17) || !allSet(outputs, 6) || records == nullptr)
+        return VDM_BAD_ARGUMENT;
 
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < 17; ++j)
@@ -70,8 +85,12 @@ int VDM_phaseB_inversion()
 
 int VDM_phaseC_backwards(int n, const void*, double* const outputs[6], const double* records)
 {
-    if (n <= 0)
+    if (n < 0)
+        return VDM_BAD_ARGUMENT;
+    if (n == 0)
         return VDM_OK;
+    if (!allSet(outputs, 6) || records == nullptr)
+        return VDM_BAD_ARGUMENT;
 
     for (int i = n - 1; i >= 0; --i) {
         std::memcpy(AB_smoother_acc_U, records + static_cast<long>(VDM_RECORD_SIZE) * i,

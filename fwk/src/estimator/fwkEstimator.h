@@ -21,6 +21,8 @@ enum {
     // VDM_phaseC_backwards: no record holds a valid fix, so the samples have no
     // reference point and their latitude and longitude are NaN.
     VDM_NO_FIX = 1,
+    // A null array or a negative n; nothing was written.
+    VDM_BAD_ARGUMENT = 2,
 };
 
 // Factors of the 17 input series from their raw units to the model's:
@@ -42,7 +44,7 @@ int VDM_initialize(void* unused1, void* unused2, void* unused3);
 // heading in radians, elapsed seconds), records n x VDM_RECORD_SIZE values.
 // A GNSS sample whose position or speed is not finite is no fix; a
 // non-finite inertial value is replaced by the previous sample's
-// (VDM_repairedInertialValues counts them). n of 0 or less touches nothing.
+// (VDM_repairedInertialValues counts them). n = 0 touches nothing.
 int VDM_phaseA_forward(int n, const double* const inputs[17], double* const outputs[6], double* records);
 
 // Marks its place in the calling order.

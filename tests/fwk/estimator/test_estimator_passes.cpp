@@ -256,6 +256,56 @@ TEST(EstimatorInterface, RecordingWithoutAFixGivesNaNPositionsAndNoFix)
     EXPECT_EQ(runEstimator(rec).backwardResult, VDM_OK);
 }
 
+TEST(EstimatorInterface, BadArgumentsWriteNothing)
+{
+    Recording rec(3);
+    const auto inputs = rec.inputs();
+    std::array<const double*, 17> oneNull = inputs;
+    oneNull[15] = nullptr;
+    EstimatorOutputs out(3);
+    std::array<double*, 6> outPointers = out.pointers();
+    std::array<double*, 6> outOneNull = outPointers;
+    outOneNull[2] = nullptr;
+    std::vector<double> records(3 * VDM_RECORD_SIZE, -7.0);
+    for (auto& s : out.series)
+        s.assign(3, -7.0);
+
+    struct Case {
+        const char* name;
+        int n;
+        const double* const* in;
+        double* const* out;
+        double* records;
+        bool backward; // the backward pass takes the same arguments but the inputs
+    };
+    const Case cases[] = {
+        {"negative n", -1, inputs.data(), outPointers.data(), records.data(), true},
+        {"no inputs", 3, nullptr, outPointers.data(), records.data(), false},
+        {"a null input", 3, oneNull.data(), outPointers.data(), records.data(), false},
+        {"no outputs", 3, inputs.data(), nullptr, records.data(), true},
+        {"a null output", 3, inputs.data(), outOneNull.data(), records.data(), true},
+        {"no records", 3, inputs.data(), outPointers.data(), nullptr, true},
+    };
+    VDM_initialize(nullptr, nullptr, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VDM_phaseA_forward(c.n, c.in, c.out, c.records), VDM_BAD_ARGUMENT);
+        if (c.backward) {
+            EXPECT_EQ(VDM_phaseC_backwards(c.n, nullptr, c.out, c.records), VDM_BAD_ARGUMENT);
+        }
+    }
+    for (const auto& s : out.series)
+        EXPECT_EQ(s, std::vector<double>(3, -7.0));
+    EXPECT_EQ(records, std::vector<double>(3 * VDM_RECORD_SIZE, -7.0));
+    EXPECT_EQ(AA_Filter_Forward_M->steps, 0u);
+
+    // n = 0 touches nothing, null arrays included.
+    EXPECT_EQ(VDM_phaseA_forward(0, nullptr, nullptr, nullptr), VDM_OK);
+    EXPECT_EQ(VDM_phaseC_backwards(0, nullptr, nullptr, nullptr), VDM_OK);
+    EXPECT_EQ(AA_Filter_Forward_M->steps, 0u);
+    EXPECT_EQ(AB_smoother_acc_M->steps, 0u);
+}
+
 TEST(EstimatorInterface, NonFiniteInertialValuesRepeatThePreviousSample)
 {
     TrajectoryOptions options;
