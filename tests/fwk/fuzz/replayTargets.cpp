@@ -9,6 +9,7 @@ const ReplayTarget kReplayTargets[] = {
     {"userdata_deserialize", fuzzUserDataDeserialize},
     {"formula_paths", fuzzFormulaPaths},
     {"archive_file", fuzzArchiveFile},
+    {"estimator_series", fuzzEstimatorSeries},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
 
