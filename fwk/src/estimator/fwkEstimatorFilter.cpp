@@ -4,6 +4,7 @@
 #include "fwkEstimatorMatrix.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace vdm;
 
@@ -37,10 +38,13 @@ void mr_BE_Data_Validation(const double position[2], const double* speed, const 
         state->ref_lon = lon;
         state->flags |= BE_REFERENCE;
     }
-    reference[0] = state->ref_lat;
-    reference[1] = state->ref_lon;
+    // No reference point before the first finite position: NaN, not the
+    // cleared (0, 0), so that no made-up position is reported.
+    const bool known = (state->flags & BE_REFERENCE) != 0;
+    reference[0] = known ? state->ref_lat : std::numeric_limits<double>::quiet_NaN();
+    reference[1] = known ? state->ref_lon : std::numeric_limits<double>::quiet_NaN();
 
-    geodetic_to_local_ned(lat, lon, state->ref_lat, state->ref_lon, measurement);
+    geodetic_to_local_ned(lat, lon, reference[0], reference[1], measurement);
     *valid = isValid ? 1.0 : 0.0;
     measurement[3] = *speed;
     measurement[4] = *angle;

@@ -30,7 +30,8 @@ constexpr unsigned char BE_REFERENCE = 0x02; // the reference point has been set
 // writes the measurement record (north, east, down, speed, angle) and the
 // copies of the inertial vectors. The reference point follows every sample
 // with a finite position until the first valid fix, which keeps the previous
-// one, and stays fixed from then on.
+// one, and stays fixed from then on; it is NaN until a finite position has
+// been seen.
 void mr_BE_Data_Validation(const double position[2], const double* speed, const double* angle,
                            const double quality[2], const double acc[3], const double rate[3],
                            const double* gnss_quality, double measurement[5], double acc_copy[3],

@@ -134,6 +134,12 @@ TEST(EstimatorValidation, NonFinitePositionDoesNotBecomeTheReference)
     Validation v;
     Gnss g;
     g.gnssQuality = 0.0;
+    // Nothing finite yet: no reference point rather than the cleared (0, 0).
+    g.lat = kNaN;
+    v.run(g);
+    EXPECT_TRUE(std::isnan(v.reference[0]));
+    EXPECT_TRUE(std::isnan(v.reference[1]));
+    g.lat = 44.5;
     v.run(g);
     g.lat = kNaN;
     v.run(g);

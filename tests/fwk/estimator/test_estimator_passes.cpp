@@ -338,6 +338,23 @@ TEST(EstimatorInterface, NonFiniteInertialValuesRepeatThePreviousSample)
     EXPECT_EQ(VDM_repairedInertialValues(), 0u);
 }
 
+TEST(EstimatorForward, NoPositionBeforeTheFirstFinitePosition)
+{
+    Recording rec(30);
+    for (int k = 0; k < 5; ++k)
+        rec.input[k % 2][k] = kNaN;
+    rec.fix(20);
+    const EstimatorRun run = runEstimator(rec);
+    for (int k = 0; k < rec.n; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(std::isnan(run.forward.series[0][k]), k < 5);
+        EXPECT_EQ(std::isnan(run.forward.series[1][k]), k < 5);
+        EXPECT_TRUE(std::isfinite(run.forward.series[3][k]));
+    }
+    EXPECT_EQ(run.backwardResult, VDM_OK);
+    EXPECT_NEAR(run.backward.series[0][0], 44.5, 1e-9);
+}
+
 TEST(EstimatorInterface, NonFiniteGnssSamplesAreNoFixes)
 {
     TrajectoryOptions options;
