@@ -23,7 +23,10 @@ double modTwoPi(double w)
     const double u = w / kTwoPi;
     if (std::fabs(u - round_half_away(u)) <= kEpsilon * std::fabs(u))
         return 0.0;
-    return (u - std::floor(u)) * kTwoPi;
+    // A value just below a whole turn can round up to two pi: that is 0.
+    // (NaN stays NaN.)
+    const double m = (u - std::floor(u)) * kTwoPi;
+    return m >= kTwoPi ? 0.0 : m;
 }
 
 } // namespace

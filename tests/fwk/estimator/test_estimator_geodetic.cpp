@@ -33,6 +33,8 @@ TEST(EstimatorGeodetic, WrapsAndRoundsAsSpecified)
         {"positive 10 turns", wrap_angle_positive, 10.0 * twoPi, 0.0, 0.0},
         {"positive -0.5", wrap_angle_positive, -0.5, twoPi - 0.5, 1e-15},
         {"positive 7", wrap_angle_positive, 7.0, 7.0 - twoPi, 1e-15},
+        {"positive just below 0", wrap_angle_positive, -1e-20, 0.0, 0.0},
+        {"signed just below pi", wrap_angle_signed, pi - 1e-20, -pi, 0.0},
         {"round 2.5", round_half_away, 2.5, 3.0, 0.0},
         {"round -2.5", round_half_away, -2.5, -3.0, 0.0},
         {"round 0.4999", round_half_away, 0.4999, 0.0, 0.0},
@@ -53,6 +55,9 @@ TEST(EstimatorGeodetic, WrapsAndRoundsAsSpecified)
 
 TEST(EstimatorGeodetic, WrapsStayInTheirIntervals)
 {
+    const double nan = std::nan("");
+    EXPECT_TRUE(std::isnan(wrap_angle_signed(nan)));
+    EXPECT_TRUE(std::isnan(wrap_angle_positive(nan)));
     for (double v = -50.0; v <= 50.0; v += 0.0137) {
         const double s = wrap_angle_signed(v);
         const double p = wrap_angle_positive(v);
