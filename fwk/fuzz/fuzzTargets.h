@@ -64,4 +64,17 @@ int fuzzCsvImport(const uint8_t* data, size_t size);
 int fuzzWintaxImport(const uint8_t* data, size_t size);
 int fuzzEmdImport(const uint8_t* data, size_t size);
 
+// The bytes as 17 input series of n samples run through the estimator's five
+// calls. The outputs keep their fixed values and ranges, the no-fix records
+// come before the others, the backward result says whether any fix was seen
+// and a second run gives the same bits.
+// Layout: [flags][n, 2 bytes little-endian, modulo 2001][value codes...]
+// Flags: bit 0 the forward pass in two calls, bit 1 a second run.
+// Value codes, for each sample the 17 series in turn, the code byte modulo 10:
+// 0 the series' previous value (held; 0.0 at sample 0), 1 int32, 2 float32,
+// 3 float64 (4, 4 and 8 bytes little-endian after the code), 4 NaN, 5 +inf,
+// 6 -inf, 7 1e30, 8 -1e30, 9 the previous value plus an int8. Past the end of
+// the input every value is held.
+int fuzzEstimatorSeries(const uint8_t* data, size_t size);
+
 #endif

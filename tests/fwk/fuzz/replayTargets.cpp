@@ -12,6 +12,7 @@ const ReplayTarget kReplayTargets[] = {
     {"csv_import", fuzzCsvImport},
     {"wintax_import", fuzzWintaxImport},
     {"emd_import", fuzzEmdImport},
+    {"estimator_series", fuzzEstimatorSeries},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
 
