@@ -68,9 +68,11 @@ bool readGraph(const fwkWorkspaceManagerImpl* workspace, const QString& graphPat
 // not a node of the model are left out ("Invalid channel path") without failing the save.
 bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStringList* errors);
 
-// Workspace paths of the model's channel nodes, for resolving the paths of a
-// read arrangement at once instead of searching the tree per channel.
-QHash<QString, WorkspaceItem*> channelsByPath(const WorkspaceDataModel* model);
+// Every node of the model by its workspace path (the first in pre-order, as
+// WorkspaceDataModel::matchPath finds it): one walk of the tree, so that the
+// channels of an arrangement are resolved by look-up instead of a search of
+// the tree per channel.
+QHash<QString, WorkspaceItem*> nodesByPath(const WorkspaceDataModel* model);
 
 // --- stored items as plain nodes (the reader's input; built by the fuzz
 // harness and by tests without a workspace file) -------------------------------
