@@ -7,6 +7,21 @@
 
 #include <QDebug>
 
+namespace {
+
+// True for a query call that succeeded; a debug line naming `operation`
+// otherwise.
+bool succeeded(_fwkCODE code, const char* operation)
+{
+    if (code == fwkOK)
+        return true;
+    qDebug().noquote()
+        << QStringLiteral("DisplayChannel::%1 - m_query->%1 error").arg(QLatin1String(operation));
+    return false;
+}
+
+} // namespace
+
 DisplayChannelInfo::DisplayChannelInfo(WorkspaceChannel* channel, bool raw, int archiveIndex, QObject* parent)
     : QObject(parent), m_ch(channel), m_raw(raw)
 {
@@ -41,12 +56,19 @@ QString DisplayChannelInfo::getName() const
     return m_ch != nullptr ? m_ch->getName() : QString();
 }
 
+bool DisplayChannelInfo::hasQuery(const char* operation) const
+{
+    if (m_ch != nullptr && m_query != nullptr)
+        return true;
+    qDebug().noquote()
+        << QStringLiteral("DisplayChannel::%1 m_ch or m_query NULL").arg(QLatin1String(operation));
+    return false;
+}
+
 bool DisplayChannelInfo::queryData(bool force)
 {
-    if (m_ch == nullptr || m_query == nullptr) {
-        qDebug() << "DisplayChannel::queryData m_ch or m_query NULL";
+    if (!hasQuery("queryData"))
         return false;
-    }
     if (!m_ch->queryData(m_query.get(), force)) {
         qDebug() << "DisplayChannel::queryData error " << m_ch->getPath() << " qui "
                  << FwkText::fromFwk(m_query->getPath());
@@ -77,41 +99,19 @@ double DisplayChannelInfo::getSampleAtTime(double timeMs) const
 
 bool DisplayChannelInfo::setArchiveIndex(int archiveIndex)
 {
-    if (m_ch == nullptr || m_query == nullptr) {
-        qDebug() << "DisplayChannel::setArchiveIndex m_ch or m_query NULL";
-        return false;
-    }
-    if (m_query->setArchiveIndex(static_cast<unsigned int>(archiveIndex)) != fwkOK) {
-        qDebug() << "DisplayChannel::setArchiveIndex - m_query->setArchiveIndex error";
-        return false;
-    }
-    return true;
+    return hasQuery("setArchiveIndex") &&
+           succeeded(m_query->setArchiveIndex(static_cast<unsigned int>(archiveIndex)), "setArchiveIndex");
 }
 
 bool DisplayChannelInfo::setDensity(fwkINTERPOLATION interpolation, uint32_t samples, bool flag)
 {
-    if (m_ch == nullptr || m_query == nullptr) {
-        qDebug() << "DisplayChannel::setDensity m_ch or m_query NULL";
-        return false;
-    }
-    if (m_query->setDensity(interpolation, samples, flag ? 1 : 0) != fwkOK) {
-        qDebug() << "DisplayChannel::setDensity - m_query->setDensity error";
-        return false;
-    }
-    return true;
+    return hasQuery("setDensity") &&
+           succeeded(m_query->setDensity(interpolation, samples, flag ? 1 : 0), "setDensity");
 }
 
 bool DisplayChannelInfo::setTimeRangeWhole()
 {
-    if (m_ch == nullptr || m_query == nullptr) {
-        qDebug() << "DisplayChannel::setTimeRangeWhole m_ch or m_query NULL";
-        return false;
-    }
-    if (m_query->setTimeRangeWhole() != fwkOK) {
-        qDebug() << "DisplayChannel::setTimeRangeWhole - m_query->setTimeRangeWhole error";
-        return false;
-    }
-    return true;
+    return hasQuery("setTimeRangeWhole") && succeeded(m_query->setTimeRangeWhole(), "setTimeRangeWhole");
 }
 
 bool DisplayChannelInfo::getSampleRange(double* min, double* max) const

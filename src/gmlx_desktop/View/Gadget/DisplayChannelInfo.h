@@ -58,6 +58,10 @@ public slots:
     void updateData();
 
 private:
+    // True when there is a channel and a query; a debug line naming
+    // `operation` otherwise.
+    bool hasQuery(const char* operation) const;
+
     QPointer<WorkspaceChannel> m_ch;
     bool m_raw;
     std::unique_ptr<fwkArchiveQueryImpl> m_query;

@@ -16,6 +16,7 @@
 
 class DisplayChannelInfo;
 class QAction;
+class WorkspaceItem;
 class QLabel;
 class QMenu;
 
@@ -61,6 +62,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The items of an explorer drop: the channels among them go to
+    // addChannelsToPlot, also when there are none.
+    void dropItems(const QList<WorkspaceItem*>& items);
 
     double m_currentTime = 0.0;
     int m_archiveIndex = 0;
