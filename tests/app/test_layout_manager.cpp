@@ -1,0 +1,680 @@
+// The layout manager: its constructed state, the layout tabs and their
+// commands, gadget creation by kind, the relay of time, lap filter, visible
+// range and archive state, and the saving and loading of the arrangement.
+#include "AppTestSupport.h"
+#include "LayoutTestGadgets.h"
+#include "ModalDriver.h"
+
+#include "Model/WorkspaceDataModel.h"
+#include "View/Gadget/GraphicArea.h"
+#include "View/GraphicAreaPreview.h"
+#include "View/LayoutManager.h"
+#include "View/LayoutNames.h"
+#include "View/LayoutTabWidget.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolBar>
+
+#include <memory>
+
+using namespace AppTestSupport;
+
+namespace {
+
+// Types `text` into the name dialog and confirms it; `seen` receives the
+// proposal the dialog offered.
+void answerNameDialog(const QString& text, QString* seen = nullptr)
+{
+    onNextModal([text, seen](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>();
+        if (seen)
+            *seen = edit->text();
+        edit->setText(text);
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+void cancelNameDialog()
+{
+    onNextModal([](QWidget* modal) {
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+}
+
+// Closes the next message box; `text` receives its text.
+void closeMessageBox(QString* text = nullptr, std::function<void()> then = {})
+{
+    onNextModal([text, then](QWidget* modal) {
+        if (text)
+            *text = modal->findChild<QLabel*>()->text();
+        modal->findChild<QDialogButtonBox*>()->buttons().first()->click();
+        if (then)
+            then();
+    });
+}
+
+// Rows of a test run with layout synchronisation on and off.
+void synchronisedRows()
+{
+    QTest::addColumn<bool>("synchronised");
+    QTest::newRow("synchronised") << true;
+    QTest::newRow("not synchronised") << false;
+}
+
+QStringList tabNames(const LayoutManager& manager)
+{
+    QStringList names;
+    for (int i = 0; i < manager.tabWidget()->count(); ++i)
+        names.append(manager.tabWidget()->tabText(i));
+    return names;
+}
+
+} // namespace
+
+class TestLayoutManager : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void proposeGadgetName_data();
+    void proposeGadgetName();
+
+    void constructedState();
+    void createLayoutNames();
+    void createLayoutCopiesCurrentLayout_data();
+    void createLayoutCopiesCurrentLayout();
+    void languageChange();
+
+    void addNewLayoutProposal();
+    void addNewLayoutRefusesTakenAndPathNames();
+    void removeLayout();
+    void stepThroughLayouts();
+    void thumbnails_data();
+    void thumbnails();
+    void windowMenuOnSelectionPage();
+
+    void updateTimeRelay_data();
+    void updateTimeRelay();
+    void setFilterRangeTargets_data();
+    void setFilterRangeTargets();
+    void referenceModeMapping();
+    void setVisualRangeAlwaysEmits();
+    void dataSetButtons();
+    void archiveStatus();
+    void setCarId();
+
+private:
+    std::unique_ptr<LayoutManager> makeManager();
+
+    WorkspaceFolder m_folder;
+    WorkspaceDataModel* m_model = nullptr;
+    QString m_session;
+    QString m_wks;
+};
+
+void TestLayoutManager::initTestCase()
+{
+    qRegisterMetaType<DataSetType_t>("DataSetType_t");
+    qRegisterMetaType<uint32_t>("uint32_t");
+    registerTestGadgets();
+}
+
+void TestLayoutManager::init()
+{
+    QVERIFY(m_folder.create());
+    m_model = m_folder.model();
+    m_session = m_folder.path(QStringLiteral("Circuit/run1.hdf5"));
+    m_wks = m_folder.path(QStringLiteral("1.wks"));
+    SyntheticSessionOptions options = shortSessionOptions(2);
+    options.debugMessage = "NCM_DBG_MOT4_DX";
+    QCOMPARE(writeSession(m_session, options), 0);
+    QVERIFY(m_model->buildWorkspace(m_wks, m_session));
+    TestGadget::setDefaultChannels({});
+}
+
+void TestLayoutManager::cleanup()
+{
+    m_folder.destroy();
+    m_model = nullptr;
+}
+
+std::unique_ptr<LayoutManager> TestLayoutManager::makeManager()
+{
+    auto manager = std::make_unique<LayoutManager>(m_model, nullptr);
+    manager->resize(900, 700);
+    return manager;
+}
+
+void TestLayoutManager::proposeGadgetName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none open") << "Plot" << QStringList{} << "Plot";
+    QTest::newRow("Plot, Plot_1") << "Plot" << QStringList{"Plot", "Plot_1"} << "Plot_2";
+    QTest::newRow("gap") << "Plot" << QStringList{"Plot", "Plot_2"} << "Plot_1";
+    QTest::newRow("only Plot_2") << "Plot" << QStringList{"Plot_2"} << "Plot";
+    QTest::newRow("Plot, Plot_1, Plot_2") << "Plot" << QStringList{"Plot", "Plot_1", "Plot_2"} << "Plot_3";
+    QTest::newRow("other kind counts") << "Plot" << QStringList{"Scatter Plot_3"} << "Plot";
+    QTest::newRow("lap suffix") << "RPM" << QStringList{"RPM - [LAP]"} << "RPM_1";
+    QTest::newRow("not a number") << "Plot" << QStringList{"Plot", "Plot_x"} << "Plot_1";
+    // A huge number neither overflows nor makes the search run to it.
+    QTest::newRow("huge number") << "Plot" << QStringList{"Plot", "Plot_1", "Plot_9223372036854775807"}
+                                 << "Plot_2";
+}
+
+void TestLayoutManager::proposeGadgetName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, expected);
+    QCOMPARE(LayoutNames::proposeGadgetName(kind, titles), expected);
+}
+
+void TestLayoutManager::constructedState()
+{
+    auto manager = makeManager();
+    QCOMPARE(manager->count(), 2);
+    QCOMPARE(manager->widget(0), manager->selectionPage());
+    QCOMPARE(manager->widget(1), static_cast<QWidget*>(manager->tabWidget()));
+    QCOMPARE(manager->currentWidget(), static_cast<QWidget*>(manager->tabWidget()));
+    QCOMPARE(tabNames(*manager), QStringList{"Workspace"});
+    QVERIFY(manager->layoutAt(0) != nullptr);
+    QCOMPARE(manager->property("currentLayout").toInt(), 0);
+    QCOMPARE(manager->property("hideCaption").toBool(), false);
+    QCOMPARE(manager->property("autoSave").toBool(), false);
+    QCOMPARE(manager->property("synchroLayouts").toBool(), true);
+    QCOMPARE(manager->properties().keys(),
+             (QStringList{"autoSave", "currentLayout", "hideCaption", "synchroLayouts"}));
+    QCOMPARE(manager->GetCurrDataSetType(), DATASET_LAP);
+    QCOMPARE(manager->getCarId(), CARID_UNKNOWN);
+    QCOMPARE(manager->lastTime(), -1.0);
+    QVERIFY(!manager->getCurrentFilterData()[0].set && !manager->getCurrentFilterData()[1].set);
+
+    const QList<QAction*> actions = manager->managerActions();
+    QCOMPARE(actions.size(), 22);
+    const QStringList texts = {"Select workspace",
+                               "Add workspace",
+                               "Remove workspace",
+                               "Save workspace",
+                               "Hide Captions",
+                               "Autosave disabled",
+                               "Remove synchronization",
+                               "Cl&ose",
+                               "Close &All",
+                               "Tile &Vertically",
+                               "Tile &Horizontally",
+                               "&Cascade",
+                               "Fit to Area",
+                               "Ne&xt",
+                               "Pre&vious",
+                               "Zoom in",
+                               "Zoom out",
+                               "Reset zoom",
+                               "Fit y-axis",
+                               "LAP",
+                               "REF",
+                               "CMP"};
+    const QList<int> enabled = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < actions.size(); ++i) {
+        QCOMPARE(actions.at(i)->text(), texts.at(i));
+        QCOMPARE(int(actions.at(i)->isEnabled()), enabled.at(i));
+    }
+    // The toggles: captions off, autosave off, synchronisation on.
+    QVERIFY(actions.at(4)->isCheckable() && !actions.at(4)->isChecked());
+    QVERIFY(actions.at(5)->isCheckable() && !actions.at(5)->isChecked());
+    QVERIFY(actions.at(6)->isCheckable() && actions.at(6)->isChecked());
+    QVERIFY(actions.at(18)->isCheckable());
+    for (int i = 19; i < 22; ++i)
+        QVERIFY(!actions.at(i)->isCheckable());
+
+    QCOMPARE(manager->getLapsToolBar()->objectName(), QStringLiteral("m_lapsToolbar"));
+    QCOMPARE(manager->getLapsToolBar()->actions(),
+             (QList<QAction*>{actions.at(19), actions.at(20), actions.at(21)}));
+    QCOMPARE(manager->getLayoutToolBar()->objectName(), QStringLiteral("LayoutManagerToolbar"));
+    QCOMPARE(manager->getLayoutToolBar()->windowTitle(), QStringLiteral("Layout Manager toolbar"));
+    QCOMPARE(manager->getCreatePlotToolBar()->objectName(), QStringLiteral("CreatePlotToolbar"));
+    QCOMPARE(manager->getCreatePlotToolBar()->windowTitle(), QStringLiteral("Create Plot"));
+
+    // One action per registered kind, in the menu and the tool bar alike.
+    const QList<QAction*> gadgetActions = manager->gadgetActions();
+    QCOMPARE(gadgetActions.size(), 2);
+    QCOMPARE(gadgetActions.at(0)->data().toString(), QStringLiteral("TestGadget"));
+    QCOMPARE(gadgetActions.at(0)->text(), QStringLiteral("Test gadget"));
+    QCOMPARE(gadgetActions.at(0)->toolTip(), QStringLiteral("New test gadget"));
+    QCOMPARE(gadgetActions.at(0)->statusTip(), QStringLiteral("New test gadget"));
+    QCOMPARE(gadgetActions.at(1)->data().toString(), QStringLiteral("TestSignalGadget"));
+    QCOMPARE(manager->getCreatePlotMenu()->actions(), gadgetActions);
+    QCOMPARE(manager->getCreatePlotToolBar()->actions(), gadgetActions);
+    QCOMPARE(manager->getCreatePlotMenu()->title(), QStringLiteral("&Widgets"));
+}
+
+void TestLayoutManager::createLayoutNames()
+{
+    auto manager = makeManager();
+    manager->createLayout(QStringLiteral("Untitled"));
+    manager->createLayout();
+    manager->createLayout(QStringLiteral("Brakes"));
+    QCOMPARE(tabNames(*manager), (QStringList{"Workspace", "Workspace", "Workspace", "Brakes"}));
+    QCOMPARE(manager->getCurrentLayout(), 3);
+    manager->setCurrentLayout(4);
+    QCOMPARE(manager->getCurrentLayout(), 3);
+    manager->setCurrentLayout(1);
+    QCOMPARE(manager->getCurrentLayout(), 1);
+}
+
+void TestLayoutManager::createLayoutCopiesCurrentLayout_data()
+{
+    synchronisedRows();
+}
+
+void TestLayoutManager::createLayoutCopiesCurrentLayout()
+{
+    QFETCH(bool, synchronised);
+    auto manager = makeManager();
+    GraphicArea* first = manager->layoutAt(0);
+    first->setFilterRange("LAP_TRIGGER", "1", "LAP_TRIGGER", "2", 20000, 40000, 1, "/::SECTION_DATA::Orvane");
+    first->setVisualRange(25000, 30000, 1);
+    first->updateTime(27000);
+    manager->setSynchroLayout(synchronised);
+    manager->createLayout(QStringLiteral("Second"));
+    GraphicArea* second = manager->layoutAt(1);
+    QString nameBegin, dataBegin, nameEnd, dataEnd, group;
+    uint32_t begin = 0, end = 0;
+    second->getFilterParam(&nameBegin, &dataBegin, &nameEnd, &dataEnd, &begin, &end, 1, &group);
+    uint32_t visualBegin = 0, visualEnd = 0;
+    second->getVisualRange(&visualBegin, &visualEnd, 1);
+    if (synchronised) {
+        QCOMPARE(QStringList({nameBegin, dataBegin, nameEnd, dataEnd, group}),
+                 QStringList({"LAP_TRIGGER", "1", "LAP_TRIGGER", "2", "/::SECTION_DATA::Orvane"}));
+        QCOMPARE(begin, 20000u);
+        QCOMPARE(end, 40000u);
+        QCOMPARE(visualBegin, 25000u);
+        QCOMPARE(visualEnd, 30000u);
+        QCOMPARE(second->getActualTime(), 27000.0);
+    } else {
+        QVERIFY(nameBegin.isEmpty());
+        QCOMPARE(end, 0u);
+        QCOMPARE(visualEnd, 0u);
+        QCOMPARE(second->getActualTime(), -1.0);
+    }
+}
+
+void TestLayoutManager::languageChange()
+{
+    auto manager = makeManager();
+    manager->setHideCaption(true);
+    manager->setAutosave(true);
+    manager->setSynchroLayout(false);
+    const QList<QAction*> actions = manager->managerActions();
+    QAction* lap = actions.at(19);
+    QAction* ref = actions.at(20);
+    QAction* cmp = actions.at(21);
+    manager->onDataSetReferencePressed();
+
+    for (int run = 0; run < 2; ++run) {
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(manager.get(), &change);
+        for (QAction* action : {lap, ref, cmp}) {
+            QVERIFY(action->isCheckable());
+            QVERIFY(action->actionGroup() != nullptr);
+            QVERIFY(action->actionGroup()->isExclusive());
+            QCOMPARE(action->actionGroup(), lap->actionGroup());
+        }
+        // The mark goes to LAP whatever mode is active, and triggers nothing.
+        QVERIFY(lap->isChecked());
+        QCOMPARE(manager->GetCurrDataSetType(), DATASET_REF);
+        QCOMPARE(lap->toolTip(), QStringLiteral("Show current lap"));
+        QCOMPARE(cmp->statusTip(), QStringLiteral("Compare laps on plot 1D"));
+        QCOMPARE(actions.at(4)->text(), QStringLiteral("Show Captions"));
+        QCOMPARE(actions.at(5)->text(), QStringLiteral("Autosave enabled"));
+        QCOMPARE(actions.at(6)->text(), QStringLiteral("Synchronize"));
+        QCOMPARE(manager->getCreatePlotToolBar()->windowTitle(), QStringLiteral("Plot toolbar"));
+        QCOMPARE(manager->getCreatePlotMenu()->actions().at(1)->text(), QStringLiteral("Signal plot"));
+    }
+    ref->setEnabled(true);
+    ref->trigger();
+    QVERIFY(ref->isChecked() && !lap->isChecked() && !cmp->isChecked());
+    // Every run makes one group; the previous one goes.
+    QCOMPARE(manager->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+void TestLayoutManager::addNewLayoutProposal()
+{
+    auto manager = makeManager();
+    manager->createLayout(QStringLiteral("Workspace_1"));
+    QString proposal;
+    answerNameDialog(QStringLiteral("Workspace_2"), &proposal);
+    manager->managerActions().at(1)->trigger();
+    QCOMPARE(proposal, QStringLiteral("Workspace_2"));
+    QCOMPARE(tabNames(*manager), (QStringList{"Workspace", "Workspace_1", "Workspace_2"}));
+    QCOMPARE(manager->getCurrentLayout(), 2);
+
+    // Letter case makes another name; cancelling or an empty name makes none.
+    answerNameDialog(QStringLiteral("workspace"));
+    manager->managerActions().at(1)->trigger();
+    cancelNameDialog();
+    manager->managerActions().at(1)->trigger();
+    answerNameDialog(QString());
+    manager->managerActions().at(1)->trigger();
+    QCOMPARE(tabNames(*manager), (QStringList{"Workspace", "Workspace_1", "Workspace_2", "workspace"}));
+}
+
+void TestLayoutManager::addNewLayoutRefusesTakenAndPathNames()
+{
+    auto manager = makeManager();
+    QStringList boxes;
+    QString secondProposal;
+    // A taken name, then one holding "::", then a free one.
+    onNextModal([&](QWidget* modal) {
+        modal->findChild<QLineEdit*>()->setText(QStringLiteral("Workspace"));
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        onNextModal([&](QWidget* box) {
+            boxes.append(box->findChild<QLabel*>()->text());
+            box->findChild<QDialogButtonBox*>()->buttons().first()->click();
+            onNextModal([&](QWidget* second) {
+                secondProposal = second->findChild<QLineEdit*>()->text();
+                second->findChild<QLineEdit*>()->setText(QStringLiteral("A::B"));
+                second->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                onNextModal([&](QWidget* box2) {
+                    boxes.append(box2->findChild<QLabel*>()->text());
+                    box2->findChild<QDialogButtonBox*>()->buttons().first()->click();
+                    answerNameDialog(QStringLiteral("Brakes"));
+                });
+            });
+        });
+    });
+    manager->managerActions().at(1)->trigger();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(0),
+             QStringLiteral("A layout with name Workspace already exists, enter a different name"));
+    QVERIFY2(boxes.at(1).contains(QLatin1String("::")), qPrintable(boxes.at(1)));
+    QCOMPARE(secondProposal, QStringLiteral("Workspace_1"));
+    QCOMPARE(tabNames(*manager), (QStringList{"Workspace", "Brakes"}));
+}
+
+void TestLayoutManager::removeLayout()
+{
+    auto manager = makeManager();
+    // The only tab's close button leaves a new "Workspace".
+    QPointer<GraphicArea> first = manager->layoutAt(0);
+    emit manager->tabWidget()->tabCloseRequested(0);
+    flushDeferred();
+    QVERIFY(first.isNull());
+    QCOMPARE(tabNames(*manager), QStringList{"Workspace"});
+    QVERIFY(manager->layoutAt(0) != nullptr);
+
+    manager->createLayout(QStringLiteral("B"));
+    manager->createLayout(QStringLiteral("C"));
+    manager->setCurrentLayout(1);
+    manager->removeCurrentLayout();
+    QCOMPARE(tabNames(*manager), (QStringList{"Workspace", "C"}));
+    manager->closeAll(false);
+    QCOMPARE(manager->tabWidget()->count(), 0);
+    manager->closeAll(true);
+    QCOMPARE(manager->tabWidget()->count(), 0);
+    manager->createLayout(QStringLiteral("D"));
+    manager->closeAll(true);
+    QCOMPARE(tabNames(*manager), QStringList{"Workspace"});
+}
+
+void TestLayoutManager::stepThroughLayouts()
+{
+    auto manager = makeManager();
+    manager->createLayout(QStringLiteral("B"));
+    manager->createLayout(QStringLiteral("C"));
+    QCOMPARE(manager->getCurrentLayout(), 2);
+    QVERIFY(QMetaObject::invokeMethod(manager.get(), "increaseSelectedLayout"));
+    QCOMPARE(manager->getCurrentLayout(), 0);
+    QVERIFY(QMetaObject::invokeMethod(manager.get(), "decreaseSelectedLayout"));
+    QCOMPARE(manager->getCurrentLayout(), 2);
+    QVERIFY(QMetaObject::invokeMethod(manager.get(), "decreaseSelectedLayout"));
+    QCOMPARE(manager->getCurrentLayout(), 1);
+    manager->closeAll(false);
+    QVERIFY(QMetaObject::invokeMethod(manager.get(), "increaseSelectedLayout"));
+    QCOMPARE(manager->getCurrentLayout(), -1);
+}
+
+void TestLayoutManager::thumbnails_data()
+{
+    QTest::addColumn<int>("layouts");
+    QTest::addColumn<QList<QPoint>>("cells"); // (row, column) of each thumbnail
+    QTest::newRow("none") << 0 << QList<QPoint>{};
+    QTest::newRow("one") << 1 << QList<QPoint>{{0, 0}};
+    QTest::newRow("two") << 2 << QList<QPoint>{{0, 0}, {0, 1}};
+    QTest::newRow("five") << 5 << QList<QPoint>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}};
+}
+
+void TestLayoutManager::thumbnails()
+{
+    QFETCH(int, layouts);
+    QFETCH(QList<QPoint>, cells);
+    auto manager = makeManager();
+    manager->closeAll(false);
+    for (int i = 0; i < layouts; ++i)
+        manager->createLayout(QStringLiteral("L%1").arg(i));
+    for (int run = 0; run < 2; ++run) {
+        manager->managerActions().at(0)->trigger();
+        QCOMPARE(manager->currentWidget(), manager->selectionPage());
+        // Only the tab page offers adding and removing layouts.
+        QVERIFY(!manager->managerActions().at(1)->isEnabled());
+        auto* grid = qobject_cast<QGridLayout*>(manager->selectionPage()->layout());
+        QCOMPARE(grid->count(), layouts);
+        for (int i = 0; i < layouts; ++i) {
+            int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            QCOMPARE(QPoint(row, column), cells.at(i));
+            auto* preview = qobject_cast<GraphicAreaPreview*>(grid->itemAt(i)->widget());
+            QCOMPARE(preview->name(), QStringLiteral("L%1").arg(i));
+        }
+        // The previous thumbnails go.
+        flushDeferred();
+        QCOMPARE(manager->findChildren<GraphicAreaPreview*>().size(), layouts);
+    }
+    if (layouts > 1) {
+        auto* grid = qobject_cast<QGridLayout*>(manager->selectionPage()->layout());
+        QTest::mouseClick(grid->itemAt(1)->widget(), Qt::LeftButton);
+        QCOMPARE(manager->currentWidget(), static_cast<QWidget*>(manager->tabWidget()));
+        QCOMPARE(manager->getCurrentLayout(), 1);
+        QVERIFY(manager->managerActions().at(1)->isEnabled());
+    }
+}
+
+void TestLayoutManager::windowMenuOnSelectionPage()
+{
+    auto manager = makeManager();
+    manager->managerActions().at(0)->trigger();
+    QMenu* menu = manager->getWindowManagementMenu();
+    const QList<QAction*> entries = menu->actions();
+    QCOMPARE(entries.size(), 8);
+    for (QAction* entry : entries)
+        QCOMPARE(entry->isEnabled(), entry->text() == QLatin1String("Fit to Area"));
+    QVERIFY(!manager->getGraphWidgetMenu()->isEnabled());
+    QVERIFY(manager->getGraphWidgetMenu()->actions().isEmpty());
+}
+
+void TestLayoutManager::updateTimeRelay_data()
+{
+    synchronisedRows();
+}
+
+void TestLayoutManager::updateTimeRelay()
+{
+    QFETCH(bool, synchronised);
+    auto manager = makeManager();
+    manager->createLayout(QStringLiteral("B"));
+    manager->setSynchroLayout(synchronised);
+    QSignalSpy spy(manager.get(), &LayoutManager::goToTime);
+    manager->updateTime(5000);
+    manager->updateTime(5000);
+    QCOMPARE(manager->lastTime(), 5000.0);
+    QCOMPARE(spy.size(), synchronised ? 1 : 0);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(manager->layoutAt(i)->getActualTime(), synchronised ? 5000.0 : -1.0);
+    // A time from one area reaches the others only while synchronised.
+    manager->layoutAt(0)->updateTime(7000);
+    QCOMPARE(manager->layoutAt(1)->getActualTime(), synchronised ? 7000.0 : -1.0);
+    QCOMPARE(manager->lastTime(), 7000.0);
+}
+
+void TestLayoutManager::setFilterRangeTargets_data()
+{
+    QTest::addColumn<bool>("synchronised");
+    QTest::addColumn<int>("slot");
+    QTest::newRow("synchronised, slot 0") << true << 0;
+    QTest::newRow("not synchronised, slot 0") << false << 0;
+    QTest::newRow("synchronised, slot 1") << true << 1;
+}
+
+void TestLayoutManager::setFilterRangeTargets()
+{
+    QFETCH(bool, synchronised);
+    QFETCH(int, slot);
+    auto manager = makeManager();
+    manager->createLayout(QStringLiteral("B"));
+    manager->createLayout(QStringLiteral("C"));
+    manager->setCurrentLayout(1);
+    manager->setSynchroLayout(synchronised);
+    QSignalSpy times(manager.get(), &LayoutManager::goToTime);
+    QSignalSpy laps(manager.get(), &LayoutManager::lapChanged);
+    QSignalSpy ranges(manager.get(), &LayoutManager::setNewFilterRange);
+    manager->setFilterRange("LAP_TRIGGER", "0", "LAP_TRIGGER", "1", 3000, 23000, slot,
+                            "/::SECTION_DATA::Orvane");
+
+    for (int i = 0; i < 3; ++i) {
+        QString nameBegin, dataBegin, nameEnd, dataEnd, group;
+        uint32_t begin = 0, end = 0;
+        manager->layoutAt(i)->getFilterParam(&nameBegin, &dataBegin, &nameEnd, &dataEnd, &begin, &end, slot,
+                                             &group);
+        const bool reached = synchronised || i == 1;
+        QCOMPARE(end, reached ? 23000u : 0u);
+    }
+    const FilterData& record = manager->getCurrentFilterData()[slot];
+    QVERIFY(record.set);
+    QCOMPARE(record.filter.timeBegin, 3000u);
+    QCOMPARE(record.filter.groupPath, QStringLiteral("/::SECTION_DATA::Orvane"));
+    QCOMPARE(manager->GetVisualRangeTimeBegin(slot), 3000u);
+    QCOMPARE(manager->GetVisualRangeTimeEnd(slot), 23000u);
+    QCOMPARE(laps.size(), 1);
+    QCOMPARE(ranges.size(), 1);
+    // The cursor jumps to the lap's begin for slot 0, in every layout.
+    QCOMPARE(times.size(), slot == 0 ? 1 : 0);
+    if (slot == 0) {
+        QCOMPARE(times.first().first().toDouble(), 3000.0);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(manager->layoutAt(i)->getActualTime(), 3000.0);
+    }
+}
+
+void TestLayoutManager::referenceModeMapping()
+{
+    auto manager = makeManager();
+    manager->setFilterRange("LAP_TRIGGER", "0", "LAP_TRIGGER", "1", 10000, 30000, 0,
+                            "/::SECTION_DATA::Orvane");
+    manager->setFilterRange("LAP_TRIGGER", "2", "LAP_TRIGGER", "3", 50000, 80000, 1,
+                            "/::SECTION_DATA::Orvane");
+    manager->updateTime(25000);
+    QCOMPARE(manager->GetCurrentTimeInRefMode(), 65000u);
+    manager->updateTime(45000);
+    QCOMPARE(manager->GetCurrentTimeInRefMode(), 80000u);
+    QCOMPARE(manager->GetRefTimeInLapTimeline(65000), 25000u);
+    // Before the timelines' start: 0, not a wrapped-around time.
+    manager->updateTime(0);
+    manager->setFilterRange("LAP_TRIGGER", "2", "LAP_TRIGGER", "3", 1000, 80000, 1,
+                            "/::SECTION_DATA::Orvane");
+    QCOMPARE(manager->GetCurrentTimeInRefMode(), 0u);
+    QCOMPARE(manager->GetRefTimeInLapTimeline(-1), 8999u);
+}
+
+void TestLayoutManager::setVisualRangeAlwaysEmits()
+{
+    auto manager = makeManager();
+    QSignalSpy spy(manager.get(), &LayoutManager::visualRangeChanged);
+    manager->setVisualRange(1000, 2000, 0);
+    manager->setVisualRange(1000, 2000, 0);
+    manager->setVisualRange(5, 6, 7);
+    QCOMPARE(spy.size(), 3);
+    QCOMPARE(manager->GetVisualRangeTimeBegin(0), 1000u);
+    QCOMPARE(manager->GetVisualRangeTimeEnd(1), 0u);
+    uint32_t begin = 0, end = 0;
+    manager->layoutAt(0)->getVisualRange(&begin, &end, 0);
+    QCOMPARE(end, 2000u);
+}
+
+void TestLayoutManager::dataSetButtons()
+{
+    auto manager = makeManager();
+    QSignalSpy spy(manager.get(), &LayoutManager::dataSetModeChanged);
+    manager->onDataSetComparePressed();
+    QCOMPARE(manager->GetCurrDataSetType(), DATASET_CMP);
+    manager->onDataSetReferencePressed();
+    QCOMPARE(manager->GetCurrDataSetType(), DATASET_REF);
+    manager->onDataSetLapPressed();
+    QCOMPARE(manager->GetCurrDataSetType(), DATASET_LAP);
+    QCOMPARE(spy.size(), 3);
+    QCOMPARE(spy.at(0).first().value<DataSetType_t>(), DATASET_CMP);
+}
+
+void TestLayoutManager::archiveStatus()
+{
+    auto manager = makeManager();
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(manager.get(), &change);
+    const QList<QAction*> actions = manager->managerActions();
+    QAction* lap = actions.at(19);
+    QAction* ref = actions.at(20);
+    QAction* cmp = actions.at(21);
+    QCOMPARE(m_model->openWorkspace(m_wks), 0);
+    const QString derived = m_folder.derivedFolder();
+    QSignalSpy modes(manager.get(), &LayoutManager::dataSetModeChanged);
+    QCOMPARE(m_model->openArchive(m_session, derived, 0, true), 0);
+    QVERIFY(lap->isEnabled() && !ref->isEnabled());
+    QCOMPARE(modes.size(), 1);
+    QCOMPARE(m_model->openArchive(m_session, derived, 1, true), 0);
+    QVERIFY(ref->isEnabled() && cmp->isEnabled());
+
+    // Closing slot 1 keeps the mode and puts the mark back on LAP.
+    ref->trigger();
+    QCOMPARE(manager->GetCurrDataSetType(), DATASET_REF);
+    QVERIFY(m_model->closeArchive(1, true));
+    QVERIFY(lap->isChecked() && !ref->isChecked() && !cmp->isChecked());
+    QVERIFY(!ref->isEnabled() && !cmp->isEnabled());
+    QCOMPARE(manager->GetCurrDataSetType(), DATASET_REF);
+
+    // Closing slot 0 as well: mode LAP, cursor at 0.
+    QSignalSpy times(manager.get(), &LayoutManager::goToTime);
+    QSignalSpy resets(manager.get(), &LayoutManager::timerReset);
+    QVERIFY(m_model->closeArchive(0, true));
+    QCOMPARE(manager->GetCurrDataSetType(), DATASET_LAP);
+    QVERIFY(!lap->isEnabled());
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(times.size(), 1);
+    QCOMPARE(times.first().first().toDouble(), 0.0);
+    QVERIFY(m_model->closeWorkspace());
+}
+
+void TestLayoutManager::setCarId()
+{
+    auto manager = makeManager();
+    QSignalSpy spy(manager.get(), &LayoutManager::carIdUpdated);
+    manager->setCarId(CARID_MODEL_5, false);
+    QCOMPARE(manager->getCarId(), CARID_MODEL_5);
+    QCOMPARE(spy.size(), 0);
+    manager->setCarId(CARID_UNKNOWN, true);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.first().first().toInt(), 0);
+}
+
+ORVANE_QTEST_MAIN(TestLayoutManager)
+#include "test_layout_manager.moc"
