@@ -5,6 +5,7 @@
 #include "Model/AppSettings.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/ChangeWorkspaceNotification.h"
+#include "View/LayoutManager.h"
 #include "View/MainWindow.h"
 
 #include <QDialogButtonBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -149,7 +151,21 @@ void TestMainWindow::firstStartMakesTheFoldersAndTheWorkspace()
         QStringList menus;
         for (const QAction* action : window.menuBar()->actions())
             menus << action->text();
-        QCOMPARE(menus, (QStringList{"&Data", "&Workspace", "&Settings"}));
+        QCOMPARE(menus, (QStringList{"&Data", "&Widgets", "&Workspace", "&Settings"}));
+
+        // The layout manager is the central page, with its tool bars placed.
+        LayoutManager* manager = window.layoutManager();
+        QCOMPARE(window.centralWidget(), static_cast<QWidget*>(manager));
+        QCOMPARE(window.toolBarArea(manager->getCreatePlotToolBar()), Qt::LeftToolBarArea);
+        for (QToolBar* bar : {manager->getLapsToolBar(), manager->getLayoutToolBar()}) {
+            QCOMPARE(window.toolBarArea(bar), Qt::TopToolBarArea);
+            QVERIFY(!bar->isMovable());
+        }
+        // The language loaded at start-up made LAP, REF and CMP exclusive.
+        const QList<QAction*> dataSet = manager->getLapsToolBar()->actions();
+        QTRY_VERIFY(dataSet.at(0)->actionGroup() && dataSet.at(0)->actionGroup()->isExclusive());
+        QCOMPARE(dataSet.at(2)->actionGroup(), dataSet.at(0)->actionGroup());
+        QVERIFY(dataSet.at(0)->isChecked());
 
         // The archive picker has not landed: Open Telemetry stays disabled.
         const QList<QAction*> data = window.menuBar()->actions().at(0)->menu()->actions();
@@ -160,6 +176,10 @@ void TestMainWindow::firstStartMakesTheFoldersAndTheWorkspace()
 
         QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
         QVERIFY(window.grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/mainwindow.png")));
+        // Two layouts, the second one current.
+        manager->createLayout(QStringLiteral("Brakes"));
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/two_layouts.png")));
         QVERIFY(window.close());
     }
 
