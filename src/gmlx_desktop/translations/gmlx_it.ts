@@ -191,30 +191,30 @@
     <name>Gadget</name>
     <message>
         <source>Change name</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambia nome</translation>
     </message>
     <message>
         <source>Enter new name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Inserisci il nuovo nome:</translation>
     </message>
     <message>
         <source>A graphs with name %1 already exists, enter a different name</source>
-        <translation type="unfinished"></translation>
+        <translation>Esiste già un grafico con nome %1, inserisci un nome diverso</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>Rinomina</translation>
     </message>
     <message>
         <source>A name may not contain &quot;::&quot;, enter a different name</source>
-        <translation type="unfinished"></translation>
+        <translation>Un nome non può contenere &quot;::&quot;, inserisci un nome diverso</translation>
     </message>
 </context>
 <context>
     <name>GraphicArea</name>
     <message>
         <source> - [LAP]</source>
-        <translation type="unfinished"></translation>
+        <translation> - [LAP]</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class AbstractGadget;
+class WorkspaceItem;
 
 class GraphicArea : public QMdiArea {
     Q_OBJECT
@@ -39,6 +40,10 @@ public:
     void addGadget(AbstractGadget* gadget, const QIcon& icon, bool inSubWindow);
 
     bool hasVideoWidget();
+
+    // The items of an explorer drop: the channels make a new plot, then each
+    // saved graph is re-created.
+    void dropItems(const QList<WorkspaceItem*>& items);
 
     // Copies slot `archiveIndex`'s lap filter or visible range (0 or 1).
     void getFilterParam(QString* eventNameBegin, QString* eventDataBegin, QString* eventNameEnd,
