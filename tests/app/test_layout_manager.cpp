@@ -5,8 +5,13 @@
 #include "LayoutTestGadgets.h"
 #include "ModalDriver.h"
 
+#include "Model/ExplorerDragData.h"
+#include "Model/LayoutStore.h"
+#include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
+#include "View/Gadget/DisplayChannelInfo.h"
 #include "View/Gadget/GraphicArea.h"
+#include "View/Gadget/GraphicSubWindow.h"
 #include "View/GraphicAreaPreview.h"
 #include "View/LayoutManager.h"
 #include "View/LayoutNames.h"
@@ -15,9 +20,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -69,6 +76,18 @@ void synchronisedRows()
     QTest::newRow("not synchronised") << false;
 }
 
+// A new gadget named `name` of kind `className` in the current layout.
+template <class G> G* addGadget(LayoutManager* manager, const QString& className, const QString& name)
+{
+    return dynamic_cast<G*>(manager->newGadget(className, name));
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList tabNames(const LayoutManager& manager)
 {
     QStringList names;
@@ -113,6 +132,16 @@ private slots:
     void dataSetButtons();
     void archiveStatus();
     void setCarId();
+
+    void newGadgetNamesAndPlaces();
+    void newGadgetRefusals();
+    void gadgetWindowMenus();
+    void retranslateCutsTitles();
+
+    void saveAndLoadRoundTrip();
+    void failedSaveKeepsPreviousArrangement();
+    void hostileRecordsReported();
+    void doubleClickReadsPayloadOnly();
 
 private:
     std::unique_ptr<LayoutManager> makeManager();
@@ -692,6 +721,303 @@ void TestLayoutManager::setCarId()
     manager->setCarId(CARID_UNKNOWN, true);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.first().first().toInt(), 0);
+}
+
+void TestLayoutManager::newGadgetNamesAndPlaces()
+{
+    openSession();
+    auto manager = makeManager();
+    TestGadget::setDefaultChannels({kSpeedPath, QStringLiteral("/::SECTION_DATA::nowhere")});
+    QString title, label, proposal;
+    onNextModal([&](QWidget* modal) {
+        title = modal->windowTitle();
+        label = modal->findChild<QLabel*>()->text();
+        proposal = modal->findChild<QLineEdit*>()->text();
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    manager->gadgetActions().at(0)->trigger();
+    QCOMPARE(title, QStringLiteral("New Test gadget"));
+    QCOMPARE(label, QStringLiteral("Enter Test gadget name:"));
+    QCOMPARE(proposal, QStringLiteral("Test gadget"));
+    const QList<AbstractGadget*> gadgets = manager->gadgetsOfKind(QStringLiteral("TestGadget"));
+    QCOMPARE(gadgets.size(), 1);
+    auto* first = dynamic_cast<TestGadget*>(gadgets.first());
+    const QList<QMdiSubWindow*> windows = manager->currentArea()->subWindowList();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows.first()->widget(), static_cast<QWidget*>(first));
+    QCOMPARE(manager->getPlotNames(), QStringList{"Test gadget"});
+    // The default channels the workspace holds, the others skipped.
+    QCOMPARE(first->addedLists().size(), 1);
+    QCOMPARE(first->getPlottedCurveID(), QList<QString>{kSpeedPath});
+
+    // The next proposal counts the gadgets of every layout.
+    manager->createLayout(QStringLiteral("B"));
+    answerNameDialog(QStringLiteral("Test gadget_1"), &proposal);
+    QVERIFY(manager->newGadget(QStringLiteral("TestGadget")) != nullptr);
+    QCOMPARE(proposal, QStringLiteral("Test gadget_1"));
+
+    // A gadget leaves its kind's list when it goes, whatever it was named.
+    first->setWindowTitle(QStringLiteral("Renamed"));
+    windows.first()->close();
+    flushDeferred();
+    QCOMPARE(manager->gadgetsOfKind(QStringLiteral("TestGadget")).size(), 1);
+    manager->closeAll(true);
+    flushDeferred();
+    QVERIFY(manager->gadgetsOfKind(QStringLiteral("TestGadget")).isEmpty());
+}
+
+void TestLayoutManager::newGadgetRefusals()
+{
+    openSession();
+    auto manager = makeManager();
+    QVERIFY(addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Speed")));
+
+    // A kind no plug-in makes: nothing, silently.
+    QVERIFY(manager->newGadget(QStringLiteral("Widget_VPI")) == nullptr);
+    // Cancelled or empty: nothing.
+    cancelNameDialog();
+    QVERIFY(manager->newGadget(QStringLiteral("TestGadget")) == nullptr);
+    answerNameDialog(QString());
+    QVERIFY(manager->newGadget(QStringLiteral("TestGadget")) == nullptr);
+
+    // A taken name (also with the lap suffix) or one holding "::" is refused
+    // with a message, and the dialog asks again.
+    const QStringList refused = {QStringLiteral("Speed"), QStringLiteral("Speed - [LAP]"),
+                                 QStringLiteral("A::B")};
+    for (const QString& name : refused) {
+        QString text;
+        if (name == QLatin1String("Speed - [LAP]")) {
+            manager->getPlotNames();
+            manager->currentArea()->subWindowList().first()->setWindowTitle(name);
+        }
+        closeMessageBox(&text, [] { cancelNameDialog(); });
+        QVERIFY(manager->newGadget(QStringLiteral("TestGadget"), name.startsWith("A") ? name : "Speed") ==
+                nullptr);
+        QVERIFY2(!text.isEmpty(), qPrintable(name));
+    }
+    QCOMPARE(manager->gadgetsOfKind(QStringLiteral("TestGadget")).size(), 1);
+
+    // Not on the tab page: nothing without force.
+    manager->managerActions().at(0)->trigger();
+    QVERIFY(manager->newGadget(QStringLiteral("TestGadget"), QStringLiteral("Other")) == nullptr);
+    QVERIFY(manager->newGadget(QStringLiteral("TestGadget"), QStringLiteral("Other"), true) != nullptr);
+}
+
+void TestLayoutManager::gadgetWindowMenus()
+{
+    openSession();
+    auto manager = makeManager();
+    addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("One"));
+    addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Two"));
+    addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Helper"));
+    GraphicArea* area = manager->currentArea();
+    area->subWindowList().at(2)->setWindowTitle(QStringLiteral("__Brumo__"));
+
+    for (QAction* entry : manager->getWindowManagementMenu()->actions())
+        QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
+    const int actionsBefore = manager->findChildren<QAction*>().size();
+    for (int run = 0; run < 3; ++run) {
+        const QList<QAction*> entries = manager->getGraphWidgetMenu()->actions();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.at(1)->text(), QStringLiteral("Two"));
+        QVERIFY(entries.at(1)->actionGroup()->isExclusive());
+    }
+    // Each rebuild releases the entries of the one before.
+    QCOMPARE(manager->findChildren<QAction*>().size(), actionsBefore + 2);
+    manager->getGraphWidgetMenu()->actions().at(0)->trigger();
+    QCOMPARE(area->activeSubWindow(), area->subWindowList().at(0));
+}
+
+void TestLayoutManager::retranslateCutsTitles()
+{
+    openSession();
+    auto manager = makeManager();
+    addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Speed"));
+    QMdiSubWindow* window = manager->currentArea()->subWindowList().first();
+    window->setWindowTitle(QStringLiteral("Speed - old suffix"));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(manager.get(), &change);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Speed"));
+}
+
+void TestLayoutManager::saveAndLoadRoundTrip()
+{
+    openSession();
+    auto manager = makeManager();
+    // Three layouts: gadgets with properties, geometry, channels and
+    // debug-message signals; captions hidden, synchronisation off.
+    auto* speed = addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Speed"));
+    speed->addChannelsToPlot(
+        {dynamic_cast<WorkspaceChannel*>(m_model->matchPath(kSpeedPath, QModelIndex())),
+         dynamic_cast<WorkspaceChannel*>(m_model->matchPath(kEnginePath, QModelIndex()))});
+    speed->setCaption(QStringLiteral("fast"));
+    speed->setScale(2.5);
+    speed->channel(kEnginePath)->setRaw(true);
+    auto* frame = qobject_cast<GraphicSubWindow*>(manager->currentArea()->subWindowList().first());
+    frame->setGeometry(10, 20, 300, 200);
+
+    manager->createLayout(QStringLiteral("Brakes"));
+    auto* signalPlot = addGadget<TestSignalGadget>(manager.get(), QStringLiteral("TestSignalGadget"),
+                                                   QStringLiteral("Motor"));
+    const QString messagePath = kFastDim + QStringLiteral("::NCM_DBG_MOT4_DX_LS");
+    auto* messageChannel = dynamic_cast<WorkspaceChannel*>(m_model->matchPath(messagePath, QModelIndex()));
+    QVERIFY(messageChannel != nullptr);
+    const QStringList signalNames = KWTR_MessageManager::getSignalsFromMessage(
+        KWTR_MessageManager::getMessageFromChannelPath(messagePath));
+    QVERIFY(signalNames.size() >= 2);
+    for (int i = 0; i < 2; ++i) {
+        signalPlot->setNextChannelSignal(KWTR_MessageManager::getMessageFromChannelPath(messagePath),
+                                         KWTR_MessageManager::getSignalFromString(signalNames.at(i)));
+        signalPlot->addChannelsToPlot({messageChannel});
+    }
+    manager->createLayout(QStringLiteral("Engine"));
+    addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Empty"))
+        ->setShowGrid(true);
+    manager->setHideCaption(true);
+    manager->setSynchroLayout(false);
+    manager->setCurrentLayout(1);
+
+    // "Save workspace" reports success in a box.
+    QString text;
+    closeMessageBox(&text);
+    manager->managerActions().at(3)->trigger();
+    QCOMPARE(text, QStringLiteral("Workspace configuration saved"));
+    // Autosave on: its forced save stores "autoSave" true as well.
+    manager->setAutosave(true);
+
+    QVERIFY(m_model->closeWorkspace());
+    flushDeferred();
+    QCOMPARE(tabNames(*manager), QStringList{"Workspace"});
+    const QByteArray saved = fileBytes(m_wks);
+
+    QCOMPARE(m_model->openWorkspace(m_wks), 0);
+    flushDeferred();
+    QCOMPARE(tabNames(*manager), (QStringList{"Workspace", "Brakes", "Engine"}));
+    QCOMPARE(manager->getCurrentLayout(), 1);
+    QCOMPARE(manager->getHideCaption(), true);
+    QCOMPARE(manager->getSynchroLayout(), false);
+    QCOMPARE(manager->getAutosave(), true);
+    QVERIFY(!manager->managerActions().at(3)->isEnabled());
+    QVERIFY(!manager->layoutAt(0)->isSubWindowFrameVisible());
+
+    auto* speedBack = dynamic_cast<TestGadget*>(manager->layoutAt(0)->subWindowList().first()->widget());
+    QVERIFY(speedBack != nullptr);
+    QCOMPARE(speedBack->windowTitle(), QStringLiteral("Speed"));
+    QCOMPARE(speedBack->caption(), QStringLiteral("fast"));
+    QCOMPARE(speedBack->scale(), 2.5);
+    QCOMPARE(speedBack->getPlottedCurveID(), (QList<QString>{kSpeedPath, kEnginePath}));
+    QCOMPARE(speedBack->channel(kSpeedPath)->isRaw(), false);
+    QCOMPARE(speedBack->channel(kEnginePath)->isRaw(), true);
+    const auto* frameBack = qobject_cast<GraphicSubWindow*>(manager->layoutAt(0)->subWindowList().first());
+    QCOMPARE(frameBack->geometry(), QRect(10, 20, 300, 200));
+
+    auto* signalBack =
+        dynamic_cast<TestSignalGadget*>(manager->layoutAt(1)->subWindowList().first()->widget());
+    QVERIFY(signalBack != nullptr);
+    QCOMPARE(signalBack->curves().size(), 2);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(KWTR_MessageManager::signalToString(signalBack->curveSignal(i)), signalNames.at(i));
+    auto* emptyBack = dynamic_cast<TestGadget*>(manager->layoutAt(2)->subWindowList().first()->widget());
+    QVERIFY(emptyBack->showGrid());
+    QVERIFY(emptyBack->getPlottedCurveID().isEmpty());
+    // The load wrote nothing, though it restored "autoSave".
+    QVERIFY(m_model->closeWorkspace());
+    QCOMPARE(fileBytes(m_wks), saved);
+}
+
+void TestLayoutManager::failedSaveKeepsPreviousArrangement()
+{
+    openSession();
+    auto manager = makeManager();
+    auto* gadget =
+        addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Speed"));
+    gadget->setCaption(QStringLiteral("first"));
+    bool ok = false;
+    manager->autoSaveLayout(&ok, nullptr, true);
+    QVERIFY(ok);
+
+    // A property too large for its item and a name the archive refuses: all
+    // texts in one box, and the file keeps the arrangement saved before.
+    gadget->setCaption(QString(6000, QLatin1Char('x')));
+    addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Trailing "));
+    QString text;
+    closeMessageBox(&text);
+    manager->managerActions().at(3)->trigger();
+    QCOMPARE(text,
+             QStringLiteral("Unable to get graph layout item reference\nUnable to save gadget properties\n"
+                            "Unable to get graph item\n"));
+
+    QVERIFY(m_model->closeWorkspace());
+    flushDeferred();
+    QCOMPARE(m_model->openWorkspace(m_wks), 0);
+    flushDeferred();
+    const QList<QMdiSubWindow*> windows = manager->layoutAt(0)->subWindowList();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(dynamic_cast<TestGadget*>(windows.first()->widget())->caption(), QStringLiteral("first"));
+    QVERIFY(m_model->closeWorkspace());
+}
+
+void TestLayoutManager::hostileRecordsReported()
+{
+    QCOMPARE(m_model->openWorkspace(m_wks), 0);
+    // Written through the store: a graph of no known kind and a sub-window
+    // without graph beside a good one.
+    LayoutArrangement stored;
+    stored.hasLayouts = stored.hasGraphs = true;
+    stored.layouts.append(
+        SavedLayout{QStringLiteral("Workspace"),
+                    {SavedSubWindow{QStringLiteral("Good"), {}}, SavedSubWindow{QStringLiteral("Alien"), {}},
+                     SavedSubWindow{QStringLiteral("Orphan"), {}}}});
+    stored.graphs.append(SavedGraph{QStringLiteral("Good"), QStringLiteral("TestGadget"), {}, {}});
+    stored.graphs.append(SavedGraph{QStringLiteral("Alien"), QStringLiteral("NoSuchGadget"), {}, {}});
+    QStringList errors;
+    QVERIFY2(LayoutStore::write(m_model, stored, &errors), qPrintable(errors.join(QLatin1Char('\n'))));
+    QVERIFY(m_model->closeWorkspace());
+    const QByteArray before = fileBytes(m_wks);
+
+    auto manager = makeManager();
+    QString text;
+    closeMessageBox(&text);
+    QCOMPARE(m_model->openWorkspace(m_wks), 0);
+    QTRY_VERIFY(!text.isEmpty());
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 2, qPrintable(text));
+    QCOMPARE(manager->layoutAt(0)->subWindowList().size(), 1);
+    QCOMPARE(manager->getPlotNames(), QStringList{"Good"});
+    QVERIFY(m_model->closeWorkspace());
+    QCOMPARE(fileBytes(m_wks), before);
+}
+
+void TestLayoutManager::doubleClickReadsPayloadOnly()
+{
+    openSession();
+    auto manager = makeManager();
+    addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Speed"))
+        ->setCaption("kept");
+    bool ok = false;
+    manager->autoSaveLayout(&ok, nullptr, true);
+    QVERIFY(ok);
+
+    // Junk, item-view data holding an address, or paths of nothing: nothing
+    // is made.
+    QByteArray addresses;
+    QDataStream stream(&addresses, QIODevice::WriteOnly);
+    stream << quint64(reinterpret_cast<quintptr>(m_model->matchPath(kSpeedPath, QModelIndex())));
+    for (const QByteArray& payload : {QByteArray("junk"), addresses,
+                                      ExplorerDragData::encode({QStringLiteral("/::SECTION_USER::nowhere")})})
+        manager->channelListItemDoubleClicked(payload);
+    QCOMPARE(manager->getPlotNames(), QStringList{"Speed"});
+
+    // A saved graph, named by its path, is made again under a new name.
+    const QString graph = kUserPath + QStringLiteral("::Graphs::Speed");
+    QString proposal;
+    answerNameDialog(QStringLiteral("Speed again"), &proposal);
+    manager->channelListItemDoubleClicked(ExplorerDragData::encode({graph}));
+    QCOMPARE(proposal, QStringLiteral("Test gadget"));
+    QCOMPARE(manager->getPlotNames(), (QStringList{"Speed", "Speed again"}));
+    auto* copy = dynamic_cast<TestGadget*>(manager->currentArea()->subWindowList().last()->widget());
+    QCOMPARE(copy->caption(), QStringLiteral("kept"));
+    QVERIFY(m_model->closeWorkspace());
 }
 
 ORVANE_QTEST_MAIN(TestLayoutManager)
