@@ -76,6 +76,15 @@ bool keyText(const char* key, QString* text)
     return true;
 }
 
+const QSet<QString>& messageNames()
+{
+    static const QSet<QString> names = [] {
+        const QList<QString> all = KWTR_MessageManager::getMessageToStringMap().values();
+        return QSet<QString>(all.cbegin(), all.cend());
+    }();
+    return names;
+}
+
 // Why a stored name cannot name an item, or empty when it can.
 QString nameFault(const QByteArray& name)
 {
@@ -215,7 +224,7 @@ public:
             if (KWTR_MessageManager::getSignalFromString(signal) == KWTR_SIG_NONE) {
                 return lacks(where, kSignal, tr("no known \"KWTR_Signal\""));
             }
-            if (!KWTR_MessageManager::getMessageToStringMap().values().contains(message)) {
+            if (!messageNames().contains(message)) {
                 return lacks(where, kMessage, tr("no known \"KWTR_Message\""));
             }
             out->message = message;
