@@ -124,8 +124,8 @@ LayoutManager::LayoutManager(WorkspaceDataModel* model, QWidget* parent)
 
 LayoutManager::~LayoutManager()
 {
-    // Areas report their gadgets' destruction; the registers go first.
-    m_gadgets.clear();
+    // The gadget menu has no parent: the main window's menu bar shows it.
+    delete m_createPlotMenu;
 }
 
 void LayoutManager::createSelectionWindow()
@@ -339,7 +339,6 @@ void LayoutManager::createCreatePlotMenu()
     // No parent: the main window's menu bar shows it.
     m_createPlotMenu = new QMenu(tr("&Widgets"));
     m_createPlotMenu->addActions(m_gadgetActions);
-    connect(this, &QObject::destroyed, m_createPlotMenu, &QObject::deleteLater);
 }
 
 void LayoutManager::enableZoomControls(bool on)
@@ -693,7 +692,7 @@ QList<AbstractGadget*> LayoutManager::gadgetsOfKind(const QString& className) co
 void LayoutManager::registerGadget(const QString& className, AbstractGadget* gadget, QObject* object)
 {
     m_gadgets[className].append(gadget);
-    connect(object, &QObject::destroyed, this, [this, className, gadget] {
+    connect(object, &QObject::destroyed, &m_gadgetWatch, [this, className, gadget] {
         auto it = m_gadgets.find(className);
         if (it == m_gadgets.end())
             return;

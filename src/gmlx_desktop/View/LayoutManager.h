@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QStackedWidget>
 #include <QString>
 #include <QStringList>
@@ -258,6 +259,10 @@ private:
     // Open gadgets by kind, oldest first; an entry leaves when its gadget is
     // destroyed.
     QHash<QString, QList<AbstractGadget*>> m_gadgets;
+    // The context of the registers' connections to the gadgets' destroyed():
+    // it goes before the registers, so gadgets deleted with the manager's
+    // children find no register gone.
+    QObject m_gadgetWatch;
     // The workspace's channels by path while a load resolves its graphs.
     QHash<QString, class WorkspaceItem*> m_channelsByPath;
     // The entries of the last "Graphic Widgets" rebuild.
