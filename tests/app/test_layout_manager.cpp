@@ -132,6 +132,8 @@ private slots:
     void dataSetButtons();
     void archiveStatus();
     void setCarId();
+    void resetFilterRangeClearsEveryLayout();
+    void actionGroupsAndEmptyLayout();
 
     void newGadgetNamesAndPlaces();
     void newGadgetRefusals();
@@ -721,6 +723,55 @@ void TestLayoutManager::setCarId()
     manager->setCarId(CARID_UNKNOWN, true);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.first().first().toInt(), 0);
+}
+
+void TestLayoutManager::resetFilterRangeClearsEveryLayout()
+{
+    openSession();
+    auto manager = makeManager();
+    manager->createLayout(QStringLiteral("B"));
+    QCOMPARE(m_model->openArchive(m_session, m_folder.derivedFolder(), 1, true), 0);
+    for (int slot = 0; slot < 2; ++slot)
+        manager->setFilterRange("LAP_TRIGGER", "0", "LAP_TRIGGER", "1", 3000, 23000, slot,
+                                "/::SECTION_DATA::Orvane");
+    manager->resetFilterRange();
+    for (int i = 0; i < 2; ++i) {
+        for (int slot = 0; slot < 2; ++slot) {
+            const LapFilter f = [&] {
+                LapFilter filter;
+                manager->layoutAt(i)->getFilterParam(
+                    &filter.eventNameBegin, &filter.eventDataBegin, &filter.eventNameEnd,
+                    &filter.eventDataEnd, &filter.timeBegin, &filter.timeEnd, slot, &filter.groupPath);
+                return filter;
+            }();
+            QVERIFY(f == LapFilter());
+        }
+    }
+    // The manager keeps its own records.
+    QVERIFY(manager->getCurrentFilterData()[1].set);
+}
+
+void TestLayoutManager::actionGroupsAndEmptyLayout()
+{
+    auto manager = makeManager();
+    const QList<QAction*> actions = manager->managerActions();
+    manager->disableLayoutActions();
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(!actions.at(i)->isEnabled());
+    manager->enableLayoutActions();
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(actions.at(i)->isEnabled());
+    manager->disableWidgetsActions();
+    for (QAction* action : manager->gadgetActions())
+        QVERIFY(!action->isEnabled());
+    manager->enableWidgetsActions();
+    for (QAction* action : manager->gadgetActions())
+        QVERIFY(action->isEnabled());
+
+    // "+" is added without becoming current.
+    manager->createEmptyLayout();
+    QCOMPARE(tabNames(*manager), (QStringList{"Workspace", "+"}));
+    QCOMPARE(manager->getCurrentLayout(), 0);
 }
 
 void TestLayoutManager::newGadgetNamesAndPlaces()

@@ -27,8 +27,10 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalMapper>
 #include <QToolBar>
 #include <QtMath>
@@ -532,6 +534,51 @@ void LayoutManager::removeLayout(int index, bool noEmpty)
     disconnect(area, nullptr, this, nullptr);
     disconnect(this, nullptr, area, nullptr);
     area->deleteLater();
+}
+
+void LayoutManager::createEmptyLayout()
+{
+    auto* area = new GraphicArea(QStringLiteral("+"), this);
+    area->setSubWindowFrameVisible(!m_hideCaption);
+    connect(this, &LayoutManager::closeAllVideoWidget, area, &GraphicArea::onCloseAllVideoWidget);
+    const int current = m_tabWidget->currentIndex();
+    m_tabWidget->addTab(area, QStringLiteral("+"));
+    m_tabWidget->setCurrentIndex(current);
+}
+
+void LayoutManager::setWidgetsActionsEnabled(bool enabled)
+{
+    for (QAction* action : qAsConst(m_gadgetActions))
+        action->setEnabled(enabled);
+    // The main window's menu bar goes with them.
+    if (auto* window = qobject_cast<QMainWindow*>(parentWidget()))
+        window->menuBar()->setEnabled(enabled);
+}
+
+void LayoutManager::disableWidgetsActions()
+{
+    setWidgetsActionsEnabled(false);
+}
+
+void LayoutManager::enableWidgetsActions()
+{
+    setWidgetsActionsEnabled(true);
+}
+
+void LayoutManager::setLayoutActionsEnabled(bool enabled)
+{
+    for (QAction* action : {m_selectLayoutAct, m_addLayoutAct, m_removeLayoutAct, m_saveLayoutAct})
+        action->setEnabled(enabled);
+}
+
+void LayoutManager::disableLayoutActions()
+{
+    setLayoutActionsEnabled(false);
+}
+
+void LayoutManager::enableLayoutActions()
+{
+    setLayoutActionsEnabled(true);
 }
 
 void LayoutManager::renameLayout(int index, const QString& name)
@@ -1063,6 +1110,12 @@ void LayoutManager::workspaceStatusChange(bool status)
         loadLayout();
     else
         closeAll(true);
+}
+
+void LayoutManager::onWorkspaceStatusChange(bool isOpen)
+{
+    m_saveLayoutAct->setEnabled(isOpen && !m_autoSave);
+    m_autoSaveAct->setEnabled(isOpen);
 }
 
 void LayoutManager::onDataSetLapPressed()

@@ -143,6 +143,11 @@ public slots:
     void closeActiveSubWindow();
     void closeAllSubWindows();
     void removeCurrentLayout();
+    void createEmptyLayout();
+    void disableWidgetsActions();
+    void enableWidgetsActions();
+    void disableLayoutActions();
+    void enableLayoutActions();
 
     void autoSaveLayout(bool* err = nullptr, QStringList* errorMsg = nullptr, bool forceSave = false);
 
@@ -180,6 +185,7 @@ protected slots:
     void toggleSynchroLayouts();
 
     void slotRefLapLoaded(bool loaded);
+    void onWorkspaceStatusChange(bool isOpen);
     void onZoomInPressed();
     void onZoomOutPressed();
     void onZoomDefaultPressed();
@@ -199,6 +205,8 @@ private:
     QAction* makeAction(const char* icon, const char* text, const char* statusTip,
                         void (LayoutManager::*slot)());
     void applyDataSetMode(DataSetType_t type);
+    void setWidgetsActionsEnabled(bool enabled);
+    void setLayoutActionsEnabled(bool enabled);
     void registerGadget(const QString& className, AbstractGadget* gadget, QObject* object);
     QList<GraphicArea*> layoutAreas() const;
     void onCurrentArea(void (GraphicArea::*operation)());
