@@ -182,6 +182,7 @@ private slots:
     void repeatedSavesReuseTheSideItems();
     void failedSaveKeepsThePreviousArrangement_data();
     void failedSaveKeepsThePreviousArrangement();
+    void failedSwapPutsBothTreesBack();
     void hostileRecords_data();
     void hostileRecords();
     void hostileFileIsReadWithoutWriting();
@@ -422,6 +423,23 @@ void TestLayoutStore::failedSaveKeepsThePreviousArrangement()
     // The next good save clears what the failed one left aside.
     QVERIFY(LayoutStore::write(m_model, sample(), nullptr));
     compareArrangements(readBack(), sample());
+}
+
+// The swap moves "Graphs" before "Layouts": when the second move is refused
+// (its aside name taken), the first is undone and both trees stay.
+void TestLayoutStore::failedSwapPutsBothTreesBack()
+{
+    const LayoutArrangement previous = sample();
+    QVERIFY(LayoutStore::write(m_model, previous, nullptr));
+    QVERIFY(userRoot()->createHierarchicalItem("@Layouts.old", WorkspaceItem::ITEM_LAYOUTS) != nullptr);
+    LayoutArrangement next = sample();
+    next.graphs.removeFirst();
+    QStringList errors;
+    QVERIFY(!LayoutStore::write(m_model, next, &errors));
+    QCOMPARE(errors, QStringList{QStringLiteral("Unable to replace the saved layouts")});
+    compareArrangements(readBack(), previous);
+    reopen();
+    compareArrangements(readBack(), previous);
 }
 
 void TestLayoutStore::hostileRecords_data()

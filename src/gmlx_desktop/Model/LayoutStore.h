@@ -50,7 +50,8 @@ TypeCheck typeIn(const QStringList& registeredTypes);
 
 // The workspace's arrangement. `messages` receives one line per item left out
 // (and one per failure to reach the workspace). Without "Layouts" or "Graphs"
-// the flags of the result say so and nothing else is read.
+// the flags of the result say so and nothing else is read. A sub-window whose
+// graph was left out goes with it; one whose graph is simply missing stays.
 LayoutArrangement read(const fwkWorkspaceManagerImpl* workspace, const TypeCheck& isKnownType,
                        QStringList* messages);
 
@@ -63,9 +64,12 @@ bool readGraph(const fwkWorkspaceManagerImpl* workspace, const QString& graphPat
 // Writes the arrangement as the workspace's saved arrangement and tells the
 // explorer model. Items are named as given (a debug-message channel's name
 // already carries "_" and its signal); a channel whose path is a
-// debug-message channel also gets "KWTR_Message" and "KWTR_Signal". `errors` receives the failure texts in
-// the order met. True when nothing failed; on false the previous arrangement is kept. Channels whose path is
-// not a node of the model are left out ("Invalid channel path") without failing the save.
+// debug-message channel also gets "KWTR_Message" and "KWTR_Signal". Graphs of
+// equal names share one item: the later type and properties replace the
+// earlier in place, the channels gather. `errors` receives the failure texts
+// in the order met. True when nothing failed; on false the previous
+// arrangement is kept whole. A channel whose path is not a node of the model
+// is left out ("Invalid channel path") without failing the save.
 bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStringList* errors);
 
 // Every node of the model by its workspace path (the first in pre-order, as
@@ -84,7 +88,8 @@ struct StoredItem {
     QList<StoredItem> children;
 };
 
-// The node tree of a live hierarchical item.
+// The node tree of a live hierarchical item (removed children left out); its
+// record lists belong to the items and live while the workspace is open.
 StoredItem storedItem(fwkArchiveHierarchicalItemImpl* item);
 
 // The arrangement held by a "Layouts" and a "Graphs" node (either may be null).
