@@ -117,6 +117,7 @@ private slots:
 
     void addNewLayoutProposal();
     void addNewLayoutRefusesTakenAndPathNames();
+    void renameLayoutByDoubleClick();
     void removeLayout();
     void stepThroughLayouts();
     void thumbnails_data();
@@ -444,6 +445,44 @@ void TestLayoutManager::addNewLayoutRefusesTakenAndPathNames()
     QVERIFY2(boxes.at(1).contains(QLatin1String("::")), qPrintable(boxes.at(1)));
     QCOMPARE(secondProposal, QStringLiteral("Workspace_1"));
     QCOMPARE(tabNames(*manager), (QStringList{"Workspace", "Brakes"}));
+}
+
+void TestLayoutManager::renameLayoutByDoubleClick()
+{
+    auto manager = makeManager();
+    manager->createLayout(QStringLiteral("Brakes"));
+    manager->show();
+    QVERIFY(QTest::qWaitForWindowExposed(manager.get()));
+    LayoutTabBar* bar = manager->tabWidget()->layoutTabBar();
+    QSignalSpy renamed(manager->tabWidget(), &LayoutTabWidget::textChanged);
+    // Another tab's name, then one holding "::", then a free one: two boxes.
+    QStringList boxes;
+    const std::function<void(const QString&, std::function<void()>)> refuse =
+        [&](const QString& name, std::function<void()> next) {
+            onNextModal([&, name, next](QWidget* modal) {
+                modal->findChild<QLineEdit*>()->setText(name);
+                modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                onNextModal([&, next](QWidget* box) {
+                    boxes.append(box->findChild<QLabel*>()->text());
+                    box->findChild<QDialogButtonBox*>()->buttons().first()->click();
+                    next();
+                });
+            });
+        };
+    refuse(QStringLiteral("Workspace"),
+           [&] { refuse(QStringLiteral("A::B"), [] { answerNameDialog(QStringLiteral("Engine")); }); });
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(0),
+             QStringLiteral("A layout with name Workspace already exists, enter a differet name"));
+    QCOMPARE(tabNames(*manager), (QStringList{"Workspace", "Engine"}));
+    QCOMPARE(manager->layoutAt(1)->getName(), QStringLiteral("Engine"));
+    QCOMPARE(renamed.size(), 1);
+
+    // While a video gadget is open the double click does nothing.
+    manager->disableTabLayoutDoubleClick(true);
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(renamed.size(), 1);
 }
 
 void TestLayoutManager::removeLayout()
