@@ -3,8 +3,11 @@
 #include "AppTestSupport.h"
 #include "ModalDriver.h"
 #include "Model/AppSettings.h"
+#include "Model/LayoutStore.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/ChangeWorkspaceNotification.h"
+#include "View/LayoutManager.h"
+#include "View/LayoutTabWidget.h"
 #include "View/MainWindow.h"
 
 #include <QComboBox>
@@ -21,6 +24,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -102,6 +106,7 @@ private slots:
     void init();
     void firstStartMakesTheFoldersAndTheWorkspace();
     void storedSessionReopensInSlotZero();
+    void builtWorkspaceHoldsTheLayouts();
     void recentTelemetriesListFiveAndOpenOne();
     void kwtrArchiveSwitchesTheWorkspaceWithTheNotice();
     void missingKwtrWorkspaceKeepsFlagAndTitle();
@@ -174,7 +179,21 @@ void TestMainWindow::firstStartMakesTheFoldersAndTheWorkspace()
         QStringList menus;
         for (const QAction* action : window.menuBar()->actions())
             menus << action->text();
-        QCOMPARE(menus, (QStringList{"&Data", "&Workspace", "&Settings"}));
+        QCOMPARE(menus, (QStringList{"&Data", "&Widgets", "&Workspace", "&Settings"}));
+
+        // The layout manager is the central page, with its tool bars placed.
+        LayoutManager* manager = window.layoutManager();
+        QCOMPARE(window.centralWidget(), static_cast<QWidget*>(manager));
+        QCOMPARE(window.toolBarArea(manager->getCreatePlotToolBar()), Qt::LeftToolBarArea);
+        for (QToolBar* bar : {manager->getLapsToolBar(), manager->getLayoutToolBar()}) {
+            QCOMPARE(window.toolBarArea(bar), Qt::TopToolBarArea);
+            QVERIFY(!bar->isMovable());
+        }
+        // The language loaded at start-up made LAP, REF and CMP exclusive.
+        const QList<QAction*> dataSet = manager->getLapsToolBar()->actions();
+        QTRY_VERIFY(dataSet.at(0)->actionGroup() && dataSet.at(0)->actionGroup()->isExclusive());
+        QCOMPARE(dataSet.at(2)->actionGroup(), dataSet.at(0)->actionGroup());
+        QVERIFY(dataSet.at(0)->isChecked());
 
         // The archive picker has not landed: Open Telemetry stays disabled.
         const QList<QAction*> data = window.menuBar()->actions().at(0)->menu()->actions();
@@ -185,6 +204,12 @@ void TestMainWindow::firstStartMakesTheFoldersAndTheWorkspace()
 
         QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
         QVERIFY(window.grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/mainwindow.png")));
+        // Two layouts, the second one current (the factory workspace holds
+        // none).
+        while (manager->tabWidget()->count() < 2)
+            manager->createLayout(QStringLiteral("Layout %1").arg(manager->tabWidget()->count() + 1));
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/two_layouts.png")));
         QVERIFY(window.close());
     }
 
@@ -217,6 +242,32 @@ void TestMainWindow::storedSessionReopensInSlotZero()
     QVERIFY(!window.dataModel()->isArchiveOpen());
     QCOMPARE(AppSettings().session().session, QStringLiteral("Invalid"));
     QVERIFY(!data.at(1)->isEnabled());
+}
+
+void TestMainWindow::builtWorkspaceHoldsTheLayouts()
+{
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    LayoutManager* manager = window.layoutManager();
+    manager->createLayout(QStringLiteral("Brakes"));
+    manager->setSynchroLayout(false);
+    const QString built = QDir(AppConstants::USER_DIR()).filePath(QStringLiteral("built.wks"));
+    bool result = false;
+    QVERIFY(QMetaObject::invokeMethod(&window, "buildWorkspace", Q_RETURN_ARG(bool, result),
+                                      Q_ARG(QString, built), Q_ARG(QString, kSessionArchive)));
+    QVERIFY(result);
+    // Building closed the open workspace, which left one empty layout in
+    // place of "Brakes"; that and the manager's settings are in the new
+    // file, which is left closed.
+    QVERIFY(!window.dataModel()->isWorkspaceOpen());
+    QVERIFY(window.loadWorkspace(built));
+    QStringList messages;
+    const LayoutArrangement stored =
+        LayoutStore::read(window.dataModel()->getWksRef(), LayoutStore::typeIn({}), &messages);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    QCOMPARE(stored.layouts.size(), 1);
+    QCOMPARE(stored.layouts.first().name, QStringLiteral("Workspace"));
+    QCOMPARE(stored.managerProperties.value(QStringLiteral("synchroLayouts")), QStringLiteral("false"));
+    QCOMPARE(manager->getSynchroLayout(), false);
 }
 
 void TestMainWindow::recentTelemetriesListFiveAndOpenOne()

@@ -2,13 +2,16 @@
 // and at run time, with docks that keep their English object names.
 #include "AppTestSupport.h"
 #include "Model/AppSettings.h"
+#include "View/LayoutManager.h"
 #include "View/MainWindow.h"
 
+#include <QActionGroup>
 #include <QDir>
 #include <QDockWidget>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -67,7 +70,7 @@ void TestTranslations::italianStartAndRunTimeSwitch()
     QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
 
     MainWindow window(QStringLiteral("Orvane Telemetry"));
-    QCOMPARE(menuTitles(window), (QStringList{"&Dati", "&Workspace", "&Impostazioni"}));
+    QTRY_COMPARE(menuTitles(window), (QStringList{"&Dati", "&Widget", "&Workspace", "&Impostazioni"}));
     QCOMPARE(window.menuBar()->actions().at(0)->menu()->actions().at(0)->text(),
              QStringLiteral("&Apri telemetria..."));
     QCOMPARE(dockNames(window), kDockNames);
@@ -75,13 +78,20 @@ void TestTranslations::italianStartAndRunTimeSwitch()
              QStringLiteral("Esplora telemetria"));
 
     window.setLanguage(QStringLiteral("English"));
-    QCOMPARE(menuTitles(window), (QStringList{"&Data", "&Workspace", "&Settings"}));
+    QTRY_COMPARE(menuTitles(window), (QStringList{"&Data", "&Widgets", "&Workspace", "&Settings"}));
+    // The layout manager followed: LAP, REF and CMP stay one exclusive group.
+    const QList<QAction*> dataSet = window.layoutManager()->getLapsToolBar()->actions();
+    QCOMPARE(dataSet.at(1)->text(), QStringLiteral("REF"));
+    QVERIFY(dataSet.at(0)->actionGroup() != nullptr && dataSet.at(0)->actionGroup()->isExclusive());
+    QCOMPARE(dataSet.at(1)->actionGroup(), dataSet.at(0)->actionGroup());
+    QCOMPARE(dataSet.at(2)->actionGroup(), dataSet.at(0)->actionGroup());
+    QCOMPARE(window.layoutManager()->getCreatePlotToolBar()->windowTitle(), QStringLiteral("Plot toolbar"));
     QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("Telemetry Explorer"))->windowTitle(),
              QStringLiteral("Telemetry Explorer"));
     QCOMPARE(AppSettings().language(), QStringLiteral("English"));
 
     window.setLanguage(QStringLiteral("Italiano"));
-    QCOMPARE(menuTitles(window), (QStringList{"&Dati", "&Workspace", "&Impostazioni"}));
+    QTRY_COMPARE(menuTitles(window), (QStringList{"&Dati", "&Widget", "&Workspace", "&Impostazioni"}));
     QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("Lap Data"))->windowTitle(),
              QStringLiteral("Dati giro"));
     QCOMPARE(dockNames(window), kDockNames);

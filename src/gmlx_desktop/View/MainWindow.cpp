@@ -1,14 +1,18 @@
 #include "View/MainWindow.h"
 
 #include "Model/AppSettings.h"
+#include "Model/FwkText.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/ChangeWorkspaceNotification.h"
 #include "View/CustomMessageBox.h"
 #include "View/HelpView.h"
+#include "View/LayoutManager.h"
 #include "View/SettingsDialog.h"
 #include "View/TrackEditorLauncher.h"
 #include "View/WorkspaceExplorer.h"
 #include "resources/GmlxResources.h"
+
+#include "fwkWorkspaceManagerImpl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -230,11 +234,12 @@ void MainWindow::createWidgets()
     connect(m_model, SIGNAL(archiveStatusChange(bool, int)), this,
             SLOT(updateCloseArchiveActions(bool, int)));
 
-    // The layouts take the central page when they land; until then it is black.
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("centralPage"));
-    central->setStyleSheet(QStringLiteral("background:black;"));
-    setCentralWidget(central);
+    m_layoutManager = new LayoutManager(m_model, this);
+    connect(this, SIGNAL(reflapLoaded(bool)), m_layoutManager, SLOT(slotRefLapLoaded(bool)));
+    connect(this, &MainWindow::sigRefLapChanged, m_layoutManager, &LayoutManager::sigRefLapChanged);
+    connect(m_layoutManager, &LayoutManager::enableWorkspaceExplorer, this,
+            &MainWindow::onEnableWorkspaceExplorer);
+    setCentralWidget(m_layoutManager);
 
     const Qt::DockWidgetAreas areas =
         Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea;
@@ -242,9 +247,12 @@ void MainWindow::createWidgets()
     m_referenceLapData = placeholder(this);
     createDockWindow(m_lapData, tr("Lap Data"), areas, Qt::BottomDockWidgetArea);
     createDockWindow(m_referenceLapData, tr("Reference Lap Data"), areas, Qt::BottomDockWidgetArea);
+    m_layoutManager->m_refLapPanel = m_referenceLapData;
 
     m_explorer = new WorkspaceExplorer(this);
     m_explorer->setModel(m_model);
+    connect(m_explorer, &WorkspaceExplorer::itemDoubleClicked, m_layoutManager,
+            &LayoutManager::channelListItemDoubleClicked);
     createDockWindow(m_explorer, tr("Telemetry Explorer"), areas, Qt::LeftDockWidgetArea);
 
     m_timeTable = placeholder(this);
@@ -415,7 +423,7 @@ void MainWindow::createMenus()
     m_recentWorkspacesMenu = new QMenu(tr("Recent Workspaces"), this);
     connect(m_dataMenu, SIGNAL(aboutToShow()), this, SLOT(updateRecentFileActions()));
 
-    // The gadget menu "&Widgets" joins here with the layouts.
+    menuBar()->addMenu(m_layoutManager->getCreatePlotMenu());
     m_layoutsMenu = menuBar()->addMenu(tr("&Layouts"));
     connect(m_layoutsMenu, SIGNAL(aboutToShow()), this, SLOT(createWindowMenu()));
 
@@ -438,6 +446,14 @@ void MainWindow::createToolBars()
     m_fileToolBar->addAction(m_openArchiveAct);
     m_fileToolBar->addAction(m_closeArchivesAct);
     m_fileToolBar->setStyleSheet(QStringLiteral("QToolBar{ background:none; background-color:#c5cdcd;}"));
+
+    QToolBar* plotBar = m_layoutManager->getCreatePlotToolBar();
+    plotBar->setMovable(false);
+    addToolBar(Qt::LeftToolBarArea, plotBar);
+    for (QToolBar* bar : {m_layoutManager->getLapsToolBar(), m_layoutManager->getLayoutToolBar()}) {
+        addToolBar(Qt::TopToolBarArea, bar);
+        bar->setMovable(false);
+    }
 }
 
 void MainWindow::updateOpenArchiveActions(bool isOpen)
@@ -492,6 +508,8 @@ void MainWindow::updateRecentFileActions()
 void MainWindow::createWindowMenu()
 {
     m_layoutsMenu->clear();
+    m_layoutsMenu->addMenu(m_layoutManager->getWindowManagementMenu());
+    m_layoutsMenu->addSeparator();
     const auto excluded = [](const QAction* action) {
         const QString text = action->iconText();
         return text == QLatin1String("Play toolbar") || text == QLatin1String("__Brumo2");
@@ -506,6 +524,7 @@ void MainWindow::createWindowMenu()
             m_layoutsMenu->addAction(bar->toggleViewAction());
     }
     m_layoutsMenu->addSeparator();
+    m_layoutsMenu->addActions(m_layoutManager->getGraphWidgetMenu()->actions());
 }
 
 void MainWindow::clearRecentArchive()
@@ -643,12 +662,12 @@ void MainWindow::loadDefaultSettings()
     const CarId_t id = carIdFromModelCode(code);
     const char* file = AppConstants::WORKSPACE_FILE;
     if (id == CARID_MODEL_5) {
-        m_carId = CARID_MODEL_5;
+        m_layoutManager->setCarId(CARID_MODEL_5, false);
         file = AppConstants::KWTR_WORKSPACE_FILE;
         loadWorkspace(used.wksDir + QLatin1Char('/') + QLatin1String(file));
         m_kwtrMode = true;
     } else {
-        m_carId = id;
+        m_layoutManager->setCarId(id, false);
         loadWorkspace(workspace);
         m_kwtrMode = false;
     }
@@ -658,6 +677,7 @@ void MainWindow::loadDefaultSettings()
     if (m_session != QLatin1String(AppConstants::INVALID_SESSION) && QFile::exists(m_session))
         loadArchive(m_session);
 
+    connect(m_layoutManager, &LayoutManager::lapChanged, this, &MainWindow::onLapChanged);
     m_startingUp = false;
 }
 
@@ -744,7 +764,7 @@ bool MainWindow::switchWorkspace(bool kwtr, CarId_t id, const QString& wksDir)
     showChangeWorkspaceNotification();
     const char* file = kwtr ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE;
     qDebug() << "MainWindow::checkWorkspace - loading the workspace for the carId: " << id;
-    m_carId = id;
+    m_layoutManager->setCarId(id, false);
     // The flag follows the workspace actually in use: a failed load keeps the
     // mode of the one before.
     const bool loaded = loadWorkspace(wksDir + QLatin1Char('/') + QLatin1String(file));
@@ -795,7 +815,8 @@ void MainWindow::resetWorkspace()
         QMessageBox::Yes)
         return;
 
-    const QString factory = appFile(m_carId == CARID_MODEL_5 ? AppConstants::DEFAULT_KWTR_WORKSPACE_FILE
+    const QString factory =
+        appFile(m_layoutManager->getCarId() == CARID_MODEL_5 ? AppConstants::DEFAULT_KWTR_WORKSPACE_FILE
                                                              : AppConstants::DEFAULT_WORKSPACE_FILE);
     const QString target = m_model->getWorkspaceName();
     // The open workspace is replaced only by a complete copy of the factory
@@ -852,11 +873,31 @@ void MainWindow::createWorkspace()
 
 bool MainWindow::buildWorkspace(const QString& workspacePath, const QString& archivePath)
 {
-    // The model builds the file by its UTF-8 path; the layouts, once they
-    // exist, are saved into it here.
+    // The model builds the file by its UTF-8 path and leaves it closed; the
+    // current layouts are saved into it straight through the workspace
+    // manager, bypassing the model.
     if (!m_model->buildWorkspace(workspacePath, archivePath)) {
         errorMessage(tr("Error while creating workspace..."),
                      tr("Error while creating workspace %1").arg(workspacePath), true);
+        return false;
+    }
+    fwkWorkspaceManagerImpl* workspace = m_model->getWksRef();
+    bool result = false;
+    if (workspace->open(FwkText::toFwkFile(workspacePath).constData()) != fwkOK) {
+        qDebug() << "MainWindow::buildWorkspace() - Unable to open workspace in order to save to give right "
+                    "values "
+                    "to unitialized properties of the layout";
+    } else {
+        QStringList errors;
+        m_layoutManager->autoSaveLayout(&result, &errors, true);
+    }
+    if (workspace->isOpen() && workspace->close() != fwkOK) {
+        qDebug() << "WorkspaceDataModel::buildWorkspace() - Unable to close workspace";
+        result = false;
+    }
+    if (!result) {
+        errorMessage(tr("Error while creating workspace..."),
+                     tr("Error while saving workspace %1").arg(workspacePath), true);
         return false;
     }
     statusBar()->showMessage(tr("Workspace %1 created from archive %2").arg(workspacePath, archivePath),
@@ -924,7 +965,7 @@ bool MainWindow::loadArchive(const QString& path)
             AppSettings().setCarModel(code);
             const CarId_t id = carIdFromModelCode(code);
             if (slot == 0) {
-                m_carId = id;
+                m_layoutManager->setCarId(id, true);
                 m_explorer->setCarId(id);
             }
             result = true;

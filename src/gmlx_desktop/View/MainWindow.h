@@ -13,6 +13,7 @@
 
 class ChangeWorkspaceNotification;
 class HelpView;
+class LayoutManager;
 class QAction;
 class QDockWidget;
 class QMenu;
@@ -26,6 +27,8 @@ class WorkspaceExplorer;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
+    // Read by the layout manager, its child, when it builds its gadget actions.
+    Q_PROPERTY(bool videoPlayable READ GetVideoPlayableFlag)
 
 public:
     explicit MainWindow(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
@@ -37,6 +40,7 @@ public:
 
     WorkspaceDataModel* dataModel() const { return m_model; }
     WorkspaceExplorer* explorer() const { return m_explorer; }
+    LayoutManager* layoutManager() const { return m_layoutManager; }
     HelpView* helpView() const { return m_helpView; }
     ChangeWorkspaceNotification* changeWorkspaceNotification() const { return m_notification; }
     bool isKwtrMode() const { return m_kwtrMode; }
@@ -104,6 +108,7 @@ private:
     QWidget* m_lapData = nullptr;
     QWidget* m_referenceLapData = nullptr;
     WorkspaceExplorer* m_explorer = nullptr;
+    LayoutManager* m_layoutManager = nullptr;
     QWidget* m_timeTable = nullptr;
     QWidget* m_lapViewer = nullptr;
     HelpView* m_helpView = nullptr;
@@ -114,7 +119,6 @@ private:
     bool m_startingUp = true;
     bool m_kwtrMode = false;
     bool m_videoPlayable = false;
-    CarId_t m_carId = CARID_UNKNOWN;
     QString m_language;
 
     // The stored session, read at start-up.

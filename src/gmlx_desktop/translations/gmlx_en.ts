@@ -225,6 +225,522 @@
     </message>
 </context>
 <context>
+    <name>LayoutManager</name>
+    <message>
+        <source>Layout Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Window Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graphic Widgets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Laps Manager toolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layout Manager toolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create Plot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Widgets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show workspaces preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Increase zoom level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decrease zoom level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset zoom level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit y-axis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show current lap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show current lap on plot 1D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>REF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show reference lap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show reference lap on plot 1D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CMP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare laps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare laps on plot 1D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Captions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide Captions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autosave enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autosave disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove synchronization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove layout synchronization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronize layouts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cl&amp;ose</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close the active window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close &amp;All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close all the windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tile &amp;Vertically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertically Tile the windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tile &amp;Horizontally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontally Tile the windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cascade the windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit to Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit contents to area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move the focus to the next window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move the focus to the previous window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plot toolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Layout Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter layout name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error while creating a new Layout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A layout with name %1 already exists, enter a different name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video widget error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only one video widget allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter widget name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Delta plot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter Plot name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Session Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter video name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New %1 widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Gauge widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Speed/Gear widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Track widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Video Overlay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suspension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter %1 name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A graph with name %1 already exists, enter a different name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workspace configuration saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error while saving layout configuration...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get Graphic area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No model set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graph info error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to create graph %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to load gadget properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to load properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load layout error...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LayoutStore</name>
+    <message>
+        <source>the name is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name holds a NUL byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name holds &quot;::&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get graph item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to set/create record layout/subWindow/type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to save gadget properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid channel path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unable to create the record: path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unable to create the record: KWTR_Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unable to create the record: KWTR_Signal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to save channel properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to save layout manager properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get Layout Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get graph layout item reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to save graph properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get workspace reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get user data item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No workspace loaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No saved graph at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No model set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No workspace open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get Layout Info Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get Graph Info Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to replace the saved layouts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to write the workspace file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LayoutStore::Reader</name>
+    <message>
+        <source>%1 left out: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 records, more than %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, record %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the key is empty or too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, record &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the value is not a text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kind %1 where %2 is expected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: items after the first %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 items, more than %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an integer from %2 to %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no &quot;path&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no known &quot;KWTR_Signal&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no known &quot;KWTR_Message&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;type&quot; names no gadget kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LayoutTabBar</name>
+    <message>
+        <source>Change Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insert New Layout Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Name Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A layout with name %1 already exists, enter a differet name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Ready</source>
@@ -559,6 +1075,10 @@ Do you want to continue ?</source>
     </message>
     <message>
         <source>Open Telemetry ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error while saving workspace %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

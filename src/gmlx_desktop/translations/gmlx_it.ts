@@ -225,6 +225,522 @@
     </message>
 </context>
 <context>
+    <name>LayoutManager</name>
+    <message>
+        <source>Layout Manager</source>
+        <translation>Gestore layout</translation>
+    </message>
+    <message>
+        <source>Window Management</source>
+        <translation>Gestione finestre</translation>
+    </message>
+    <message>
+        <source>Graphic Widgets</source>
+        <translation>Widget grafici</translation>
+    </message>
+    <message>
+        <source>Laps Manager toolbar</source>
+        <translation>Barra gestione giri</translation>
+    </message>
+    <message>
+        <source>Layout Manager toolbar</source>
+        <translation>Barra gestione layout</translation>
+    </message>
+    <message>
+        <source>Create Plot</source>
+        <translation>Crea grafico</translation>
+    </message>
+    <message>
+        <source>&amp;Widgets</source>
+        <translation>&amp;Widget</translation>
+    </message>
+    <message>
+        <source>Select workspace</source>
+        <translation>Seleziona workspace</translation>
+    </message>
+    <message>
+        <source>Show workspaces preview</source>
+        <translation>Mostra anteprima dei workspace</translation>
+    </message>
+    <message>
+        <source>Add workspace</source>
+        <translation>Aggiungi workspace</translation>
+    </message>
+    <message>
+        <source>Remove workspace</source>
+        <translation>Rimuovi workspace</translation>
+    </message>
+    <message>
+        <source>Save workspace</source>
+        <translation>Salva workspace</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Ingrandisci</translation>
+    </message>
+    <message>
+        <source>Increase zoom level</source>
+        <translation>Aumenta lo zoom</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Riduci</translation>
+    </message>
+    <message>
+        <source>Decrease zoom level</source>
+        <translation>Diminuisci lo zoom</translation>
+    </message>
+    <message>
+        <source>Reset zoom</source>
+        <translation>Azzera zoom</translation>
+    </message>
+    <message>
+        <source>Reset zoom level</source>
+        <translation>Riporta lo zoom al livello iniziale</translation>
+    </message>
+    <message>
+        <source>Fit y-axis</source>
+        <translation>Adatta asse y</translation>
+    </message>
+    <message>
+        <source>LAP</source>
+        <translation>LAP</translation>
+    </message>
+    <message>
+        <source>Show current lap</source>
+        <translation>Mostra il giro corrente</translation>
+    </message>
+    <message>
+        <source>Show current lap on plot 1D</source>
+        <translation>Mostra il giro corrente sul grafico 1D</translation>
+    </message>
+    <message>
+        <source>REF</source>
+        <translation>REF</translation>
+    </message>
+    <message>
+        <source>Show reference lap</source>
+        <translation>Mostra il giro di riferimento</translation>
+    </message>
+    <message>
+        <source>Show reference lap on plot 1D</source>
+        <translation>Mostra il giro di riferimento sul grafico 1D</translation>
+    </message>
+    <message>
+        <source>CMP</source>
+        <translation>CMP</translation>
+    </message>
+    <message>
+        <source>Compare laps</source>
+        <translation>Confronta giri</translation>
+    </message>
+    <message>
+        <source>Compare laps on plot 1D</source>
+        <translation>Confronta i giri sul grafico 1D</translation>
+    </message>
+    <message>
+        <source>Show Captions</source>
+        <translation>Mostra titoli</translation>
+    </message>
+    <message>
+        <source>Hide Captions</source>
+        <translation>Nascondi titoli</translation>
+    </message>
+    <message>
+        <source>Autosave enabled</source>
+        <translation>Salvataggio automatico attivo</translation>
+    </message>
+    <message>
+        <source>Autosave disabled</source>
+        <translation>Salvataggio automatico disattivato</translation>
+    </message>
+    <message>
+        <source>Remove synchronization</source>
+        <translation>Rimuovi sincronizzazione</translation>
+    </message>
+    <message>
+        <source>Remove layout synchronization</source>
+        <translation>Rimuovi la sincronizzazione dei layout</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>Sincronizza</translation>
+    </message>
+    <message>
+        <source>Synchronize layouts</source>
+        <translation>Sincronizza i layout</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ose</source>
+        <translation>&amp;Chiudi</translation>
+    </message>
+    <message>
+        <source>Close the active window</source>
+        <translation>Chiude la finestra attiva</translation>
+    </message>
+    <message>
+        <source>Close &amp;All</source>
+        <translation>Chiudi &amp;tutte</translation>
+    </message>
+    <message>
+        <source>Close all the windows</source>
+        <translation>Chiude tutte le finestre</translation>
+    </message>
+    <message>
+        <source>Tile &amp;Vertically</source>
+        <translation>Affianca &amp;verticalmente</translation>
+    </message>
+    <message>
+        <source>Vertically Tile the windows</source>
+        <translation>Affianca le finestre verticalmente</translation>
+    </message>
+    <message>
+        <source>Tile &amp;Horizontally</source>
+        <translation>Affianca &amp;orizzontalmente</translation>
+    </message>
+    <message>
+        <source>Horizontally Tile the windows</source>
+        <translation>Affianca le finestre orizzontalmente</translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation>&amp;Cascata</translation>
+    </message>
+    <message>
+        <source>Cascade the windows</source>
+        <translation>Dispone le finestre a cascata</translation>
+    </message>
+    <message>
+        <source>Fit to Area</source>
+        <translation>Adatta all&apos;area</translation>
+    </message>
+    <message>
+        <source>Fit contents to area</source>
+        <translation>Adatta il contenuto all&apos;area</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt</source>
+        <translation>&amp;Successiva</translation>
+    </message>
+    <message>
+        <source>Move the focus to the next window</source>
+        <translation>Passa alla finestra successiva</translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious</source>
+        <translation>&amp;Precedente</translation>
+    </message>
+    <message>
+        <source>Move the focus to the previous window</source>
+        <translation>Passa alla finestra precedente</translation>
+    </message>
+    <message>
+        <source>Plot toolbar</source>
+        <translation>Barra grafici</translation>
+    </message>
+    <message>
+        <source>New Layout Name</source>
+        <translation>Nome del nuovo layout</translation>
+    </message>
+    <message>
+        <source>Enter layout name:</source>
+        <translation>Inserire il nome del layout:</translation>
+    </message>
+    <message>
+        <source>Error while creating a new Layout</source>
+        <translation>Errore nella creazione del layout</translation>
+    </message>
+    <message>
+        <source>A layout with name %1 already exists, enter a different name</source>
+        <translation>Esiste già un layout di nome %1, inserire un nome diverso</translation>
+    </message>
+    <message>
+        <source>Video widget error</source>
+        <translation>Errore widget video</translation>
+    </message>
+    <message>
+        <source>Only one video widget allowed</source>
+        <translation>È ammesso un solo widget video</translation>
+    </message>
+    <message>
+        <source>Enter widget name:</source>
+        <translation>Inserire il nome del widget:</translation>
+    </message>
+    <message>
+        <source>New Delta plot</source>
+        <translation>Nuovo grafico delta</translation>
+    </message>
+    <message>
+        <source>Enter Plot name:</source>
+        <translation>Inserire il nome del grafico:</translation>
+    </message>
+    <message>
+        <source>New Session Video</source>
+        <translation>Nuovo video di sessione</translation>
+    </message>
+    <message>
+        <source>Enter video name:</source>
+        <translation>Inserire il nome del video:</translation>
+    </message>
+    <message>
+        <source>New %1 widget</source>
+        <translation>Nuovo widget %1</translation>
+    </message>
+    <message>
+        <source>New Gauge widget</source>
+        <translation>Nuovo widget strumenti</translation>
+    </message>
+    <message>
+        <source>New Speed/Gear widget</source>
+        <translation>Nuovo widget velocità/marcia</translation>
+    </message>
+    <message>
+        <source>New %1</source>
+        <translation>Nuovo %1</translation>
+    </message>
+    <message>
+        <source>New Track widget</source>
+        <translation>Nuovo widget tracciato</translation>
+    </message>
+    <message>
+        <source>New Video Overlay</source>
+        <translation>Nuovo video sovrapposto</translation>
+    </message>
+    <message>
+        <source>Suspension</source>
+        <translation>Sospensioni</translation>
+    </message>
+    <message>
+        <source>Enter %1 name:</source>
+        <translation>Inserire il nome di %1:</translation>
+    </message>
+    <message>
+        <source>A graph with name %1 already exists, enter a different name</source>
+        <translation>Esiste già un grafico di nome %1, inserire un nome diverso</translation>
+    </message>
+    <message>
+        <source>Workspace configuration saved</source>
+        <translation>Configurazione del workspace salvata</translation>
+    </message>
+    <message>
+        <source>Error while saving layout configuration...</source>
+        <translation>Errore nel salvataggio della configurazione dei layout...</translation>
+    </message>
+    <message>
+        <source>Unable to get Graphic area</source>
+        <translation>Impossibile ottenere l&apos;area grafica</translation>
+    </message>
+    <message>
+        <source>No model set</source>
+        <translation>Nessun modello impostato</translation>
+    </message>
+    <message>
+        <source>Graph info error</source>
+        <translation>Errore nelle informazioni del grafico</translation>
+    </message>
+    <message>
+        <source>Unable to create graph %1</source>
+        <translation>Impossibile creare il grafico %1</translation>
+    </message>
+    <message>
+        <source>Unable to load gadget properties</source>
+        <translation>Impossibile caricare le proprietà del widget</translation>
+    </message>
+    <message>
+        <source>Unable to load properties</source>
+        <translation>Impossibile caricare le proprietà</translation>
+    </message>
+    <message>
+        <source>Load layout error...</source>
+        <translation>Errore nel caricamento dei layout...</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutStore</name>
+    <message>
+        <source>the name is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name holds a NUL byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name holds &quot;::&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get graph item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to set/create record layout/subWindow/type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to save gadget properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid channel path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unable to create the record: path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unable to create the record: KWTR_Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unable to create the record: KWTR_Signal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to save channel properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to save layout manager properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get Layout Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get graph layout item reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to save graph properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get workspace reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get user data item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No workspace loaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No saved graph at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No model set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No workspace open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get Layout Info Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get Graph Info Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to replace the saved layouts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to write the workspace file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LayoutStore::Reader</name>
+    <message>
+        <source>%1 left out: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 records, more than %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, record %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the key is empty or too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, record &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the value is not a text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kind %1 where %2 is expected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: items after the first %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 items, more than %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an integer from %2 to %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no &quot;path&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no known &quot;KWTR_Signal&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no known &quot;KWTR_Message&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;type&quot; names no gadget kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LayoutTabBar</name>
+    <message>
+        <source>Change Name</source>
+        <translation>Cambia nome</translation>
+    </message>
+    <message>
+        <source>Insert New Layout Name</source>
+        <translation>Inserire il nuovo nome del layout</translation>
+    </message>
+    <message>
+        <source>Change Name Error</source>
+        <translation>Errore nel cambio di nome</translation>
+    </message>
+    <message>
+        <source>A layout with name %1 already exists, enter a differet name</source>
+        <translation>Esiste già un layout di nome %1, inserire un nome diverso</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Ready</source>
@@ -563,6 +1079,10 @@ Continuare?</translation>
     <message>
         <source>Open Telemetry ...</source>
         <translation>Apri telemetria...</translation>
+    </message>
+    <message>
+        <source>Error while saving workspace %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
