@@ -26,7 +26,7 @@ endif()
 set(expected
   "title: Orvane Telemetry\n"
   "docks: Lap Data, Lap Viewer, Reference Lap Data, Telemetry Explorer, Track Viewer\n"
-  "menus: &Data, &Workspace, &Settings\n")
+  "menus: &Data, &Widgets, &Workspace, &Settings\n")
 string(JOIN "" expected ${expected})
 string(FIND "${out}" "${expected}" found)
 if(found EQUAL -1 OR NOT EXISTS "${PICTURE}")
