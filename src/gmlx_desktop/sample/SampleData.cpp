@@ -2,6 +2,7 @@
 #include "sample/SampleData.h"
 
 #include "Model/FwkText.h"
+#include "Model/LayoutStore.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/TrackWidget/gpxhandler.h"
 
@@ -55,6 +56,21 @@ bool writeWorkspace(WorkspaceDataModel* model, const QString& path, const QStrin
     QFile::remove(path);
     if (!model->buildWorkspace(path, archive)) {
         *error = QStringLiteral("Unable to build %1 from %2").arg(path, archive);
+        return false;
+    }
+    // A factory workspace opens on one empty layout, as the program makes on
+    // its own, rather than on none.
+    LayoutArrangement arrangement;
+    arrangement.managerProperties = {{QStringLiteral("autoSave"), QStringLiteral("false")},
+                                     {QStringLiteral("currentLayout"), QStringLiteral("0")},
+                                     {QStringLiteral("hideCaption"), QStringLiteral("false")},
+                                     {QStringLiteral("synchroLayouts"), QStringLiteral("true")}};
+    arrangement.layouts.append(SavedLayout{QStringLiteral("Workspace"), {}});
+    QStringList errors;
+    const bool saved = model->openWorkspace(path) == 0 && LayoutStore::write(model, arrangement, &errors);
+    if (!model->closeWorkspace() || !saved) {
+        *error =
+            QStringLiteral("Unable to save the layout of %1: %2").arg(path, errors.join(QLatin1String("; ")));
         return false;
     }
     return true;
