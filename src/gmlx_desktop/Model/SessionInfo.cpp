@@ -4,6 +4,7 @@
 #include "fwkArchiveImpl.h"
 #include "fwkList.h"
 #include "fwkVariant.h"
+#include "fwkWorkspaceManagerImpl.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -120,6 +121,16 @@ Metadata readMetadata(fwkArchiveImpl& archive)
     return metadata;
 }
 
+namespace {
+void appendTimes(const fwkList<unsigned int>& stamps, QVector<qint64>* times)
+{
+    times->reserve(times->size() + stamps.count());
+    for (int i = 0; i < stamps.count(); ++i) {
+        times->append(static_cast<qint64>(stamps.at(i)));
+    }
+}
+} // namespace
+
 bool readEventTimes(fwkArchiveImpl& archive, const char* eventName, QVector<qint64>* times)
 {
     fwkArchiveGroupImpl* group = archive.getGroup(kGroupName);
@@ -133,10 +144,20 @@ bool readEventTimes(fwkArchiveImpl& archive, const char* eventName, QVector<qint
         qDebug() << "Unable to get event occurrences data";
         return false;
     }
-    times->reserve(times->size() + stamps.count());
-    for (int i = 0; i < stamps.count(); ++i) {
-        times->append(static_cast<qint64>(stamps.at(i)));
+    appendTimes(stamps, times);
+    return true;
+}
+
+bool readSlotEventTimes(fwkWorkspaceManagerImpl* manager, int slot, const char* eventName,
+                        QVector<qint64>* times)
+{
+    fwkList<unsigned int> stamps;
+    fwkList<unsigned long long> data;
+    if (manager == nullptr ||
+        manager->getEventOccurrences(slot, kGroupPath, eventName, &stamps, &data, 0) != fwkOK) {
+        return false;
     }
+    appendTimes(stamps, times);
     return true;
 }
 

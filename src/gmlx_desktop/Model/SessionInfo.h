@@ -15,6 +15,7 @@
 
 class fwkArchiveAttributeImpl;
 class fwkArchiveImpl;
+class fwkWorkspaceManagerImpl;
 
 namespace SessionInfo {
 
@@ -49,6 +50,12 @@ Metadata readMetadata(fwkArchiveImpl& archive);
 // "Orvane" of an open archive. True when the group exists and the query
 // succeeds (an unknown event type gives true and nothing).
 bool readEventTimes(fwkArchiveImpl& archive, const char* eventName, QVector<qint64>* times);
+
+// The same for the session group of an archive slot of the workspace (its
+// data archive, then its derived archive). False when the slot is closed or
+// the query fails.
+bool readSlotEventTimes(fwkWorkspaceManagerImpl* manager, int slot, const char* eventName,
+                        QVector<qint64>* times);
 
 struct ArchiveContent {
     bool opened = false;
