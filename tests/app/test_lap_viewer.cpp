@@ -29,7 +29,6 @@ QList<int> highlightedRows(const LapViewer& list)
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::vector<unsigned int>)
 
 class TestLapViewer : public QObject {
     Q_OBJECT
