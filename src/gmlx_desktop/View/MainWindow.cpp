@@ -5,6 +5,9 @@
 #include "View/ChangeWorkspaceNotification.h"
 #include "View/CustomMessageBox.h"
 #include "View/HelpView.h"
+#include "View/Laps/LapViewer.h"
+#include "View/Laps/TimeTable.h"
+#include "View/Laps/TimeTableHeader.h"
 #include "View/SettingsDialog.h"
 #include "View/TrackEditorLauncher.h"
 #include "View/WorkspaceExplorer.h"
@@ -247,9 +250,17 @@ void MainWindow::createWidgets()
     m_explorer->setModel(m_model);
     createDockWindow(m_explorer, tr("Telemetry Explorer"), areas, Qt::LeftDockWidgetArea);
 
-    m_timeTable = placeholder(this);
-    createDockWindow(m_timeTable, tr("Track Viewer"), areas, Qt::BottomDockWidgetArea);
-    m_lapViewer = placeholder(this);
+    m_timeTable = new TimeTable(m_model, this);
+    QDockWidget* timeDock =
+        createDockWindow(m_timeTable, tr("Track Viewer"), areas, Qt::BottomDockWidgetArea);
+    auto* timeHeader = new TimeTableHeader(timeDock);
+    timeDock->setTitleBarWidget(timeHeader);
+    m_timeTable->setCustomHeader(timeHeader);
+    timeDock->setStyleSheet(QStringLiteral("QWidget{background:#121212;border-top: 0px;}"));
+    connect(timeHeader, &TimeTableHeader::timesModeClicked, m_timeTable, &TimeTable::timesModeClickedSlot);
+    connect(timeHeader, &TimeTableHeader::deltaModeClicked, m_timeTable, &TimeTable::deltaModeClickedSlot);
+    connect(timeHeader, &TimeTableHeader::closeClicked, timeDock, &QDockWidget::close);
+    m_lapViewer = new LapViewer(m_model, this);
     createDockWindow(m_lapViewer, tr("Lap Viewer"), areas, Qt::BottomDockWidgetArea);
 
     m_helpView = new HelpView(this);

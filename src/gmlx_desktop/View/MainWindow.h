@@ -14,7 +14,9 @@
 class ChangeWorkspaceNotification;
 class HelpView;
 class QAction;
+class LapViewer;
 class QDockWidget;
+class TimeTable;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -104,8 +106,8 @@ private:
     QWidget* m_lapData = nullptr;
     QWidget* m_referenceLapData = nullptr;
     WorkspaceExplorer* m_explorer = nullptr;
-    QWidget* m_timeTable = nullptr;
-    QWidget* m_lapViewer = nullptr;
+    TimeTable* m_timeTable = nullptr;
+    LapViewer* m_lapViewer = nullptr;
     HelpView* m_helpView = nullptr;
     TrackEditorLauncher* m_trackEditor = nullptr;
     QTranslator* m_translators[2] = {nullptr, nullptr};
