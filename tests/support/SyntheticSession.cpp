@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kVertices = 3600;      // circuit polyline
+constexpr int kTrackPointStride = 5; // track file: every fifth vertex (chords shorter by < 0.1 m a lap)
 constexpr double kSpeedSwing = 0.35; // speed within a lap: mean * (1 +- swing)
 constexpr int kSpeedPhases = 3;      // slow/fast alternations per lap
 constexpr unsigned long kMaxSlots = 20000000;
@@ -254,16 +255,16 @@ std::vector<double> SyntheticSession::trackPoints(std::vector<int>* markerPoints
     markerPoints->clear();
     size_t marker = 0;
     const std::vector<double>& fractions = m_options.markerFractions;
-    for (int i = 0; i <= kVertices; ++i) {
-        while (marker < fractions.size() && fractions[marker] * m_lapM <= m_s[i]) {
-            if (fractions[marker] * m_lapM < m_s[i]) {
-                points.push_back(fractions[marker] * m_lapM);
+    for (int i = 0; i <= kVertices; i += kTrackPointStride) {
+        const double vertex = i == kVertices ? m_lapM : m_s[i];
+        for (; marker < fractions.size() && fractions[marker] * m_lapM <= vertex; ++marker) {
+            const double at = fractions[marker] * m_lapM;
+            if (at < vertex) {
+                points.push_back(at);
             }
-            markerPoints->push_back(static_cast<int>(points.size()) -
-                                    (fractions[marker] * m_lapM < m_s[i] ? 1 : 0));
-            ++marker;
+            markerPoints->push_back(static_cast<int>(points.size()) - (at < vertex ? 1 : 0));
         }
-        points.push_back(i == kVertices ? m_lapM : m_s[i]);
+        points.push_back(vertex);
     }
     return points;
 }
