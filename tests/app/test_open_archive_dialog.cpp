@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -459,15 +460,18 @@ void TestOpenArchiveDialog::browseCancelAndChoose()
 
 void TestOpenArchiveDialog::nonAsciiCircuitFolder()
 {
-    const QString koeln = QStringLiteral("K\u00f6ln");
-    QVERIFY(QDir(m_dir->filePath(QStringLiteral("tracks"))).mkpath(koeln));
+    // The folder and the file are named on disk in UTF-8 bytes, as a user's
+    // file manager writes them.
+    const QByteArray tracks = QFile::encodeName(m_dir->filePath(QStringLiteral("tracks")));
+    const QByteArray folder = tracks + "/K\xc3\xb6ln";
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
     QVERIFY(SessionArchive()
                 .text("driver", "J\xc3\xbcrgen")
                 .triggers({1000, 91000})
-                .write(circuit(koeln) + QStringLiteral("/M\u00fcnster.hdf5")));
-    // The folder's name is stored as UTF-8 bytes.
-    QVERIFY(QFileInfo::exists(QString::fromUtf8(QByteArray(
-        m_dir->filePath(QStringLiteral("tracks/")).toUtf8() + "K\xc3\xb6ln/M\xc3\xbcnster.hdf5"))));
+                .write(QFile::decodeName(folder + "/M\xc3\xbcnster.hdf5")));
+    struct stat info {};
+    QCOMPARE(::stat((folder + "/M\xc3\xbcnster.hdf5").constData(), &info), 0);
+    const QString koeln = QFile::decodeName("K\xc3\xb6ln");
 
     OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")));
     listCircuit(dialog, koeln);
