@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <sys/stat.h>
@@ -391,6 +392,20 @@ void TestOpenArchiveDialog::sortedRowsSelectTheirArchive()
     emit table->cellClicked(row, OpenArchiveDialog::Driver);
     QVERIFY(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
     QCOMPARE(dialog.getPathFileSelected(), circuit() + QStringLiteral("/e_all_invalid.hdf5"));
+
+    // Another listing keeps the user's sort.
+    listFixtureCircuit(dialog);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), int(OpenArchiveDialog::Driver));
+    QStringList drivers;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (const QTableWidgetItem* driver = table->item(r, OpenArchiveDialog::Driver)) {
+            drivers << driver->text();
+        }
+    }
+    QCOMPARE(drivers.size(), 9);
+    QStringList sorted = drivers;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(drivers, sorted);
 
     const int gus = rowOf(table, QStringLiteral("G_UPPER.HDF5"));
     emit table->cellDoubleClicked(gus, OpenArchiveDialog::Laps);

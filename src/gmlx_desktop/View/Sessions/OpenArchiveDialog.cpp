@@ -77,12 +77,13 @@ OpenArchiveDialog::OpenArchiveDialog(const QString& tracksFolder, QWidget* paren
     m_archives->setStyleSheet(SessionStyle::archiveViewStyle("QTableWidget"));
     m_archives->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
     m_archives->setGridStyle(Qt::DotLine);
+    m_archives->setColumnCount(ColumnCount);
+    m_archives->horizontalHeader()->setSortIndicator(FileName, Qt::DescendingOrder);
     m_archives->setSortingEnabled(true);
     m_archives->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_archives->setSelectionMode(QAbstractItemView::SingleSelection);
     m_archives->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_archives->verticalHeader()->hide();
-    m_archives->setColumnCount(ColumnCount);
 
     resize(900, 500);
 
@@ -177,8 +178,8 @@ void OpenArchiveDialog::exploreCircuitFolder(QModelIndex index)
         m_archives->resizeColumnsToContents();
         m_archives->resizeRowsToContents();
     }
+    // Sorted again by the header's indicator: the user's last choice.
     m_archives->setSortingEnabled(true);
-    m_archives->sortByColumn(FileName, Qt::DescendingOrder);
 }
 
 void OpenArchiveDialog::fillRow(int row, const QString& fileName)
