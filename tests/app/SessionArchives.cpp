@@ -60,10 +60,9 @@ SessionArchive& SessionArchive::withoutGroup()
     return *this;
 }
 
-SessionArchive& SessionArchive::triggers(const QVector<unsigned int>& ms, bool inGivenOrder)
+SessionArchive& SessionArchive::triggers(const QVector<unsigned int>& ms)
 {
     m_triggers = ms;
-    m_givenOrder = inGivenOrder;
     return *this;
 }
 
@@ -109,10 +108,8 @@ bool SessionArchive::write(const QString& path) const
         for (unsigned int ms : m_invalidations) {
             occurrences.append({ms, "LAP_INVALID"});
         }
-        if (!m_givenOrder) {
-            std::stable_sort(occurrences.begin(), occurrences.end(),
-                             [](const Occurrence& a, const Occurrence& b) { return a.ms < b.ms; });
-        }
+        std::stable_sort(occurrences.begin(), occurrences.end(),
+                         [](const Occurrence& a, const Occurrence& b) { return a.ms < b.ms; });
         for (const Occurrence& o : occurrences) {
             const fwkArchiveEventImpl* event = ok ? group->getEvent(o.name) : nullptr;
             if (ok && event == nullptr) {

@@ -24,9 +24,9 @@ public:
     SessionArchive& withoutAttribute(const char* name);
     SessionArchive& withoutAttributes();
     SessionArchive& withoutGroup();
-    // Occurrences of "LAP_TRIGGER" and "LAP_INVALID" (ms), written in time
-    // order unless `inGivenOrder`.
-    SessionArchive& triggers(const QVector<unsigned int>& ms, bool inGivenOrder = false);
+    // Occurrences of "LAP_TRIGGER" and "LAP_INVALID" (ms); the archive keeps
+    // them in time order.
+    SessionArchive& triggers(const QVector<unsigned int>& ms);
     SessionArchive& invalidations(const QVector<unsigned int>& ms);
     // An event type with no occurrence at all.
     SessionArchive& eventTypeOnly(const char* name);
@@ -47,7 +47,6 @@ private:
     QVector<unsigned int> m_invalidations;
     QVector<QByteArray> m_typesOnly;
     bool m_group = true;
-    bool m_givenOrder = false;
 };
 
 #endif

@@ -8,6 +8,8 @@
 #include "View/Laps/LapViewer.h"
 #include "View/Laps/TimeTable.h"
 #include "View/Laps/TimeTableHeader.h"
+#include "View/Sessions/MetadataViewer.h"
+#include "View/Sessions/OpenArchiveDialog.h"
 #include "View/SettingsDialog.h"
 #include "View/TrackEditorLauncher.h"
 #include "View/WorkspaceExplorer.h"
@@ -241,8 +243,10 @@ void MainWindow::createWidgets()
 
     const Qt::DockWidgetAreas areas =
         Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea;
-    m_lapData = placeholder(this);
-    m_referenceLapData = placeholder(this);
+    m_lapData = new MetadataViewer(m_model, false, this);
+    auto* referenceLapData = new MetadataViewer(m_model, true, this);
+    connect(this, &MainWindow::sigRefLapChanged, referenceLapData, &MetadataViewer::SetRefLapNumber);
+    m_referenceLapData = referenceLapData;
     createDockWindow(m_lapData, tr("Lap Data"), areas, Qt::BottomDockWidgetArea);
     createDockWindow(m_referenceLapData, tr("Reference Lap Data"), areas, Qt::BottomDockWidgetArea);
 
@@ -306,13 +310,12 @@ void MainWindow::createActions()
     m_closeWorkspaceAct->setEnabled(m_model->isWorkspaceOpen());
     connect(m_closeWorkspaceAct, SIGNAL(triggered()), this, SLOT(closeWorkspace()));
 
-    // The archive picker has not landed yet: the action stays disabled (see
-    // updateOpenArchiveActions) and triggers nothing.
     m_openArchiveAct =
         new QAction(QIcon(QStringLiteral(":open_archive")), tr("&Open Telemetry Archive..."), this);
     m_openArchiveAct->setShortcuts(QKeySequence::Open);
     m_openArchiveAct->setStatusTip(tr("Open an existing telemetry archive"));
     m_openArchiveAct->setEnabled(false);
+    connect(m_openArchiveAct, &QAction::triggered, this, &MainWindow::openTelemetry);
 
     m_closeArchivesAct =
         new QAction(QIcon(QStringLiteral(":close_archive")), tr("Close telemetry archive"), this);
@@ -453,8 +456,7 @@ void MainWindow::createToolBars()
 
 void MainWindow::updateOpenArchiveActions(bool isOpen)
 {
-    // Open Telemetry waits for the archive picker; only the recent list opens
-    // archives for now.
+    m_openArchiveAct->setEnabled(isOpen);
     m_recentArchivesMenu->setEnabled(isOpen);
 }
 
@@ -989,6 +991,18 @@ void MainWindow::closeArchive(int index)
         AppSettings().clearSession();
     else
         AppSettings().clearReference();
+}
+
+void MainWindow::openTelemetry()
+{
+    OpenArchiveDialog dialog(CURRENT_DATA_DIR, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.getPathFileSelected().isEmpty())
+        return;
+    CURRENT_DATA_DIR = dialog.getTrackPathSelected();
+    closeArchives();
+    const QString path = dialog.getPathFileSelected();
+    if (loadArchive(path))
+        AppSettings().setSession(path);
 }
 
 void MainWindow::openRecentArchive()

@@ -86,6 +86,7 @@ private slots:
     void openRecentWorkspace();
     void closeArchives();
     void closeArchive(int index);
+    void openTelemetry();
     void openRecentArchive();
 
 private:

@@ -6,6 +6,7 @@ const ReplayTarget kReplayTargets[] = {
     {"debug_messages", fuzzDebugMessages},
     {"gpx_reader", fuzzGpxReader},
     {"settings", fuzzSettings},
+    {"session_info", fuzzSessionInfo},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
 
