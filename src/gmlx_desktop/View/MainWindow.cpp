@@ -148,14 +148,6 @@ QString appStyleSheet(const QString& spinBoxFamily)
                .arg(h);
 }
 
-// An empty panel that stands in a dock until its content lands.
-QWidget* placeholder(QWidget* parent)
-{
-    auto* widget = new QWidget(parent);
-    widget->setStyleSheet(QStringLiteral("background:black;"));
-    return widget;
-}
-
 } // namespace
 
 MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags flags)
@@ -266,6 +258,12 @@ void MainWindow::createWidgets()
     connect(timeHeader, &TimeTableHeader::closeClicked, timeDock, &QDockWidget::close);
     m_lapViewer = new LapViewer(m_model, this);
     createDockWindow(m_lapViewer, tr("Lap Viewer"), areas, Qt::BottomDockWidgetArea);
+    auto* lapData = static_cast<MetadataViewer*>(m_lapData);
+    connect(m_lapViewer, &LapViewer::lapChanged, lapData, &MetadataViewer::setCurrLap);
+    connect(m_timeTable,
+            qOverload<QString, QString, QString, QString, uint32_t, uint32_t, int, QString>(
+                &TimeTable::lapChanged),
+            lapData, &MetadataViewer::setCurrLap);
 
     m_helpView = new HelpView(this);
 }
