@@ -195,6 +195,21 @@
     </message>
 </context>
 <context>
+    <name>LapViewer</name>
+    <message>
+        <source>Lap Viewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Ready</source>
@@ -594,6 +609,48 @@ Do you want to continue ?</source>
     <name>StdErrLogWidget</name>
     <message>
         <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimeTable</name>
+    <message>
+        <source>Time Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FrozenTable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAP TIME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Theoretical Lap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reference Lap</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimeTableHeader</name>
+    <message>
+        <source>Time Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deltas</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,6 +1,7 @@
 #include "View/Laps/TimeTableHeader.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -69,7 +70,7 @@ BarParts buildBar(QWidget* owner, const BarLook& look)
     auto* layout = new QHBoxLayout(parts.inner);
     layout->setContentsMargins(look.innerMargins);
 
-    auto* title = new QLabel(QObject::tr("Time Table"), parts.inner);
+    auto* title = new QLabel(QCoreApplication::translate("TimeTableHeader", "Time Table"), parts.inner);
     title->setFixedHeight(look.titleHeight);
     title->setAlignment(Qt::AlignVCenter);
     title->setStyleSheet(QStringLiteral(
@@ -87,8 +88,8 @@ BarParts buildBar(QWidget* owner, const BarLook& look)
         QStringLiteral("QWidget{margin:0px; padding:0px;background:transparent;border:1px solid #2c2c2d;}"));
     auto* modeLayout = new QHBoxLayout(parts.modeBox);
     modeLayout->setContentsMargins(look.modeBoxMargins);
-    parts.times = modeButton(QObject::tr("Times"), parts.modeBox);
-    parts.deltas = modeButton(QObject::tr("Deltas"), parts.modeBox);
+    parts.times = modeButton(QCoreApplication::translate("TimeTableHeader", "Times"), parts.modeBox);
+    parts.deltas = modeButton(QCoreApplication::translate("TimeTableHeader", "Deltas"), parts.modeBox);
     modeLayout->addWidget(parts.times);
     modeLayout->addWidget(parts.deltas);
     auto* group = new QButtonGroup(parts.inner);
