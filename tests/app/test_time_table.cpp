@@ -395,7 +395,8 @@ void TestTimeTable::lapsPastTheStoreHaveNoSectorTimes()
 
 void TestTimeTable::oneRebuildPerStatusChange()
 {
-    open({exampleSession({1000, 91000, 179500}, {{40000}, {41000}})});
+    open({exampleSession({1000, 91000, 179500}, {{40000}, {41000}}),
+          exampleSession({1100, 90100}, {{40500}})});
     QVERIFY(m_folder.model()->closeArchive(0, true));
     g_rebuilds = 0;
     g_previousHandler = qInstallMessageHandler(countingHandler);
@@ -407,7 +408,17 @@ void TestTimeTable::oneRebuildPerStatusChange()
         QCOMPARE(g_rebuilds, 2 * cycle + 2);
         QCOMPARE(m_table->rowCount(), 0);
     }
+    // Slot 1 prepared as well binds the same latitude node: still one.
+    QCOMPARE(m_folder.model()->openArchive(m_archives.first(), m_folder.derivedFolder(), 0, true), 0);
+    m_table->SetRefLapNumber(0, 89000, 1100);
+    m_table->slotRefLapLoaded(true);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        QCOMPARE(m_folder.model()->openArchive(m_archives.at(1), m_folder.derivedFolder(), 1, true), 0);
+        QVERIFY(m_folder.model()->closeArchive(1, true));
+    }
+    QCOMPARE(g_rebuilds, 15);
     qInstallMessageHandler(g_previousHandler);
+    m_table->slotRefLapLoaded(false);
 
     // The tree goes with the workspace: the table keeps no channel of it.
     QVERIFY(m_folder.model()->closeWorkspace());
