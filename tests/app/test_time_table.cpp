@@ -438,6 +438,7 @@ void TestTimeTable::titleBarModesAndClose()
     QPushButton* deltasButton = headerButton(QStringLiteral("Deltas"));
     QVERIFY(timesButton->isChecked());
     m_window->show();
+    QVERIFY(!deltasButton->isVisible());
     m_header->setButtonsEnabled(true);
     for (int click = 1; click <= 2; ++click) {
         deltasButton->click();

@@ -121,6 +121,8 @@ TimeTableHeader::TimeTableHeader(QWidget* parent) : QWidget(parent)
     m_timesButton = parts.times;
     m_deltasButton = parts.deltas;
     m_modeBox = parts.modeBox;
+    // The modes are offered once the table says a reference lap is loaded.
+    m_modeBox->hide();
     connect(m_timesButton, &QPushButton::clicked, this, &TimeTableHeader::timesModeClicked);
     connect(m_deltasButton, &QPushButton::clicked, this, &TimeTableHeader::deltaModeClicked);
     connect(parts.close, &QPushButton::clicked, this, &TimeTableHeader::closeClicked);
