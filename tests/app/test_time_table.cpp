@@ -457,6 +457,20 @@ void TestTimeTable::titleBarModesAndClose()
     connect(m_header, &TimeTableHeader::closeClicked, dock, &QDockWidget::close);
     headerButton(QStringLiteral(" "))->click();
     QVERIFY(!dock->isVisible());
+
+    // The taller variant shows nothing, its buttons still emitting.
+    DockWidgetHeader other;
+    QSignalSpy otherDeltas(&other, &DockWidgetHeader::deltaModeClicked);
+    other.show();
+    QCOMPARE(other.sizeHint(), QSize(200, 40));
+    QCOMPARE(other.height(), 35);
+    for (QPushButton* button : other.findChildren<QPushButton*>()) {
+        QVERIFY(!button->isVisible());
+        if (button->text() == QLatin1String("Deltas")) {
+            button->click();
+        }
+    }
+    QCOMPARE(otherDeltas.count(), 1);
 }
 
 ORVANE_QTEST_MAIN(TestTimeTable)
