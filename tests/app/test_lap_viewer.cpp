@@ -29,7 +29,6 @@ QList<int> highlightedRows(const LapViewer& list)
 
 } // namespace
 
-
 class TestLapViewer : public QObject {
     Q_OBJECT
 
