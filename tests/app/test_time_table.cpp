@@ -110,6 +110,7 @@ private slots:
     void sectorColumnsFollowTheTrack_data();
     void sectorColumnsFollowTheTrack();
     void lapsPastTheStoreHaveNoSectorTimes();
+    void sectorEndsBeforeTheLapAreNotComputed();
     void oneRebuildPerStatusChange();
     void titleBarModesAndClose();
 
@@ -391,6 +392,30 @@ void TestTimeTable::lapsPastTheStoreHaveNoSectorTimes()
     QVERIFY(!m_table->item(101, 1)->text().isEmpty());
     QCOMPARE(m_table->item(101, 2)->text(), QString());
     QCOMPARE(m_table->item(101, 3)->text(), QString());
+}
+
+void TestTimeTable::sectorEndsBeforeTheLapAreNotComputed()
+{
+    // Triggers that do not follow the car: the last lap begins after the
+    // recording ends, so every sector end found lies before its begin.
+    SyntheticSessionOptions session = sectorSession(3.0, 0.0, 4);
+    session.lapTriggersMs = {500000, 1000, 91000, 600000};
+    open({session});
+    QCOMPARE(m_table->rowCount(), 4);
+    QCOMPARE(m_table->sectorTimes(0, 2),
+             (QVector<quint64>{TimeTable::kNotComputed, TimeTable::kNotComputed, 100000}));
+    QCOMPARE(rowTexts(*m_table, 3), (QStringList{"00:01:40.000", "", "", ""}));
+    // Only the laps with sector times make the theoretical lap.
+    for (int s = 0; s < 3; ++s) {
+        quint64 best = TimeTable::kNotComputed;
+        for (int k = 0; k < 2; ++k) {
+            const QVector<quint64> ends = m_table->sectorTimes(0, k);
+            if (ends.at(s) != TimeTable::kNotComputed && (s == 0 || ends.at(s) >= ends.at(s - 1))) {
+                best = std::min(best, ends.at(s) - (s > 0 ? ends.at(s - 1) : 0));
+            }
+        }
+        QCOMPARE(m_table->item(0, s + 2)->text(), QTime(0, 0).addMSecs(int(best)).toString("hh:mm:ss.zzz"));
+    }
 }
 
 void TestTimeTable::oneRebuildPerStatusChange()
