@@ -9,6 +9,7 @@
 #include "View/LayoutManager.h"
 #include "View/LayoutTabWidget.h"
 #include "View/MainWindow.h"
+#include "View/Sessions/OpenArchiveDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -16,7 +17,9 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,6 +28,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -107,6 +111,7 @@ private slots:
     void firstStartMakesTheFoldersAndTheWorkspace();
     void storedSessionReopensInSlotZero();
     void builtWorkspaceHoldsTheLayouts();
+    void openTelemetryLoadsThePickedArchive();
     void recentTelemetriesListFiveAndOpenOne();
     void kwtrArchiveSwitchesTheWorkspaceWithTheNotice();
     void missingKwtrWorkspaceKeepsFlagAndTitle();
@@ -195,10 +200,10 @@ void TestMainWindow::firstStartMakesTheFoldersAndTheWorkspace()
         QCOMPARE(dataSet.at(2)->actionGroup(), dataSet.at(0)->actionGroup());
         QVERIFY(dataSet.at(0)->isChecked());
 
-        // The archive picker has not landed: Open Telemetry stays disabled.
+        // Open Telemetry comes with the workspace.
         const QList<QAction*> data = window.menuBar()->actions().at(0)->menu()->actions();
         QCOMPARE(data.at(0)->text(), QStringLiteral("&Open Telemetry..."));
-        QVERIFY(!data.at(0)->isEnabled());
+        QVERIFY(data.at(0)->isEnabled());
         QCOMPARE(data.at(1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
         QVERIFY(!data.at(1)->isEnabled());
 
@@ -268,6 +273,44 @@ void TestMainWindow::builtWorkspaceHoldsTheLayouts()
     QCOMPARE(stored.layouts.first().name, QStringLiteral("Workspace"));
     QCOMPARE(stored.managerProperties.value(QStringLiteral("synchroLayouts")), QStringLiteral("false"));
     QCOMPARE(manager->getSynchroLayout(), false);
+}
+
+void TestMainWindow::openTelemetryLoadsThePickedArchive()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QVERIFY(!window.dataModel()->isArchiveOpen());
+    CURRENT_DATA_DIR = QDir::homePath();
+
+    bool picked = false;
+    onNextModal([&picked](QWidget* modal) {
+        auto* picker = qobject_cast<OpenArchiveDialog*>(modal);
+        QVERIFY2(picker != nullptr, modal->metaObject()->className());
+        auto* circuits = picker->findChild<QListView*>();
+        const QModelIndexList sample = circuits->model()->match(
+            circuits->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("sample"), 1, Qt::MatchExactly);
+        QCOMPARE(sample.size(), 1);
+        emit circuits->clicked(sample.first());
+        auto* table = picker->findChild<QTableWidget*>();
+        const QList<QTableWidgetItem*> rows =
+            table->findItems(QStringLiteral("001_Valmora.hdf5"), Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        emit table->cellDoubleClicked(rows.first()->row(), 2);
+        picked = true;
+    });
+    window.menuBar()->actions().at(0)->menu()->actions().at(0)->trigger();
+    QVERIFY(picked);
+
+    QVERIFY(window.dataModel()->isArchiveOpen(0));
+    QVERIFY(!window.dataModel()->isArchiveOpen(1));
+    QCOMPARE(QFileInfo(window.dataModel()->getArchiveName(0)).absoluteFilePath(),
+             QFileInfo(kSessionArchive).absoluteFilePath());
+    QCOMPARE(AppSettings().session().session, kSessionArchive);
+    QCOMPARE(CURRENT_DATA_DIR, QDir::homePath());
+    // The "Lap Data" dock follows slot 0.
+    const QLabel* file = window.findChild<QLabel*>(QStringLiteral("p_lbl_FileName"));
+    QVERIFY(file != nullptr);
+    QCOMPARE(file->text(), QStringLiteral("001_Valmora"));
 }
 
 void TestMainWindow::recentTelemetriesListFiveAndOpenOne()

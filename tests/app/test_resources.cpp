@@ -44,6 +44,16 @@ private slots:
             {":dataarchive", "png"},
             {":derivedarchive", "png"},
             {":userarchive", "png"},
+            {":/remove2", "png"},
+            {":/weather/sun", "png"},
+            {":/weather/cloud", "png"},
+            {":/weather/rain", "png"},
+            {":/weather/heavyRain", "png"},
+            {":/weather/snow", "png"},
+            {":/images/meteo/weather-clear.png", "png"},
+            {":/images/meteo/weather-many-clouds.png", "png"},
+            {":/images/meteo/White Cloud Heavy Rain.png", "png"},
+            {":/images/meteo/weather-snow-scattered.png", "png"},
         };
         for (const auto& row : rows)
             QTest::newRow(row.path) << QString::fromLatin1(row.path) << QByteArray(row.format);

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kEarthRadiusM = 6371000.0;
 constexpr int kVertices = 3600;      // circuit polyline
+constexpr int kTrackPointStride = 5; // track file: every fifth vertex (chords shorter by < 0.1 m a lap)
 constexpr double kSpeedSwing = 0.35; // speed within a lap: mean * (1 +- swing)
 constexpr int kSpeedPhases = 3;      // slow/fast alternations per lap
 constexpr unsigned long kMaxSlots = 20000000;
@@ -49,6 +49,58 @@ bool isTwelveDigits(const char* text)
     return true;
 }
 
+bool strictlyIncreasing(const std::vector<unsigned int>& times)
+{
+    for (size_t i = 1; i < times.size(); ++i) {
+        if (times[i] <= times[i - 1]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Why explicit triggers that drive the laps cannot be driven; empty when they can.
+std::string drivenTriggersProblem(const SyntheticSessionOptions& s)
+{
+    const std::vector<unsigned int>& t = s.lapTriggersMs;
+    if (t.front() >= s.lapSeconds * 1000.0) {
+        return "first of lapTriggersMs not inside the first lapSeconds";
+    }
+    for (size_t k = 1; k < t.size(); ++k) {
+        // The speed profile stays positive for these lap durations.
+        const double ratio = (t[k] - t[k - 1]) / (s.lapSeconds * 1000.0);
+        if (!(ratio > 0.5 && ratio < 1.25)) {
+            return "a lap of lapTriggersMs outside (0.5, 1.25) x lapSeconds";
+        }
+    }
+    return std::string();
+}
+
+std::string markersProblem(const SyntheticSessionOptions& s, const std::vector<double>& lapStart)
+{
+    const std::vector<double>& f = s.markerFractions;
+    for (size_t j = 0; j < f.size(); ++j) {
+        if (!(f[j] > 0.0 && f[j] < 1.0) || (j > 0 && f[j] <= f[j - 1])) {
+            return "markerFractions not increasing inside (0, 1)";
+        }
+    }
+    if (s.markerSplitsMs.size() + 1 > lapStart.size()) {
+        return "markerSplitsMs for more laps than are driven";
+    }
+    for (size_t k = 0; k < s.markerSplitsMs.size(); ++k) {
+        const std::vector<unsigned int>& split = s.markerSplitsMs[k];
+        const double lapMs = (lapStart[k + 1] - lapStart[k]) * 1000.0;
+        if (split.empty()) {
+            continue;
+        }
+        if (split.size() != f.size() || !strictlyIncreasing(split) || split.front() == 0 ||
+            split.back() >= lapMs) {
+            return "markerSplitsMs entry not one increasing time per marker inside its lap";
+        }
+    }
+    return std::string();
+}
+
 unsigned int stepMs(double rate)
 {
     return static_cast<unsigned int>(static_cast<int>(1000.0 / rate));
@@ -60,7 +112,14 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
 {
     const SyntheticSessionOptions& s = m_options;
     auto finite = [](double v) { return std::isfinite(v); };
-    if (s.laps < 1 || s.laps > 999) {
+    const bool drivenTriggers = s.lapTriggersMs.size() >= 2 && strictlyIncreasing(s.lapTriggersMs);
+    const int drivenLaps = drivenTriggers ? static_cast<int>(s.lapTriggersMs.size()) - 1 : s.laps;
+    m_leadS = drivenTriggers ? s.lapTriggersMs.front() / 1000.0 : s.leadSeconds;
+    if (drivenTriggers) {
+        m_problem = drivenTriggersProblem(s);
+    }
+    if (!m_problem.empty()) {
+    } else if (s.laps < 1 || s.laps > 999 || drivenLaps > 999) {
         m_problem = "laps outside 1..999";
     } else if (!finite(s.lapSeconds) || s.lapSeconds <= 0.0) {
         m_problem = "lapSeconds not positive";
@@ -71,7 +130,7 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         m_problem = "leadSeconds outside [0, lapSeconds)";
     } else if (!finite(s.tailSeconds) || s.tailSeconds < 0.0) {
         m_problem = "tailSeconds negative";
-    } else if (s.invalidLap < -1 || s.invalidLap >= s.laps) {
+    } else if (s.invalidLap < -1 || s.invalidLap >= drivenLaps) {
         m_problem = "invalidLap outside -1..laps-1";
     } else if (!(s.slowRate >= 1.0 && s.slowRate <= 1000.0) || !(s.fastRate >= 1.0 && s.fastRate <= 1000.0)) {
         m_problem = "rate outside 1..1000 Hz";
@@ -88,7 +147,10 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         m_problem = "meteo outside 0..4";
     } else if (!isTwelveDigits(s.time)) {
         m_problem = "time is not twelve digits";
-    } else if ((s.leadSeconds + s.laps * (s.lapSeconds + s.lapSpreadSeconds) + s.tailSeconds) * 1000.0 >
+    } else if ((drivenTriggers
+                    ? s.lapTriggersMs.back() / 1000.0 + s.tailSeconds
+                    : s.leadSeconds + s.laps * (s.lapSeconds + s.lapSpreadSeconds) + s.tailSeconds) *
+                   1000.0 >
                86400000.0) {
         m_problem = "session longer than a day";
     } else if (!finite(s.speedOffset) || !finite(s.speedGain) || s.speedGain == 0.0) {
@@ -97,6 +159,8 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         m_problem = "extraChannels outside 0..9999";
     } else if (s.debugMessage != nullptr && (s.debugMessage[0] == '\0' || std::strlen(s.debugMessage) > 64)) {
         m_problem = "debugMessage empty or longer than 64 characters";
+    } else if (!(s.earthRadiusM > 1000.0 && s.earthRadiusM < 1.0e8)) {
+        m_problem = "earthRadiusM outside (1 km, 100000 km)";
     }
     if (!m_problem.empty()) {
         return;
@@ -116,14 +180,22 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
     m_lapMm = m_lapM * 1000.0;
 
     // Trigger times: whole milliseconds of deviation per lap.
-    m_lapStart.resize(s.laps + 1);
+    m_lapStart.resize(drivenLaps + 1);
     double deviationMs = 0.0;
     const size_t pattern = sizeof kLapPattern / sizeof kLapPattern[0];
-    for (int k = 0; k <= s.laps; ++k) {
+    for (int k = 0; k <= drivenLaps; ++k) {
+        if (drivenTriggers) {
+            m_lapStart[k] = s.lapTriggersMs[k] / 1000.0;
+            continue;
+        }
         m_lapStart[k] = s.leadSeconds + k * s.lapSeconds + deviationMs / 1000.0;
         deviationMs += std::round(kLapPattern[k % pattern] * s.lapSpreadSeconds * 1000.0);
     }
 
+    m_problem = markersProblem(s, m_lapStart);
+    if (!m_problem.empty()) {
+        return;
+    }
     if (sampleAt(durationMs()).distanceMm >= kMaxDistanceMm) {
         m_problem = "distance beyond the uint32 millimetres of \"@dist\"";
     } else if (slotCount(s.fastRate) > kMaxSlots || slotCount(s.slowRate) > kMaxSlots) {
@@ -140,6 +212,86 @@ unsigned int SyntheticSession::invalidMs() const
 {
     const int k = m_options.invalidLap;
     return static_cast<unsigned int>(std::llround((m_lapStart[k] + m_lapStart[k + 1]) * 500.0));
+}
+
+std::vector<unsigned int> SyntheticSession::triggerEventsMs() const
+{
+    if (!m_options.lapTriggersMs.empty()) {
+        return m_options.lapTriggersMs;
+    }
+    std::vector<unsigned int> times;
+    for (int k = 0; k <= lapCount(); ++k) {
+        times.push_back(lapTriggerMs(k));
+    }
+    return times;
+}
+
+std::vector<unsigned int> SyntheticSession::invalidEventsMs() const
+{
+    if (!m_options.lapInvalidMs.empty()) {
+        return m_options.lapInvalidMs;
+    }
+    return m_options.invalidLap >= 0 ? std::vector<unsigned int>{invalidMs()} : std::vector<unsigned int>();
+}
+
+double SyntheticSession::timeAtDistanceMs(double distanceMm) const
+{
+    // The car never stops: distance grows with time.
+    double low = 0.0;
+    double high = durationMs();
+    if (sampleAt(high).distanceMm < distanceMm) {
+        return high;
+    }
+    for (int i = 0; i < 64 && high - low > 1e-6; ++i) {
+        const double mid = (low + high) / 2.0;
+        (sampleAt(mid).distanceMm < distanceMm ? low : high) = mid;
+    }
+    return high;
+}
+
+std::vector<double> SyntheticSession::trackPoints(std::vector<int>* markerPoints) const
+{
+    std::vector<double> points;
+    markerPoints->clear();
+    size_t marker = 0;
+    const std::vector<double>& fractions = m_options.markerFractions;
+    for (int i = 0; i <= kVertices; i += kTrackPointStride) {
+        const double vertex = i == kVertices ? m_lapM : m_s[i];
+        for (; marker < fractions.size() && fractions[marker] * m_lapM <= vertex; ++marker) {
+            const double at = fractions[marker] * m_lapM;
+            if (at < vertex) {
+                points.push_back(at);
+            }
+            markerPoints->push_back(static_cast<int>(points.size()) - (at < vertex ? 1 : 0));
+        }
+        points.push_back(vertex);
+    }
+    return points;
+}
+
+bool SyntheticSession::splitDistance(int k, double u, double* metres, double* speedMs) const
+{
+    const std::vector<std::vector<unsigned int>>& splits = m_options.markerSplitsMs;
+    if (k < 0 || static_cast<size_t>(k) >= splits.size() || splits[k].empty()) {
+        return false;
+    }
+    const double duration = m_lapStart[k + 1] - m_lapStart[k];
+    const double t = u * duration;
+    double t0 = 0.0;
+    double d0 = 0.0;
+    for (size_t j = 0; j <= splits[k].size(); ++j) {
+        const bool last = j == splits[k].size();
+        const double t1 = last ? duration : splits[k][j] / 1000.0;
+        const double d1 = last ? m_lapM : m_options.markerFractions[j] * m_lapM + synthetic::kSplitMarginM;
+        if (t <= t1 || last) {
+            *speedMs = (d1 - d0) / (t1 - t0);
+            *metres = d0 + (t - t0) * *speedMs;
+            return true;
+        }
+        t0 = t1;
+        d0 = d1;
+    }
+    return false;
 }
 
 unsigned int SyntheticSession::durationMs() const
@@ -237,7 +389,7 @@ SyntheticSample SyntheticSession::sampleAt(double ms) const
     const double t = ms / 1000.0;
     const double lap = s.lapSeconds;
     const double mean = m_lapM / lap; // m/s
-    const double leadM = mean * s.leadSeconds;
+    const double leadM = mean * m_leadS;
     double distM = 0.0;
     double lapStartM = 0.0;
     double speed = mean;
@@ -248,7 +400,7 @@ SyntheticSample SyntheticSession::sampleAt(double ms) const
         const int k = std::min(
             static_cast<int>(std::upper_bound(m_lapStart.begin(), m_lapStart.end(), t) - m_lapStart.begin()) -
                 1,
-            s.laps - 1);
+            lapCount() - 1);
         const double duration = m_lapStart[k + 1] - m_lapStart[k];
         const double u = (t - m_lapStart[k]) / duration;
         const double w = 2.0 * kPi * kSpeedPhases;
@@ -261,12 +413,18 @@ SyntheticSample SyntheticSession::sampleAt(double ms) const
         const double p = mean * (u + kSpeedSwing * r * (1.0 - std::cos(w * u)) / w) +
                          extra * (u - std::sin(2.0 * kPi * u) / (2.0 * kPi));
         lapStartM = leadM + k * m_lapM;
-        distM = lapStartM + duration * p;
-        speed = mean * (1.0 + kSpeedSwing * r * std::sin(w * u)) + extra * (1.0 - std::cos(2.0 * kPi * u));
-        acceleration = mean * kSpeedSwing * w * std::cos(w * u) / lap +
-                       extra * 2.0 * kPi * std::sin(2.0 * kPi * u) / duration;
+        double splitM = 0.0;
+        if (splitDistance(k, u, &splitM, &speed)) {
+            distM = lapStartM + splitM;
+        } else {
+            distM = lapStartM + duration * p;
+            speed =
+                mean * (1.0 + kSpeedSwing * r * std::sin(w * u)) + extra * (1.0 - std::cos(2.0 * kPi * u));
+            acceleration = mean * kSpeedSwing * w * std::cos(w * u) / lap +
+                           extra * 2.0 * kPi * std::sin(2.0 * kPi * u) / duration;
+        }
     } else {
-        lapStartM = leadM + s.laps * m_lapM;
+        lapStartM = leadM + lapCount() * m_lapM;
         distM = lapStartM + mean * (t - m_lapStart.back());
     }
 
@@ -286,9 +444,10 @@ void SyntheticSession::positionAt(double trackMetres, double* latitudeDeg, doubl
     double north = 0.0;
     const double east = trackMetresToXY(trackMetres, &north);
     const double toDeg = 180.0 / kPi;
-    *latitudeDeg = m_options.centreLatDeg + north / kEarthRadiusM * toDeg;
+    const double radius = m_options.earthRadiusM;
+    *latitudeDeg = m_options.centreLatDeg + north / radius * toDeg;
     *longitudeDeg =
-        m_options.centreLonDeg + east / (kEarthRadiusM * std::cos(m_options.centreLatDeg / toDeg)) * toDeg;
+        m_options.centreLonDeg + east / (radius * std::cos(m_options.centreLatDeg / toDeg)) * toDeg;
 }
 
 unsigned int SyntheticSession::debugWordLs(const SyntheticSample& sample)
@@ -539,6 +698,17 @@ _fwkCODE writeSession(const SyntheticSession& session, fwkArchiveImpl* archive)
         return code;
     }
 
+    if (!options.lapTriggersMs.empty() || !options.lapInvalidMs.empty()) {
+        const std::vector<unsigned int> triggers = session.triggerEventsMs();
+        const std::vector<unsigned int> invalid = session.invalidEventsMs();
+        for (size_t k = 0; k < triggers.size() && code == fwkOK; ++k) {
+            code = addEvent(group, synthetic::kLapTrigger, triggers[k], k);
+        }
+        for (size_t k = 0; k < invalid.size() && code == fwkOK; ++k) {
+            code = addEvent(group, synthetic::kLapInvalid, invalid[k], k);
+        }
+        return code;
+    }
     // Occurrences in time order; the invalidation falls inside its lap.
     for (int k = 0; k <= options.laps; ++k) {
         code = addEvent(group, synthetic::kLapTrigger, session.lapTriggerMs(k),

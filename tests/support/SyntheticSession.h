@@ -36,6 +36,18 @@
 // speed and acceleration of the others. Distance is the integral of speed,
 // lateral acceleration is speed squared times the path's curvature, gear and
 // engine speed follow the speed, the pedals its slope.
+//
+// Explicit lap events: `lapTriggersMs` replaces the triggers (occurrence k
+// with data k, written in the given order); two or more strictly increasing
+// ones also drive the laps (the lead-in lasts until the first); any others
+// leave the laps of `laps` and `leadSeconds`. `lapInvalidMs` replaces the
+// invalidation of `invalidLap` (data: the index in the list).
+//
+// Sector markers: `markerFractions` (increasing, inside (0, 1)) place the
+// circuit's sector markers as fractions of the lap; trackPoints() gives the
+// circuit's points with one inserted exactly at each marker. A lap with an
+// entry in `markerSplitsMs` drives piecewise at constant speed and is
+// kSplitMarginM past marker j at markerSplitsMs[k][j] ms after its trigger.
 #ifndef ORVANE_SYNTHETIC_SESSION_H
 #define ORVANE_SYNTHETIC_SESSION_H
 
@@ -69,7 +81,8 @@ constexpr const char* kLapDistance = "Distance";
 constexpr const char* kCumulativeDistance = "CumulativeDistance";
 constexpr const char* kPitch = "aPitch";
 constexpr const char* kRoll = "aRoll";
-constexpr double kGravity = 9.80665; // m/s^2 of one g
+constexpr double kGravity = 9.80665;  // m/s^2 of one g
+constexpr double kSplitMarginM = 0.5; // how far past a marker the car is at its split time
 
 // Where the items stand in a workspace built from the session.
 namespace wks {
@@ -102,13 +115,18 @@ struct SyntheticSessionOptions {
     double centreLonDeg = 8.0;
     const char* carModel = "ZX7";
     const char* driver = "Test Driver";
-    int meteo = 1;                      // 0 sun, 1 clouds, 2 rain, 3 heavy rain, 4 snow
-    const char* time = "202612161030";  // yyyyMMddhhmm
-    double speedOffset = 0.0;           // vVehicleIC's conversion: km/h = offset + gain * raw
-    double speedGain = 1.0;             // (non-zero)
-    int extraChannels = 0;              // "auxNNN" channels of the 100 Hz dimension (0..9999)
-    bool vehicleChannels = false;       // the dynamics channels (above)
-    const char* debugMessage = nullptr; // packed debug message written at the fast rate, or none
+    int meteo = 1;                           // 0 sun, 1 clouds, 2 rain, 3 heavy rain, 4 snow
+    const char* time = "202612161030";       // yyyyMMddhhmm
+    double speedOffset = 0.0;                // vVehicleIC's conversion: km/h = offset + gain * raw
+    double speedGain = 1.0;                  // (non-zero)
+    int extraChannels = 0;                   // "auxNNN" channels of the 100 Hz dimension (0..9999)
+    bool vehicleChannels = false;            // the dynamics channels (above)
+    const char* debugMessage = nullptr;      // packed debug message written at the fast rate, or none
+    double earthRadiusM = 6371000.0;         // sphere the positions are laid on
+    std::vector<unsigned int> lapTriggersMs; // explicit "LAP_TRIGGER" times (above)
+    std::vector<unsigned int> lapInvalidMs;  // explicit "LAP_INVALID" times
+    std::vector<double> markerFractions;     // sector markers as lap fractions
+    std::vector<std::vector<unsigned int>> markerSplitsMs; // per lap: ms from its trigger to each marker
 };
 
 // Short sessions of `laps` laps of 20 s, lap 1 invalid when there are
@@ -150,12 +168,24 @@ public:
 
     // Lap length in millimetres (the "trackLength" attribute).
     double trackLengthMm() const { return m_lapMm; }
-    // Time of "LAP_TRIGGER" occurrence k (0..laps), ms.
+    // Number of laps driven (the triggers that drive them, minus one).
+    int lapCount() const { return static_cast<int>(m_lapStart.size()) - 1; }
+    // Time of the trigger that starts driven lap k (0..lapCount()), ms.
     unsigned int lapTriggerMs(int k) const;
-    // Duration of lap k (0..laps-1), ms.
+    // Duration of driven lap k (0..lapCount()-1), ms.
     unsigned int lapMs(int k) const { return lapTriggerMs(k + 1) - lapTriggerMs(k); }
     // Time of the "LAP_INVALID" occurrence (inside lap invalidLap), ms.
     unsigned int invalidMs() const;
+    // The "LAP_TRIGGER" and "LAP_INVALID" times as written, in order.
+    std::vector<unsigned int> triggerEventsMs() const;
+    std::vector<unsigned int> invalidEventsMs() const;
+    // Time (ms, fractional) at which the car first reaches `distanceMm`
+    // since the session start; the session's end when it never does.
+    double timeAtDistanceMs(double distanceMm) const;
+    // The circuit from the lap line as track metres of its points, closed
+    // (the last point is the line again), with a point exactly at every
+    // marker fraction; `markerPoints` receives those points' indices.
+    std::vector<double> trackPoints(std::vector<int>* markerPoints) const;
     // Session length in ms; the time dimensions cover [0, durationMs()).
     unsigned int durationMs() const;
     // Slots of the time dimension of that rate and their time stamps, as the
@@ -182,6 +212,9 @@ public:
 private:
     double trackMetresToXY(double s, double* north) const;
     double curvatureAt(double s) const;
+    // Track metres driven within lap k at fraction u of its duration, by
+    // its marker splits; false when the lap has none.
+    bool splitDistance(int k, double u, double* metres, double* speedMs) const;
     void fillVehicle(double speedMs, double accelerationMs2, SyntheticSample* out) const;
 
     SyntheticSessionOptions m_options;
@@ -192,6 +225,7 @@ private:
     std::vector<double> m_lapStart; // time of trigger k (0..laps), s
     double m_lapM = 0.0;
     double m_lapMm = 0.0;
+    double m_leadS = 0.0; // lead-in before the first driven trigger, s
 };
 
 // The same as SyntheticSession(options).write(path).

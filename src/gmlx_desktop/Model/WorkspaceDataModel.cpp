@@ -1,6 +1,7 @@
 #include "Model/WorkspaceDataModel.h"
 
 #include "Model/FwkText.h"
+#include "Model/SessionInfo.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceWrapper.h"
 #include "Model/gmlxWorkspaceModelWrapper.h"
@@ -19,7 +20,6 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include <cstring>
 
 namespace {
 
@@ -377,13 +377,12 @@ qreal WorkspaceDataModel::sessionNumber(int index, const char* name, const char*
     if (attribute == nullptr) {
         return fallback;
     }
-    fwkVariant value;
-    if (attribute->get(&value) != fwkOK || value.length() == 0 || value.depth() == 0 ||
-        value.type() == fwkTYPE_CHAR) {
+    double number = 0.0;
+    if (!SessionInfo::attributeNumber(attribute, &number)) {
         qDebug() << missingValue;
         return fallback;
     }
-    return value.getAs<double>(0, 0);
+    return number;
 }
 
 QString WorkspaceDataModel::sessionText(int index, const char* name, const char* missingAttr,
@@ -393,22 +392,11 @@ QString WorkspaceDataModel::sessionText(int index, const char* name, const char*
     if (attribute == nullptr) {
         return QString();
     }
-    fwkVariant value;
-    if (attribute->get(&value) != fwkOK || value.type() != fwkTYPE_CHAR) {
+    QString text;
+    if (!SessionInfo::attributeText(attribute, &text)) {
         qDebug() << missingValue;
-        return QString();
     }
-    // The characters stored, up to the first NUL; a text stored without its
-    // NUL ends at the attribute's length.
-    const unsigned long size = value.size();
-    const char* chars = size > 0 ? static_cast<const char*>(value.get(0, 0)) : nullptr;
-    if (chars == nullptr) {
-        return QString();
-    }
-    const void* nul = std::memchr(chars, 0, size);
-    const unsigned long n =
-        nul != nullptr ? static_cast<unsigned long>(static_cast<const char*>(nul) - chars) : size;
-    return QString::fromUtf8(chars, static_cast<int>(qMin<unsigned long>(n, 0x7fffffff)));
+    return text;
 }
 
 qreal WorkspaceDataModel::getTrackLength(int index) const

@@ -7,6 +7,11 @@
 #include "View/CustomMessageBox.h"
 #include "View/HelpView.h"
 #include "View/LayoutManager.h"
+#include "View/Laps/LapViewer.h"
+#include "View/Laps/TimeTable.h"
+#include "View/Laps/TimeTableHeader.h"
+#include "View/Sessions/MetadataViewer.h"
+#include "View/Sessions/OpenArchiveDialog.h"
 #include "View/SettingsDialog.h"
 #include "View/TrackEditorLauncher.h"
 #include "View/WorkspaceExplorer.h"
@@ -147,14 +152,6 @@ QString appStyleSheet(const QString& spinBoxFamily)
                .arg(h);
 }
 
-// An empty panel that stands in a dock until its content lands.
-QWidget* placeholder(QWidget* parent)
-{
-    auto* widget = new QWidget(parent);
-    widget->setStyleSheet(QStringLiteral("background:black;"));
-    return widget;
-}
-
 } // namespace
 
 MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags flags)
@@ -243,8 +240,10 @@ void MainWindow::createWidgets()
 
     const Qt::DockWidgetAreas areas =
         Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea;
-    m_lapData = placeholder(this);
-    m_referenceLapData = placeholder(this);
+    m_lapData = new MetadataViewer(m_model, false, this);
+    auto* referenceLapData = new MetadataViewer(m_model, true, this);
+    connect(this, &MainWindow::sigRefLapChanged, referenceLapData, &MetadataViewer::SetRefLapNumber);
+    m_referenceLapData = referenceLapData;
     createDockWindow(m_lapData, tr("Lap Data"), areas, Qt::BottomDockWidgetArea);
     createDockWindow(m_referenceLapData, tr("Reference Lap Data"), areas, Qt::BottomDockWidgetArea);
     m_layoutManager->m_refLapPanel = m_referenceLapData;
@@ -255,10 +254,24 @@ void MainWindow::createWidgets()
             &LayoutManager::channelListItemDoubleClicked);
     createDockWindow(m_explorer, tr("Telemetry Explorer"), areas, Qt::LeftDockWidgetArea);
 
-    m_timeTable = placeholder(this);
-    createDockWindow(m_timeTable, tr("Track Viewer"), areas, Qt::BottomDockWidgetArea);
-    m_lapViewer = placeholder(this);
+    m_timeTable = new TimeTable(m_model, this);
+    QDockWidget* timeDock =
+        createDockWindow(m_timeTable, tr("Track Viewer"), areas, Qt::BottomDockWidgetArea);
+    auto* timeHeader = new TimeTableHeader(timeDock);
+    timeDock->setTitleBarWidget(timeHeader);
+    m_timeTable->setCustomHeader(timeHeader);
+    timeDock->setStyleSheet(QStringLiteral("QWidget{background:#121212;border-top: 0px;}"));
+    connect(timeHeader, &TimeTableHeader::timesModeClicked, m_timeTable, &TimeTable::timesModeClickedSlot);
+    connect(timeHeader, &TimeTableHeader::deltaModeClicked, m_timeTable, &TimeTable::deltaModeClickedSlot);
+    connect(timeHeader, &TimeTableHeader::closeClicked, timeDock, &QDockWidget::close);
+    m_lapViewer = new LapViewer(m_model, this);
     createDockWindow(m_lapViewer, tr("Lap Viewer"), areas, Qt::BottomDockWidgetArea);
+    auto* lapData = static_cast<MetadataViewer*>(m_lapData);
+    connect(m_lapViewer, &LapViewer::lapChanged, lapData, &MetadataViewer::setCurrLap);
+    connect(m_timeTable,
+            qOverload<QString, QString, QString, QString, uint32_t, uint32_t, int, QString>(
+                &TimeTable::lapChanged),
+            lapData, &MetadataViewer::setCurrLap);
 
     m_helpView = new HelpView(this);
 }
@@ -303,13 +316,12 @@ void MainWindow::createActions()
     m_closeWorkspaceAct->setEnabled(m_model->isWorkspaceOpen());
     connect(m_closeWorkspaceAct, SIGNAL(triggered()), this, SLOT(closeWorkspace()));
 
-    // The archive picker has not landed yet: the action stays disabled (see
-    // updateOpenArchiveActions) and triggers nothing.
     m_openArchiveAct =
         new QAction(QIcon(QStringLiteral(":open_archive")), tr("&Open Telemetry Archive..."), this);
     m_openArchiveAct->setShortcuts(QKeySequence::Open);
     m_openArchiveAct->setStatusTip(tr("Open an existing telemetry archive"));
     m_openArchiveAct->setEnabled(false);
+    connect(m_openArchiveAct, &QAction::triggered, this, &MainWindow::openTelemetry);
 
     m_closeArchivesAct =
         new QAction(QIcon(QStringLiteral(":close_archive")), tr("Close telemetry archive"), this);
@@ -458,8 +470,7 @@ void MainWindow::createToolBars()
 
 void MainWindow::updateOpenArchiveActions(bool isOpen)
 {
-    // Open Telemetry waits for the archive picker; only the recent list opens
-    // archives for now.
+    m_openArchiveAct->setEnabled(isOpen);
     m_recentArchivesMenu->setEnabled(isOpen);
 }
 
@@ -1019,6 +1030,18 @@ void MainWindow::closeArchive(int index)
         AppSettings().clearSession();
     else
         AppSettings().clearReference();
+}
+
+void MainWindow::openTelemetry()
+{
+    OpenArchiveDialog dialog(CURRENT_DATA_DIR, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.getPathFileSelected().isEmpty())
+        return;
+    CURRENT_DATA_DIR = dialog.getTrackPathSelected();
+    closeArchives();
+    const QString path = dialog.getPathFileSelected();
+    if (loadArchive(path))
+        AppSettings().setSession(path);
 }
 
 void MainWindow::openRecentArchive()

@@ -15,7 +15,9 @@ class ChangeWorkspaceNotification;
 class HelpView;
 class LayoutManager;
 class QAction;
+class LapViewer;
 class QDockWidget;
+class TimeTable;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -88,6 +90,7 @@ private slots:
     void openRecentWorkspace();
     void closeArchives();
     void closeArchive(int index);
+    void openTelemetry();
     void openRecentArchive();
 
 private:
@@ -109,8 +112,8 @@ private:
     QWidget* m_referenceLapData = nullptr;
     WorkspaceExplorer* m_explorer = nullptr;
     LayoutManager* m_layoutManager = nullptr;
-    QWidget* m_timeTable = nullptr;
-    QWidget* m_lapViewer = nullptr;
+    TimeTable* m_timeTable = nullptr;
+    LapViewer* m_lapViewer = nullptr;
     HelpView* m_helpView = nullptr;
     TrackEditorLauncher* m_trackEditor = nullptr;
     QTranslator* m_translators[2] = {nullptr, nullptr};

@@ -13,34 +13,6 @@ namespace SampleData {
 
 namespace {
 
-constexpr double kTrackPointSpacingM = 5.0; // below the loop's closing gap
-
-// The circuit's track from the start line, one point every few metres, the
-// sector lines at a third and two thirds of the lap.
-bool writeTrack(const SyntheticSession& session, const QString& path, QString* error)
-{
-    const double lapM = session.trackLengthMm() / 1000.0;
-    const int count = static_cast<int>(lapM / kTrackPointSpacingM);
-    QList<GeoCoordinate> points;
-    for (int i = 0; i < count; ++i) {
-        double latitude = 0.0;
-        double longitude = 0.0;
-        session.positionAt(i * lapM / count, &latitude, &longitude);
-        points.append(GeoCoordinate(latitude, longitude, 8, 0.9));
-    }
-    QList<int> sectors;
-    for (int k = 1; k < kSectors; ++k) {
-        sectors.append(k * count / kSectors);
-    }
-    GpxHandler track;
-    track.createGpx(QString::fromLatin1(kCircuit), points, sectors, -1);
-    if (!track.saveGpx(path)) {
-        *error = QStringLiteral("Unable to write %1").arg(path);
-        return false;
-    }
-    return true;
-}
-
 bool writeSession(const SyntheticSessionOptions& options, const QString& path, QString* error)
 {
     QFile::remove(path);
@@ -78,6 +50,26 @@ bool writeWorkspace(WorkspaceDataModel* model, const QString& path, const QStrin
 
 } // namespace
 
+bool writeTrack(const SyntheticSession& session, const QString& name, const QString& path, QString* error)
+{
+    std::vector<int> markers;
+    const std::vector<double> metres = session.trackPoints(&markers);
+    QList<GeoCoordinate> points;
+    for (double m : metres) {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        session.positionAt(m, &latitude, &longitude);
+        points.append(GeoCoordinate(latitude, longitude, 8, 0.9));
+    }
+    GpxHandler track;
+    track.createGpx(name, points, QList<int>(markers.begin(), markers.end()), -1);
+    if (!track.saveGpx(path)) {
+        *error = QStringLiteral("Unable to write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
 SyntheticSessionOptions sessionOptions(bool kwtr)
 {
     SyntheticSessionOptions options;
@@ -97,6 +89,9 @@ SyntheticSessionOptions sessionOptions(bool kwtr)
     options.time = kwtr ? "202612161430" : "202612161030";
     options.vehicleChannels = true;
     options.debugMessage = kwtr ? kDebugMessage : nullptr;
+    for (int k = 1; k < kSectors; ++k) {
+        options.markerFractions.push_back(static_cast<double>(k) / kSectors);
+    }
     return options;
 }
 
@@ -117,8 +112,8 @@ bool write(const QString& outDir, QString* error)
     const QString kwtrSession = QDir(folder).filePath(QLatin1String(kKwtrSessionFile));
     if (!writeSession(sessionOptions(false), session, error) ||
         !writeSession(sessionOptions(true), kwtrSession, error) ||
-        !writeTrack(SyntheticSession(sessionOptions(false)), QDir(folder).filePath(QLatin1String(kTrackFile)),
-                    error)) {
+        !writeTrack(SyntheticSession(sessionOptions(false)), QLatin1String(kCircuit),
+                    QDir(folder).filePath(QLatin1String(kTrackFile)), error)) {
         return false;
     }
     WorkspaceDataModel model;

@@ -5,7 +5,8 @@
 // Layout under the output folder:
 //   sample/Valmora/001_Valmora.hdf5  session of an "MX11"
 //   sample/Valmora/002_Valmora.hdf5  session of an "MX31R" with a debug message
-//   sample/Valmora/Valmora.gpx       start line and two sector lines
+//   sample/Valmora/Valmora.gpx       start line and sector lines at a third
+//                                    and two thirds of the lap
 //   default.wks                      workspace of the first session
 //   default_kwtr.wks                 workspace of the second
 #ifndef GMLX_SAMPLE_DATA_H
@@ -32,6 +33,11 @@ constexpr int kSectors = 3; // the start line and two sector lines split the lap
 
 // The sessions' options; `kwtr` for the second vehicle's session.
 SyntheticSessionOptions sessionOptions(bool kwtr);
+
+// Writes the session's circuit as a closed GPX track named `name`: the start
+// marker at the lap line and a sector marker on a point placed exactly at
+// each of its marker fractions. False with `error` set when it fails.
+bool writeTrack(const SyntheticSession& session, const QString& name, const QString& path, QString* error);
 
 // The circuit folder "sample/Valmora" under `outDir`.
 QString circuitFolder(const QString& outDir);

@@ -737,6 +737,20 @@
     </message>
     <message>
         <source>A layout with name %1 already exists, enter a differet name</source>
+    </message>
+</context>
+<context>
+    <name>LapViewer</name>
+    <message>
+        <source>Lap Viewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1144,6 +1158,48 @@ Do you want to continue ?</source>
     <name>StdErrLogWidget</name>
     <message>
         <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimeTable</name>
+    <message>
+        <source>Time Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FrozenTable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAP TIME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Theoretical Lap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reference Lap</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimeTableHeader</name>
+    <message>
+        <source>Time Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deltas</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -741,6 +741,21 @@
     </message>
 </context>
 <context>
+    <name>LapViewer</name>
+    <message>
+        <source>Lap Viewer</source>
+        <translation>Vista giri</translation>
+    </message>
+    <message>
+        <source>Lap</source>
+        <translation>Giro</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Tempo</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Ready</source>
@@ -1148,6 +1163,48 @@ Continuare?</translation>
     <message>
         <source>Clear</source>
         <translation>Cancella</translation>
+    </message>
+</context>
+<context>
+    <name>TimeTable</name>
+    <message>
+        <source>Time Table</source>
+        <translation>Tabella tempi</translation>
+    </message>
+    <message>
+        <source>FrozenTable</source>
+        <translation>FrozenTable</translation>
+    </message>
+    <message>
+        <source>LAP</source>
+        <translation>GIRO</translation>
+    </message>
+    <message>
+        <source>LAP TIME</source>
+        <translation>TEMPO GIRO</translation>
+    </message>
+    <message>
+        <source>Theoretical Lap</source>
+        <translation>Giro teorico</translation>
+    </message>
+    <message>
+        <source>Reference Lap</source>
+        <translation>Giro di riferimento</translation>
+    </message>
+</context>
+<context>
+    <name>TimeTableHeader</name>
+    <message>
+        <source>Time Table</source>
+        <translation>Tabella tempi</translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation>Tempi</translation>
+    </message>
+    <message>
+        <source>Deltas</source>
+        <translation>Distacchi</translation>
     </message>
 </context>
 <context>

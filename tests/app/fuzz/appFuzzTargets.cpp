@@ -2,6 +2,7 @@
 
 #include "Model/AppSettings.h"
 #include "Model/LayoutStore.h"
+#include "Model/SessionInfo.h"
 #include "View/KWTR_MessageManager.h"
 #include "View/TrackWidget/gpxhandler.h"
 #include "fwkArchiveQueryManagerImpl.h"
@@ -429,5 +430,90 @@ int fuzzLayoutRecords(const uint8_t* data, size_t size)
     for (auto& list : lists) {
         fwkUserData::cleanList(list.get());
     }
+    return 0;
+}
+
+int fuzzSessionInfo(const uint8_t* data, size_t size)
+{
+    const char* target = "session_info";
+    if (size < 2)
+        return 0;
+    const size_t triggerCount = data[0];
+    const size_t invalidCount = data[1];
+    size_t at = 2;
+    auto takeTimes = [&](size_t count) {
+        QVector<qint64> times;
+        for (size_t i = 0; i < count && at + 4 <= size; ++i, at += 4) {
+            quint32 ms = 0;
+            std::memcpy(&ms, data + at, 4);
+            times.append(ms);
+        }
+        return times;
+    };
+    const QVector<qint64> triggers = takeTimes(triggerCount);
+    const QVector<qint64> invalidations = takeTimes(invalidCount);
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + at), static_cast<int>(size - at));
+
+    using SessionInfo::InvalidRule;
+    const SessionInfo::LapSummary from =
+        SessionInfo::summariseLaps(triggers, invalidations, InvalidRule::FromFirstTrigger);
+    const SessionInfo::LapSummary inside =
+        SessionInfo::summariseLaps(triggers, invalidations, InvalidRule::StrictlyInside);
+    const int laps = qMax(0, triggers.size() - 1);
+    if (from.laps.size() != laps || inside.laps.size() != laps)
+        broken(target, "n triggers do not give n - 1 laps");
+    for (const SessionInfo::LapSummary* summary : {&from, &inside}) {
+        int invalid = 0;
+        for (int k = 0; k < laps; ++k) {
+            const SessionInfo::Lap& lap = summary->laps.at(k);
+            if (lap.number != k + 1 || lap.begin != triggers.at(k) || lap.end != triggers.at(k + 1))
+                broken(target, "a lap is not the span between its triggers");
+            invalid += lap.invalid ? 1 : 0;
+            const SessionInfo::Lap* best = summary->best();
+            if (lap.counts() && (best == nullptr || lap.duration() < best->duration() ||
+                                 (lap.duration() == best->duration() && lap.number < best->number)))
+                broken(target, "a counting lap beats the best lap");
+            // The text of a duration is a time of day, or nothing when negative.
+            const QString duration = SessionInfo::durationText(lap.duration());
+            if (duration.size() != (lap.duration() < 0 ? 0 : 12))
+                broken(target, "a duration text of the wrong length");
+            const SessionInfo::LapFilter filter = SessionInfo::lapFilter(summary->laps, k, 0);
+            const int found = SessionInfo::lapIndexOfFilter(filter, summary->laps);
+            if (found != k)
+                broken(target, "a lap's own filter does not find it");
+        }
+        if (summary->invalidCount != invalid)
+            broken(target, "the invalid count disagrees with the laps");
+        if (summary->best() != nullptr && !summary->best()->counts())
+            broken(target, "the best lap does not count");
+    }
+    for (int k = 0; k < laps; ++k) {
+        if (inside.laps.at(k).invalid && !from.laps.at(k).invalid)
+            broken(target, "strictly inside but not from the first trigger");
+    }
+
+    const SessionInfo::SessionTime time = SessionInfo::parseSessionTime(text);
+    SessionInfo::pickerTimeText(time);
+    SessionInfo::selectorTimeText(time);
+    SessionInfo::panelTimeText(time.day, time.month, time.year, time.hour, time.minute);
+    SessionInfo::carModelDisplayName(text);
+    SessionInfo::lapNumberText(time.minute);
+    const float seconds = SessionInfo::textToFloat(text);
+    if (text.count(QLatin1Char(':')) != 2 && seconds != 0.0f)
+        broken(target, "textToFloat read a text without three parts");
+
+    const QStringList parts = text.split(QLatin1Char('|'));
+    SessionInfo::LapFilter filter;
+    filter.eventNameBegin = parts.value(0);
+    filter.eventDataBegin = parts.value(1);
+    filter.eventNameEnd = parts.value(2);
+    filter.eventDataEnd = parts.value(3);
+    filter.timeBegin = triggers.isEmpty() ? 0 : static_cast<quint32>(triggers.first());
+    filter.timeEnd = triggers.size() < 2 ? 0 : static_cast<quint32>(triggers.at(1));
+    const int index = SessionInfo::lapIndexOfFilter(filter, inside.laps);
+    if (index != -1 && (index < 0 || index >= laps || inside.laps.at(index).begin != filter.timeBegin ||
+                        inside.laps.at(index).end != filter.timeEnd))
+        broken(target, "a filter matched a lap it does not name");
     return 0;
 }

@@ -29,6 +29,13 @@ int fuzzSettings(const uint8_t* data, size_t size);
 // an item hangs below the last item one level up; at depth 0 "Layouts" and
 // "Graphs" are the trees, other names are ignored.
 int fuzzLayoutRecords(const uint8_t* data, size_t size);
+// The session texts and lap summary: lap events and the texts an archive or
+// a lap filter brings.
+// Layout: [trigger count byte][invalidation count byte][that many uint32 ms
+//         times, triggers first][text, UTF-8...]; the text is read as a
+//         "time" attribute, a time cell and the four texts of a lap filter
+//         (split at '|').
+int fuzzSessionInfo(const uint8_t* data, size_t size);
 
 // Debug and warning lines of the code under test are expected on hostile
 // input; they are dropped so that runs stay fast and quiet.

@@ -195,8 +195,29 @@ def layout_records_seeds():
     write(t, "count_too_large", arrangement(graph_records=struct.pack("<i", 1000000) + b"\x10\0\0\0type\0"))
 
 
+def laps(triggers, invalidations, text):
+    return (struct.pack("<BB", len(triggers), len(invalidations))
+            + struct.pack("<%dI" % (len(triggers) + len(invalidations)), *(triggers + invalidations))
+            + text.encode("utf-8"))
+
+
+def session_info_seeds():
+    t = "session_info"
+    write(t, "inside_lap_2", laps([1000, 91000, 180500], [100000], "201706151432"))
+    write(t, "at_triggers", laps([1000, 91000, 180500, 270000], [1000, 91000, 270000], "201712010905"))
+    write(t, "all_invalid", laps([0, 10000, 20000, 30000], [5000, 15000, 25000], "00:01:23.456"))
+    write(t, "unsorted_repeated", laps([91000, 1000, 1000, 181000, 50], [], "LAP_TRIGGER|0|LAP_TRIGGER|1"))
+    write(t, "past_2_31", laps([3000000000, 3000090000, 4294967295, 0], [3000100000], "2017AB011230"))
+    write(t, "filter_of_lap_1", laps([1000, 91000], [], "LAP_TRIGGER|0|LAP_TRIGGER|1"))
+    write(t, "filter_off_by_one", laps([1000, 91000], [], "LAP_TRIGGER|1|LAP_TRIGGER|2"))
+    write(t, "counts_past_data", b"\xff\xff\x01\x00\x00\x00\x02")
+    write(t, "bad_utf8_time", laps([5], [], "") + b"2017\xff\xfe0101::\xc3")
+    write(t, "no_triggers", laps([], [7], "MX31R"))
+
+
 if __name__ == "__main__":
     debug_message_seeds()
     gpx_seeds()
     layout_records_seeds()
     settings_seeds()
+    session_info_seeds()

@@ -7,6 +7,7 @@ const ReplayTarget kReplayTargets[] = {
     {"gpx_reader", fuzzGpxReader},
     {"layout_records", fuzzLayoutRecords},
     {"settings", fuzzSettings},
+    {"session_info", fuzzSessionInfo},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
 

@@ -294,6 +294,75 @@ TEST_F(SyntheticSessionTest, OtherShapesOfSession)
     EXPECT_EQ(data, (std::vector<unsigned long long>{0, 1}));
 }
 
+// Explicit lap events: increasing triggers drive the laps (the lead-in ends at
+// the first), any others are only written; the archive keeps the
+// occurrences in time order.
+TEST_F(SyntheticSessionTest, ExplicitLapEvents)
+{
+    SyntheticSessionOptions options;
+    options.lapTriggersMs = {1000, 91000, 180500};
+    options.lapInvalidMs = {100000, 180500};
+    options.invalidLap = -1;
+    options.lapSeconds = 90.0;
+    openSession(options);
+    EXPECT_EQ(m_session.lapCount(), 2);
+    EXPECT_EQ(m_session.lapMs(1), 89500u);
+    std::vector<unsigned int> times;
+    std::vector<unsigned long long> data;
+    occurrences("LAP_TRIGGER", &times, &data);
+    EXPECT_EQ(times, options.lapTriggersMs);
+    EXPECT_EQ(data, (std::vector<unsigned long long>{0, 1, 2}));
+    std::vector<unsigned int> invalid;
+    occurrences("LAP_INVALID", &invalid, &data);
+    EXPECT_EQ(invalid, options.lapInvalidMs);
+    // Every trigger lies on the line: a lap is one track length.
+    const double lapStart = m_session.sampleAt(1000).distanceMm;
+    EXPECT_NEAR(m_session.sampleAt(91000).distanceMm - lapStart, m_session.trackLengthMm(), 1e-3);
+    EXPECT_NEAR(m_session.sampleAt(180500).distanceMm - lapStart, 2.0 * m_session.trackLengthMm(), 1e-3);
+
+    m_archive.close();
+    options.lapTriggersMs = {91000, 1000, 91000};
+    options.lapInvalidMs.clear();
+    openSession(options);
+    EXPECT_EQ(m_session.lapCount(), options.laps);
+    times.clear();
+    occurrences("LAP_TRIGGER", &times, &data);
+    EXPECT_EQ(times, (std::vector<unsigned int>{1000, 91000, 91000}));
+}
+
+// Markers at lap fractions: the track's points hold one exactly at each; a
+// lap with splits is just past each marker at its split.
+TEST(SyntheticSessionModel, MarkersAndSplits)
+{
+    SyntheticSessionOptions options;
+    options.lapTriggersMs = {1000, 91000, 179500};
+    options.invalidLap = -1;
+    options.lapSeconds = 90.0;
+    options.markerFractions = {0.25, 0.6};
+    options.markerSplitsMs = {{20000, 55000}};
+    const SyntheticSession session(options);
+    ASSERT_EQ(session.problem(), "");
+    std::vector<int> markers;
+    const std::vector<double> points = session.trackPoints(&markers);
+    const double lapM = session.trackLengthMm() / 1000.0;
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_DOUBLE_EQ(points[static_cast<size_t>(markers[0])], 0.25 * lapM);
+    EXPECT_DOUBLE_EQ(points[static_cast<size_t>(markers[1])], 0.6 * lapM);
+    EXPECT_EQ(points.front(), 0.0);
+    EXPECT_DOUBLE_EQ(points.back(), lapM);
+    EXPECT_TRUE(std::is_sorted(points.begin(), points.end()));
+
+    const double lapStartMm = session.sampleAt(1000).distanceMm;
+    for (size_t j = 0; j < 2; ++j) {
+        const double markerMm = lapStartMm + options.markerFractions[j] * session.trackLengthMm();
+        const double split = 1000.0 + options.markerSplitsMs[0][j];
+        EXPECT_NEAR(session.sampleAt(split).distanceMm - markerMm, synthetic::kSplitMarginM * 1000.0, 1e-3);
+        EXPECT_LT(session.timeAtDistanceMs(markerMm), split);
+        EXPECT_GT(session.timeAtDistanceMs(markerMm), split - 100.0);
+    }
+    EXPECT_NEAR(session.sampleAt(91000).distanceMm - lapStartMm, session.trackLengthMm(), 1e-3);
+}
+
 // Laps of different times: each still covers exactly one lap, and speed and
 // its slope run on smoothly across every inner trigger.
 TEST(SyntheticSessionModel, LapsOfDifferentTimes)
@@ -391,6 +460,31 @@ TEST_F(SyntheticSessionTest, UnwritableOptionsAreRefused)
              s.semiAxisEastM = 20000.0;
          },
          "distance beyond the uint32 millimetres of \"@dist\""},
+        {[](SyntheticSessionOptions& s) {
+             s.lapTriggersMs = {1000, 200000};
+         },
+         "a lap of lapTriggersMs outside (0.5, 1.25) x lapSeconds"},
+        {[](SyntheticSessionOptions& s) {
+             s.lapTriggersMs = {90000, 170000};
+         },
+         "first of lapTriggersMs not inside the first lapSeconds"},
+        {[](SyntheticSessionOptions& s) {
+             s.markerFractions = {0.5, 0.5};
+         },
+         "markerFractions not increasing inside (0, 1)"},
+        {[](SyntheticSessionOptions& s) { s.markerFractions = {1.0}; },
+         "markerFractions not increasing inside (0, 1)"},
+        {[](SyntheticSessionOptions& s) {
+             s.markerFractions = {0.5};
+             s.markerSplitsMs = {{80000}};
+         },
+         "markerSplitsMs entry not one increasing time per marker inside its lap"},
+        {[](SyntheticSessionOptions& s) {
+             s.markerFractions = {0.5};
+             s.markerSplitsMs = {{1}, {1}, {1}, {1}, {1}};
+         },
+         "markerSplitsMs for more laps than are driven"},
+        {[](SyntheticSessionOptions& s) { s.earthRadiusM = 0.0; }, "earthRadiusM outside (1 km, 100000 km)"},
     };
     const std::string path = file("refused.hdf5");
     for (const Case& c : cases) {

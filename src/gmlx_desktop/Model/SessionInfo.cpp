@@ -1,0 +1,377 @@
+#include "Model/SessionInfo.h"
+
+#include "Model/FwkText.h"
+#include "fwkArchiveImpl.h"
+#include "fwkList.h"
+#include "fwkVariant.h"
+#include "fwkWorkspaceManagerImpl.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QTime>
+
+#include <cstring>
+
+namespace SessionInfo {
+
+const char kGroupName[] = "Orvane";
+const char kGroupPath[] = "/::SECTION_DATA::Orvane";
+const char kLapTrigger[] = "LAP_TRIGGER";
+const char kLapInvalid[] = "LAP_INVALID";
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("SessionInfo", text);
+}
+
+// Reads `name` of the group into `value`; the debug lines name the attribute.
+bool readAttribute(fwkArchiveGroupImpl* group, const char* name, fwkVariant* value)
+{
+    if (group == nullptr) {
+        qDebug() << "Unable to get group data";
+        return false;
+    }
+    fwkArchiveAttributeImpl* attribute = group->getAttribute(name);
+    if (attribute == nullptr) {
+        qDebug().noquote() << QStringLiteral("Unable to get %1 attribute").arg(QLatin1String(name));
+        return false;
+    }
+    if (attribute->get(value) != fwkOK) {
+        qDebug().noquote() << QStringLiteral("Unable to get %1 value").arg(QLatin1String(name));
+        return false;
+    }
+    return true;
+}
+
+bool variantText(const fwkVariant& value, QString* text)
+{
+    if (value.type() != fwkTYPE_CHAR) {
+        return false;
+    }
+    const unsigned long size = value.size();
+    const char* chars = size > 0 ? static_cast<const char*>(value.get(0, 0)) : nullptr;
+    if (chars == nullptr) {
+        return false;
+    }
+    const void* nul = std::memchr(chars, 0, size);
+    const unsigned long n =
+        nul != nullptr ? static_cast<unsigned long>(static_cast<const char*>(nul) - chars) : size;
+    *text = QString::fromUtf8(chars, static_cast<int>(qMin<unsigned long>(n, 0x7fffffff)));
+    return true;
+}
+
+bool isNumber(const fwkVariant& value)
+{
+    return value.type() != fwkTYPE_CHAR && value.length() > 0 && value.depth() > 0;
+}
+
+QString groupText(fwkArchiveGroupImpl* group, const char* name)
+{
+    fwkVariant value;
+    QString text;
+    if (readAttribute(group, name, &value) && !variantText(value, &text)) {
+        qDebug().noquote() << QStringLiteral("Unable to get %1 value").arg(QLatin1String(name));
+    }
+    return text;
+}
+
+// Two characters of the time text from `from`, converted alone.
+int timeGroup(const QString& text, int from, int length)
+{
+    return text.mid(from, length).toInt();
+}
+
+} // namespace
+
+bool attributeText(const fwkArchiveAttributeImpl* attribute, QString* text)
+{
+    fwkVariant value;
+    return attribute != nullptr && attribute->get(&value) == fwkOK && variantText(value, text);
+}
+
+bool attributeNumber(const fwkArchiveAttributeImpl* attribute, double* number)
+{
+    fwkVariant value;
+    if (attribute == nullptr || attribute->get(&value) != fwkOK || !isNumber(value)) {
+        return false;
+    }
+    *number = value.getAs<double>(0, 0);
+    return true;
+}
+
+Metadata readMetadata(fwkArchiveImpl& archive)
+{
+    fwkArchiveGroupImpl* group = archive.getGroup(kGroupName);
+    Metadata metadata;
+    metadata.carModel = groupText(group, "carModel");
+    metadata.driver = groupText(group, "driver");
+    metadata.time = groupText(group, "time");
+    fwkVariant value;
+    if (readAttribute(group, "meteo", &value)) {
+        // The stored number as an unsigned 32-bit code, then as int.
+        if (isNumber(value)) {
+            metadata.meteo = static_cast<int>(value.getAs<unsigned int>(0, 0));
+        } else {
+            qDebug() << "Unable to get meteo value";
+        }
+    }
+    return metadata;
+}
+
+namespace {
+void appendTimes(const fwkList<unsigned int>& stamps, QVector<qint64>* times)
+{
+    times->reserve(times->size() + stamps.count());
+    for (int i = 0; i < stamps.count(); ++i) {
+        times->append(static_cast<qint64>(stamps.at(i)));
+    }
+}
+} // namespace
+
+bool readEventTimes(fwkArchiveImpl& archive, const char* eventName, QVector<qint64>* times)
+{
+    fwkArchiveGroupImpl* group = archive.getGroup(kGroupName);
+    if (group == nullptr) {
+        qDebug() << "Unable to get group data";
+        return false;
+    }
+    fwkList<unsigned int> stamps;
+    fwkList<unsigned long long> data;
+    if (group->getEventOccurrences(eventName, &stamps, &data, 0) != fwkOK) {
+        qDebug() << "Unable to get event occurrences data";
+        return false;
+    }
+    appendTimes(stamps, times);
+    return true;
+}
+
+bool readSlotEventTimes(fwkWorkspaceManagerImpl* manager, int slot, const char* eventName,
+                        QVector<qint64>* times)
+{
+    fwkList<unsigned int> stamps;
+    fwkList<unsigned long long> data;
+    if (manager == nullptr ||
+        manager->getEventOccurrences(slot, kGroupPath, eventName, &stamps, &data, 0) != fwkOK) {
+        return false;
+    }
+    appendTimes(stamps, times);
+    return true;
+}
+
+ArchiveContent readArchive(const QString& path)
+{
+    ArchiveContent content;
+    fwkArchiveImpl archive;
+    if (archive.open(FwkText::toFwkFile(path).constData(), 1) != fwkOK) {
+        qDebug() << "Error open archive";
+        return content;
+    }
+    content.opened = true;
+    content.metadata = readMetadata(archive);
+    const bool triggers = readEventTimes(archive, kLapTrigger, &content.triggers);
+    const bool invalidations = readEventTimes(archive, kLapInvalid, &content.invalidations);
+    content.lapsRead = triggers && invalidations;
+    archive.close();
+    return content;
+}
+
+bool isOpenable(const QString& path)
+{
+    // A slot opens its data archive for reading and writing: the file must be
+    // an archive and writable. Probing read-only leaves it untouched.
+    fwkArchiveImpl archive;
+    if (archive.open(FwkText::toFwkFile(path).constData(), 1) != fwkOK) {
+        return false;
+    }
+    archive.close();
+    return QFileInfo(path).isWritable();
+}
+
+LapSummary summariseLaps(const QVector<qint64>& triggers, const QVector<qint64>& invalidations,
+                         InvalidRule rule)
+{
+    LapSummary summary;
+    summary.laps.resize(qMax(0, triggers.size() - 1));
+    for (int k = 1; k < triggers.size(); ++k) {
+        Lap& lap = summary.laps[k - 1];
+        lap.number = k;
+        lap.begin = triggers.at(k - 1);
+        lap.end = triggers.at(k);
+        for (const qint64 v : invalidations) {
+            const bool afterBegin = rule == InvalidRule::FromFirstTrigger ? v >= lap.begin : v > lap.begin;
+            if (afterBegin && v < lap.end) {
+                lap.invalid = true;
+                break;
+            }
+        }
+        if (lap.invalid) {
+            ++summary.invalidCount;
+        }
+        if (lap.counts() && (summary.bestLap == 0 || lap.duration() < summary.best()->duration())) {
+            summary.bestLap = k;
+        }
+    }
+    return summary;
+}
+
+QString carModelDisplayName(const QString& code)
+{
+    static const struct {
+        const char* code;
+        const char* name;
+    } kModels[] = {
+        {"MX40", "Vantar 40"}, {"MX10", "Vantar 10"}, {"MX30", "Vantar 30"}, {"MX11", "Vantar 11"},
+        {"MX31R", "KWTR"},     {"MX12", "Vantar 12"}, {"MX41", "Vantar 41"}, {"MX42", "Vantar 42"},
+    };
+    for (const auto& model : kModels) {
+        if (code == QLatin1String(model.code)) {
+            return QString::fromLatin1(model.name);
+        }
+    }
+    return code;
+}
+
+QString toStringMonth(int month)
+{
+    static const char* const kMonths[] = {
+        QT_TRANSLATE_NOOP("SessionInfo", "January"),   QT_TRANSLATE_NOOP("SessionInfo", "February"),
+        QT_TRANSLATE_NOOP("SessionInfo", "March"),     QT_TRANSLATE_NOOP("SessionInfo", "April"),
+        QT_TRANSLATE_NOOP("SessionInfo", "May"),       QT_TRANSLATE_NOOP("SessionInfo", "June"),
+        QT_TRANSLATE_NOOP("SessionInfo", "July"),      QT_TRANSLATE_NOOP("SessionInfo", "August"),
+        QT_TRANSLATE_NOOP("SessionInfo", "September"), QT_TRANSLATE_NOOP("SessionInfo", "October"),
+        QT_TRANSLATE_NOOP("SessionInfo", "November"),  QT_TRANSLATE_NOOP("SessionInfo", "December"),
+    };
+    if (month < 1 || month > 12) {
+        return tr(QT_TRANSLATE_NOOP("SessionInfo", "Error"));
+    }
+    return tr(kMonths[month - 1]);
+}
+
+QString weatherIconPath(int code, WeatherIcons set)
+{
+    static const char* const kPicker[] = {":/weather/sun", ":/weather/cloud", ":/weather/rain",
+                                          ":/weather/heavyRain", ":/weather/snow"};
+    static const char* const kSelector[] = {
+        ":/images/meteo/weather-clear.png", ":/images/meteo/weather-many-clouds.png",
+        ":/images/meteo/weather-many-clouds.png", ":/images/meteo/White Cloud Heavy Rain.png",
+        ":/images/meteo/weather-snow-scattered.png"};
+    if (code < 0 || code > 4) {
+        qWarning() << "Unhandled weather condition";
+        return QString();
+    }
+    return QString::fromLatin1(set == WeatherIcons::Picker ? kPicker[code] : kSelector[code]);
+}
+
+SessionTime parseSessionTime(const QString& text)
+{
+    SessionTime time;
+    time.date = QDate::fromString(text.left(8), QStringLiteral("yyyyMMdd"));
+    time.hourText = text.mid(8, 2);
+    time.minuteText = text.mid(10, 2);
+    time.year = timeGroup(text, 0, 4);
+    time.month = timeGroup(text, 4, 2);
+    time.day = timeGroup(text, 6, 2);
+    time.hour = timeGroup(text, 8, 2);
+    time.minute = timeGroup(text, 10, 2);
+    return time;
+}
+
+QString pickerTimeText(const SessionTime& time)
+{
+    const QString day = time.date.toString(QStringLiteral("dd ")) + toStringMonth(time.date.month()) +
+                        time.date.toString(QStringLiteral(" yyyy"));
+    return QStringLiteral("%1   %2:%3").arg(day, time.hourText, time.minuteText);
+}
+
+QString selectorTimeText(const SessionTime& time)
+{
+    const QString day = time.date.toString(QStringLiteral("dd")) + QLatin1Char(' ') +
+                        toStringMonth(time.date.month()) + QLatin1Char(' ') +
+                        time.date.toString(QStringLiteral("yyyy"));
+    return QStringLiteral("%1\t%2.%3").arg(day, time.hourText, time.minuteText);
+}
+
+QString panelTimeText(int day, int month, int year, int hour, int minute)
+{
+    return QStringLiteral("%1 %2 %3 - %4:%5")
+        .arg(day)
+        .arg(toStringMonth(month))
+        .arg(year)
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+QString durationText(qint64 ms)
+{
+    if (ms < 0) {
+        return QString();
+    }
+    const qint64 kDay = 24 * 3600 * 1000;
+    return QTime(0, 0).addMSecs(static_cast<int>(ms % kDay)).toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+
+QString lapNumberText(int number)
+{
+    return QStringLiteral("%1   ").arg(number, 2);
+}
+
+float textToFloat(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3) {
+        return 0.0f;
+    }
+    const float h = parts.at(0).toFloat();
+    const float m = parts.at(1).toFloat();
+    const float s = parts.at(2).toFloat();
+    return (60.0f * h) * 60.0f + 60.0f * m + s;
+}
+
+LapFilter lapFilter(const QVector<Lap>& laps, int lapIndex, int archiveIndex)
+{
+    LapFilter filter;
+    if (lapIndex < 0 || lapIndex >= laps.size()) {
+        return filter;
+    }
+    const Lap& lap = laps.at(lapIndex);
+    filter.eventNameBegin = QLatin1String(kLapTrigger);
+    filter.eventDataBegin = QString::number(lapIndex);
+    filter.eventNameEnd = QLatin1String(kLapTrigger);
+    filter.eventDataEnd = QString::number(lapIndex + 1);
+    filter.timeBegin = static_cast<quint32>(lap.begin);
+    filter.timeEnd = static_cast<quint32>(lap.end);
+    filter.archiveIndex = archiveIndex;
+    filter.groupPath = QLatin1String(kGroupPath);
+    return filter;
+}
+
+int lapIndexOfFilter(const LapFilter& filter, const QVector<Lap>& laps)
+{
+    if (filter.archiveIndex != 0) {
+        return -1;
+    }
+    bool ok = false;
+    const int n = filter.eventDataEnd.toInt(&ok);
+    if (!ok || n <= 0 || n > laps.size()) {
+        return -1;
+    }
+    if (filter.eventNameBegin != QLatin1String(kLapTrigger) ||
+        filter.eventNameEnd != QLatin1String(kLapTrigger)) {
+        return -1;
+    }
+    const int begin = filter.eventDataBegin.toInt(&ok);
+    if (!ok || begin != n - 1) {
+        return -1;
+    }
+    const Lap& lap = laps.at(n - 1);
+    if (lap.begin != static_cast<qint64>(filter.timeBegin) ||
+        lap.end != static_cast<qint64>(filter.timeEnd)) {
+        return -1;
+    }
+    return n - 1;
+}
+
+} // namespace SessionInfo

@@ -1,0 +1,66 @@
+// "Open Telemetry": the circuit folders of a tracks folder and, for the circuit
+// clicked, its archives with the session metadata read from each.
+#ifndef OPENARCHIVEDIALOG_H
+#define OPENARCHIVEDIALOG_H
+
+#include <QDialog>
+#include <QModelIndex>
+#include <QPixmap>
+#include <QString>
+
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStringListModel;
+class QTableWidget;
+
+class OpenArchiveDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    enum Column { FileName, Weather, Driver, Time, CarModel, Laps, BestLap, ColumnCount };
+
+    explicit OpenArchiveDialog(const QString& tracksFolder, QWidget* parent = nullptr);
+
+    // Tracks folder, circuit folder and file name of the row last clicked;
+    // empty before any click.
+    QString getPathFileSelected() const { return m_selectedPath; }
+    QString getTrackPathSelected() const;
+
+    // The texts of columns 1 to 6 for the archive at `path` (the weather as
+    // its code); false, outputs untouched, when it does not open or its lap
+    // events cannot be read.
+    static bool openArcSetVars(const QString& path, int& meteo, QString& driver, QString& time,
+                               QString& carModel, QString& laps, QString& bestLap);
+    static QPixmap toMeteoIcon(int code);
+
+    void retranslateUi();
+
+protected slots:
+    void buttonBrowse_clicked();
+    void button_ok();
+    void button_close();
+    void exploreCircuitFolder(QModelIndex index);
+    void twArchive_cellDoubleClicked(int row, int column);
+    void twArchive_cellClicked(int row, int column);
+
+private:
+    void setTracksFolder(const QString& folder);
+    void clearTable();
+    void fillRow(int row, const QString& fileName);
+
+    QLabel* m_tracksLabel;
+    QLineEdit* m_tracksFolder;
+    QPushButton* m_browse;
+    QListView* m_circuits;
+    QTableWidget* m_archives;
+    QDialogButtonBox* m_buttons;
+    QStringListModel* m_folderModel; // the circuit folders of the tracks folder
+    QString m_circuitPath;
+    QStringList m_archiveNames;
+    QString m_selectedPath;
+};
+
+#endif
