@@ -85,7 +85,8 @@ private:
         for (const QAction* action : window->menuBar()->actions())
             if (action->isVisible())
                 menus << action->text();
-        std::printf("docks: %s\nmenus: %s\n", qUtf8Printable(docks.join(", ")), qUtf8Printable(menus.join(", ")));
+        std::printf("docks: %s\nmenus: %s\n", qUtf8Printable(docks.join(", ")),
+                    qUtf8Printable(menus.join(", ")));
         std::fflush(stdout);
     }
 

@@ -27,8 +27,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QtTest>
 
 #include <sys/stat.h>

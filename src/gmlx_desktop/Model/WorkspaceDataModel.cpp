@@ -20,7 +20,6 @@
 #include <QIcon>
 #include <QPixmap>
 
-
 namespace {
 
 constexpr const char* kSessionGroup = "Orvane";

@@ -3,10 +3,8 @@
 #include "replay.h"
 
 const ReplayTarget kReplayTargets[] = {
-    {"debug_messages", fuzzDebugMessages},
-    {"gpx_reader", fuzzGpxReader},
-    {"layout_records", fuzzLayoutRecords},
-    {"settings", fuzzSettings},
+    {"debug_messages", fuzzDebugMessages}, {"gpx_reader", fuzzGpxReader},
+    {"layout_records", fuzzLayoutRecords}, {"settings", fuzzSettings},
     {"session_info", fuzzSessionInfo},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
