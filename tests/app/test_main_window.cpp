@@ -6,6 +6,7 @@
 #include "Model/LayoutStore.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/ChangeWorkspaceNotification.h"
+#include "View/Laps/LapViewer.h"
 #include "View/LayoutManager.h"
 #include "View/LayoutTabWidget.h"
 #include "View/MainWindow.h"
@@ -110,6 +111,7 @@ private slots:
     void init();
     void firstStartMakesTheFoldersAndTheWorkspace();
     void storedSessionReopensInSlotZero();
+    void aLapPickedInTheListFiltersTheLayouts();
     void builtWorkspaceHoldsTheLayouts();
     void openTelemetryLoadsThePickedArchive();
     void recentTelemetriesListFiveAndOpenOne();
@@ -311,6 +313,31 @@ void TestMainWindow::openTelemetryLoadsThePickedArchive()
     const QLabel* file = window.findChild<QLabel*>(QStringLiteral("p_lbl_FileName"));
     QVERIFY(file != nullptr);
     QCOMPARE(file->text(), QStringLiteral("001_Valmora"));
+}
+
+void TestMainWindow::aLapPickedInTheListFiltersTheLayouts()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(kSessionArchive));
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    auto* list = window.findChild<LapViewer*>();
+    QVERIFY(list != nullptr);
+    QVERIFY(list->rowCount() >= 2);
+    const LayoutManager* manager = window.layoutManager();
+
+    // Each double click filters the layouts to the lap of its row.
+    QList<LapFilter> applied;
+    for (int row : {1, 0}) {
+        emit list->cellDoubleClicked(row, 0);
+        const FilterData& now = manager->getCurrentFilterData()[0];
+        QVERIFY(now.set);
+        bool named = false;
+        for (const SessionInfo::Lap& lap : list->laps())
+            named = named || (lap.begin == now.filter.timeBegin && lap.end == now.filter.timeEnd);
+        QVERIFY2(named, "the manager's filter is no lap of the list");
+        applied.append(now.filter);
+    }
+    QVERIFY(applied.at(0) != applied.at(1));
 }
 
 void TestMainWindow::recentTelemetriesListFiveAndOpenOne()

@@ -267,11 +267,22 @@ void MainWindow::createWidgets()
     m_lapViewer = new LapViewer(m_model, this);
     createDockWindow(m_lapViewer, tr("Lap Viewer"), areas, Qt::BottomDockWidgetArea);
     auto* lapData = static_cast<MetadataViewer*>(m_lapData);
+    const auto tableLapChanged =
+        qOverload<QString, QString, QString, QString, uint32_t, uint32_t, int, QString>(
+            &TimeTable::lapChanged);
+    // A lap picked in the list or the table filters the layouts and shows in
+    // "Lap Data"; the manager's filter brings list, table and panel in line.
+    connect(m_lapViewer, &LapViewer::lapChanged, m_layoutManager, &LayoutManager::setFilterRange);
+    connect(m_layoutManager, &LayoutManager::lapChanged, m_lapViewer, &LapViewer::lapChangedSlot);
     connect(m_lapViewer, &LapViewer::lapChanged, lapData, &MetadataViewer::setCurrLap);
-    connect(m_timeTable,
-            qOverload<QString, QString, QString, QString, uint32_t, uint32_t, int, QString>(
-                &TimeTable::lapChanged),
-            lapData, &MetadataViewer::setCurrLap);
+    connect(m_timeTable, tableLapChanged, m_layoutManager, &LayoutManager::setFilterRange);
+    connect(m_layoutManager, &LayoutManager::lapChanged, m_timeTable, &TimeTable::lapChangedSlot);
+    connect(m_layoutManager, &LayoutManager::dataSetModeChanged, lapData, &MetadataViewer::highlight);
+    connect(m_layoutManager, &LayoutManager::dataSetModeChanged, referenceLapData,
+            &MetadataViewer::highlight);
+    connect(m_timeTable, tableLapChanged, lapData, &MetadataViewer::setCurrLap);
+    connect(m_layoutManager, &LayoutManager::lapChanged, lapData, &MetadataViewer::setCurrLap);
+    connect(this, &MainWindow::reflapLoaded, m_timeTable, &TimeTable::slotRefLapLoaded);
 
     m_helpView = new HelpView(this);
 }
