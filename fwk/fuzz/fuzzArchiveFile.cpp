@@ -1,5 +1,6 @@
 // Fuzz entry point over archive files: the bytes become a temporary ".hdf5"
 // file that the archive model opens read-only and walks whole.
+#include "fuzzScratchFile.h"
 #include "fuzzTargets.h"
 
 #include "fwkArchiveImpl.h"
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -23,47 +23,6 @@ constexpr unsigned long kMaxRows = 64;
     std::fflush(stderr);
     std::abort();
 }
-
-// A scratch file holding the input, removed again at the end.
-class ScratchFile {
-public:
-    ScratchFile(const uint8_t* data, size_t size)
-    {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(dir != nullptr && dir[0] != '\0' ? dir : "/tmp") + "/fwk_fuzz_XXXXXX.hdf5";
-        const int fd = mkstemps(&pattern[0], 5);
-        if (fd < 0) {
-            return;
-        }
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::write(fd, data + done, size - done);
-            if (n <= 0) {
-                break;
-            }
-            done += static_cast<size_t>(n);
-        }
-        ::close(fd);
-        m_path = pattern;
-        m_ok = done == size;
-    }
-    ~ScratchFile()
-    {
-        if (!m_path.empty()) {
-            std::remove(m_path.c_str());
-        }
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-
-    bool ok() const { return m_ok; }
-    const char* path() const { return m_path.c_str(); }
-
-private:
-    std::string m_path;
-    bool m_ok = false;
-};
 
 void walkRecords(const fwkList<fwkUserData*>* records)
 {
@@ -205,7 +164,7 @@ void walkGroup(fwkArchiveImpl* archive, fwkArchiveGroupImpl* group)
 
 int fuzzArchiveFile(const uint8_t* data, size_t size)
 {
-    ScratchFile file(data, size);
+    ScratchFile file(data, size, ".hdf5");
     if (!file.ok()) {
         return 0;
     }

@@ -46,4 +46,22 @@ int fuzzFormulaPaths(const uint8_t* data, size_t size);
 // and an archive that opened closes.
 int fuzzArchiveFile(const uint8_t* data, size_t size);
 
+// The bytes as a CSV file imported by the CSV importer (buffered reader and
+// line protocol) into an archive: a successful import leaves an archive with
+// group "import" and one time dimension of at most as many slots as lines,
+// whose channels read them all; a failed one leaves no file at the target
+// name; neither leaves a temporary file.
+// Layout: [options][separator length n (byte % 4)][n separator bytes][text...]
+// Options: bit 0 headings, bits 1-2 timestamp column + 1, bits 3-5 element
+// type (float64, int32, uint8, float32, int64, uint64, int8, char), bit 6
+// rate 10 Hz (else 0), bit 7 time scale 1 (else 1000).
+int fuzzCsvImport(const uint8_t* data, size_t size);
+
+// The bytes as a Wintax .BIN file and as an eMD file: written to a temporary
+// source, imported into a temporary archive, both removed. An import that
+// succeeds leaves an archive that opens with its group "import"; any other
+// outcome is a code with its records, never a crash, overrun or hang.
+int fuzzWintaxImport(const uint8_t* data, size_t size);
+int fuzzEmdImport(const uint8_t* data, size_t size);
+
 #endif

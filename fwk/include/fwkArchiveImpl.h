@@ -469,6 +469,8 @@ public:
     fwkList<fwkArchiveHierarchicalItemImpl*>*
     getHierarchicalItems(fwkList<fwkArchiveHierarchicalItemImpl*>* out) const;
     _fwkCODE removeHierarchicalItem(const char* name);
+    // See fwkArchiveHierarchicalItemImpl::renameChildOf.
+    _fwkCODE renameHierarchicalItem(const char* name, const char* newName);
 
     // Always 0; nothing calls it.
     boolean_t compare(fwkArchiveGroupImpl*, fwkArchiveItemImpl*, boolean_t, boolean_t);
@@ -809,6 +811,14 @@ public:
     // or a hierarchical item).
     static fwkArchiveHierarchicalItemImpl* childOf(const fwkArchiveItemImpl* owner, const char* name);
     static _fwkCODE removeChildOf(const fwkArchiveItemImpl* owner, const char* name);
+    _fwkCODE renameHierarchicalItem(const char* name, const char* newName);
+    // Renames the hierarchical child `name` of `owner` (its netCDF group
+    // too), keeping its contents, subtype and place: 0; 24 for a null name;
+    // 17 when the archive is not open or read-only, or when `newName` is
+    // taken (by a live or removed sibling, also one only in the file); 13 when
+    // there is no such child or the file refuses; 16 for a new name that
+    // cannot be stored.
+    static _fwkCODE renameChildOf(const fwkArchiveItemImpl* owner, const char* name, const char* newName);
 
     // --- keyed records (each change rewrites "@data") ------------------------
     _fwkCODE createRecord(const char* key, const fwkVariant* value);

@@ -93,8 +93,8 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         m_problem = "session longer than a day";
     } else if (!finite(s.speedOffset) || !finite(s.speedGain) || s.speedGain == 0.0) {
         m_problem = "speed conversion not finite or of gain 0";
-    } else if (s.extraChannels < 0 || s.extraChannels > 999) {
-        m_problem = "extraChannels outside 0..999";
+    } else if (s.extraChannels < 0 || s.extraChannels > 9999) {
+        m_problem = "extraChannels outside 0..9999";
     } else if (s.debugMessage != nullptr && (s.debugMessage[0] == '\0' || std::strlen(s.debugMessage) > 64)) {
         m_problem = "debugMessage empty or longer than 64 characters";
     }

@@ -106,7 +106,7 @@ struct SyntheticSessionOptions {
     const char* time = "202612161030";  // yyyyMMddhhmm
     double speedOffset = 0.0;           // vVehicleIC's conversion: km/h = offset + gain * raw
     double speedGain = 1.0;             // (non-zero)
-    int extraChannels = 0;              // "auxNNN" channels of the 100 Hz dimension (0..999)
+    int extraChannels = 0;              // "auxNNN" channels of the 100 Hz dimension (0..9999)
     bool vehicleChannels = false;       // the dynamics channels (above)
     const char* debugMessage = nullptr; // packed debug message written at the fast rate, or none
 };

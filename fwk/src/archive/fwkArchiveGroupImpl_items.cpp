@@ -146,6 +146,11 @@ _fwkCODE fwkArchiveGroupImpl::removeHierarchicalItem(const char* name)
     return fwkArchiveHierarchicalItemImpl::removeChildOf(this, name);
 }
 
+_fwkCODE fwkArchiveGroupImpl::renameHierarchicalItem(const char* name, const char* newName)
+{
+    return fwkArchiveHierarchicalItemImpl::renameChildOf(this, name, newName);
+}
+
 _fwkCODE fwkArchiveGroupImpl::loadHierarchicalItem(int ncid)
 {
     // Top-level items are kept whatever their state.

@@ -324,6 +324,78 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::removeChildOf(const fwkArchiveItemImpl*
     return code;
 }
 
+_fwkCODE fwkArchiveHierarchicalItemImpl::renameHierarchicalItem(const char* name, const char* newName)
+{
+    return renameChildOf(this, name, newName);
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::renameChildOf(const fwkArchiveItemImpl* owner, const char* name,
+                                                       const char* newName)
+{
+    if (name == nullptr || newName == nullptr) {
+        FWK_LOG("Parameter <name> is null");
+        return fwkE_NULL_PARAM;
+    }
+    if (!owner->isArchiveOpen()) {
+        FWK_LOG("Archive is not open");
+        return fwkE_STATE;
+    }
+    const _fwkCODE writable = owner->checkWritable();
+    if (writable != fwkOK) {
+        return writable;
+    }
+    fwkArchiveHierarchicalItemImpl* item = childOf(owner, name);
+    if (item == nullptr) {
+        FWK_LOG("Hierarchical item %s doesn't exist!", name);
+        return fwkE_INNER;
+    }
+    if (!fwkNetCDFHelper::isValidName(newName)) {
+        FWK_LOG("Parameter <name=%s> is not valid", newName);
+        return fwkE_SIZE_LIMIT;
+    }
+    if (childOf(owner, newName) != nullptr) {
+        FWK_LOG("Hierarchical item %s already exists!", newName);
+        return fwkE_STATE;
+    }
+    fwkString coded;
+    _fwkCODE code = fwkNetCDFHelper::encodeName(&coded, newName, fwkNetCDFHelper::NODEKIND_HIERARCHICAL,
+                                                owner->getIDCount(), 0, 1, 1, 1);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to create encoded name");
+        return code;
+    }
+    // A removed item keeps its group: the name is taken in the file.
+    int ownerId = -1;
+    code = const_cast<fwkArchiveItemImpl*>(owner)->attrIDs(&ownerId, nullptr);
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+        return code;
+    }
+    int taken = -1;
+    if (nc_inq_grp_ncid(ownerId, coded.get(0), &taken) == NC_NOERR) {
+        FWK_LOG("Hierarchical item %s already exists in the file!", newName);
+        return fwkE_STATE;
+    }
+    fwkString kept;
+    if (kept.set(newName) == nullptr) {
+        return fwkE_INNER;
+    }
+    fwkArchiveDefineSession session(item);
+    code = session.redef(item->_id);
+    if (code != fwkOK) {
+        return code;
+    }
+    const int status = nc_rename_grp(item->_id, coded.get(0));
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to rename hierarchical item %s: %s", name, nc_strerror(status));
+        return fwkE_INNER;
+    }
+    if (item->_name.set(kept.get(0)) == nullptr) {
+        return fwkE_INNER;
+    }
+    return session.end();
+}
+
 _fwkCODE fwkArchiveHierarchicalItemImpl::removeHierarchicalItems()
 {
     if (!isArchiveOpen()) {

@@ -4,8 +4,12 @@
 #include "fwkWorkspaceManagerImpl_internal.h"
 
 #include "fwkArchiveExporterImpl.h"
+#include "fwkArchiveExporterImpl_csv.h"
 #include "fwkArchiveImporterImpl.h"
+#include "fwkArchiveImporterImpl_csv.h"
 #include "fwkFileUtils.h"
+#include "qZD_ArchiveImporterImpl_wintax.h"
+#include "qZD_ArchiveManagerImpl_adr2.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,9 +50,11 @@ fwkWorkspaceManagerImpl::fwkWorkspaceManagerImpl()
 {
     _queryManager = new fwkArchiveQueryManagerImpl(&_engineLink);
     _parser = new fwkArchiveParserImpl_tcl(&_engineLink);
-    // The Wintax, eMD and CSV importers and the CSV exporter are not part of
-    // the framework yet: the lists stay empty until they are, and are freed
-    // below with whatever they hold.
+    // The Wintax, eMD and CSV importers, in that order, and the CSV exporter.
+    _importers.add(new qZD_ArchiveImporterImpl_wintax(), 1);
+    _importers.add(new qZD_ArchiveImporterImpl_adr2(), 1);
+    _importers.add(new fwkArchiveImporterImpl_csv(), 1);
+    _exporters.add(new fwkArchiveExporterImpl_csv(), 1);
 }
 
 fwkWorkspaceManagerImpl::~fwkWorkspaceManagerImpl()

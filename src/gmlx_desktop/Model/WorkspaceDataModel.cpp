@@ -646,6 +646,37 @@ bool WorkspaceDataModel::removeHierarchicalItem(const QString& parentPath, const
     return true;
 }
 
+bool WorkspaceDataModel::reloadHierarchicalItem(const QString& parentPath, const QString& name)
+{
+    const QModelIndex parentIndex = indexFromPath(parentPath, QModelIndex());
+    if (!parentIndex.isValid()) {
+        return false;
+    }
+    auto* parentNode = static_cast<WorkspaceItem*>(static_cast<TreeItem*>(parentIndex.internalPointer()));
+    const QString path = parentPath + QLatin1String("::") + name;
+    for (int r = 0; r < parentNode->childCount(); ++r) {
+        const auto* node = static_cast<const WorkspaceItem*>(parentNode->child(r));
+        if (node->getPath() == path) {
+            beginRemoveRows(parentIndex, r, r);
+            parentNode->removeChild(r);
+            endRemoveRows();
+            break;
+        }
+    }
+    fwkArchiveItemImpl* owner = parentNode->fwkObjRef(true, 2);
+    fwkArchiveHierarchicalItemImpl* item =
+        owner != nullptr ? fwkArchiveHierarchicalItemImpl::childOf(owner, FwkText::toFwk(name).constData())
+                         : nullptr;
+    if (item == nullptr) {
+        return false;
+    }
+    const int n = parentNode->childCount();
+    beginInsertRows(parentIndex, n, n);
+    const bool added = appendItems(parentNode, item, false);
+    endInsertRows();
+    return added;
+}
+
 bool WorkspaceDataModel::addChannel(const QString& name, const QString& timeDimName, int depth,
                                     const QModelIndex& parent)
 {

@@ -97,6 +97,10 @@ public:
     bool addHierarchicalItem(const QString& parentPath, const QString& itemPath);
     bool removeHierarchicalItem(const QString& parentPath, const QString& name,
                                 WorkspaceItem::ITEM_KINDS kind);
+    // Shows the hierarchical item `name` of the node at parentPath afresh,
+    // with its whole subtree, in place of the node it had (if any); false
+    // when the parent node or the item is missing.
+    bool reloadHierarchicalItem(const QString& parentPath, const QString& name);
     bool addChannel(const QString& name, const QString& timeDimName, int depth, const QModelIndex& parent);
     bool addMacro(const QString& name);
     // Has every channel node below item (the root for null) re-read the unit

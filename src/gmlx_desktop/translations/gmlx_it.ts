@@ -188,6 +188,36 @@
     </message>
 </context>
 <context>
+    <name>Gadget</name>
+    <message>
+        <source>Change name</source>
+        <translation>Cambia nome</translation>
+    </message>
+    <message>
+        <source>Enter new name:</source>
+        <translation>Inserisci il nuovo nome:</translation>
+    </message>
+    <message>
+        <source>A graphs with name %1 already exists, enter a different name</source>
+        <translation>Esiste già un grafico con nome %1, inserisci un nome diverso</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>A name may not contain &quot;::&quot;, enter a different name</source>
+        <translation>Un nome non può contenere &quot;::&quot;, inserisci un nome diverso</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicArea</name>
+    <message>
+        <source> - [LAP]</source>
+        <translation> - [LAP]</translation>
+    </message>
+</context>
+<context>
     <name>HelpView</name>
     <message>
         <source>Orvane Telemetry User Manual</source>

@@ -1,14 +1,17 @@
 #include "appFuzzTargets.h"
 
 #include "Model/AppSettings.h"
+#include "Model/LayoutStore.h"
 #include "Model/SessionInfo.h"
 #include "View/KWTR_MessageManager.h"
 #include "View/TrackWidget/gpxhandler.h"
 #include "fwkArchiveQueryManagerImpl.h"
+#include "fwkUserData.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -368,5 +373,147 @@ int fuzzSessionInfo(const uint8_t* data, size_t size)
     if (index != -1 && (index < 0 || index >= laps || inside.laps.at(index).begin != filter.timeBegin ||
                         inside.laps.at(index).end != filter.timeEnd))
         broken(target, "a filter matched a lap it does not name");
+    return 0;
+}
+
+namespace {
+
+// Items as the bytes describe them, linked by index (depth 0 are the trees).
+struct FuzzItem {
+    QByteArray name;
+    int subtype = 0;
+    fwkList<fwkUserData*>* records = nullptr;
+    std::vector<size_t> children;
+};
+
+LayoutStore::StoredItem storedOf(const std::vector<FuzzItem>& items, size_t i)
+{
+    LayoutStore::StoredItem out;
+    out.name = items[i].name;
+    out.subtype = items[i].subtype;
+    out.records = items[i].records;
+    for (size_t c : items[i].children) {
+        out.children.append(storedOf(items, c));
+    }
+    return out;
+}
+
+void checkGraph(const SavedGraph& g, const QSet<QString>& types)
+{
+    if (g.name.isEmpty() || g.name.contains(QLatin1String("::")) || !types.contains(g.type)) {
+        broken("layout_records", "a graph kept with a bad name or type");
+    }
+    if (g.channels.size() > LayoutStore::kMaxChannels || g.properties.contains(QStringLiteral("type"))) {
+        broken("layout_records", "a graph kept over its caps or with its type as a property");
+    }
+    for (const SavedChannel& c : g.channels) {
+        if (c.name.isEmpty() || c.path.isEmpty()) {
+            broken("layout_records", "a channel kept without name or path");
+        }
+        if (KWTR_MessageManager::isAn_KWTR_Channel(c.path) &&
+            KWTR_MessageManager::getSignalFromString(c.signal) == KWTR_SIG_NONE) {
+            broken("layout_records", "a debug-message channel kept without a known signal");
+        }
+    }
+}
+
+} // namespace
+
+int fuzzLayoutRecords(const uint8_t* data, size_t size)
+{
+    static const QStringList kTypes = {QStringLiteral("Plot1D"), QStringLiteral("ScatterPlot"),
+                                       QStringLiteral("Gauge")};
+    static const QSet<QString> kTypeSet(kTypes.cbegin(), kTypes.cend());
+    std::vector<FuzzItem> items;
+    std::vector<std::unique_ptr<fwkList<fwkUserData*>>> lists;
+    size_t last[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    size_t layouts = SIZE_MAX;
+    size_t graphs = SIZE_MAX;
+    size_t at = 0;
+    while (at + 3 <= size) {
+        const int depth = data[at] % 3;
+        FuzzItem item;
+        item.subtype = static_cast<int8_t>(data[at + 1]);
+        const size_t nameLength = data[at + 2];
+        at += 3;
+        if (at + nameLength + 2 > size) {
+            break;
+        }
+        item.name = QByteArray(reinterpret_cast<const char*>(data + at), static_cast<int>(nameLength));
+        at += nameLength;
+        const size_t recordLength = data[at] | (static_cast<size_t>(data[at + 1]) << 8);
+        at += 2;
+        const size_t take = std::min(recordLength, size - at);
+        lists.push_back(std::make_unique<fwkList<fwkUserData*>>());
+        fwkArray<unsigned char> bytes;
+        if (take > 0) {
+            bytes.append(data + at, take);
+        }
+        at += take;
+        unsigned long consumed = 0;
+        if (take > 0 && fwkUserData::deserializeList(lists.back().get(), &bytes, &consumed, 0) != fwkOK) {
+            fwkUserData::cleanList(lists.back().get());
+        }
+        item.records = lists.back().get();
+        const size_t index = items.size();
+        if (depth > 0 && last[depth - 1] == SIZE_MAX) {
+            continue;
+        }
+        items.push_back(item);
+        if (depth > 0) {
+            items[last[depth - 1]].children.push_back(index);
+        } else if (item.name == "Layouts") {
+            layouts = index;
+        } else if (item.name == "Graphs") {
+            graphs = index;
+        }
+        last[depth] = index;
+        for (int d = depth + 1; d < 3; ++d) {
+            last[d] = SIZE_MAX;
+        }
+    }
+
+    const LayoutStore::StoredItem noItem;
+    const LayoutStore::StoredItem l = layouts != SIZE_MAX ? storedOf(items, layouts) : noItem;
+    const LayoutStore::StoredItem g = graphs != SIZE_MAX ? storedOf(items, graphs) : noItem;
+    QStringList messages;
+    const LayoutArrangement a =
+        LayoutStore::readItems(layouts != SIZE_MAX ? &l : nullptr, graphs != SIZE_MAX ? &g : nullptr,
+                               LayoutStore::typeIn(kTypes), &messages);
+    if (a.layouts.size() > LayoutStore::kMaxLayouts || a.graphs.size() > LayoutStore::kMaxGraphs) {
+        broken("layout_records", "more items kept than the caps allow");
+    }
+    for (const SavedLayout& layout : a.layouts) {
+        if (layout.name.isEmpty() || layout.name.contains(QLatin1String("::")) ||
+            layout.subWindows.size() > LayoutStore::kMaxSubWindows) {
+            broken("layout_records", "a layout kept with a bad name or over its cap");
+        }
+        for (const SavedSubWindow& w : layout.subWindows) {
+            if (w.name.isEmpty() || w.name.contains(QLatin1String("::"))) {
+                broken("layout_records", "a sub-window kept with a bad name");
+            }
+            for (const char* key : {"x", "y", "width", "height"}) {
+                const QString k = QLatin1String(key);
+                bool ok = true;
+                const int v = w.properties.contains(k) ? w.properties.value(k).toInt(&ok) : 0;
+                if (!ok || v < -LayoutStore::kMaxCoordinate || v > LayoutStore::kMaxCoordinate) {
+                    broken("layout_records", "a sub-window kept with geometry out of range");
+                }
+            }
+        }
+    }
+    for (const SavedGraph& graph : a.graphs) {
+        checkGraph(graph, kTypeSet);
+    }
+    // One graph alone, as a drop reads it.
+    for (const LayoutStore::StoredItem& child : g.children) {
+        SavedGraph one;
+        if (LayoutStore::readGraphItem(child, LayoutStore::typeIn(kTypes), &one, &messages)) {
+            checkGraph(one, kTypeSet);
+        }
+    }
+    for (auto& list : lists) {
+        fwkUserData::cleanList(list.get());
+    }
     return 0;
 }

@@ -30,6 +30,12 @@ int fuzzSettings(const uint8_t* data, size_t size);
 //         "time" attribute, a time cell and the four texts of a lap filter
 //         (split at '|').
 int fuzzSessionInfo(const uint8_t* data, size_t size);
+// Saved layout records read as an arrangement. The bytes are items, each
+// [depth byte (mod 3)][subtype, int8][name length byte][name]
+// [record bytes length, uint16][the records' byte form (fwkUserData)];
+// an item hangs below the last item one level up; at depth 0 "Layouts" and
+// "Graphs" are the trees, other names are ignored.
+int fuzzLayoutRecords(const uint8_t* data, size_t size);
 
 // Debug and warning lines of the code under test are expected on hostile
 // input; they are dropped so that runs stay fast and quiet.

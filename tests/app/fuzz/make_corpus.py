@@ -152,8 +152,72 @@ def session_info_seeds():
     write(t, "no_triggers", laps([], [7], "MX31R"))
 
 
+def value(data, type_=1, rows=None, cols=1):
+    """A value's byte form: type, rows, columns, byte count, items."""
+    rows = len(data) if rows is None else rows
+    return struct.pack("<IIII", type_, rows, cols, len(data)) + data
+
+
+def text_value(t):
+    return value(t.encode("utf-8") + b"\0")
+
+
+def records(*pairs):
+    """A record list's byte form from (key, value byte form) pairs."""
+    out = struct.pack("<i", len(pairs))
+    for key, v in pairs:
+        body = key.encode("utf-8") + b"\0" + v
+        out += struct.pack("<I", 4 + len(body)) + body
+    return out
+
+
+def item(depth, subtype, name, recs=b""):
+    n = name.encode("utf-8")
+    return struct.pack("<BbB", depth, subtype, len(n)) + n + struct.pack("<H", len(recs)) + recs
+
+
+def texts(**kv):
+    return records(*[(k, text_value(v)) for k, v in kv.items()])
+
+
+DEBUG_PATH = "/::SECTION_DATA::Orvane::100.000000Hz::NCM_DBG_MOT4_DX_LS"
+
+
+def arrangement(window_records=None, graph_records=None, channel=None, window_name="Plot", kind=19, extra=b""):
+    window_records = window_records if window_records is not None else texts(height="480", width="640", x="0", y="0")
+    graph_records = graph_records if graph_records is not None else texts(type="Plot1D", displayMode="1")
+    channel = channel if channel is not None else texts(path=DEBUG_PATH, KWTR_Message="NCM_DBG_MOT4_DX",
+                                                         KWTR_Signal="FR_dx", raw="true")
+    return (item(0, 14, "Layouts", texts(autoSave="false", currentLayout="0", hideCaption="true"))
+            + item(1, 15, "Workspace") + item(2, 16, window_name, window_records)
+            + item(1, 15, "Laps") + item(2, 16, "Gauge", texts(x="10", y="10", width="100", height="100"))
+            + item(0, 17, "Graphs")
+            + item(1, 18, "Plot", graph_records)
+            + item(2, kind, "NCM_DBG_MOT4_DX_LS_FR_dx", channel)
+            + item(2, 19, "vVehicleIC", texts(path="/::SECTION_DATA::Orvane::100.000000Hz::vVehicleIC"))
+            + item(1, 18, "Gauge", texts(type="Gauge")) + extra
+            + item(0, 14, "@Layouts.new", texts(autoSave="true")))
+
+
+def layout_records_seeds():
+    t = "layout_records"
+    write(t, "valid", arrangement())
+    no_nul = records(("type", value(b"Plot1D")))
+    write(t, "missing_nul", arrangement(graph_records=no_nul))
+    write(t, "wrong_type", arrangement(graph_records=records(("type", value(struct.pack("<i", 7), type_=6, rows=1)))))
+    write(t, "two_columns", arrangement(graph_records=records(("type", value(b"Plot1D\0Gauge\0\0", rows=7, cols=2)))))
+    write(t, "huge_geometry", arrangement(window_records=texts(height="99999999999", width="-5", x="1e9", y="0")))
+    write(t, "unknown_kind", arrangement(kind=77))
+    write(t, "unknown_gadget", arrangement(graph_records=texts(type="Telescope")))
+    write(t, "colon_names", arrangement(window_name="a::b", extra=item(1, 18, "x::y", texts(type="Gauge"))))
+    write(t, "unknown_signal", arrangement(channel=texts(path=DEBUG_PATH, KWTR_Message="NCM_DBG_MOT4_DX",
+                                                         KWTR_Signal="nothing")))
+    write(t, "count_too_large", arrangement(graph_records=struct.pack("<i", 1000000) + b"\x10\0\0\0type\0"))
+
+
 if __name__ == "__main__":
     debug_message_seeds()
     gpx_seeds()
+    layout_records_seeds()
     settings_seeds()
     session_info_seeds()

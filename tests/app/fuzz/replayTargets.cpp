@@ -5,6 +5,7 @@
 const ReplayTarget kReplayTargets[] = {
     {"debug_messages", fuzzDebugMessages},
     {"gpx_reader", fuzzGpxReader},
+    {"layout_records", fuzzLayoutRecords},
     {"settings", fuzzSettings},
     {"session_info", fuzzSessionInfo},
 };

@@ -613,3 +613,88 @@ TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
         expectRefusedUnchanged(path, c.code, c.message);
     }
 }
+
+// A rename moves the item with its records, children and subtype to the new
+// name, in memory and in the file; the old name is free afterwards.
+TEST_F(ArchiveRecords, RenameKeepsTheItem)
+{
+    fwkArchiveImpl archive;
+    openNew(&archive, "rename.hdf5");
+    fwkArchiveHierarchicalItemImpl* side = archive.createHierarchicalItem("@side", 14);
+    ASSERT_NE(side, nullptr);
+    fwkVariant v;
+    ASSERT_EQ(side->createRecord("k", text(&v, "v")), 0);
+    fwkArchiveHierarchicalItemImpl* tab = side->createHierarchicalItem("Tab", 15);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(tab->createHierarchicalItem("Window", 16), nullptr);
+
+    ASSERT_EQ(archive.renameHierarchicalItem("@side", "Layouts"), 0);
+    EXPECT_EQ(archive.getHierarchicalItem("@side"), nullptr);
+    EXPECT_EQ(archive.getHierarchicalItem("Layouts"), side);
+    ASSERT_EQ(side->renameHierarchicalItem("Tab", "Laps"), 0);
+    // The old name can be used again at once.
+    ASSERT_NE(archive.createHierarchicalItem("@side", 14), nullptr);
+
+    reopen(&archive);
+    fwkArchiveHierarchicalItemImpl* layouts = archive.getHierarchicalItem("Layouts");
+    ASSERT_NE(layouts, nullptr);
+    EXPECT_EQ(layouts->getSubtype(), 14);
+    EXPECT_EQ(recordText(layouts, "k"), "v");
+    fwkList<fwkArchiveHierarchicalItemImpl*> nested;
+    EXPECT_EQ(names(layouts->getHierarchicalItems(&nested)), (std::vector<std::string>{"Laps"}));
+    ASSERT_NE(layouts->getHierarchicalItem("Laps"), nullptr);
+    EXPECT_NE(layouts->getHierarchicalItem("Laps")->getHierarchicalItem("Window"), nullptr);
+    ASSERT_EQ(archive.close(), 0);
+
+    int nc = -1;
+    ASSERT_EQ(nc_open(m_path.c_str(), NC_NOWRITE, &nc), NC_NOERR);
+    EXPECT_GE(subGroup(nc, kLayouts), 0);
+    EXPECT_GE(subGroup(nc, "HIE_000_RWF_0000_@side"), 0);
+    int ngroups = -1;
+    nc_inq_grps(nc, &ngroups, nullptr);
+    EXPECT_EQ(ngroups, 2);
+    nc_close(nc);
+}
+
+// Refusals leave both items as they were: a name held by a live sibling or
+// by a removed one (whose group stays in the file), a missing item, null and
+// unstorable names, a closed archive.
+TEST_F(ArchiveRecords, RenameRefusals)
+{
+    fwkArchiveImpl archive;
+    openNew(&archive, "rename-refused.hdf5");
+    ASSERT_NE(archive.createHierarchicalItem("A", 14), nullptr);
+    ASSERT_NE(archive.createHierarchicalItem("B", 17), nullptr);
+    fwkArchiveHierarchicalItemImpl* parent = archive.createHierarchicalItem("P", 14);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(parent->createHierarchicalItem("Gone", 15), nullptr);
+    ASSERT_NE(parent->createHierarchicalItem("Child", 15), nullptr);
+    ASSERT_EQ(parent->removeHierarchicalItem("Gone"), 0);
+
+    struct Case {
+        const char* what;
+        std::function<int()> call;
+        int code;
+    };
+    const std::string longName(300, 'n');
+    const std::vector<Case> cases = {
+        {"live sibling", [&] { return archive.renameHierarchicalItem("A", "B"); }, 17},
+        {"removed sibling", [&] { return parent->renameHierarchicalItem("Child", "Gone"); }, 17},
+        {"missing item", [&] { return archive.renameHierarchicalItem("Z", "Y"); }, 13},
+        {"null name", [&] { return archive.renameHierarchicalItem(nullptr, "Y"); }, 24},
+        {"null new name", [&] { return archive.renameHierarchicalItem("A", nullptr); }, 24},
+        {"blank end", [&] { return archive.renameHierarchicalItem("A", "Y "); }, 16},
+        {"too long", [&] { return archive.renameHierarchicalItem("A", longName.c_str()); }, 16},
+    };
+    for (const Case& c : cases) {
+        StderrCapture cap;
+        EXPECT_EQ(c.call(), c.code) << c.what;
+    }
+    EXPECT_NE(archive.getHierarchicalItem("A"), nullptr);
+    EXPECT_NE(archive.getHierarchicalItem("B"), nullptr);
+    EXPECT_NE(parent->getHierarchicalItem("Child"), nullptr);
+
+    ASSERT_EQ(archive.close(), 0);
+    StderrCapture cap;
+    EXPECT_EQ(archive.renameHierarchicalItem("A", "Y"), 17);
+}

@@ -379,7 +379,7 @@ TEST_F(SyntheticSessionTest, UnwritableOptionsAreRefused)
         {[](SyntheticSessionOptions& s) { s.meteo = 5; }, "meteo outside 0..4"},
         {[](SyntheticSessionOptions& s) { s.driver = nullptr; }, "carModel or driver null"},
         {[](SyntheticSessionOptions& s) { s.speedGain = 0.0; }, "speed conversion not finite or of gain 0"},
-        {[](SyntheticSessionOptions& s) { s.extraChannels = 1000; }, "extraChannels outside 0..999"},
+        {[](SyntheticSessionOptions& s) { s.extraChannels = 10000; }, "extraChannels outside 0..9999"},
         {[](SyntheticSessionOptions& s) { s.lapSpreadSeconds = s.lapSeconds / 4.0; },
          "lapSpreadSeconds outside [0, lapSeconds / 4)"},
         {[](SyntheticSessionOptions& s) { s.lapSpreadSeconds = -0.5; },

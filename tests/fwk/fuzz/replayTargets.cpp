@@ -9,6 +9,9 @@ const ReplayTarget kReplayTargets[] = {
     {"userdata_deserialize", fuzzUserDataDeserialize},
     {"formula_paths", fuzzFormulaPaths},
     {"archive_file", fuzzArchiveFile},
+    {"csv_import", fuzzCsvImport},
+    {"wintax_import", fuzzWintaxImport},
+    {"emd_import", fuzzEmdImport},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
 

@@ -1,0 +1,342 @@
+// The CSV exporter.
+#include "fwkArchiveExporterImpl_csv.h"
+
+#include "fwkFileUtils.h"
+#include "fwkPath.h"
+#include "fwkProtocolManager_csv.h"
+#include "fwkVariant.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+// 24 for a null destination, 23 unless its extension is exactly "csv".
+_fwkCODE checkDestination(const char* destFileName)
+{
+    if (destFileName == nullptr) {
+        FWK_LOG("Parameter <destFileName> is null");
+        return fwkE_NULL_PARAM;
+    }
+    const char* ext = File_getExtension(destFileName);
+    if (ext == nullptr || std::strcmp(ext, "csv") != 0) {
+        FWK_LOG("Bad file extension");
+        return fwkE_INVALID;
+    }
+    return fwkOK;
+}
+
+// The values of one export, one set per channel, freed with it.
+struct ValueSets {
+    explicit ValueSets(int n) : sets(new (std::nothrow) fwkVariant[n > 0 ? n : 1]) {}
+    ~ValueSets() { delete[] sets; }
+    ValueSets(const ValueSets&) = delete;
+    ValueSets& operator=(const ValueSets&) = delete;
+    fwkVariant* sets;
+};
+
+} // namespace
+
+fwkArchiveExporterImpl_csv::fwkArchiveExporterImpl_csv()
+    : _withHeadings(1), _rate(0), _wholeRange(1), _from(0), _to(4294967295u), _separator(";", 0),
+      _castToFloat64(1), _interpolation(INTERPOLATION_ZERO_ORDER_HOLD), _flag(0), _channelFilter(0)
+{
+    setOption_timeRangeWhole();
+}
+
+fwkArchiveExporterImpl_csv::~fwkArchiveExporterImpl_csv() = default;
+
+const char* fwkArchiveExporterImpl_csv::exportName() const
+{
+    return fwkProtocolManager_csv::FORMAT_NAME;
+}
+
+const char* fwkArchiveExporterImpl_csv::exportDescription() const
+{
+    return fwkProtocolManager_csv::FORMAT_DESCRIPTION;
+}
+
+const char* fwkArchiveExporterImpl_csv::exportFileExt() const
+{
+    return "csv";
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::setOptions(signed char withHeadings, double rate, const char* sep,
+                                                signed char castToFloat64, fwkINTERPOLATION interpolation,
+                                                signed char flag)
+{
+    const _fwkCODE code = setOption_columnSeparator(sep);
+    if (code != fwkOK) {
+        return code;
+    }
+    _withHeadings = withHeadings;
+    _rate = rate;
+    _castToFloat64 = castToFloat64;
+    _interpolation = interpolation;
+    _flag = flag;
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::setOption_withHeadings(signed char withHeadings)
+{
+    _withHeadings = withHeadings;
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::setOption_rate(double rate)
+{
+    _rate = rate;
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::setOption_columnSeparator(const char* sep)
+{
+    if (sep == nullptr) {
+        FWK_LOG("Parameter <sep> is null");
+        return fwkE_NULL_ARG;
+    }
+    _separator.set(sep);
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::setOption_castToFloat64(signed char castToFloat64)
+{
+    _castToFloat64 = castToFloat64;
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::setOption_interpolation(fwkINTERPOLATION interpolation)
+{
+    _interpolation = interpolation;
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::setOption_timeRange(unsigned int from, unsigned int to)
+{
+    _wholeRange = 0;
+    _from = from;
+    _to = to;
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::setOption_timeRangeWhole()
+{
+    _wholeRange = 1;
+    _from = 0;
+    _to = 4294967295u;
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::exportFolder(fwkArchiveGroupImpl*, const char*)
+{
+    return fwkE_NOT_SUPPORTED;
+}
+
+// --- export of a group -----------------------------------------------------------
+
+_fwkCODE fwkArchiveExporterImpl_csv::collect(fwkArchiveGroupImpl* group, fwkArchiveTimeDimImpl** master)
+{
+    fwkList<fwkArchiveTimeDimImpl*> dims;
+    if (group->getTimeDims(&dims) == nullptr) {
+        FWK_LOG("Unable to get dimension list");
+        return fwkE_INNER;
+    }
+    double best = 0;
+    fwkPath path("", "::");
+    for (int d = 0; d < dims.count(); ++d) {
+        fwkArchiveTimeDimImpl* dim = dims.at(d);
+        const double rate = dim->getRate();
+        if (_rate == 0 ? rate > best : rate == _rate) {
+            *master = dim;
+            best = rate;
+        }
+        fwkList<fwkArchiveChannelImpl*> channels;
+        if (dim->getChannels(&channels) == nullptr) {
+            FWK_LOG("Unable to get channel list");
+            return fwkE_INNER;
+        }
+        if (dim->getLength() == 0) {
+            continue;
+        }
+        for (int c = 0; c < channels.count(); ++c) {
+            fwkArchiveChannelImpl* channel = channels.at(c);
+            if (channel->getName()[0] == '@') {
+                continue;
+            }
+            if (_channelFilter.count() > 0 && _channelFilter.contains(channel->getPath(&path)) == nullptr) {
+                continue;
+            }
+            _channels.add(channel, 1);
+        }
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::fetch(fwkArchiveTimeDimImpl* master, fwkVariant* times,
+                                           fwkVariant* values)
+{
+    const unsigned long used = master->getLength();
+    const unsigned int first = master->getTimestamp(0);
+    const unsigned int last = master->getTimestamp(used - 1);
+    const unsigned int t0 = _from > first ? _from : first;
+    const unsigned int t1 = _to < last ? _to : last;
+    // A window outside the recording has no row.
+    if (t0 > t1) {
+        return times->redef(fwkTYPE_UINT32, 0, 1);
+    }
+    const unsigned long s0 = master->getTimeslot(t0, 1);
+    const unsigned long s1 = master->getTimeslot(t1, 1);
+    if (s0 == static_cast<unsigned long>(-1) || s1 == static_cast<unsigned long>(-1) || s1 < s0) {
+        return times->redef(fwkTYPE_UINT32, 0, 1);
+    }
+    const unsigned long rows = s1 - s0 + 1;
+    for (int i = 0; i < _channels.count(); ++i) {
+        fwkVariant stamps;
+        const _fwkCODE code =
+            _channels.at(i)->query(t0, t1, rows, &values[i], &stamps, nullptr, _interpolation, _flag);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to query channel %s", _channels.at(i)->getName());
+            return code;
+        }
+    }
+    _fwkCODE code = master->getTimeChannel()->read(s0, rows, times);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to read timestamps of dimension %s", master->getName());
+        return code;
+    }
+    if (!_castToFloat64) {
+        return fwkOK;
+    }
+    for (int i = 0; i < _channels.count(); ++i) {
+        fwkVariant cast;
+        code = values[i].cast(fwkTYPE_FLOAT64, &cast);
+        if (code == fwkOK) {
+            code = values[i].copy(&cast);
+        }
+        if (code != fwkOK) {
+            FWK_LOG("Unable to cast dataset");
+            return code;
+        }
+    }
+    fwkVariant cast;
+    code = times->cast(fwkTYPE_FLOAT64, &cast);
+    return code == fwkOK ? times->copy(&cast) : code;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::writeText(FILE* out, const fwkVariant* times, const fwkVariant* values,
+                                               const char* destFileName)
+{
+    const char* sep = _separator.get(0) != nullptr ? _separator.get(0) : "";
+    fwkString line;
+    fwkString item;
+    const unsigned long rows = times->length();
+    // Row 0 is the heading line when there is one.
+    const unsigned long first = _withHeadings ? 0 : 1;
+    for (unsigned long r = first; r <= rows; ++r) {
+        if (r == 0) {
+            line.set("TIMESTAMP");
+        } else {
+            line.set(times->printItem(&item, r - 1, 0));
+        }
+        for (int i = 0; i < _channels.count(); ++i) {
+            line.append(sep);
+            if (r == 0) {
+                line.append(_channels.at(i)->getName());
+                continue;
+            }
+            // A channel with fewer values than rows repeats its last one; one
+            // without any value leaves its cells empty.
+            const unsigned long n = values[i].length();
+            if (n > 0) {
+                line.append(values[i].printItem(&item, r - 1 < n ? r - 1 : n - 1, 0));
+            }
+        }
+        if (std::fprintf(out, "%s\n", line.get(0)) < 0) {
+            FWK_LOG("Unable to write line %lu of file [%s]", r, destFileName);
+            return fwkE_INNER;
+        }
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, const char* destFileName)
+{
+    _fwkCODE code = checkDestination(destFileName);
+    if (code != fwkOK) {
+        return code;
+    }
+    if (group == nullptr) {
+        FWK_LOG("Parameter <group> is null");
+        return fwkE_NULL_PARAM;
+    }
+    _channels.clear();
+    FILE* out = std::fopen(destFileName, "w");
+    if (out == nullptr) {
+        FWK_LOG("Unable to create file [%s]", destFileName);
+        return fwkE_INNER;
+    }
+    fwkArchiveTimeDimImpl* master = nullptr;
+    code = collect(group, &master);
+    if (code == fwkOK && master == nullptr) {
+        FWK_LOG("Dimension output not found");
+        code = fwkE_INNER;
+    }
+    ValueSets values(_channels.count());
+    fwkVariant times;
+    if (code == fwkOK) {
+        code = times.redef(fwkTYPE_UINT32, 0, 1);
+    }
+    if (code == fwkOK && values.sets == nullptr) {
+        FWK_LOG("Unable to allocate memory");
+        code = fwkE_INNER;
+    }
+    if (code == fwkOK && master->getLength() > 0) {
+        code = fetch(master, &times, values.sets);
+    }
+    if (code == fwkOK) {
+        code = writeText(out, &times, values.sets, destFileName);
+    }
+    if (std::fclose(out) != 0) {
+        FWK_LOG("Unable to close file [%s]", destFileName);
+        if (code == fwkOK) {
+            code = fwkE_INNER;
+        }
+    }
+    return code;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::exportFile(const char* archiveFileName, const char* groupName,
+                                                const char* destFileName)
+{
+    if (destFileName == nullptr) {
+        FWK_LOG("Parameter <destFileName> is null");
+        return fwkE_NULL_PARAM;
+    }
+    if (archiveFileName == nullptr) {
+        FWK_LOG("Parameter <archiveFileName> is null");
+        return fwkE_NULL_PARAM;
+    }
+    _fwkCODE code = checkDestination(destFileName);
+    if (code != fwkOK) {
+        return code;
+    }
+    if (!File_exists(archiveFileName)) {
+        FWK_LOG("File %s does not exist", archiveFileName);
+        return fwkE_STATE;
+    }
+    fwkArchiveImpl archive;
+    code = archive.open(archiveFileName);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to open archive");
+        return code;
+    }
+    fwkArchiveGroupImpl* group = archive.getGroup(groupName);
+    if (group == nullptr) {
+        FWK_LOG("Unable to get group %s", groupName != nullptr ? groupName : "(null)");
+        code = fwkE_INNER;
+    } else {
+        code = exportFile(group, destFileName);
+    }
+    archive.close();
+    return code;
+}

@@ -1,0 +1,145 @@
+#include "fwkImportSupport.h"
+
+#include "fwkArchiveImpl.h"
+#include "fwkFileUtils.h"
+#include "fwkString.h"
+#include "fwkStringList.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned long kChunkBytes = 1ul << 20;
+
+} // namespace
+
+bool fwkImport_hasExtension(const char* path, const char* ext, bool anyCase)
+{
+    const char* found = File_getExtension(File_getName(path));
+    return found != nullptr && ext != nullptr && fwkString::_COMPARE(found, ext, anyCase ? 1 : 0) == 0;
+}
+
+long long fwkImport_fileSize(std::FILE* file)
+{
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const long size = std::ftell(file);
+    if (std::fseek(file, here, SEEK_SET) != 0) {
+        return -1;
+    }
+    return size;
+}
+
+fwkImportByteSource::fwkImportByteSource(std::FILE* file)
+    : _file(file), _buffer(kChunkBytes, 1), _pos(0), _end(0)
+{
+}
+
+bool fwkImportByteSource::refill()
+{
+    unsigned char* base = _buffer.get(0);
+    const unsigned long left = _end - _pos;
+    if (left > 0 && _pos > 0) {
+        std::memmove(base, base + _pos, left);
+    }
+    _pos = 0;
+    _end = left;
+    const unsigned long room = _buffer.length() - _end;
+    const size_t got = room > 0 ? std::fread(base + _end, 1, room, _file) : 0;
+    _end += got;
+    return got > 0;
+}
+
+bool fwkImportByteSource::take(void* out, unsigned long n)
+{
+    unsigned char* dest = static_cast<unsigned char*>(out);
+    while (n > 0) {
+        if (_pos == _end && !refill()) {
+            return false;
+        }
+        const unsigned long step = n < _end - _pos ? n : _end - _pos;
+        std::memcpy(dest, _buffer.get(0) + _pos, step);
+        _pos += step;
+        dest += step;
+        n -= step;
+    }
+    return true;
+}
+
+_fwkCODE fwkImport_createArchive(fwkArchiveImpl* archive, const char* archiveFileName,
+                                 fwkArchiveGroupImpl** group)
+{
+    *group = nullptr;
+    _fwkCODE code = archive->build(archiveFileName);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to create an empty archive");
+        return code;
+    }
+    code = archive->open(archiveFileName);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to open archive");
+        return code;
+    }
+    *group = archive->createGroup("import");
+    if (*group == nullptr) {
+        FWK_LOG("Unable to create import group archive");
+        return fwkE_INNER;
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive)
+{
+    if (!archive->isOpen()) {
+        return fwkOK;
+    }
+    const _fwkCODE code = archive->close();
+    if (code != fwkOK) {
+        FWK_LOG("Unable to close archive %s", archive->getName() != nullptr ? archive->getName() : "");
+    }
+    return code;
+}
+
+fwkImportDistanceOptions::fwkImportDistanceOptions(unsigned int factor, const char* distName)
+    : distCh2mm(factor), distChName(distName, 0), lapChName("LapNum", 0)
+{
+}
+
+_fwkCODE fwkImportDistanceOptions::set(const char* distName, unsigned int factor, const char* lapName)
+{
+    if (distName == nullptr) {
+        FWK_LOG("Parameter <distChName> is null");
+        return fwkE_NULL_PARAM;
+    }
+    if (lapName == nullptr) {
+        FWK_LOG("Parameter <lapChName> is null");
+        return fwkE_NULL_PARAM;
+    }
+    if (factor == 0) {
+        FWK_LOG("Parameter <distCh2mm> is null");
+        return fwkE_INVALID;
+    }
+    distChName.set(distName);
+    lapChName.set(lapName);
+    distCh2mm = factor;
+    return fwkOK;
+}
+
+_fwkCODE fwkImport_checkRun(const fwkStringList* srcFilePaths, const char* archiveFileName)
+{
+    if (srcFilePaths == nullptr) {
+        FWK_LOG("Parameter <srcFolderPath> is null");
+        return fwkE_NULL_PARAM;
+    }
+    if (srcFilePaths->count() == 0) {
+        FWK_LOG("Parameter <srcFilePaths> list is empty");
+        return fwkE_INVALID;
+    }
+    if (archiveFileName == nullptr) {
+        FWK_LOG("Parameter <archiveFileName> is null");
+        return fwkE_NULL_PARAM;
+    }
+    return fwkOK;
+}

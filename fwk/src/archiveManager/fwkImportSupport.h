@@ -1,0 +1,71 @@
+// Helpers shared by the importers of binary recordings: extension tests, a
+// chunked byte source over a stdio stream and the "import" archive steps.
+#ifndef FWK_IMPORT_SUPPORT_H
+#define FWK_IMPORT_SUPPORT_H
+
+#include "fwkArray.h"
+#include "fwkDefs.h"
+#include "fwkString.h"
+
+#include <cstdio>
+
+class fwkArchiveImpl;
+class fwkArchiveGroupImpl;
+class fwkStringList;
+
+// The options of the importers that derive the distance and the laps: the
+// recorded distance channel, its factor to millimetres and the lap channel.
+struct fwkImportDistanceOptions {
+    fwkImportDistanceOptions(unsigned int factor, const char* distName);
+
+    // Stores the three options: 24 for a null name, 23 for a factor of 0,
+    // each refusal logged and leaving every option unchanged.
+    _fwkCODE set(const char* distName, unsigned int factor, const char* lapName);
+
+    unsigned int distCh2mm;
+    fwkString distChName;
+    fwkString lapChName;
+};
+
+// The argument checks of an import run: 24 for a null list, 23 for an empty
+// one, 24 for a null archive name, each logged.
+_fwkCODE fwkImport_checkRun(const fwkStringList* srcFilePaths, const char* archiveFileName);
+
+// True when the text after the last '.' of `path` equals `ext`, compared
+// case-insensitively when `anyCase` is set; false without a '.'.
+bool fwkImport_hasExtension(const char* path, const char* ext, bool anyCase);
+
+// Size in bytes of an open stream, its position kept; -1 when unknown.
+long long fwkImport_fileSize(std::FILE* file);
+
+// Reads a stream forward in large chunks, so that items of a few bytes cost a
+// copy instead of a stdio call each.
+class fwkImportByteSource {
+public:
+    explicit fwkImportByteSource(std::FILE* file);
+
+    fwkImportByteSource(const fwkImportByteSource&) = delete;
+    fwkImportByteSource& operator=(const fwkImportByteSource&) = delete;
+
+    // Copies the next `n` bytes into `out`: false when fewer are left.
+    bool take(void* out, unsigned long n);
+
+private:
+    bool refill();
+
+    std::FILE* _file;
+    fwkArray<unsigned char> _buffer;
+    unsigned long _pos;
+    unsigned long _end;
+};
+
+// Creates the archive `archiveFileName` anew, opens it and creates its group
+// "import" into `*group`. Each failure is logged; `archive` may then be open.
+_fwkCODE fwkImport_createArchive(fwkArchiveImpl* archive, const char* archiveFileName,
+                                 fwkArchiveGroupImpl** group);
+
+// Closes `archive` when it is open and logs a failure; returns close's code
+// (0 for an archive that never opened: its failure was reported already).
+_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive);
+
+#endif

@@ -1,0 +1,685 @@
+#include "Model/LayoutStore.h"
+
+#include "Model/FwkText.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/WorkspaceItem.h"
+#include "View/KWTR_MessageManager.h"
+
+#include "fwkArchiveImpl.h"
+#include "fwkPath.h"
+#include "fwkUserData.h"
+#include "fwkWorkspaceManagerImpl.h"
+
+#include <QCoreApplication>
+#include <QSet>
+
+#include <cstring>
+
+namespace LayoutStore {
+
+namespace {
+
+const char kLayouts[] = "Layouts";
+const char kGraphs[] = "Graphs";
+// Where a save writes the new trees before swapping them in, and where the
+// replaced trees go for the swap. The reader never looks at them; names
+// beginning with "@" are structural and the explorer hides them.
+const char kLayoutsNew[] = "@Layouts.new";
+const char kGraphsNew[] = "@Graphs.new";
+const char kLayoutsOld[] = "@Layouts.old";
+const char kGraphsOld[] = "@Graphs.old";
+
+const char kType[] = "type";
+const char kPath[] = "path";
+const char kMessage[] = "KWTR_Message";
+const char kSignal[] = "KWTR_Signal";
+
+const int kLiveState = 1;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("LayoutStore", text);
+}
+
+// --- reading -------------------------------------------------------------------
+
+// The text of a record value: char data, one column, a NUL within its rows,
+// at most kMaxTextBytes before it. False for anything else.
+bool valueText(const fwkVariant* value, QString* text)
+{
+    if (value == nullptr || value->type() != fwkTYPE_CHAR || value->depth() != 1 || value->length() == 0 ||
+        value->length() > static_cast<unsigned long>(kMaxTextBytes) + 1) {
+        return false;
+    }
+    const char* bytes = static_cast<const char*>(value->get(0, 0));
+    if (bytes == nullptr) {
+        return false;
+    }
+    const void* nul = std::memchr(bytes, '\0', value->length());
+    if (nul == nullptr) {
+        return false;
+    }
+    *text = QString::fromUtf8(bytes, static_cast<int>(static_cast<const char*>(nul) - bytes));
+    return true;
+}
+
+bool keyText(const char* key, QString* text)
+{
+    if (key == nullptr) {
+        return false;
+    }
+    const size_t n = strnlen(key, static_cast<size_t>(kMaxTextBytes) + 1);
+    if (n == 0 || n > static_cast<size_t>(kMaxTextBytes)) {
+        return false;
+    }
+    *text = QString::fromUtf8(key, static_cast<int>(n));
+    return true;
+}
+
+const QSet<QString>& messageNames()
+{
+    static const QSet<QString> names = [] {
+        const QList<QString> all = KWTR_MessageManager::getMessageToStringMap().values();
+        return QSet<QString>(all.cbegin(), all.cend());
+    }();
+    return names;
+}
+
+// Why a stored name cannot name an item, or empty when it can.
+QString nameFault(const QByteArray& name)
+{
+    if (name.isEmpty()) {
+        return tr("the name is empty");
+    }
+    if (name.size() > kMaxTextBytes) {
+        return tr("the name is too long");
+    }
+    if (name.contains('\0')) {
+        return tr("the name holds a NUL byte");
+    }
+    if (name.contains("::")) {
+        return tr("the name holds \"::\"");
+    }
+    return QString();
+}
+
+class Reader {
+public:
+    Reader(const TypeCheck& isKnownType, QStringList* messages)
+        : m_isKnownType(isKnownType), m_messages(messages)
+    {
+    }
+
+    void skip(const QString& where, const QString& why)
+    {
+        if (m_messages != nullptr) {
+            m_messages->append(tr("%1 left out: %2").arg(where, why));
+        }
+    }
+
+    // Every record of the item as key -> text. False, with one message for
+    // `where`, when the records cannot be taken as a whole (too many); a
+    // single bad record is left out with a message of its own.
+    bool records(const StoredItem& item, const QString& where, PropertyTexts* out)
+    {
+        out->clear();
+        m_badKeys.clear();
+        const fwkList<fwkUserData*>* list = item.records;
+        const int n = list != nullptr ? list->count() : 0;
+        if (n > kMaxRecords) {
+            skip(where, tr("%1 records, more than %2").arg(n).arg(kMaxRecords));
+            return false;
+        }
+        for (int i = 0; i < n; ++i) {
+            const fwkUserData* record = list->at(i);
+            QString key;
+            QString value;
+            if (record == nullptr || !keyText(record->getKey(), &key)) {
+                skip(tr("%1, record %2").arg(where).arg(i + 1), tr("the key is empty or too long"));
+                continue;
+            }
+            if (!valueText(record->getValue(), &value)) {
+                skip(tr("%1, record \"%2\"").arg(where, key), tr("the value is not a text"));
+                m_badKeys.insert(key);
+                continue;
+            }
+            if (!out->contains(key)) { // the first of a repeated key, as the look-up finds it
+                out->insert(key, value);
+            }
+        }
+        return true;
+    }
+
+    // The item's name, or false with one message when it cannot be used.
+    bool name(const StoredItem& item, const QString& parentWhere, int subtype, QString* out)
+    {
+        const QString shown = parentWhere + QLatin1Char('/') + QString::fromUtf8(item.name.left(64));
+        const QString fault = nameFault(item.name);
+        if (!fault.isEmpty()) {
+            skip(shown, fault);
+            return false;
+        }
+        if (item.subtype != subtype) {
+            skip(shown, tr("kind %1 where %2 is expected").arg(item.subtype).arg(subtype));
+            return false;
+        }
+        *out = QString::fromUtf8(item.name);
+        return true;
+    }
+
+    // Children beyond `cap` are left out with one message.
+    int capped(const StoredItem& item, const QString& where, int cap)
+    {
+        const int n = item.children.size();
+        if (n > cap) {
+            skip(tr("%1: items after the first %2").arg(where).arg(cap),
+                 tr("%1 items, more than %2").arg(n).arg(cap));
+            return cap;
+        }
+        return n;
+    }
+
+    bool subWindow(const StoredItem& item, const QString& layoutWhere, SavedSubWindow* out)
+    {
+        if (!name(item, layoutWhere, WorkspaceItem::ITEM_SUBWINDOW, &out->name)) {
+            return false;
+        }
+        const QString where = layoutWhere + QLatin1Char('/') + out->name;
+        if (!records(item, where, &out->properties)) {
+            return false;
+        }
+        for (const char* key : {"x", "y", "width", "height"}) {
+            const QString k = QLatin1String(key);
+            if (!out->properties.contains(k)) {
+                continue;
+            }
+            bool ok = false;
+            const int v = out->properties.value(k).toInt(&ok);
+            const int low = (k == QLatin1String("x") || k == QLatin1String("y")) ? -kMaxCoordinate : 0;
+            if (!ok || v < low || v > kMaxCoordinate) {
+                skip(where, tr("\"%1\" is not an integer from %2 to %3").arg(k).arg(low).arg(kMaxCoordinate));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool channel(const StoredItem& item, const QString& graphWhere, SavedChannel* out)
+    {
+        if (!name(item, graphWhere, WorkspaceItem::ITEM_GRAPH_CHANNEL, &out->name)) {
+            return false;
+        }
+        const QString where = graphWhere + QLatin1Char('/') + out->name;
+        PropertyTexts all;
+        if (!records(item, where, &all)) {
+            return false;
+        }
+        out->path = all.take(QLatin1String(kPath));
+        if (out->path.isEmpty()) {
+            return lacks(where, kPath, tr("no \"path\""));
+        }
+        const QString message = all.take(QLatin1String(kMessage));
+        const QString signal = all.take(QLatin1String(kSignal));
+        if (KWTR_MessageManager::isAn_KWTR_Channel(out->path)) {
+            if (KWTR_MessageManager::getSignalFromString(signal) == KWTR_SIG_NONE) {
+                return lacks(where, kSignal, tr("no known \"KWTR_Signal\""));
+            }
+            if (!messageNames().contains(message)) {
+                return lacks(where, kMessage, tr("no known \"KWTR_Message\""));
+            }
+            out->message = message;
+            out->signal = signal;
+        }
+        out->info = all;
+        return true;
+    }
+
+    bool graph(const StoredItem& item, SavedGraph* out)
+    {
+        if (!name(item, QLatin1String(kGraphs), WorkspaceItem::ITEM_GRAPH, &out->name)) {
+            return false;
+        }
+        const QString where = QLatin1String(kGraphs) + QLatin1Char('/') + out->name;
+        if (!records(item, where, &out->properties)) {
+            return false;
+        }
+        out->type = out->properties.take(QLatin1String(kType));
+        if (out->type.isEmpty() || !m_isKnownType || !m_isKnownType(out->type)) {
+            return lacks(where, kType, tr("\"type\" names no gadget kind"));
+        }
+        const int n = capped(item, where, kMaxChannels);
+        for (int i = 0; i < n; ++i) {
+            SavedChannel c;
+            if (channel(item.children.at(i), where, &c)) {
+                out->channels.append(c);
+            }
+        }
+        return true;
+    }
+
+private:
+    // Leaves out an item that lacks a record the item needs; a record left
+    // out as bad has had its message.
+    bool lacks(const QString& where, const char* key, const QString& why)
+    {
+        if (!m_badKeys.contains(QLatin1String(key))) {
+            skip(where, why);
+        }
+        return false;
+    }
+
+    TypeCheck m_isKnownType;
+    QStringList* m_messages;
+    QSet<QString> m_badKeys; // keys of the records last read that were left out
+};
+
+// --- writing -------------------------------------------------------------------
+
+class Writer {
+public:
+    explicit Writer(QStringList* errors) : m_errors(errors) {}
+
+    void fail(const char* text)
+    {
+        note(text);
+        m_ok = false;
+    }
+    void note(const char* text)
+    {
+        if (m_errors != nullptr) {
+            m_errors->append(tr(text));
+        }
+    }
+    bool ok() const { return m_ok; }
+
+    // The named child of `parent`, made with `subtype` when it is missing.
+    template <class Parent>
+    static fwkArchiveHierarchicalItemImpl* child(Parent* parent, const QString& name, int subtype)
+    {
+        if (parent == nullptr || name.isEmpty()) {
+            return nullptr;
+        }
+        const QByteArray n = FwkText::toFwk(name);
+        fwkArchiveHierarchicalItemImpl* item = parent->getHierarchicalItem(n.constData());
+        return item != nullptr ? item : parent->createHierarchicalItem(n.constData(), subtype);
+    }
+
+    // Writes each entry as a text record: an existing key is replaced in
+    // place, any other appended.
+    static bool setRecords(fwkArchiveHierarchicalItemImpl* item, const PropertyTexts& texts)
+    {
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+            if (!setRecord(item, it.key(), it.value())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static bool setRecord(fwkArchiveHierarchicalItemImpl* item, const QString& key, const QString& text)
+    {
+        const QByteArray k = FwkText::toFwk(key);
+        const QByteArray v = FwkText::toFwk(text);
+        const fwkVariant value(fwkTYPE_CHAR, v.constData(), static_cast<unsigned long>(v.size()) + 1);
+        if (k.isEmpty()) {
+            return false;
+        }
+        return (item->hasRecord(k.constData()) ? item->setRecord(k.constData(), &value)
+                                               : item->createRecord(k.constData(), &value)) == fwkOK;
+    }
+
+    void graph(fwkArchiveHierarchicalItemImpl* graphs, const SavedGraph& g,
+               const QHash<QString, WorkspaceItem*>& nodes)
+    {
+        fwkArchiveHierarchicalItemImpl* item = child(graphs, g.name, WorkspaceItem::ITEM_GRAPH);
+        if (item == nullptr) {
+            fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get graph item"));
+            return;
+        }
+        if (!setRecord(item, QLatin1String(kType), g.type)) {
+            note(QT_TRANSLATE_NOOP("LayoutStore", "Unable to set/create record layout/subWindow/type"));
+        }
+        if (!setRecords(item, g.properties)) {
+            fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to save gadget properties"));
+        }
+        for (const SavedChannel& c : g.channels) {
+            if (!nodes.contains(c.path)) {
+                note(QT_TRANSLATE_NOOP("LayoutStore", "Invalid channel path"));
+                continue;
+            }
+            fwkArchiveHierarchicalItemImpl* ch = child(item, c.name, WorkspaceItem::ITEM_GRAPH_CHANNEL);
+            if (ch == nullptr) {
+                fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get graph item"));
+                continue;
+            }
+            if (!setRecord(ch, QLatin1String(kPath), c.path)) {
+                note(QT_TRANSLATE_NOOP("LayoutStore", "unable to create the record: path"));
+            }
+            if (KWTR_MessageManager::isAn_KWTR_Channel(c.path)) {
+                if (!setRecord(ch, QLatin1String(kMessage), c.message)) {
+                    note(QT_TRANSLATE_NOOP("LayoutStore", "unable to create the record: KWTR_Message"));
+                }
+                if (!setRecord(ch, QLatin1String(kSignal), c.signal)) {
+                    note(QT_TRANSLATE_NOOP("LayoutStore", "unable to create the record: KWTR_Signal"));
+                }
+            }
+            if (!setRecords(ch, c.info)) {
+                fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to save channel properties"));
+            }
+        }
+    }
+
+    void layouts(fwkArchiveHierarchicalItemImpl* root, const LayoutArrangement& a)
+    {
+        if (!setRecords(root, a.managerProperties)) {
+            fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to save layout manager properties"));
+        }
+        for (const SavedLayout& layout : a.layouts) {
+            fwkArchiveHierarchicalItemImpl* item = child(root, layout.name, WorkspaceItem::ITEM_LAYOUT);
+            if (item == nullptr) {
+                fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get Layout Item"));
+                continue;
+            }
+            for (const SavedSubWindow& w : layout.subWindows) {
+                fwkArchiveHierarchicalItemImpl* sub = child(item, w.name, WorkspaceItem::ITEM_SUBWINDOW);
+                if (sub == nullptr) {
+                    fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get graph layout item reference"));
+                } else if (!setRecords(sub, w.properties)) {
+                    fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to save graph properties"));
+                }
+            }
+        }
+    }
+
+private:
+    QStringList* m_errors;
+    bool m_ok = true;
+};
+
+// A live, empty item under a side name: whatever a failed save left there
+// is removed first (its group is used again).
+fwkArchiveHierarchicalItemImpl* freshSideItem(fwkArchiveGroupImpl* root, const char* name, int subtype)
+{
+    if (root->getHierarchicalItem(name) != nullptr && root->removeHierarchicalItem(name) != fwkOK) {
+        return nullptr;
+    }
+    return root->createHierarchicalItem(name, subtype);
+}
+
+// Moves the trees written under the side names to the live names. The trees
+// they replace go aside first and are removed only when every move is done;
+// a failing move undoes those before it, so the file keeps one arrangement.
+bool swapIn(fwkArchiveGroupImpl* root)
+{
+    struct Move {
+        const char* from;
+        const char* to;
+    };
+    QList<Move> moves;
+    for (const Move& m : {Move{kGraphs, kGraphsOld}, Move{kLayouts, kLayoutsOld}}) {
+        if (root->getHierarchicalItem(m.from) != nullptr) {
+            moves.append(m);
+        }
+    }
+    const QList<Move> aside = moves;
+    moves.append(Move{kGraphsNew, kGraphs});
+    moves.append(Move{kLayoutsNew, kLayouts});
+    for (int i = 0; i < moves.size(); ++i) {
+        if (root->renameHierarchicalItem(moves[i].from, moves[i].to) != fwkOK) {
+            for (int j = i - 1; j >= 0; --j) {
+                root->renameHierarchicalItem(moves[j].to, moves[j].from);
+            }
+            return false;
+        }
+    }
+    // The replaced trees take the side names, whose groups the next save
+    // uses again, so the file does not grow from save to save.
+    for (const Move& m : aside) {
+        const char* side = m.from == kGraphs ? kGraphsNew : kLayoutsNew;
+        if (root->renameHierarchicalItem(m.to, side) == fwkOK) {
+            root->removeHierarchicalItem(side);
+        }
+    }
+    return true;
+}
+
+QString pathOf(const fwkArchiveItemImpl* item)
+{
+    fwkPath path("", "::");
+    return FwkText::fromFwk(item->getPath(&path));
+}
+
+} // namespace
+
+TypeCheck typeIn(const QStringList& registeredTypes)
+{
+    const QSet<QString> set(registeredTypes.cbegin(), registeredTypes.cend());
+    return [set](const QString& type) { return set.contains(type); };
+}
+
+StoredItem storedItem(fwkArchiveHierarchicalItemImpl* item)
+{
+    // Two levels below the tree items hold everything that is read.
+    std::function<StoredItem(fwkArchiveHierarchicalItemImpl*, int)> node =
+        [&node](fwkArchiveHierarchicalItemImpl* it, int depth) {
+            StoredItem out;
+            out.name = QByteArray(it->getName() != nullptr ? it->getName() : "");
+            out.subtype = it->getSubtype();
+            out.records = it->getRecords();
+            fwkList<fwkArchiveHierarchicalItemImpl*> children;
+            if (depth < 2 && it->getHierarchicalItems(&children) != nullptr) {
+                for (int i = 0; i < children.count(); ++i) {
+                    if (children.at(i)->getState() == kLiveState) {
+                        out.children.append(node(children.at(i), depth + 1));
+                    }
+                }
+            }
+            return out;
+        };
+    return node(item, 0);
+}
+
+LayoutArrangement readItems(const StoredItem* layouts, const StoredItem* graphs, const TypeCheck& isKnownType,
+                            QStringList* messages)
+{
+    Reader reader(isKnownType, messages);
+    LayoutArrangement a;
+    a.hasLayouts = layouts != nullptr;
+    a.hasGraphs = graphs != nullptr;
+    if (layouts == nullptr || graphs == nullptr) {
+        return a;
+    }
+    // Graphs first: a sub-window whose graph was left out goes with it.
+    QSet<QString> rejected;
+    const int nGraphs = reader.capped(*graphs, QLatin1String(kGraphs), kMaxGraphs);
+    for (int i = 0; i < nGraphs; ++i) {
+        SavedGraph g;
+        if (reader.graph(graphs->children.at(i), &g)) {
+            a.graphs.append(g);
+        } else {
+            rejected.insert(QString::fromUtf8(graphs->children.at(i).name));
+        }
+    }
+    if (!reader.records(*layouts, QLatin1String(kLayouts), &a.managerProperties)) {
+        a.managerProperties.clear();
+    }
+    const int nLayouts = reader.capped(*layouts, QLatin1String(kLayouts), kMaxLayouts);
+    for (int i = 0; i < nLayouts; ++i) {
+        const StoredItem& item = layouts->children.at(i);
+        SavedLayout layout;
+        if (!reader.name(item, QLatin1String(kLayouts), WorkspaceItem::ITEM_LAYOUT, &layout.name)) {
+            continue;
+        }
+        const QString where = QLatin1String(kLayouts) + QLatin1Char('/') + layout.name;
+        const int n = reader.capped(item, where, kMaxSubWindows);
+        for (int j = 0; j < n; ++j) {
+            SavedSubWindow w;
+            if (reader.subWindow(item.children.at(j), where, &w) && !rejected.contains(w.name)) {
+                layout.subWindows.append(w);
+            }
+        }
+        a.layouts.append(layout);
+    }
+    return a;
+}
+
+bool readGraphItem(const StoredItem& graphItem, const TypeCheck& isKnownType, SavedGraph* graph,
+                   QStringList* messages)
+{
+    Reader reader(isKnownType, messages);
+    SavedGraph g;
+    if (!reader.graph(graphItem, &g)) {
+        return false;
+    }
+    *graph = g;
+    return true;
+}
+
+namespace {
+
+// The user-section root; null with the text of what is missing in `fault`
+// (`notOpen` for a closed workspace).
+fwkArchiveGroupImpl* userRoot(const fwkWorkspaceManagerImpl* workspace, const char* notOpen,
+                              const char** fault)
+{
+    fwkArchiveGroupImpl* root = nullptr;
+    if (workspace == nullptr) {
+        *fault = QT_TRANSLATE_NOOP("LayoutStore", "Unable to get workspace reference");
+    } else if (!workspace->isOpen()) {
+        *fault = notOpen;
+    } else if ((root = workspace->getRootItem(USER_ARCHIVE)) == nullptr) {
+        *fault = QT_TRANSLATE_NOOP("LayoutStore", "Unable to get user data item");
+    }
+    return root;
+}
+
+const fwkArchiveGroupImpl* rootToRead(const fwkWorkspaceManagerImpl* workspace, QStringList* messages)
+{
+    const char* fault = nullptr;
+    const fwkArchiveGroupImpl* root =
+        userRoot(workspace, QT_TRANSLATE_NOOP("LayoutStore", "No workspace loaded"), &fault);
+    if (root == nullptr && messages != nullptr) {
+        messages->append(tr(fault));
+    }
+    return root;
+}
+
+fwkArchiveHierarchicalItemImpl* liveChild(const fwkArchiveItemImpl* owner, const char* name)
+{
+    fwkArchiveHierarchicalItemImpl* item = fwkArchiveHierarchicalItemImpl::childOf(owner, name);
+    return item != nullptr && item->getState() == kLiveState ? item : nullptr;
+}
+
+} // namespace
+
+LayoutArrangement read(const fwkWorkspaceManagerImpl* workspace, const TypeCheck& isKnownType,
+                       QStringList* messages)
+{
+    const fwkArchiveGroupImpl* root = rootToRead(workspace, messages);
+    if (root == nullptr) {
+        return LayoutArrangement();
+    }
+    fwkArchiveHierarchicalItemImpl* layouts = liveChild(root, kLayouts);
+    fwkArchiveHierarchicalItemImpl* graphs = liveChild(root, kGraphs);
+    if (layouts == nullptr || graphs == nullptr) {
+        LayoutArrangement a;
+        a.hasLayouts = layouts != nullptr;
+        a.hasGraphs = graphs != nullptr;
+        return a;
+    }
+    const StoredItem l = storedItem(layouts);
+    const StoredItem g = storedItem(graphs);
+    return readItems(&l, &g, isKnownType, messages);
+}
+
+bool readGraph(const fwkWorkspaceManagerImpl* workspace, const QString& graphPath,
+               const TypeCheck& isKnownType, SavedGraph* graph, QStringList* messages)
+{
+    const fwkArchiveGroupImpl* root = rootToRead(workspace, messages);
+    if (root == nullptr) {
+        return false;
+    }
+    const QString prefix = pathOf(root) + QLatin1String("::") + QLatin1String(kGraphs) + QLatin1String("::");
+    fwkArchiveHierarchicalItemImpl* graphs = liveChild(root, kGraphs);
+    fwkArchiveHierarchicalItemImpl* item = nullptr;
+    if (graphs != nullptr && graphPath.startsWith(prefix)) {
+        item = liveChild(graphs, FwkText::toFwk(graphPath.mid(prefix.size())).constData());
+    }
+    if (item == nullptr) {
+        if (messages != nullptr) {
+            messages->append(tr("No saved graph at %1").arg(graphPath));
+        }
+        return false;
+    }
+    const StoredItem stored = storedItem(item);
+    return readGraphItem(stored, isKnownType, graph, messages);
+}
+
+QHash<QString, WorkspaceItem*> nodesByPath(const WorkspaceDataModel* model)
+{
+    QHash<QString, WorkspaceItem*> out;
+    if (model == nullptr) {
+        return out;
+    }
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        const int rows = model->rowCount(parent);
+        for (int i = 0; i < rows; ++i) {
+            const QModelIndex index = model->index(i, 0, parent);
+            auto* node = static_cast<WorkspaceItem*>(static_cast<TreeItem*>(index.internalPointer()));
+            if (node != nullptr && !out.contains(node->getPath())) { // the first in pre-order, as matchPath
+                out.insert(node->getPath(), node);
+            }
+            walk(index);
+        }
+    };
+    walk(QModelIndex());
+    return out;
+}
+
+bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStringList* errors)
+{
+    Writer writer(errors);
+    if (model == nullptr) {
+        writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "No model set"));
+        return false;
+    }
+    const char* fault = nullptr;
+    fwkArchiveGroupImpl* root =
+        userRoot(model->getWksRef(), QT_TRANSLATE_NOOP("LayoutStore", "No workspace open"), &fault);
+    if (root == nullptr) {
+        writer.fail(fault);
+        return false;
+    }
+    const QHash<QString, WorkspaceItem*> nodes = nodesByPath(model);
+
+    // Every write below reaches the file with one flush, when the batch ends.
+    fwkArchiveDefineSession batch(root);
+    fwkArchiveHierarchicalItemImpl* graphs = freshSideItem(root, kGraphsNew, WorkspaceItem::ITEM_GRAPHS);
+    fwkArchiveHierarchicalItemImpl* layouts = freshSideItem(root, kLayoutsNew, WorkspaceItem::ITEM_LAYOUTS);
+    if (layouts == nullptr) {
+        writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get Layout Info Item"));
+    } else if (graphs == nullptr) {
+        writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get Graph Info Item"));
+    } else {
+        writer.layouts(layouts, arrangement);
+        for (const SavedGraph& g : arrangement.graphs) {
+            writer.graph(graphs, g, nodes);
+        }
+    }
+    // On failure the side trees stay for the next save to clear.
+    const bool swapped = writer.ok() && swapIn(root);
+    if (writer.ok() && !swapped) {
+        writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to replace the saved layouts"));
+    }
+    if (batch.end() != fwkOK) {
+        writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to write the workspace file"));
+    }
+    if (swapped) {
+        const QString rootPath = pathOf(root);
+        model->reloadHierarchicalItem(rootPath, QLatin1String(kGraphs));
+        model->reloadHierarchicalItem(rootPath, QLatin1String(kLayouts));
+    }
+    return writer.ok();
+}
+
+} // namespace LayoutStore

@@ -1,0 +1,50 @@
+// The "CSV Import Options" dialog: how one CSV file is read before it is
+// imported (heading line, separator, time-stamp column or sample rate, time
+// scale, element type), with the first lines of the file as a preview and its
+// columns, named from the first line, offered as time-stamp columns.
+#ifndef GMLX_CSV_IMPORT_OPT_H
+#define GMLX_CSV_IMPORT_OPT_H
+
+#include "fwkDefs.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+
+class CsvImportOpt : public QDialog {
+    Q_OBJECT
+
+public:
+    // Bytes of a line the preview reads at most: a file without line breaks
+    // is not read whole.
+    static constexpr qint64 PREVIEW_LINE_BYTES = 64 * 1024;
+
+    CsvImportOpt(const QString& fileName, QWidget* parent = nullptr);
+
+    bool hasHeading() const;
+    QString getSeparator() const;
+    double getRate() const;
+    double getTimeScale() const;
+    fwkTYPE getFieldsType() const;
+    // -1 for "Not present", else the 0-based column.
+    int getTimestampColumn() const;
+
+public slots:
+    void fillTimestampCombo();
+    void updateRateSpinBox(QString activated);
+
+private:
+    QString headingLine;
+    QCheckBox* m_heading;
+    QLineEdit* m_separator;
+    QComboBox* m_dataType;
+    QComboBox* m_timestampColumn;
+    QDoubleSpinBox* m_rate;
+    QDoubleSpinBox* m_timeScale;
+};
+
+#endif

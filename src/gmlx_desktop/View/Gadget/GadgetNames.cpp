@@ -1,0 +1,41 @@
+#include "View/Gadget/GadgetNames.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+// Sub-windows the layout code makes for itself.
+const QStringList kInternalSubWindowTitles = {QStringLiteral("__Brumo2"), QStringLiteral("__Brumo__")};
+
+} // namespace
+
+namespace GadgetNames {
+
+QString lapSuffix()
+{
+    return QCoreApplication::translate("GraphicArea", " - [LAP]");
+}
+
+QString withoutLapSuffix(const QString& title)
+{
+    QString name = title;
+    return name.remove(lapSuffix());
+}
+
+bool isStorableName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1String("::"));
+}
+
+QString pathSeparatorMessage()
+{
+    return QCoreApplication::translate("Gadget", "A name may not contain \"::\", enter a different name");
+}
+
+bool isInternalSubWindowTitle(const QString& title)
+{
+    return kInternalSubWindowTitles.contains(title);
+}
+
+} // namespace GadgetNames

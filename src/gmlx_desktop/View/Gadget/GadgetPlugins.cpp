@@ -1,0 +1,94 @@
+#include "View/Gadget/GadgetPlugins.h"
+
+#include "View/Gadget/CustomGadgetInterface.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QObject>
+
+namespace {
+
+struct Registry {
+    QHash<QString, GadgetPlugins::Factory> factories;
+    // Names outside the built-in table, in registration order.
+    QStringList others;
+};
+
+Registry& registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+} // namespace
+
+namespace GadgetPlugins {
+
+const QStringList& builtInClassNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Plot1D"),
+        QStringLiteral("ScatterPlot"),
+        QStringLiteral("MapWidget"),
+        QStringLiteral("Widget_SpeedGearOrvane"),
+        QStringLiteral("GWidget"),
+        QStringLiteral("Widget_rpmOrvane"),
+        QStringLiteral("DiffTimePlot"),
+        QStringLiteral("Widget_powerOrvane"),
+        QStringLiteral("Widget_steeringOrvane"),
+        QStringLiteral("Widget_pitchOrvane"),
+        QStringLiteral("Widget_rollOrvane"),
+        QStringLiteral("widget_suspensionOrvane"),
+        QStringLiteral("VideoWidget"),
+        QStringLiteral("VideoWidgetOverlay"),
+        QStringLiteral("TrackWidgetWindow"),
+        QStringLiteral("ColorTrackWidget"),
+    };
+    return names;
+}
+
+bool registerFactory(const QString& className, Factory factory)
+{
+    if (className.isEmpty() || !factory)
+        return false;
+    Registry& r = registry();
+    if (!builtInClassNames().contains(className) && !r.factories.contains(className))
+        r.others.append(className);
+    r.factories.insert(className, std::move(factory));
+    return true;
+}
+
+bool unregisterFactory(const QString& className)
+{
+    Registry& r = registry();
+    r.others.removeOne(className);
+    return r.factories.remove(className) > 0;
+}
+
+QStringList registeredClassNames()
+{
+    const Registry& r = registry();
+    QStringList names;
+    for (const QString& name : builtInClassNames()) {
+        if (r.factories.contains(name))
+            names.append(name);
+    }
+    return names + r.others;
+}
+
+QList<QObject*> createPlugins(QObject* parent, WorkspaceDataModel* model)
+{
+    QList<QObject*> plugins;
+    for (const QString& name : registeredClassNames()) {
+        QObject* plugin = registry().factories.value(name)(parent, model);
+        if (qobject_cast<CustomGadgetInterface*>(plugin) == nullptr) {
+            qDebug() << "GadgetPlugins::createPlugins - no gadget plug-in made for" << name;
+            delete plugin;
+            continue;
+        }
+        plugins.append(plugin);
+    }
+    return plugins;
+}
+
+} // namespace GadgetPlugins

@@ -1,0 +1,424 @@
+#include "View/Gadget/GraphicArea.h"
+
+#include "Model/WorkspaceChannel.h"
+#include "Model/WorkspaceItem.h"
+#include "View/ExplorerDrop.h"
+#include "View/Gadget/AbstractGadget.h"
+#include "View/Gadget/GadgetNames.h"
+#include "View/Gadget/GraphicSubWindow.h"
+#include "View/KWTR_MessageManager.h"
+#include "fwkArchiveImpl.h"
+
+#include <QDebug>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QWheelEvent>
+
+namespace {
+
+// Instrument gadgets whose window cannot be maximised and whose title gets
+// the lap suffix when added.
+const char* const kLapInstruments[] = {"Widget_Car_Status",  "GWidget",
+                                       "Widget_rpmOrvane",   "Widget_SpeedGearOrvane",
+                                       "Widget_pitchOrvane", "Widget_powerOrvane",
+                                       "Widget_rollOrvane",  "Widget_steeringOrvane"};
+
+// Those that get the reduced frame back when the frames are shown again.
+const char* const kFixedFrameInstruments[] = {"Widget_Car_Status",      "GWidget",         "Widget_rpmOrvane",
+                                              "Widget_SpeedGearOrvane", "Widget_Trimdial", "Widget_VPI"};
+
+const Qt::WindowFlags kReducedFrame =
+    Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+template <size_t N> bool inheritsAny(const QObject* object, const char* const (&classNames)[N])
+{
+    for (const char* name : classNames) {
+        if (object->inherits(name))
+            return true;
+    }
+    return false;
+}
+
+// Takes the maximise entry out of a sub-window's system menu.
+void removeMaximiseEntry(QMdiSubWindow* window)
+{
+    QMenu* menu = window->systemMenu();
+    if (menu != nullptr && menu->actions().size() > 4)
+        menu->removeAction(menu->actions().at(4));
+}
+
+} // namespace
+
+GraphicArea::GraphicArea(const QString& name, QWidget* manager)
+    : QMdiArea(manager), m_name(name), m_manager(manager), m_host(dynamic_cast<LayoutHost*>(manager))
+{
+    setBackground(QBrush(Qt::black));
+    for (int slot = 0; slot < 2; ++slot) {
+        Slot& s = m_slots[slot];
+        s.open = false;
+        if (m_host != nullptr && m_host->currentLapFilter(slot, &s.filter)) {
+            s.visualBegin = s.filter.timeBegin;
+            s.visualEnd = s.filter.timeEnd;
+        }
+    }
+    setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    setAcceptDrops(true);
+    setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSubWindowFrameVisible(true);
+}
+
+GraphicArea::~GraphicArea() = default;
+
+void GraphicArea::setName(const QString& name)
+{
+    m_name = name;
+}
+
+QString GraphicArea::getName() const
+{
+    return m_name;
+}
+
+Qt::WindowFlags GraphicArea::subWindowFlags() const
+{
+    if (!m_frameVisible)
+        return Qt::SubWindow | Qt::FramelessWindowHint;
+    return Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+}
+
+void GraphicArea::setSubWindowFrameVisible(bool visible)
+{
+    if (visible == m_frameVisible)
+        return;
+    m_frameVisible = visible;
+    const Qt::WindowFlags flags = subWindowFlags();
+    const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::StackingOrder);
+    bool anyMaximised = false;
+    for (const QMdiSubWindow* window : windows)
+        anyMaximised = anyMaximised || window->isMaximized();
+
+    for (QMdiSubWindow* window : windows) {
+        window->setWindowFlags(flags);
+        // Setting the flags hides the window; a state change shows it again
+        // with the new frame.
+        const Qt::WindowStates state = window->windowState();
+        if (!anyMaximised) {
+            window->setWindowState(state == Qt::WindowMinimized ? Qt::WindowNoState : Qt::WindowMinimized);
+            window->setWindowState(state);
+        } else if (window->isMaximized()) {
+            window->setWindowState(Qt::WindowNoState);
+            window->setWindowState(state);
+        }
+        QWidget* gadget = window->widget();
+        if (visible && gadget != nullptr && inheritsAny(gadget, kFixedFrameInstruments)) {
+            removeMaximiseEntry(window);
+            window->setWindowFlags(kReducedFrame);
+            window->hide();
+            window->show();
+        }
+    }
+}
+
+bool GraphicArea::isSubWindowFrameVisible() const
+{
+    return m_frameVisible;
+}
+
+int GraphicArea::dataSetType() const
+{
+    return m_host != nullptr ? m_host->currentDataSetType() : 0;
+}
+
+void GraphicArea::addGadget(AbstractGadget* gadget, const QIcon& icon, bool inSubWindow)
+{
+    Q_UNUSED(icon)
+    auto* widget = dynamic_cast<QWidget*>(gadget);
+    if (widget == nullptr)
+        return;
+    for (int slot = 0; slot < 2; ++slot) {
+        const Slot& s = m_slots[slot];
+        gadget->archiveStatusUpdate(s.open, slot, s.archiveName);
+        gadget->setFilterRange(s.filter.timeBegin, s.filter.timeEnd, slot);
+        gadget->setVisualRange(s.visualBegin, s.visualEnd, slot);
+    }
+
+    if (inSubWindow) {
+        auto* window = new GraphicSubWindow(this, subWindowFlags());
+        window->setWidget(widget);
+        window->setWindowIcon(QIcon(QStringLiteral(":images/empty.png")));
+        if (m_frameVisible && inheritsAny(widget, kLapInstruments)) {
+            removeMaximiseEntry(window);
+            window->setWindowFlags(kReducedFrame);
+            widget->setWindowTitle(widget->windowTitle() + GadgetNames::lapSuffix());
+        }
+        if (m_frameVisible && widget->inherits("TrackWidgetWindow"))
+            window->setWindowFlags(kReducedFrame);
+        if (m_frameVisible && (widget->inherits("DiffTimePlot") || widget->inherits("ScatterPlot")))
+            widget->setWindowTitle(widget->windowTitle() + GadgetNames::lapSuffix());
+        window->showMaximized();
+        window->showNormal();
+        if (widget->inherits("QwtPlotExt"))
+            window->resize(400, window->height());
+        if (m_manager != nullptr && m_manager->metaObject()->indexOfSlot("autoSaveLayout()") >= 0)
+            connect(window, SIGNAL(changed()), m_manager, SLOT(autoSaveLayout()));
+        const QSize size = window->size();
+        window->resize(size - QSize(1, 1));
+        window->resize(size);
+        if (m_frameVisible && widget->inherits("TrackWidgetWindow"))
+            window->setFixedSize(window->size());
+    }
+
+    widget->show();
+    gadget->updateTime(m_actualTime, false);
+
+    const QByteArray className = widget->metaObject()->className();
+    if (className == "Plot1D" || className == "ScatterPlot" || className == "DiffTimePlot")
+        connect(this, SIGNAL(enablePlotRenameMenu(bool)), widget, SLOT(enableGraphEditableMenu(bool)));
+
+    connect(this, SIGNAL(goToTime(double)), widget, SLOT(updateTime(double)));
+    connect(widget, SIGNAL(goToTime(double)), this, SLOT(updateTime(double)));
+    connect(this, SIGNAL(archiveStatusUpdate(bool, int, QString)), widget,
+            SLOT(archiveStatusUpdate(bool, int, QString)));
+    connect(this, SIGNAL(rangeChanged(uint32_t, uint32_t, int)), widget,
+            SLOT(setFilterRange(uint32_t, uint32_t, int)));
+    connect(widget, SIGNAL(visualRangeChanged(uint32_t, uint32_t, int)), this,
+            SLOT(setVisualRange(uint32_t, uint32_t, int)));
+    connect(this, SIGNAL(visualRangeChanged(uint32_t, uint32_t, int)), widget,
+            SLOT(setVisualRange(uint32_t, uint32_t, int)));
+
+    if (widget->inherits("VideoWidget")) {
+        connect(this, SIGNAL(closeVideoWidget()), widget, SLOT(close()));
+        connect(this, SIGNAL(archiveSelectSourceArchive(int)), widget, SLOT(selectSourceArchive(int)));
+        emit enablePlotRenameMenu(false);
+    }
+    if (widget->inherits("QwtPlotExt")) {
+        if (!widget->inherits("DiffTimePlot"))
+            connect(this, SIGNAL(archiveSelectSourceArchive(int)), widget, SLOT(selectSourceArchive(int)));
+        emit archiveSelectSourceArchive(dataSetType());
+    }
+    for (const char* kind : {"MapWidget", "ColorTrackWidget", "GWidget"}) {
+        if (widget->inherits(kind)) {
+            connect(this, SIGNAL(archiveSelectSourceArchive(int)), widget, SLOT(selectSourceArchive(int)));
+            connect(this, SIGNAL(updateOnLapChanged(uint32_t, uint32_t, int, int)), widget,
+                    SLOT(onUpdateOnLapChanged(uint32_t, uint32_t, int, int)));
+            emit archiveSelectSourceArchive(dataSetType());
+        }
+    }
+}
+
+bool GraphicArea::hasVideoWidget()
+{
+    return m_videoWidget;
+}
+
+void GraphicArea::getFilterParam(QString* eventNameBegin, QString* eventDataBegin, QString* eventNameEnd,
+                                 QString* eventDataEnd, uint32_t* timeBegin, uint32_t* timeEnd,
+                                 int archiveIndex, QString* groupPath) const
+{
+    if (!isSlot(archiveIndex))
+        return;
+    const LapFilter& f = m_slots[archiveIndex].filter;
+    *eventNameBegin = f.eventNameBegin;
+    *eventDataBegin = f.eventDataBegin;
+    *eventNameEnd = f.eventNameEnd;
+    *eventDataEnd = f.eventDataEnd;
+    *timeBegin = f.timeBegin;
+    *timeEnd = f.timeEnd;
+    *groupPath = f.groupPath;
+}
+
+void GraphicArea::getVisualRange(uint32_t* timeBegin, uint32_t* timeEnd, int archiveIndex) const
+{
+    if (!isSlot(archiveIndex))
+        return;
+    *timeBegin = m_slots[archiveIndex].visualBegin;
+    *timeEnd = m_slots[archiveIndex].visualEnd;
+}
+
+double GraphicArea::getActualTime() const
+{
+    return m_actualTime;
+}
+
+void GraphicArea::onCloseAllVideoWidget()
+{
+    emit closeVideoWidget();
+}
+
+void GraphicArea::fitToArea()
+{
+    const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
+    if (windows.size() <= 1) {
+        tileSubWindows();
+        return;
+    }
+    if (windows.first()->isMaximized())
+        return;
+    double left = windows.first()->x();
+    double top = windows.first()->y();
+    double right = left + windows.first()->width();
+    double bottom = top + windows.first()->height();
+    for (const QMdiSubWindow* window : windows) {
+        left = qMin(left, double(window->x()));
+        top = qMin(top, double(window->y()));
+        right = qMax(right, double(window->x() + window->width()));
+        bottom = qMax(bottom, double(window->y() + window->height()));
+    }
+    // Windows of no extent cannot be scaled to fill anything.
+    if (right - left <= 0.0 || bottom - top <= 0.0)
+        return;
+    const double sx = width() / (right - left);
+    const double sy = height() / (bottom - top);
+    for (QMdiSubWindow* window : windows) {
+        window->move(int((window->x() - left) * sx), int((window->y() - top) * sy));
+        window->resize(int(window->width() * sx), int(window->height() * sy));
+    }
+}
+
+void GraphicArea::tileVertically()
+{
+    const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
+    if (windows.size() <= 1) {
+        tileSubWindows();
+        return;
+    }
+    const int h = height() / windows.size();
+    for (int i = 0; i < windows.size(); ++i) {
+        windows.at(i)->resize(width(), h);
+        windows.at(i)->move(0, i * h);
+    }
+}
+
+void GraphicArea::stopPlaybackAndGo(double)
+{
+}
+
+void GraphicArea::updateTime(double time)
+{
+    if (!m_slots[0].open || time == m_actualTime)
+        return;
+    m_actualTime = time;
+    emit goToTime(time);
+}
+
+void GraphicArea::archiveStatusChange(bool isOpen, int archiveIndex, QString archiveName)
+{
+    if (!isSlot(archiveIndex))
+        return;
+    m_slots[archiveIndex].open = isOpen;
+    m_slots[archiveIndex].archiveName = archiveName;
+    emit archiveStatusUpdate(isOpen, archiveIndex, archiveName);
+    if (!isOpen)
+        setFilterRange(QString(), QString(), QString(), QString(), 0, 0, archiveIndex, QString());
+}
+
+void GraphicArea::setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex)
+{
+    if (!isSlot(archiveIndex))
+        return;
+    Slot& s = m_slots[archiveIndex];
+    if (s.visualBegin == timeBegin && s.visualEnd == timeEnd)
+        return;
+    s.visualBegin = timeBegin;
+    s.visualEnd = timeEnd;
+    emit visualRangeChanged(timeBegin, timeEnd, archiveIndex);
+}
+
+void GraphicArea::setFilterRange(QString eventNameBegin, QString eventDataBegin, QString eventNameEnd,
+                                 QString eventDataEnd, uint32_t timeBegin, uint32_t timeEnd, int archiveIndex,
+                                 QString groupPath)
+{
+    if (!isSlot(archiveIndex))
+        return;
+    const LapFilter filter{eventNameBegin, eventDataBegin, eventNameEnd, eventDataEnd,
+                           timeBegin,      timeEnd,        groupPath};
+    Slot& s = m_slots[archiveIndex];
+    if (s.filter == filter)
+        return;
+    s.filter = filter;
+    s.visualBegin = timeBegin;
+    s.visualEnd = timeEnd;
+    emit updateOnLapChanged(timeBegin, timeEnd, archiveIndex, dataSetType());
+    emit rangeChanged(timeBegin, timeEnd, archiveIndex);
+}
+
+void GraphicArea::wheelEvent(QWheelEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    for (const QMdiSubWindow* window : subWindowList(QMdiArea::CreationOrder)) {
+        const QWidget* gadget = window->widget();
+        if (gadget == nullptr || qstrcmp(gadget->metaObject()->className(), "MapWidget") != 0)
+            continue;
+        if (QRect(gadget->mapTo(viewport(), QPoint()), gadget->size()).contains(position)) {
+            qDebug() << "GraphicArea::wheelEvent - wheel event blocked because mouse is over MapWidget";
+            event->accept();
+            return;
+        }
+    }
+    QMdiArea::wheelEvent(event);
+}
+
+// Drops are taken only as the explorer's own payload from an explorer of this
+// process, its items resolved by path through that explorer's model.
+void GraphicArea::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (ExplorerDrop::isExplorerDrag(event))
+        event->acceptProposedAction();
+}
+
+void GraphicArea::dropEvent(QDropEvent* event)
+{
+    if (ExplorerDrop::isExplorerDrag(event))
+        dropItems(ExplorerDrop::items(event));
+}
+
+void GraphicArea::dropItems(const QList<WorkspaceItem*>& items)
+{
+    QList<WorkspaceChannel*> channels;
+    QList<WorkspaceItem*> graphs;
+    for (WorkspaceItem* item : items) {
+        if (item->getKind() == WorkspaceItem::ITEM_CHANNEL) {
+            if (auto* channel = qobject_cast<WorkspaceChannel*>(item))
+                channels.append(channel);
+        } else if (item->getKind() == WorkspaceItem::ITEM_GRAPH) {
+            graphs.append(item);
+        }
+    }
+    if (m_host == nullptr)
+        return;
+
+    if (channels.size() == 1 && KWTR_MessageManager::isAn_KWTR_Channel(channels.first()->getPath())) {
+        // A packed debug-message channel is plotted one signal per curve,
+        // which needs a plot that takes a pending signal.
+        qDebug() << "GraphicArea::dropEvent - no plot takes debug-message signals:"
+                 << channels.first()->getPath();
+        return;
+    }
+    if (channels.size() > 1) {
+        for (auto it = channels.begin(); it != channels.end();) {
+            const QString path = (*it)->getPath();
+            if (KWTR_MessageManager::isAn_KWTR_Channel(path)) {
+                qDebug() << "GraphicArea::dropEvent - removed the: " << path << " channel";
+                it = channels.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (!channels.isEmpty()) {
+        AbstractGadget* plot = m_host->newGadget(QStringLiteral("Plot1D"), QString(), false);
+        if (plot == nullptr) {
+            qDebug() << "GraphicArea::dropEvent - plot == NULL";
+            return;
+        }
+        plot->addChannelsToPlot(channels);
+    }
+    for (WorkspaceItem* graph : graphs) {
+        if (auto* info = dynamic_cast<fwkArchiveHierarchicalItemImpl*>(graph->fwkObjRef(true, 2)))
+            m_host->plotGraphWithGivenInfo(info, QString());
+    }
+}

@@ -1,0 +1,106 @@
+// The multi-document area of one layout tab. It keeps, per archive slot, the
+// archive state, the lap filter and the visible range, and the cursor time,
+// relays each to the gadgets it holds and takes their time clicks and zoom
+// changes back; every stage drops a value equal to the one it holds, which
+// ends the echoes of the two-way connections.
+#ifndef GMLX_GRAPHIC_AREA_H
+#define GMLX_GRAPHIC_AREA_H
+
+#include "View/Gadget/LayoutHost.h"
+
+#include <QIcon>
+#include <QMdiArea>
+#include <QString>
+
+#include <cstdint>
+
+class AbstractGadget;
+class WorkspaceItem;
+
+class GraphicArea : public QMdiArea {
+    Q_OBJECT
+    Q_PROPERTY(bool frameVisible READ isSubWindowFrameVisible WRITE setSubWindowFrameVisible)
+    Q_PROPERTY(double actualTime READ getActualTime WRITE updateTime)
+
+public:
+    // `manager` is the owning layout manager and the Qt parent; the area reads
+    // its current lap filters when it has a LayoutHost.
+    GraphicArea(const QString& name, QWidget* manager);
+    ~GraphicArea() override;
+
+    void setName(const QString& name);
+    QString getName() const;
+
+    void setSubWindowFrameVisible(bool visible);
+    bool isSubWindowFrameVisible() const;
+
+    // Adds a gadget made by the layout manager, inside a new sub-window when
+    // `inSubWindow`; a gadget that is no widget is not added. Every sub-window
+    // shows the same blank icon, whatever `icon` is.
+    void addGadget(AbstractGadget* gadget, const QIcon& icon, bool inSubWindow);
+
+    bool hasVideoWidget();
+
+    // The items of an explorer drop: the channels make a new plot, then each
+    // saved graph is re-created.
+    void dropItems(const QList<WorkspaceItem*>& items);
+
+    // Copies slot `archiveIndex`'s lap filter or visible range (0 or 1).
+    void getFilterParam(QString* eventNameBegin, QString* eventDataBegin, QString* eventNameEnd,
+                        QString* eventDataEnd, uint32_t* timeBegin, uint32_t* timeEnd, int archiveIndex,
+                        QString* groupPath) const;
+    void getVisualRange(uint32_t* timeBegin, uint32_t* timeEnd, int archiveIndex) const;
+    double getActualTime() const;
+
+signals:
+    void goToTime(double time);
+    void updateOnLapChanged(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex, int t_dataSet);
+    void rangeChanged(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
+    void visualRangeChanged(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
+    void archiveStatusUpdate(bool isOpen, int archiveIndex, QString archiveName);
+    void archiveSelectSourceArchive(int archiveIndex);
+    void closeVideoWidget();
+    void enablePlotRenameMenu(bool enable);
+
+public slots:
+    void onCloseAllVideoWidget();
+    // Scales the sub-windows' arrangement to fill the area.
+    void fitToArea();
+    // Stacks the sub-windows at full width, equal heights, creation order.
+    void tileVertically();
+    void stopPlaybackAndGo(double time);
+    void updateTime(double time);
+    void archiveStatusChange(bool isOpen, int archiveIndex, QString archiveName);
+    void setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
+    void setFilterRange(QString eventNameBegin, QString eventDataBegin, QString eventNameEnd,
+                        QString eventDataEnd, uint32_t timeBegin, uint32_t timeEnd, int archiveIndex,
+                        QString groupPath);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Slot {
+        bool open = false;
+        QString archiveName;
+        LapFilter filter;
+        uint32_t visualBegin = 0;
+        uint32_t visualEnd = 0;
+    };
+
+    static bool isSlot(int archiveIndex) { return archiveIndex == 0 || archiveIndex == 1; }
+    Qt::WindowFlags subWindowFlags() const;
+    int dataSetType() const;
+
+    double m_actualTime = -1.0;
+    QString m_name;
+    bool m_frameVisible = false;
+    QWidget* m_manager;
+    LayoutHost* m_host;
+    Slot m_slots[2];
+    bool m_videoWidget = false;
+};
+
+#endif

@@ -1,0 +1,129 @@
+#include "ImportTestSupport.h"
+#include "fwkCachedReader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class CachedReaderTest : public ArchiveTest {
+protected:
+    // Every line getString hands out, with the reader's end checked after.
+    Lines linesOf(const std::string& content, unsigned long cacheSize)
+    {
+        const std::string name = file("in.csv");
+        writeText(name, content);
+        fwkCachedReader reader(cacheSize);
+        EXPECT_EQ(0, reader.openFile(name.c_str()));
+        Lines lines;
+        while (!reader.isEOF()) {
+            const char* line = reader.getString();
+            if (line == nullptr) {
+                ADD_FAILURE() << "null line before the end";
+                break;
+            }
+            lines.push_back(line);
+        }
+        EXPECT_EQ(nullptr, reader.getString());
+        EXPECT_EQ(0, reader.closeFile());
+        return lines;
+    }
+};
+
+TEST_F(CachedReaderTest, LinesEndAtLineFeedsAcrossChunks)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        unsigned long cache;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"empty file", "", 16, {}},
+        {"CR LF", "a\r\nb", 16, {"a", "b"}},
+        {"lone CR dropped", "a\rb\n", 16, {"ab"}},
+        {"two line feeds", "\n\n", 16, {"", ""}},
+        {"line at a chunk boundary", "abc\ndef\n", 4, {"abc", "def"}},
+        {"line across a refill", "abcdefg\n", 4, {"abcdefg"}},
+        {"CR at a chunk end", "abc\r\ndef", 4, {"abc", "def"}},
+        {"long line, tiny cache", "0123456789abcdef;x\r\nz", 3, {"0123456789abcdef;x", "z"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.lines, linesOf(c.content, c.cache)) << c.what;
+    }
+}
+
+TEST_F(CachedReaderTest, BytesAndBlocksComeInFileOrder)
+{
+    const std::string name = file("in.bin");
+    writeText(name, "abcdefgh");
+    fwkCachedReader reader(4);
+    ASSERT_EQ(0, reader.openFile(name.c_str()));
+    EXPECT_EQ(8, reader.getFileSize());
+    std::string blocks;
+    std::vector<unsigned long> sizes;
+    for (int i = 0; i < 3; ++i) {
+        fwkArray<char>* block = reader.read(3);
+        ASSERT_NE(nullptr, block);
+        sizes.push_back(block->length());
+        blocks.append(block->get(0), block->length());
+    }
+    EXPECT_EQ((std::vector<unsigned long>{3, 3, 2}), sizes);
+    EXPECT_EQ("abcdefgh", blocks);
+    EXPECT_EQ(1, reader.isEOF());
+
+    ASSERT_EQ(0, reader.rewindFile());
+    std::string chars;
+    for (int i = 0; i < 8; ++i) {
+        chars.push_back(reader.getChar());
+    }
+    EXPECT_EQ("abcdefgh", chars);
+    StderrCapture err;
+    EXPECT_EQ(0, reader.getChar());
+    EXPECT_TRUE(hasRecord(err.text(), "Reached EOF"));
+}
+
+TEST_F(CachedReaderTest, RewindStartsAgainWithTheFirstLine)
+{
+    const std::string name = file("in.csv");
+    writeText(name, "first\nsecond\nthird\n");
+    fwkCachedReader reader(5);
+    ASSERT_EQ(0, reader.openFile(name.c_str()));
+    reader.getString();
+    reader.getString();
+    ASSERT_EQ(0, reader.rewindFile());
+    EXPECT_STREQ("first", reader.getString());
+}
+
+TEST_F(CachedReaderTest, StateErrorsAreRefusedWithoutLosingTheOpenFile)
+{
+    const std::string name = file("in.csv");
+    writeText(name, "a\n");
+    fwkCachedReader reader(16);
+    StderrCapture err;
+    EXPECT_EQ(17, reader.closeFile());
+    EXPECT_EQ(nullptr, reader.getString());
+    EXPECT_EQ(nullptr, reader.read(1));
+    EXPECT_EQ(17, reader.rewindFile());
+    EXPECT_EQ(1, reader.isEOF());
+    EXPECT_EQ(13, reader.openFile(file("missing.csv").c_str()));
+    ASSERT_EQ(0, reader.openFile(name.c_str()));
+    EXPECT_EQ(17, reader.openFile(name.c_str()));
+    EXPECT_STREQ("a", reader.getString());
+    const std::string log = err.text();
+    EXPECT_TRUE(hasRecord(log, "File already open")) << log;
+    EXPECT_TRUE(hasRecord(log, "File not open")) << log;
+}
+
+TEST_F(CachedReaderTest, ACacheOfZeroBytesEndsInsteadOfSpinning)
+{
+    const std::string name = file("in.csv");
+    writeText(name, "abc\n");
+    fwkCachedReader reader(0);
+    ASSERT_EQ(0, reader.openFile(name.c_str()));
+    StderrCapture err;
+    EXPECT_EQ(nullptr, reader.getString());
+}
+
+} // namespace
