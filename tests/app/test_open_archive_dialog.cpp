@@ -3,9 +3,9 @@
 // byte for byte as it was.
 #include "AppTestSupport.h"
 #include "GmlxResources.h"
+#include "RecordingSeam.h"
 #include "SessionArchives.h"
 #include "View/Sessions/OpenArchiveDialog.h"
-#include "View/Sessions/SessionPrompts.h"
 
 #include <QCryptographicHash>
 #include <QDialogButtonBox>
@@ -86,7 +86,7 @@ private:
     static int rowOf(const QTableWidget* table, const QString& fileName);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_messages;
+    std::unique_ptr<RecordingSeam> m_seam;
 };
 
 void TestOpenArchiveDialog::initTestCase()
@@ -100,14 +100,7 @@ void TestOpenArchiveDialog::init()
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("tracks/Circuit/sub")));
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("tracks/Empty")));
-    m_messages.clear();
-    SessionPrompts::setMessageAnswer([this](QMessageBox::Icon, const QString& title, const QString& text) {
-        m_messages << title + QLatin1Char('/') + text;
-    });
-    SessionPrompts::setDirectoryAnswer([](const QString&, const QString&) -> QString {
-        QTest::qFail("unexpected folder chooser", __FILE__, __LINE__);
-        return QString();
-    });
+    m_seam = std::make_unique<RecordingSeam>();
 
     const QVector<unsigned int> three{1000, 91000, 180500};
     const QString c = circuit() + QLatin1Char('/');
@@ -154,8 +147,7 @@ void TestOpenArchiveDialog::init()
 
 void TestOpenArchiveDialog::cleanup()
 {
-    SessionPrompts::setMessageAnswer({});
-    SessionPrompts::setDirectoryAnswer({});
+    m_seam.reset();
     if (m_dir != nullptr) {
         QFile::setPermissions(circuit() + "/r_read_only.hdf5", QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -412,7 +404,7 @@ void TestOpenArchiveDialog::sortedRowsSelectTheirArchive()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.getPathFileSelected(), circuit() + QStringLiteral("/G_UPPER.HDF5"));
     QCOMPARE(dialog.getTrackPathSelected(), m_dir->filePath(QStringLiteral("tracks")));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_seam->warnings.isEmpty());
     QCOMPARE(checksums(circuit()), before);
 }
 
@@ -424,7 +416,7 @@ void TestOpenArchiveDialog::unreadableRowRefusesOk()
     auto* table = dialog.findChild<QTableWidget*>();
 
     emit table->cellDoubleClicked(rowOf(table, QStringLiteral("x.hdf5")), 0);
-    QCOMPARE(m_messages, QStringList{"File Error/This file is not openable"});
+    QCOMPARE(m_seam->warnings, QStringList{"File Error/This file is not openable"});
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.getPathFileSelected(), circuit() + QStringLiteral("/x.hdf5"));
@@ -433,9 +425,9 @@ void TestOpenArchiveDialog::unreadableRowRefusesOk()
     if (QFileInfo(circuit() + QStringLiteral("/r_read_only.hdf5")).isWritable()) {
         QWARN("running with the right to write any file: the read-only refusal is not checked");
     } else {
-        m_messages.clear();
+        m_seam->warnings.clear();
         emit table->cellDoubleClicked(rowOf(table, QStringLiteral("r_read_only.hdf5")), 0);
-        QCOMPARE(m_messages, QStringList{"File Error/This file is not openable"});
+        QCOMPARE(m_seam->warnings, QStringList{"File Error/This file is not openable"});
     }
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(checksums(circuit()), before);
@@ -451,10 +443,10 @@ void TestOpenArchiveDialog::browseCancelAndChoose()
     QVERIFY(ok->isEnabled());
 
     QString askedAt;
-    SessionPrompts::setDirectoryAnswer([&askedAt](const QString&, const QString& folder) {
+    m_seam->folderAnswer = [&askedAt](const QString&, const QString& folder) {
         askedAt = folder;
         return QString();
-    });
+    };
     auto* browse = dialog.findChild<QPushButton*>();
     QCOMPARE(browse->text(), QStringLiteral("Browse"));
     browse->click();
@@ -464,7 +456,7 @@ void TestOpenArchiveDialog::browseCancelAndChoose()
     QCOMPARE(dialog.getTrackPathSelected(), m_dir->filePath(QStringLiteral("tracks")));
 
     // Choosing the circuit folder itself makes "sub" its only circuit.
-    SessionPrompts::setDirectoryAnswer([this](const QString&, const QString&) { return circuit(); });
+    m_seam->folderAnswer = [this](const QString&, const QString&) { return circuit(); };
     browse->click();
     QCOMPARE(dialog.getTrackPathSelected(), circuit());
     QCOMPARE(dialog.findChild<QLineEdit*>()->text(), circuit());

@@ -4,9 +4,9 @@
 #include "GmlxResources.h"
 #include "Model/SessionInfo.h"
 #include "Model/WorkspaceDataModel.h"
+#include "RecordingSeam.h"
 #include "SessionArchives.h"
 #include "View/Sessions/ReferenceLapSelector.h"
-#include "View/Sessions/SessionPrompts.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -35,7 +35,7 @@ private:
     static QTreeWidgetItem* archiveRow(QTreeWidget* tree, const QString& fileName);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_messages;
+    std::unique_ptr<RecordingSeam> m_seam;
 };
 
 void TestReferenceLapSelector::initTestCase()
@@ -48,12 +48,7 @@ void TestReferenceLapSelector::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Circuit/sub")));
-    m_messages.clear();
-    SessionPrompts::setMessageAnswer(
-        [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
-            QCOMPARE(icon, QMessageBox::Critical);
-            m_messages << title + QLatin1Char('/') + text;
-        });
+    m_seam = std::make_unique<RecordingSeam>();
 
     QVERIFY(SessionArchive()
                 .meteo(2)
@@ -82,7 +77,7 @@ void TestReferenceLapSelector::init()
 
 void TestReferenceLapSelector::cleanup()
 {
-    SessionPrompts::setMessageAnswer({});
+    m_seam.reset();
     m_dir.reset();
 }
 
@@ -192,9 +187,10 @@ void TestReferenceLapSelector::choices()
     emit tree->itemDoubleClicked(item, 0);
 
     QCOMPARE(selector.result(), int(accepted ? QDialog::Accepted : QDialog::Rejected));
-    QCOMPARE(m_messages.size(), errorBox ? 1 : 0);
+    QCOMPARE(m_seam->criticals.size(), errorBox ? 1 : 0);
+    QVERIFY(m_seam->warnings.isEmpty());
     if (errorBox) {
-        QCOMPARE(m_messages.first(),
+        QCOMPARE(m_seam->criticals.first(),
                  QStringLiteral("Error/Invalid lap. Please select a valid lap and retry"));
     }
     QCOMPARE(selector.getSelectedLap(), lap);

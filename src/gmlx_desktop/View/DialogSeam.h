@@ -21,8 +21,12 @@ public:
                                     const QString& filter);
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter);
+    // A folder chooser showing folders only; a null string on cancel.
+    virtual QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
     // A critical message box with one OK button.
     virtual void critical(QWidget* parent, const QString& title, const QString& text);
+    // A warning message box with one OK button.
+    virtual void warning(QWidget* parent, const QString& title, const QString& text);
 
     // The seam in use; never null.
     static DialogSeam* current();

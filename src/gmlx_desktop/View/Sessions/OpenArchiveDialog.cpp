@@ -1,7 +1,7 @@
 #include "View/Sessions/OpenArchiveDialog.h"
 
 #include "Model/SessionInfo.h"
-#include "View/Sessions/SessionPrompts.h"
+#include "View/DialogSeam.h"
 #include "View/Sessions/SessionStyle.h"
 
 #include <QApplication>
@@ -136,8 +136,8 @@ void OpenArchiveDialog::clearTable()
 
 void OpenArchiveDialog::buttonBrowse_clicked()
 {
-    const QString folder =
-        SessionPrompts::existingDirectory(this, tr("Select the tracks folder"), m_tracksFolder->text());
+    const QString folder = DialogSeam::current()->getExistingDirectory(this, tr("Select the tracks folder"),
+                                                                       m_tracksFolder->text());
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
     clearTable();
     if (!folder.isNull()) {
@@ -251,8 +251,7 @@ void OpenArchiveDialog::twArchive_cellDoubleClicked(int row, int column)
 void OpenArchiveDialog::button_ok()
 {
     if (!SessionInfo::isOpenable(m_selectedPath)) {
-        SessionPrompts::message(this, QMessageBox::Warning, tr("File Error"),
-                                tr("This file is not openable"));
+        DialogSeam::current()->warning(this, tr("File Error"), tr("This file is not openable"));
         return;
     }
     accept();

@@ -1,7 +1,7 @@
 #include "View/Sessions/ReferenceLapSelector.h"
 
 #include "Model/SessionInfo.h"
-#include "View/Sessions/SessionPrompts.h"
+#include "View/DialogSeam.h"
 #include "View/Sessions/SessionStyle.h"
 
 #include <QBrush>
@@ -180,7 +180,7 @@ bool ReferenceLapSelector::loadAttributes(const QString& path, int lap)
     // A row without a lap of its archive (no best lap, or none at all) is no
     // choice either, nor a lap that ends before it begins.
     if (lap < 1 || lap > summary.laps.size() || !summary.laps.at(lap - 1).counts()) {
-        SessionPrompts::message(this, QMessageBox::Critical, m_errorTitle, m_errorText);
+        DialogSeam::current()->critical(this, m_errorTitle, m_errorText);
         return false;
     }
     const SessionInfo::Lap& chosen = summary.laps.at(lap - 1);
