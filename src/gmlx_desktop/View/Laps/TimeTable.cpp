@@ -8,6 +8,8 @@
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 
+#include <utility>
+
 #include <QDebug>
 #include <QEvent>
 #include <QHeaderView>
@@ -130,13 +132,18 @@ void TimeTable::prepareSlot(int index)
 void TimeTable::releaseSlot(int index)
 {
     Slot& slot = m_slots[index];
-    for (fwkArchiveQueryImpl** query : {&slot.latQuery, &slot.lonQuery}) {
+    const std::pair<fwkArchiveQueryImpl**, WorkspaceChannel*> queries[] = {
+        {&slot.latQuery, slot.latCh.data()}, {&slot.lonQuery, slot.lonCh.data()}};
+    for (const auto& [query, channel] : queries) {
         if (*query == nullptr) {
             continue;
         }
-        // The manager outlives the model's nodes; it is gone only with the model.
-        if (m_model != nullptr) {
-            m_manager->remove(*query);
+        // The register must never hold a freed query. A node that is gone
+        // went with its workspace, whose closing already detached every
+        // query; the model itself may be gone while its nodes and manager
+        // still wait for deletion.
+        if (channel != nullptr) {
+            channel->removeQuery(*query);
         }
         delete *query;
         *query = nullptr;
