@@ -1097,6 +1097,17 @@ Do you want to continue ?</source>
     </message>
 </context>
 <context>
+    <name>PropertyEditor</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Properties editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SearchLineEdit</name>
     <message>
         <source>Search channel</source>

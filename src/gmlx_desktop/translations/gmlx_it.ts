@@ -1101,6 +1101,17 @@ Continuare?</translation>
     </message>
 </context>
 <context>
+    <name>PropertyEditor</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Properties editor</source>
+        <translation>Editor delle proprietà</translation>
+    </message>
+</context>
+<context>
     <name>SearchLineEdit</name>
     <message>
         <source>Search channel</source>
