@@ -225,6 +225,13 @@
     </message>
 </context>
 <context>
+    <name>InfoBar</name>
+    <message>
+        <source>Information Bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LayoutManager</name>
     <message>
         <source>Layout Manager</source>
