@@ -127,6 +127,9 @@ struct SyntheticSessionOptions {
     std::vector<unsigned int> lapInvalidMs;  // explicit "LAP_INVALID" times
     std::vector<double> markerFractions;     // sector markers as lap fractions
     std::vector<std::vector<unsigned int>> markerSplitsMs; // per lap: ms from its trigger to each marker
+
+    // Data of the first explicit "LAP_TRIGGER"; each next one counts on by 1.
+    unsigned long long lapTriggerFirstData = 0;
 };
 
 // Short sessions of `laps` laps of 20 s, lap 1 invalid when there are

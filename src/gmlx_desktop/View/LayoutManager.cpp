@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSignalMapper>
 #include <QToolBar>
 #include <QtMath>
@@ -114,6 +115,7 @@ LayoutManager::LayoutManager(WorkspaceDataModel* model, QWidget* parent)
     createLayoutToolBar();
     createCreatePlotToolBar();
     createCreatePlotMenu();
+    createPlaybackArea();
     connect(this, &QStackedWidget::currentChanged, this, &LayoutManager::onStackedWidgetCurrentChange);
     createLayout(QStringLiteral("Workspace"));
 
@@ -139,6 +141,17 @@ void LayoutManager::createSelectionWindow()
     m_selectionPage->setPalette(palette);
     m_selectionPage->setLayout(new QGridLayout);
     addWidget(m_selectionPage);
+}
+
+void LayoutManager::createPlaybackArea()
+{
+    m_playbackArea = new PlaybackArea(m_model, this);
+    connect(m_playbackArea, &PlaybackArea::leftLayoutSelected, this, &LayoutManager::decreaseSelectedLayout);
+    connect(m_playbackArea, &PlaybackArea::rightLayoutSelected, this, &LayoutManager::increaseSelectedLayout);
+    connect(this, &LayoutManager::goToTime, m_playbackArea, &PlaybackArea::updateTime);
+    connect(m_playbackArea, &PlaybackArea::goToTime, this, &LayoutManager::updateTime);
+    connect(m_playbackArea, &PlaybackArea::lapChanged, this, &LayoutManager::setFilterRange);
+    connect(this, &LayoutManager::lapChanged, m_playbackArea, &PlaybackArea::lapChangedSlot);
 }
 
 void LayoutManager::createTabLayoutWidget()
@@ -624,15 +637,85 @@ void LayoutManager::showLayout(QWidget* graphLayout)
 void LayoutManager::increaseSelectedLayout()
 {
     const int count = m_tabWidget->count();
-    if (count > 0)
-        m_tabWidget->setCurrentIndex((m_tabWidget->currentIndex() + 1) % count);
+    if (count == 0)
+        return;
+    m_tabWidget->setCurrentIndex((m_tabWidget->currentIndex() + 1) % count);
+    if (m_playbackArea && m_playbackArea->isVisible())
+        copyAreaToPlaybackArea(currentArea(), PlaybackArea::EnterFromRight);
 }
 
 void LayoutManager::decreaseSelectedLayout()
 {
     const int count = m_tabWidget->count();
-    if (count > 0)
-        m_tabWidget->setCurrentIndex((m_tabWidget->currentIndex() + count - 1) % count);
+    if (count == 0)
+        return;
+    m_tabWidget->setCurrentIndex((m_tabWidget->currentIndex() + count - 1) % count);
+    if (m_playbackArea && m_playbackArea->isVisible())
+        copyAreaToPlaybackArea(currentArea(), PlaybackArea::EnterFromLeft);
+}
+
+void LayoutManager::copyAreaToPlaybackArea(GraphicArea* area, PlaybackArea::EnterAnimation animation)
+{
+    if (!area || !m_playbackArea)
+        return;
+    struct Snapshot {
+        QString title;
+        QMap<QString, QVariant> frame;
+        QString className;
+        QList<QString> curveIds;
+        QMap<QString, QVariant> properties;
+        QList<QMap<QString, QVariant>> channelInfo;
+    };
+    QList<Snapshot> snapshots;
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* sub : windows) {
+        auto* frame = dynamic_cast<SavableWidget*>(sub);
+        auto* gadget = dynamic_cast<AbstractGadget*>(sub->widget());
+        if (!frame || !gadget)
+            continue;
+        Snapshot snapshot{sub->widget()->windowTitle(),
+                          frame->properties(),
+                          QString::fromLatin1(sub->widget()->metaObject()->className()),
+                          gadget->getPlottedCurveID(),
+                          gadget->properties(),
+                          {}};
+        for (const QString& id : qAsConst(snapshot.curveIds))
+            snapshot.channelInfo.append(gadget->getChannelInfo(id, KWTR_SIG_NONE));
+        snapshots.append(snapshot);
+    }
+    m_playbackArea->copyFromMdiArea(area, animation);
+    m_playbackArea->setLayout(m_tabWidget->currentIndex(), m_tabWidget->count());
+    for (QMdiSubWindow* sub : windows) {
+        QPointer<QMdiSubWindow> window(sub);
+        window->close();
+        delete window.data();
+    }
+    for (const Snapshot& snapshot : qAsConst(snapshots)) {
+        QList<WorkspaceChannel*> channels;
+        for (const QString& id : snapshot.curveIds) {
+            if (auto* channel = dynamic_cast<WorkspaceChannel*>(m_model->matchPath(id, QModelIndex())))
+                channels.append(channel);
+        }
+        // The area appends the lap suffix again to the name it is given.
+        AbstractGadget* gadget =
+            newGadget(snapshot.className, GadgetNames::withoutLapSuffix(snapshot.title), false);
+        if (!gadget) {
+            qDebug().noquote() << "LayoutManager::plotGraphWithGivenInfo() - Unable to create gadget " +
+                                      snapshot.title;
+            continue;
+        }
+        if (!channels.isEmpty())
+            gadget->addChannelsToPlot(channels);
+        if (!gadget->restore(snapshot.properties))
+            qDebug().noquote() << tr("Unable to load gadget properties");
+        for (int k = 0; k < snapshot.curveIds.size(); ++k)
+            gadget->setChannelInfo(snapshot.curveIds.at(k), snapshot.channelInfo.at(k));
+        const QList<QMdiSubWindow*> created = area->subWindowList(QMdiArea::CreationOrder);
+        auto* frame = created.isEmpty() ? nullptr : dynamic_cast<SavableWidget*>(created.last());
+        if (frame && !frame->restore(snapshot.frame))
+            qDebug().noquote() << tr("Unable to load gadget properties");
+    }
+    m_playbackArea->showFullScreen();
 }
 
 void LayoutManager::tileSubWindows()

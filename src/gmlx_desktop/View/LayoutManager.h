@@ -9,6 +9,7 @@
 #include "Model/LayoutArrangement.h"
 #include "View/Gadget/LayoutHost.h"
 #include "View/Gadget/SavableWidget.h"
+#include "View/PlaybackArea.h"
 
 #include <QHash>
 #include <QList>
@@ -107,6 +108,10 @@ public:
     uint32_t GetVisualRangeTimeBegin(int archiveIndex) const;
     uint32_t GetVisualRangeTimeEnd(int archiveIndex) const;
     double lastTime() const { return m_lastTime; }
+    PlaybackArea* playbackArea() const { return m_playbackArea; }
+    // Re-creates the layout's gadgets in their area and shows the playback
+    // area full screen.
+    void copyAreaToPlaybackArea(GraphicArea* area, PlaybackArea::EnterAnimation animation);
     bool isRefLapLoaded() const { return m_refLapLoaded; }
 
     bool m_refLapLoaded = false;
@@ -196,6 +201,7 @@ protected:
 private:
     void createSelectionWindow();
     void createTabLayoutWidget();
+    void createPlaybackArea();
     void createActions();
     void createLapsToolBar();
     void createLayoutToolBar();
@@ -226,6 +232,7 @@ private:
     QSignalMapper* m_windowMapper = nullptr;
     LayoutTabWidget* m_tabWidget = nullptr;
     QWidget* m_selectionPage = nullptr;
+    PlaybackArea* m_playbackArea = nullptr;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_graphicWidgetsMenu = nullptr;
     QAction* m_trackEditorAction = nullptr;

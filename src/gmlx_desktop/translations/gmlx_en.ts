@@ -225,6 +225,13 @@
     </message>
 </context>
 <context>
+    <name>InfoBar</name>
+    <message>
+        <source>Information Bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LayoutManager</name>
     <message>
         <source>Layout Manager</source>
@@ -1093,6 +1100,17 @@ Do you want to continue ?</source>
     </message>
     <message>
         <source>Error while saving workspace %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PropertyEditor</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Properties editor</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -225,6 +225,13 @@
     </message>
 </context>
 <context>
+    <name>InfoBar</name>
+    <message>
+        <source>Information Bar</source>
+        <translation>Barra informazioni</translation>
+    </message>
+</context>
+<context>
     <name>LayoutManager</name>
     <message>
         <source>Layout Manager</source>
@@ -1098,6 +1105,17 @@ Continuare?</translation>
     <message>
         <source>Error while saving workspace %1</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PropertyEditor</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Properties editor</source>
+        <translation>Editor delle proprietà</translation>
     </message>
 </context>
 <context>
