@@ -91,7 +91,7 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
     return session.end();
 }
 
-_fwkCODE fwkArchiveGroupImpl::load(int ncid)
+_fwkCODE fwkArchiveGroupImpl::load(int ncid, boolean_t eventsOnly)
 {
     char ncName[NC_MAX_NAME + 1] = {0};
     int status = nc_inq_grpname(ncid, ncName);
@@ -112,15 +112,18 @@ _fwkCODE fwkArchiveGroupImpl::load(int ncid)
     if (code != fwkOK) {
         return code;
     }
-    return loadChildren();
+    return loadChildren(eventsOnly);
 }
 
-_fwkCODE fwkArchiveGroupImpl::loadChildren()
+_fwkCODE fwkArchiveGroupImpl::loadChildren(boolean_t eventsOnly)
 {
     // Time dimensions, the "@event" base and the event types.
-    _fwkCODE code = loadTimeDimsAndEvents();
+    _fwkCODE code = loadTimeDimsAndEvents(eventsOnly);
     if (code != fwkOK) {
         return code;
+    }
+    if (eventsOnly) {
+        return loadSubGroups(eventsOnly);
     }
     // Formulas, then user items (fwkArchiveGroupImpl_items.cpp).
     code = loadFormulas();
@@ -130,10 +133,10 @@ _fwkCODE fwkArchiveGroupImpl::loadChildren()
     if (code != fwkOK) {
         return code;
     }
-    return loadSubGroups();
+    return loadSubGroups(eventsOnly);
 }
 
-_fwkCODE fwkArchiveGroupImpl::loadSubGroups()
+_fwkCODE fwkArchiveGroupImpl::loadSubGroups(boolean_t eventsOnly)
 {
     int count = 0;
     int status = nc_inq_grps(_id, &count, nullptr);
@@ -175,14 +178,14 @@ _fwkCODE fwkArchiveGroupImpl::loadSubGroups()
         }
         if (kind == fwkNetCDFHelper::NODEKIND_GROUP) {
             fwkArchiveGroupImpl* group = new fwkArchiveGroupImpl(this);
-            const _fwkCODE code = group->load(subId);
+            const _fwkCODE code = group->load(subId, eventsOnly);
             if (code != fwkOK) {
                 FWK_LOG("Unable to build group [error code: %i]", code);
                 delete group; // leaves the children first
                 return code;
             }
         }
-        if (kind == fwkNetCDFHelper::NODEKIND_HIERARCHICAL) {
+        if (kind == fwkNetCDFHelper::NODEKIND_HIERARCHICAL && !eventsOnly) {
             const _fwkCODE code = loadHierarchicalItem(subId);
             if (code != fwkOK) {
                 return code;

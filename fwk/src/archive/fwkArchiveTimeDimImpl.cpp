@@ -158,6 +158,12 @@ _fwkCODE fwkArchiveTimeDimImpl::build(const char* name, double rate, unsigned lo
 
 _fwkCODE fwkArchiveTimeDimImpl::load(int n)
 {
+    const _fwkCODE code = loadHeader(n);
+    return code != fwkOK ? code : loadChannels();
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::loadHeader(int n)
+{
     int ncid = -1;
     _fwkCODE code = _owner != nullptr ? _owner->attrIDs(&ncid, nullptr) : fwkE_STATE;
     if (code != fwkOK) {
@@ -215,7 +221,18 @@ _fwkCODE fwkArchiveTimeDimImpl::load(int n)
         FWK_LOG("Bad archive format: time dimension %s has no rate or t0", name);
         return code != fwkOK ? code : fwkE_FORMAT;
     }
+    return fwkOK;
+}
 
+_fwkCODE fwkArchiveTimeDimImpl::loadChannels()
+{
+    int ncid = -1;
+    _fwkCODE code = _owner != nullptr ? _owner->attrIDs(&ncid, nullptr) : fwkE_STATE;
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+        return code;
+    }
+    const int dimid = _id; // set by loadHeader
     int nvars = 0;
     if (nc_inq_nvars(ncid, &nvars) != NC_NOERR || nvars < 0) {
         FWK_LOG("Unable to get the number of variables");
