@@ -613,6 +613,9 @@ public:
     _fwkCODE loadHeader(int n);
     // Its channels, the built-in "@time" and "@dist" among them.
     _fwkCODE loadChannels();
+    // Only the channels named, at most 8 ("@time" and "@dist" must be among
+    // them); the other variables of the group are not touched.
+    _fwkCODE loadChannels(const char* const* names, int count);
 
     unsigned long getLength();
     unsigned long getMaxLength();
@@ -666,6 +669,11 @@ public:
     static boolean_t isOwnDimension(int ncid, int dimid);
 
 private:
+    // Loads variable `varid` of group `ncid` when it is a channel over this
+    // dimension; other variables are skipped.
+    _fwkCODE loadChannelVar(int ncid, int varid);
+    // Finds the loaded "@time" and "@dist" channels again (13 when missing).
+    _fwkCODE checkBuiltInChannels();
     _fwkCODE setSlotNum(unsigned long count);
 
     fwkArchiveChannelImpl* _timeChannel;

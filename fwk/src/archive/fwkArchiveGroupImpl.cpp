@@ -107,7 +107,10 @@ _fwkCODE fwkArchiveGroupImpl::load(int ncid, boolean_t eventsOnly)
             return fwkE_INNER;
         }
     }
-    fwkNetCDFHelper::reportForeignItems(ncid);
+    if (!eventsOnly) {
+        // Walks every variable's attributes: the full open reports for both.
+        fwkNetCDFHelper::reportForeignItems(ncid);
+    }
     const _fwkCODE code = loadAs(name, ncid, groupStructAttrInfo, groupStructAttrInfoCount);
     if (code != fwkOK) {
         return code;

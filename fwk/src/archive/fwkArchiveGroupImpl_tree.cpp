@@ -262,7 +262,10 @@ _fwkCODE fwkArchiveGroupImpl::loadTimeDimsAndEvents(boolean_t eventsOnly)
             delete dim; // leaves the tree: only the event base is wanted
             continue;
         }
-        if (code == fwkOK) {
+        if (code == fwkOK && eventsOnly) {
+            static const char* const kEventChannels[] = {"@time", "@dist", "@eventCode", "@eventData"};
+            code = dim->loadChannels(kEventChannels, 4);
+        } else if (code == fwkOK) {
             code = dim->loadChannels();
         }
         if (code != fwkOK) {
