@@ -687,3 +687,35 @@ TEST_F(ArchiveRoot, EventsOnlyOpenReadsAttributesAndEvents)
     EXPECT_NE(narrow.getGroup("Orvane")->getTimeDim("GPS"), nullptr);
     ASSERT_EQ(narrow.close(), 0);
 }
+
+// An event channel stored under other flags than createChannel gives it (as
+// another writer may) is still found: the events-only open then searches all
+// variables, and reads what the full open reads.
+TEST_F(ArchiveRoot, EventsOnlyOpenFindsEventChannelsUnderOtherFlags)
+{
+    const std::string path = file("event_flags.hdf5");
+    {
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.build(path.c_str()), 0);
+        ASSERT_EQ(archive.open(path.c_str()), 0);
+        ASSERT_NE(archive.createEvent("LAP"), nullptr);
+        ASSERT_GE(archive.addEventSlot("LAP", 1500u), 0);
+        ASSERT_EQ(archive.close(), 0);
+    }
+    rawEdit(path, [](int nc) {
+        int v = -1;
+        ASSERT_EQ(nc_inq_varid(nc, "CHA_000_RWF_0000_@eventCode", &v), NC_NOERR);
+        ASSERT_EQ(nc_rename_var(nc, v, "CHA_000_R_F_0000_@eventCode"), NC_NOERR);
+    });
+    for (int eventsOnly = 0; eventsOnly < 2; ++eventsOnly) {
+        SCOPED_TRACE(eventsOnly);
+        fwkArchiveImpl archive;
+        ASSERT_EQ(eventsOnly ? archive.openEventsOnly(path.c_str()) : archive.open(path.c_str(), 1), 0);
+        fwkList<unsigned int> stamps;
+        fwkList<unsigned long long> data;
+        ASSERT_EQ(archive.getEventOccurrences("LAP", &stamps, &data, 0), 0);
+        ASSERT_EQ(stamps.count(), 1);
+        EXPECT_EQ(stamps.at(0), 1500u);
+        ASSERT_EQ(archive.close(), 0);
+    }
+}
