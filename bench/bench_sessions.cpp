@@ -6,7 +6,8 @@
 //  - Read: per file what the picker reads for a row (read-only open of the
 //    archive model, four attributes, both lap events, the lap summary and the
 //    cell texts), without widgets;
-//  - OpenClose: the archive model's read-only open and close alone;
+//  - OpenClose: the archive model's open and close alone, /0 the full
+//    read-only open, /1 the events-only open that the picker uses;
 //  - Dialog: the click on the circuit in the dialog, table filling included.
 // Each benchmark times one whole folder per iteration. The summary gives the
 // medians and the ratios to Raw; Dialog - Read is the widgets' own share.
@@ -151,21 +152,23 @@ void BM_ListFolder_Read(benchmark::State& state)
     }
 }
 
-// The archive model's read-only open and close alone: the share of the
-// item tree's loading in Read.
+// The archive model's open and close alone: the share of the item tree's
+// loading in Read (/1, the picker's open) and the full read-only open (/0).
 void BM_ListFolder_OpenClose(benchmark::State& state)
 {
+    const bool eventsOnly = state.range(0) == 1;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         for (const std::string& file : g_files) {
             fwkArchiveImpl archive;
-            if (archive.open(file.c_str(), 1) != fwkOK) {
+            if ((eventsOnly ? archive.openEventsOnly(file.c_str()) : archive.open(file.c_str(), 1)) !=
+                fwkOK) {
                 state.SkipWithError("open failed");
                 return;
             }
             archive.close();
         }
-        record(state, "open", start);
+        record(state, eventsOnly ? "open events" : "open", start);
     }
 }
 
@@ -183,7 +186,12 @@ void BM_ListFolder_Dialog(benchmark::State& state)
 
 BENCHMARK(BM_ListFolder_Raw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ListFolder_Read)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ListFolder_OpenClose)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ListFolder_OpenClose)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 BENCHMARK(BM_ListFolder_Dialog)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 double median(const char* key)
@@ -208,7 +216,8 @@ void printSummary()
     std::printf("  raw nc_open + 1 attribute + nc_close  %8.2f ms\n", raw * 1e3);
     std::printf("  picker's reads, no widgets            %8.2f ms  ratio %.2f (target <= 2)\n", read * 1e3,
                 read / raw);
-    std::printf("  of which the model's open and close   %8.2f ms\n", median("open") * 1e3);
+    std::printf("  of which the model's open and close   %8.2f ms\n", median("open events") * 1e3);
+    std::printf("  the full read-only open and close     %8.2f ms\n", median("open") * 1e3);
     std::printf("  dialog listing, table included        %8.2f ms  ratio %.2f\n", dialog * 1e3, dialog / raw);
     std::printf("  widgets' own share (dialog - reads)   %8.2f ms\n", (dialog - read) * 1e3);
 }

@@ -1,5 +1,6 @@
 // Fuzz entry point over archive files: the bytes become a temporary ".hdf5"
-// file that the archive model opens read-only and walks whole.
+// file that the archive model opens read-only and walks whole, then opens for
+// its attributes and events alone and walks again.
 #include "fuzzScratchFile.h"
 #include "fuzzTargets.h"
 
@@ -168,18 +169,26 @@ int fuzzArchiveFile(const uint8_t* data, size_t size)
     if (!file.ok()) {
         return 0;
     }
-    fwkArchiveImpl archive;
-    const _fwkCODE code = archive.open(file.path(), 1);
-    if (code == fwkOK) {
-        if (!archive.isReadOnly()) {
-            broken("a read-only open is not read-only");
+    _fwkCODE codes[2] = {fwkOK, fwkOK};
+    for (int eventsOnly = 0; eventsOnly < 2; ++eventsOnly) {
+        fwkArchiveImpl archive;
+        const _fwkCODE code = eventsOnly ? archive.openEventsOnly(file.path()) : archive.open(file.path(), 1);
+        codes[eventsOnly] = code;
+        if (code == fwkOK) {
+            if (!archive.isReadOnly()) {
+                broken("a read-only open is not read-only");
+            }
+            archive.getVersion();
+            walkGroup(&archive, &archive);
         }
-        archive.getVersion();
-        walkGroup(&archive, &archive);
+        // Whatever the load gave, a file left open closes.
+        if (archive.isOpen() && archive.close() != fwkOK) {
+            broken("an archive that opened does not close");
+        }
     }
-    // Whatever the load gave, a file left open closes.
-    if (archive.isOpen() && archive.close() != fwkOK) {
-        broken("an archive that opened does not close");
+    // The events-only open loads part of what the full open loads.
+    if (codes[0] == fwkOK && codes[1] != fwkOK) {
+        broken("a file that opens whole does not open for its events");
     }
     return 0;
 }

@@ -422,7 +422,9 @@ public:
     // "@event" time base.
     _fwkCODE build(const char* name);
     // Builds the group and its whole subtree from the netCDF group `ncid`.
-    _fwkCODE load(int ncid);
+    // With `eventsOnly` set each group of the subtree loads only its
+    // attributes, its "@event" base and its event types.
+    _fwkCODE load(int ncid, boolean_t eventsOnly = 0);
 
     // --- children (null on failure, never an existing child) -----------------
     fwkArchiveTimeDimImpl* createTimeDim(const char* name, double rate, unsigned long capacity);
@@ -481,13 +483,14 @@ public:
                        boolean_t structuralOnly);
 
 protected:
-    // Loads the children of a group whose own attributes are loaded.
-    _fwkCODE loadChildren();
-    // Loads the time dimensions, finds the "@event" base again and loads the
-    // event types.
-    _fwkCODE loadTimeDimsAndEvents();
+    // Loads the children of a group whose own attributes are loaded (with
+    // `eventsOnly`, as load does).
+    _fwkCODE loadChildren(boolean_t eventsOnly);
+    // Loads the time dimensions (with `eventsOnly` only "@event"), finds the
+    // "@event" base again and loads the event types.
+    _fwkCODE loadTimeDimsAndEvents(boolean_t eventsOnly);
     // Loads the netCDF sub-groups of kind group.
-    _fwkCODE loadSubGroups();
+    _fwkCODE loadSubGroups(boolean_t eventsOnly);
     // Loads the "@formulaCount" formulas and the "@userCount" user items.
     _fwkCODE loadFormulas();
     _fwkCODE loadUserItems();
@@ -526,6 +529,12 @@ public:
     // With `readOnly` set the file is opened without write access and every
     // write is refused (17 with a record); close and sync write nothing.
     _fwkCODE open(const char* fileName, boolean_t readOnly);
+    // A read-only open (as above) that loads of every group only its
+    // attributes, its "@event" base and its event types: no other time
+    // dimension, no channel, formula, user or hierarchical item. Attributes
+    // and event occurrences read as after a full open, at a fraction of its
+    // cost; getTimeDim and getChannel find nothing else.
+    _fwkCODE openEventsOnly(const char* fileName);
     _fwkCODE close();
     // True when `fileName` is an archive whose root carries a free attribute
     // named `attrName`. The file is opened read-only and nothing is logged, so
@@ -549,6 +558,7 @@ private:
     // The checks of build and open: a file name (15 with `nullText`), a
     // closed root (17 with `openText`); then the tree in memory is freed.
     _fwkCODE startFile(const char* fileName, const char* nullText, const char* openText);
+    _fwkCODE openAs(const char* fileName, boolean_t readOnly, boolean_t eventsOnly);
 
     fwkString _fileName;
     fwkVariant _version;
@@ -597,7 +607,15 @@ public:
     ~fwkArchiveTimeDimImpl() override;
 
     _fwkCODE build(const char* name, double rate, unsigned long capacity);
+    // loadHeader, then loadChannels.
     _fwkCODE load(int n);
+    // The dimension's own attributes (name, used slots, rate, t0), no channel.
+    _fwkCODE loadHeader(int n);
+    // Its channels, the built-in "@time" and "@dist" among them.
+    _fwkCODE loadChannels();
+    // Only the channels named, at most 8 ("@time" and "@dist" must be among
+    // them); the other variables of the group are not touched.
+    _fwkCODE loadChannels(const char* const* names, int count);
 
     unsigned long getLength();
     unsigned long getMaxLength();
@@ -651,6 +669,11 @@ public:
     static boolean_t isOwnDimension(int ncid, int dimid);
 
 private:
+    // Loads variable `varid` of group `ncid` when it is a channel over this
+    // dimension; other variables are skipped.
+    _fwkCODE loadChannelVar(int ncid, int varid);
+    // Finds the loaded "@time" and "@dist" channels again (13 when missing).
+    _fwkCODE checkBuiltInChannels();
     _fwkCODE setSlotNum(unsigned long count);
 
     fwkArchiveChannelImpl* _timeChannel;

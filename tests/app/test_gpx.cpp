@@ -63,6 +63,16 @@ double pathLength(const QList<GeoCoordinate>& points)
     return sum;
 }
 
+// The closed loop `L` starting at L[0], with sector markers at L[2] and L[5].
+QByteArray markedLoopFile(const QList<GeoCoordinate>& L)
+{
+    QStringList seg;
+    for (int i = 0; i < L.size(); ++i)
+        seg << pt(L[i], i == 0 ? "starttime" : (i == 2 || i == 5) ? "intertime" : QString());
+    seg << pt(L[0]);
+    return gpxFile(seg);
+}
+
 // The first "name" word of each child of the first track segment.
 QStringList segmentWords(const QString& gpx)
 {
@@ -118,6 +128,7 @@ private slots:
 
     void nodeAtDistance();
     void cursor();
+    void distancesFollowTheTrack();
     void moveStart();
     void moveStartOntoOtherWords();
     void oppositeDirection();
@@ -593,15 +604,49 @@ void TestGpx::cursor()
     QCOMPARE(position.count(), 2);
 }
 
+// Distances are kept once computed: every change of the points must drop
+// them, whatever the road (edit, new file, new track).
+void TestGpx::distancesFollowTheTrack()
+{
+    const QList<GeoCoordinate> L = loop();
+    GpxHandler h;
+    QVERIFY(h.setGpx(markedLoopFile(L)));
+    const auto expectDistances = [&h](const char* step) {
+        const QList<GeoCoordinate> points = h.getPoints();
+        for (int i = 1; i < points.size(); ++i) {
+            if (points.indexOf(points[i], i + 1) == -1) // the last occurrence counts
+                QVERIFY2(qFuzzyCompare(h.getDistance(points[i]), pathLength(points.mid(0, i + 1))), step);
+        }
+        QVERIFY2(h.getLength() == pathLength(points), step);
+    };
+    expectDistances("read");
+
+    h.setCursorPosition(h.getDistance(L[5]));
+    h.moveStart();
+    QCOMPARE(h.getPoints().first(), L[5]);
+    expectDistances("moved start");
+    QCOMPARE(h.getMarkersWithDistance().last().distance(), pathLength(h.getPoints().mid(0, 6)));
+
+    h.setOppositeDirection();
+    expectDistances("opposite direction");
+
+    QStringList shorter;
+    for (int i = 0; i < 4; ++i)
+        shorter << pt(L[i], i == 0 ? "starttime" : QString());
+    QVERIFY(h.setGpx(gpxFile(shorter)));
+    expectDistances("other file");
+    QCOMPARE(h.getDistance(L[5]), -1.0);
+
+    h.createGpx("Stage", L.mid(2, 4), {1}, -1);
+    expectDistances("created");
+    QCOMPARE(h.getDistance(L[2]), 0.0);
+}
+
 void TestGpx::moveStart()
 {
     const QList<GeoCoordinate> L = loop();
-    QStringList seg;
-    for (int i = 0; i < L.size(); ++i)
-        seg << pt(L[i], i == 0 ? "starttime" : (i == 2 || i == 5) ? "intertime" : QString());
-    seg << pt(L[0]);
     GpxHandler h;
-    QVERIFY(h.setGpx(gpxFile(seg)));
+    QVERIFY(h.setGpx(markedLoopFile(L)));
 
     // No track point at the cursor: nothing happens.
     h.setCursorPosition(h.getDistance(L[5]) + 0.002);

@@ -91,7 +91,7 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
     return session.end();
 }
 
-_fwkCODE fwkArchiveGroupImpl::load(int ncid)
+_fwkCODE fwkArchiveGroupImpl::load(int ncid, boolean_t eventsOnly)
 {
     char ncName[NC_MAX_NAME + 1] = {0};
     int status = nc_inq_grpname(ncid, ncName);
@@ -107,20 +107,26 @@ _fwkCODE fwkArchiveGroupImpl::load(int ncid)
             return fwkE_INNER;
         }
     }
-    fwkNetCDFHelper::reportForeignItems(ncid);
+    if (!eventsOnly) {
+        // Walks every variable's attributes: the full open reports for both.
+        fwkNetCDFHelper::reportForeignItems(ncid);
+    }
     const _fwkCODE code = loadAs(name, ncid, groupStructAttrInfo, groupStructAttrInfoCount);
     if (code != fwkOK) {
         return code;
     }
-    return loadChildren();
+    return loadChildren(eventsOnly);
 }
 
-_fwkCODE fwkArchiveGroupImpl::loadChildren()
+_fwkCODE fwkArchiveGroupImpl::loadChildren(boolean_t eventsOnly)
 {
     // Time dimensions, the "@event" base and the event types.
-    _fwkCODE code = loadTimeDimsAndEvents();
+    _fwkCODE code = loadTimeDimsAndEvents(eventsOnly);
     if (code != fwkOK) {
         return code;
+    }
+    if (eventsOnly) {
+        return loadSubGroups(eventsOnly);
     }
     // Formulas, then user items (fwkArchiveGroupImpl_items.cpp).
     code = loadFormulas();
@@ -130,10 +136,10 @@ _fwkCODE fwkArchiveGroupImpl::loadChildren()
     if (code != fwkOK) {
         return code;
     }
-    return loadSubGroups();
+    return loadSubGroups(eventsOnly);
 }
 
-_fwkCODE fwkArchiveGroupImpl::loadSubGroups()
+_fwkCODE fwkArchiveGroupImpl::loadSubGroups(boolean_t eventsOnly)
 {
     int count = 0;
     int status = nc_inq_grps(_id, &count, nullptr);
@@ -175,14 +181,14 @@ _fwkCODE fwkArchiveGroupImpl::loadSubGroups()
         }
         if (kind == fwkNetCDFHelper::NODEKIND_GROUP) {
             fwkArchiveGroupImpl* group = new fwkArchiveGroupImpl(this);
-            const _fwkCODE code = group->load(subId);
+            const _fwkCODE code = group->load(subId, eventsOnly);
             if (code != fwkOK) {
                 FWK_LOG("Unable to build group [error code: %i]", code);
                 delete group; // leaves the children first
                 return code;
             }
         }
-        if (kind == fwkNetCDFHelper::NODEKIND_HIERARCHICAL) {
+        if (kind == fwkNetCDFHelper::NODEKIND_HIERARCHICAL && !eventsOnly) {
             const _fwkCODE code = loadHierarchicalItem(subId);
             if (code != fwkOK) {
                 return code;

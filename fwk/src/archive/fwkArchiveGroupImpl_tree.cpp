@@ -234,7 +234,7 @@ fwkArchiveChannelImpl* fwkArchiveGroupImpl::getChannel(const char* name, boolean
 
 // --- loading -------------------------------------------------------------------
 
-_fwkCODE fwkArchiveGroupImpl::loadTimeDimsAndEvents()
+_fwkCODE fwkArchiveGroupImpl::loadTimeDimsAndEvents(boolean_t eventsOnly)
 {
     int ndims = 0;
     if (nc_inq_ndims(_id, &ndims) != NC_NOERR || ndims < 0) {
@@ -257,7 +257,17 @@ _fwkCODE fwkArchiveGroupImpl::loadTimeDimsAndEvents()
             continue; // a depth dimension, a gap, or a dimension of an enclosing group
         }
         fwkArchiveTimeDimImpl* dim = new fwkArchiveTimeDimImpl(this);
-        const _fwkCODE code = dim->load(i);
+        _fwkCODE code = dim->loadHeader(i);
+        if (code == fwkOK && eventsOnly && std::strcmp(dim->getName(), "@event") != 0) {
+            delete dim; // leaves the tree: only the event base is wanted
+            continue;
+        }
+        if (code == fwkOK && eventsOnly) {
+            static const char* const kEventChannels[] = {"@time", "@dist", "@eventCode", "@eventData"};
+            code = dim->loadChannels(kEventChannels, 4);
+        } else if (code == fwkOK) {
+            code = dim->loadChannels();
+        }
         if (code != fwkOK) {
             FWK_LOG("Unable to load dimension %i of group %s", i, getName());
             delete dim;

@@ -120,6 +120,16 @@ _fwkCODE fwkArchiveImpl::open(const char* fileName)
 
 _fwkCODE fwkArchiveImpl::open(const char* fileName, boolean_t readOnly)
 {
+    return openAs(fileName, readOnly, 0);
+}
+
+_fwkCODE fwkArchiveImpl::openEventsOnly(const char* fileName)
+{
+    return openAs(fileName, 1, 1);
+}
+
+_fwkCODE fwkArchiveImpl::openAs(const char* fileName, boolean_t readOnly, boolean_t eventsOnly)
+{
     _fwkCODE code = startFile(fileName, "Error on opening archive: parameter <fileName> is null",
                               "Error on opening archive because already open");
     if (code != fwkOK) {
@@ -133,7 +143,7 @@ _fwkCODE fwkArchiveImpl::open(const char* fileName, boolean_t readOnly)
     }
     _id = ncid;
     _readOnly = readOnly ? 1 : 0;
-    code = fwkArchiveGroupImpl::load(ncid);
+    code = fwkArchiveGroupImpl::load(ncid, eventsOnly);
     if (code != fwkOK) {
         FWK_LOG("Unable to load groups of file %s", fileName);
         return code;

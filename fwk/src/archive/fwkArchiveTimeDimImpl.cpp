@@ -158,6 +158,12 @@ _fwkCODE fwkArchiveTimeDimImpl::build(const char* name, double rate, unsigned lo
 
 _fwkCODE fwkArchiveTimeDimImpl::load(int n)
 {
+    const _fwkCODE code = loadHeader(n);
+    return code != fwkOK ? code : loadChannels();
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::loadHeader(int n)
+{
     int ncid = -1;
     _fwkCODE code = _owner != nullptr ? _owner->attrIDs(&ncid, nullptr) : fwkE_STATE;
     if (code != fwkOK) {
@@ -215,7 +221,17 @@ _fwkCODE fwkArchiveTimeDimImpl::load(int n)
         FWK_LOG("Bad archive format: time dimension %s has no rate or t0", name);
         return code != fwkOK ? code : fwkE_FORMAT;
     }
+    return fwkOK;
+}
 
+_fwkCODE fwkArchiveTimeDimImpl::loadChannels()
+{
+    int ncid = -1;
+    _fwkCODE code = _owner != nullptr ? _owner->attrIDs(&ncid, nullptr) : fwkE_STATE;
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+        return code;
+    }
     int nvars = 0;
     if (nc_inq_nvars(ncid, &nvars) != NC_NOERR || nvars < 0) {
         FWK_LOG("Unable to get the number of variables");
@@ -233,52 +249,98 @@ _fwkCODE fwkArchiveTimeDimImpl::load(int n)
         return fwkE_INNER;
     }
     for (int i = 0; i < nvars; ++i) {
-        const int varid = varids.getAs<int>(static_cast<unsigned long>(i), 0);
-        char varName[NC_MAX_NAME + 1] = {0};
-        if (nc_inq_varname(ncid, varid, varName) != NC_NOERR) {
-            FWK_LOG("Unable to decode name");
-            return fwkE_INNER;
-        }
-        if (!fwkNetCDFHelper::hasPrefixForm(varName)) {
-            continue; // foreign: reported by the group
-        }
-        int ndims = 0;
-        if (nc_inq_varndims(ncid, varid, &ndims) != NC_NOERR) {
-            FWK_LOG("Unable to load var dimension number");
-            return fwkE_INNER;
-        }
-        if (ndims >= 3) {
-            FWK_LOG("Bad archive format: too many dimensions");
-            return fwkE_INNER;
-        }
-        if (ndims < 1) {
-            continue; // a scalar belongs to no time dimension
-        }
-        int dimids[2] = {-1, -1};
-        if (nc_inq_vardimid(ncid, varid, dimids) != NC_NOERR) {
-            FWK_LOG("Unable to load var dimension id");
-            return fwkE_INNER;
-        }
-        if (dimids[0] != dimid) {
-            continue;
-        }
-        fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
-        if (fwkNetCDFHelper::decodeName(varName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) ==
-            nullptr) {
-            FWK_LOG("Unable to decode name");
-            return fwkE_INNER;
-        }
-        if (kind != fwkNetCDFHelper::NODEKIND_CHANNEL) {
-            continue; // claimed by no item: stays untouched
-        }
-        fwkArchiveChannelImpl* channel = new fwkArchiveChannelImpl(this);
-        code = channel->load(varid);
+        code = loadChannelVar(ncid, varids.getAs<int>(static_cast<unsigned long>(i), 0));
         if (code != fwkOK) {
-            FWK_LOG("Unable to load channel [error code: %i]", code);
-            delete channel; // leaves the children first
             return code;
         }
     }
+    return checkBuiltInChannels();
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::loadChannels(const char* const* names, int count)
+{
+    int ncid = -1;
+    _fwkCODE code = _owner != nullptr ? _owner->attrIDs(&ncid, nullptr) : fwkE_STATE;
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+        return code;
+    }
+    // Looked up by the encoded names that createChannel gives them, so that
+    // netCDF reads no other variable's metadata; when one is not found under
+    // that name (another writer's flags), all variables are searched.
+    int varids[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    if (names == nullptr || count < 0 || count > 8) {
+        FWK_LOG("Unable to load channels: bad list of names");
+        return fwkE_RANGE;
+    }
+    for (int i = 0; i < count; ++i) {
+        fwkString coded;
+        if (fwkNetCDFHelper::encodeName(&coded, names[i], fwkNetCDFHelper::NODEKIND_CHANNEL, _idCount, 0, 1,
+                                        1, 1) != fwkOK ||
+            nc_inq_varid(ncid, coded.get(0), &varids[i]) != NC_NOERR) {
+            return loadChannels();
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        code = loadChannelVar(ncid, varids[i]);
+        if (code != fwkOK) {
+            return code;
+        }
+    }
+    return checkBuiltInChannels();
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::loadChannelVar(int ncid, int varid)
+{
+    const int dimid = _id;
+    char varName[NC_MAX_NAME + 1] = {0};
+    if (nc_inq_varname(ncid, varid, varName) != NC_NOERR) {
+        FWK_LOG("Unable to decode name");
+        return fwkE_INNER;
+    }
+    if (!fwkNetCDFHelper::hasPrefixForm(varName)) {
+        return fwkOK; // foreign: reported by the group
+    }
+    int ndims = 0;
+    if (nc_inq_varndims(ncid, varid, &ndims) != NC_NOERR) {
+        FWK_LOG("Unable to load var dimension number");
+        return fwkE_INNER;
+    }
+    if (ndims >= 3) {
+        FWK_LOG("Bad archive format: too many dimensions");
+        return fwkE_INNER;
+    }
+    if (ndims < 1) {
+        return fwkOK; // a scalar belongs to no time dimension
+    }
+    int dimids[2] = {-1, -1};
+    if (nc_inq_vardimid(ncid, varid, dimids) != NC_NOERR) {
+        FWK_LOG("Unable to load var dimension id");
+        return fwkE_INNER;
+    }
+    if (dimids[0] != dimid) {
+        return fwkOK;
+    }
+    fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
+    if (fwkNetCDFHelper::decodeName(varName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) == nullptr) {
+        FWK_LOG("Unable to decode name");
+        return fwkE_INNER;
+    }
+    if (kind != fwkNetCDFHelper::NODEKIND_CHANNEL) {
+        return fwkOK; // claimed by no item: stays untouched
+    }
+    fwkArchiveChannelImpl* channel = new fwkArchiveChannelImpl(this);
+    const _fwkCODE code = channel->load(varid);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to load channel [error code: %i]", code);
+        delete channel; // leaves the children first
+        return code;
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::checkBuiltInChannels()
+{
     _timeChannel = getChannel("@time");
     if (_timeChannel == nullptr || _timeChannel->getType() != fwkTYPE_UINT32 ||
         _timeChannel->getDepth() != 1) {

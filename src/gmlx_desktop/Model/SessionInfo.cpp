@@ -164,8 +164,9 @@ bool readSlotEventTimes(fwkWorkspaceManagerImpl* manager, int slot, const char* 
 ArchiveContent readArchive(const QString& path)
 {
     ArchiveContent content;
+    // Metadata and lap events are all a listing needs: the channels stay unread.
     fwkArchiveImpl archive;
-    if (archive.open(FwkText::toFwkFile(path).constData(), 1) != fwkOK) {
+    if (archive.openEventsOnly(FwkText::toFwkFile(path).constData()) != fwkOK) {
         qDebug() << "Error open archive";
         return content;
     }

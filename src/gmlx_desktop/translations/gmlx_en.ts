@@ -1111,6 +1111,174 @@ Do you want to continue ?</source>
     </message>
     <message>
         <source>Properties editor</source>
+    </message>
+</context>
+<context>
+    <name>MetadataViewer</name>
+    <message>
+        <source>Lap Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DRIVER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DATE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;Driver&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;Date and Time&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;Car Model&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;File Name&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;Lap number&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lap </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Car: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OpenArchiveDialog</name>
+    <message>
+        <source>Open Telemetry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracks Folder:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weather</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Car Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Laps/Invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Best Lap #</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select the tracks folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This file is not openable</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReferenceLapSelector</name>
+    <message>
+        <source>Reference Lap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> File name </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Total lap </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Best lap </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Timestamp </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Driver </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Weather </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Time </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Car Model </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid lap. Please select a valid lap and retry</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1118,6 +1286,61 @@ Do you want to continue ?</source>
     <name>SearchLineEdit</name>
     <message>
         <source>Search channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SessionInfo</name>
+    <message>
+        <source>January</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

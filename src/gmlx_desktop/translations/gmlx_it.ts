@@ -1119,10 +1119,234 @@ Continuare?</translation>
     </message>
 </context>
 <context>
+    <name>MetadataViewer</name>
+    <message>
+        <source>Lap Data</source>
+        <translation>Lap Data</translation>
+    </message>
+    <message>
+        <source>DRIVER</source>
+        <translation>PILOTA</translation>
+    </message>
+    <message>
+        <source>DATE</source>
+        <translation>DATA</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>LAP</source>
+        <translation>GIRO</translation>
+    </message>
+    <message>
+        <source>&lt;Driver&gt;</source>
+        <translation>&lt;Pilota&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;Date and Time&gt;</source>
+        <translation>&lt;Data e ora&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;Car Model&gt;</source>
+        <translation>&lt;Modello auto&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;File Name&gt;</source>
+        <translation>&lt;Nome file&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;Lap number&gt;</source>
+        <translation>&lt;Numero giro&gt;</translation>
+    </message>
+    <message>
+        <source>Lap </source>
+        <translation>Giro </translation>
+    </message>
+    <message>
+        <source>Car: </source>
+        <translation>Auto: </translation>
+    </message>
+</context>
+<context>
+    <name>OpenArchiveDialog</name>
+    <message>
+        <source>Open Telemetry</source>
+        <translation>Apri telemetria</translation>
+    </message>
+    <message>
+        <source>Tracks Folder:</source>
+        <translation>Cartella circuiti:</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Sfoglia</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Nome file</translation>
+    </message>
+    <message>
+        <source>Weather</source>
+        <translation>Meteo</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>Pilota</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Data e ora</translation>
+    </message>
+    <message>
+        <source>Car Model</source>
+        <translation>Modello auto</translation>
+    </message>
+    <message>
+        <source>Laps/Invalid</source>
+        <translation>Giri/Non validi</translation>
+    </message>
+    <message>
+        <source>Best Lap #</source>
+        <translation>Giro migliore n.</translation>
+    </message>
+    <message>
+        <source>Select the tracks folder</source>
+        <translation>Selezionare la cartella dei circuiti</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Errore file</translation>
+    </message>
+    <message>
+        <source>This file is not openable</source>
+        <translation>Impossibile aprire questo file</translation>
+    </message>
+</context>
+<context>
+    <name>ReferenceLapSelector</name>
+    <message>
+        <source>Reference Lap</source>
+        <translation>Giro di riferimento</translation>
+    </message>
+    <message>
+        <source> File name </source>
+        <translation> Nome file </translation>
+    </message>
+    <message>
+        <source> Total lap </source>
+        <translation> Giri totali </translation>
+    </message>
+    <message>
+        <source> Best lap </source>
+        <translation> Giro migliore </translation>
+    </message>
+    <message>
+        <source> Timestamp </source>
+        <translation> Marca temporale </translation>
+    </message>
+    <message>
+        <source> Driver </source>
+        <translation> Pilota </translation>
+    </message>
+    <message>
+        <source> Weather </source>
+        <translation> Meteo </translation>
+    </message>
+    <message>
+        <source> Time </source>
+        <translation> Data e ora </translation>
+    </message>
+    <message>
+        <source> Car Model </source>
+        <translation> Modello auto </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Cartella</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Errore</translation>
+    </message>
+    <message>
+        <source>Invalid lap. Please select a valid lap and retry</source>
+        <translation>Giro non valido. Selezionare un giro valido e riprovare</translation>
+    </message>
+</context>
+<context>
     <name>SearchLineEdit</name>
     <message>
         <source>Search channel</source>
         <translation>Cerca canale</translation>
+    </message>
+</context>
+<context>
+    <name>SessionInfo</name>
+    <message>
+        <source>January</source>
+        <translation>Gennaio</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>Febbraio</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>Marzo</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>Aprile</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>Maggio</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>Giugno</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>Luglio</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>Agosto</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>Settembre</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>Ottobre</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>Novembre</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>Dicembre</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Errore</translation>
     </message>
 </context>
 <context>

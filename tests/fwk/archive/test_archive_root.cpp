@@ -375,6 +375,13 @@ TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
         EXPECT_TRUE(hasRecord(log, "Unable to load groups of file " + path) ||
                     hasRecord(log, "Unable to load structural attributes"))
             << log;
+        // The events-only open reads the same root and refuses it alike.
+        const std::vector<char> before = bytes(path);
+        fwkArchiveImpl narrow;
+        StderrCapture cap;
+        EXPECT_EQ(narrow.openEventsOnly(path.c_str()), c.code);
+        EXPECT_EQ(narrow.close(), 0);
+        EXPECT_EQ(bytes(path), before);
     }
 }
 
@@ -572,4 +579,143 @@ TEST_F(ArchiveRoot, ReadOnlyOpenRefusesEveryWrite)
     EXPECT_FALSE(archive.isReadOnly());
     EXPECT_NE(archive.addAttribute("other", 0, 0, 0, "x"), nullptr);
     ASSERT_EQ(archive.close(), 0);
+}
+
+// The events-only open reads every group's attributes and event occurrences
+// as the full open does, leaves the other items unloaded, refuses writes and
+// leaves the file as it was.
+TEST_F(ArchiveRoot, EventsOnlyOpenReadsAttributesAndEvents)
+{
+    const std::string path = file("events_only.hdf5");
+    {
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.build(path.c_str()), 0);
+        ASSERT_EQ(archive.open(path.c_str()), 0);
+        ASSERT_NE(archive.addAttribute("note", 0, 0, 0, "kept"), nullptr);
+        ASSERT_NE(archive.createHierarchicalItem("Layouts", 1), nullptr);
+        fwkArchiveGroupImpl* group = archive.createGroup("Orvane");
+        ASSERT_NE(group, nullptr);
+        ASSERT_NE(group->addAttribute("driver", 0, 0, 0, "Ann"), nullptr);
+        fwkArchiveTimeDimImpl* dim = group->createTimeDim("GPS", 10.0, 8);
+        ASSERT_NE(dim, nullptr);
+        ASSERT_NE(dim->createChannel("lat", "deg", fwkTYPE_FLOAT64, 1), nullptr);
+        ASSERT_NE(group->createEvent("LAP_TRIGGER"), nullptr);
+        ASSERT_NE(group->createEvent("LAP_INVALID"), nullptr); // no occurrence
+        for (unsigned int t : {1000u, 81000u, 162500u}) {
+            ASSERT_GE(group->addEventSlot("LAP_TRIGGER", t), 0);
+        }
+        fwkArchiveGroupImpl* inner = group->createGroup("Inner");
+        ASSERT_NE(inner, nullptr);
+        ASSERT_NE(inner->createEvent("X"), nullptr);
+        ASSERT_GE(inner->addEventSlot("X", 7u), 0);
+        ASSERT_EQ(archive.close(), 0);
+    }
+    const std::vector<char> before = bytes(path);
+
+    struct Read {
+        std::string note, driver;
+        std::vector<unsigned int> triggers, invalid, inner;
+    };
+    const auto occurrences = [](fwkArchiveGroupImpl* g, const char* name) {
+        std::vector<unsigned int> times;
+        fwkList<unsigned int> stamps;
+        fwkList<unsigned long long> data;
+        EXPECT_EQ(g->getEventOccurrences(name, &stamps, &data, 0), 0) << name;
+        for (int i = 0; i < stamps.count(); ++i) {
+            times.push_back(stamps.at(i));
+        }
+        return times;
+    };
+    const auto text = [](fwkArchiveItemImpl* item, const char* name) {
+        fwkArchiveAttributeImpl* attr = item->getAttribute(name);
+        fwkVariant value;
+        if (attr == nullptr || attr->get(&value) != 0) {
+            return std::string("<missing>");
+        }
+        return std::string(static_cast<const char*>(value.get(0, 0)));
+    };
+    const auto read = [&](fwkArchiveImpl& archive) {
+        Read r;
+        fwkArchiveGroupImpl* group = archive.getGroup("Orvane");
+        EXPECT_NE(group, nullptr);
+        fwkArchiveGroupImpl* inner = group != nullptr ? group->getGroup("Inner") : nullptr;
+        EXPECT_NE(inner, nullptr);
+        if (group == nullptr || inner == nullptr) {
+            return r;
+        }
+        r.note = text(&archive, "note");
+        r.driver = text(group, "driver");
+        r.triggers = occurrences(group, "LAP_TRIGGER");
+        r.invalid = occurrences(group, "LAP_INVALID");
+        r.inner = occurrences(inner, "X");
+        return r;
+    };
+
+    fwkArchiveImpl full;
+    ASSERT_EQ(full.open(path.c_str(), 1), 0);
+    const Read expected = read(full);
+    ASSERT_EQ(full.close(), 0);
+    EXPECT_EQ(expected.driver, "Ann");
+    EXPECT_EQ(expected.triggers, (std::vector<unsigned int>{1000u, 81000u, 162500u}));
+
+    fwkArchiveImpl narrow;
+    ASSERT_EQ(narrow.openEventsOnly(path.c_str()), 0);
+    EXPECT_TRUE(narrow.isReadOnly());
+    const Read got = read(narrow);
+    EXPECT_EQ(got.note, expected.note);
+    EXPECT_EQ(got.driver, expected.driver);
+    EXPECT_EQ(got.triggers, expected.triggers);
+    EXPECT_EQ(got.invalid, expected.invalid);
+    EXPECT_EQ(got.inner, expected.inner);
+    fwkArchiveGroupImpl* group = narrow.getGroup("Orvane");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getTimeDim("GPS"), nullptr);
+    EXPECT_NE(group->getTimeDim("@event"), nullptr);
+    EXPECT_EQ(group->getChannel("lat", 1), nullptr);
+    EXPECT_EQ(narrow.getHierarchicalItem("Layouts"), nullptr);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(group->addAttribute("other", 0, 0, 0, "x"), nullptr);
+        EXPECT_LT(group->addEventSlot("LAP_TRIGGER", 200000u), 0);
+    }
+    ASSERT_EQ(narrow.close(), 0);
+    EXPECT_EQ(bytes(path), before);
+
+    // The same root opens in full afterwards.
+    ASSERT_EQ(narrow.open(path.c_str(), 1), 0);
+    ASSERT_NE(narrow.getGroup("Orvane"), nullptr);
+    EXPECT_NE(narrow.getGroup("Orvane")->getTimeDim("GPS"), nullptr);
+    ASSERT_EQ(narrow.close(), 0);
+}
+
+// An event channel stored under other flags than createChannel gives it (as
+// another writer may) is still found: the events-only open then searches all
+// variables, and reads what the full open reads.
+TEST_F(ArchiveRoot, EventsOnlyOpenFindsEventChannelsUnderOtherFlags)
+{
+    const std::string path = file("event_flags.hdf5");
+    {
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.build(path.c_str()), 0);
+        ASSERT_EQ(archive.open(path.c_str()), 0);
+        ASSERT_NE(archive.createEvent("LAP"), nullptr);
+        ASSERT_GE(archive.addEventSlot("LAP", 1500u), 0);
+        ASSERT_EQ(archive.close(), 0);
+    }
+    rawEdit(path, [](int nc) {
+        int v = -1;
+        ASSERT_EQ(nc_inq_varid(nc, "CHA_000_RWF_0000_@eventCode", &v), NC_NOERR);
+        ASSERT_EQ(nc_rename_var(nc, v, "CHA_000_R_F_0000_@eventCode"), NC_NOERR);
+    });
+    for (int eventsOnly = 0; eventsOnly < 2; ++eventsOnly) {
+        SCOPED_TRACE(eventsOnly);
+        fwkArchiveImpl archive;
+        ASSERT_EQ(eventsOnly ? archive.openEventsOnly(path.c_str()) : archive.open(path.c_str(), 1), 0);
+        fwkList<unsigned int> stamps;
+        fwkList<unsigned long long> data;
+        ASSERT_EQ(archive.getEventOccurrences("LAP", &stamps, &data, 0), 0);
+        ASSERT_EQ(stamps.count(), 1);
+        EXPECT_EQ(stamps.at(0), 1500u);
+        ASSERT_EQ(archive.close(), 0);
+    }
 }

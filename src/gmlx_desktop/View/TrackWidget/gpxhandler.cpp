@@ -531,25 +531,26 @@ double GpxHandler::getDistance(GeoCoordinate point)
 {
     if (m_points.isEmpty())
         return -1.0;
-    const bool fill = m_distances.isEmpty();
-    double result = m_points.first() == point ? 0.0 : -1.0;
-    double sum = 0.0;
-    if (fill)
-        m_distances.append(0.0);
-    for (int i = 1; i < m_points.size(); ++i) {
-        sum += haversine(m_points[i - 1], m_points[i]);
+    fillDistances();
+    // The last occurrence wins: the start of a closed loop lies at its length.
+    for (int i = m_points.size() - 1; i > 0; --i) {
         if (m_points[i] == point)
-            result = sum;
-        if (fill)
-            m_distances.append(sum);
+            return m_distances[i];
     }
-    return result;
+    return m_points.first() == point ? 0.0 : -1.0;
 }
 
 void GpxHandler::fillDistances()
 {
-    if (m_distances.isEmpty() && !m_points.isEmpty())
-        getDistance(m_points.first());
+    if (!m_distances.isEmpty() || m_points.isEmpty())
+        return;
+    m_distances.reserve(m_points.size());
+    double sum = 0.0;
+    m_distances.append(sum);
+    for (int i = 1; i < m_points.size(); ++i) {
+        sum += haversine(m_points[i - 1], m_points[i]);
+        m_distances.append(sum);
+    }
 }
 
 double GpxHandler::getLength()
