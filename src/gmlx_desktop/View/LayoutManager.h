@@ -22,6 +22,8 @@
 class AbstractGadget;
 class GraphicArea;
 class LayoutTabWidget;
+class PlaybackControl;
+class PlaybackTimer;
 class QAction;
 class QActionGroup;
 class QMdiSubWindow;
@@ -107,6 +109,15 @@ public:
     uint32_t GetVisualRangeTimeBegin(int archiveIndex) const;
     uint32_t GetVisualRangeTimeEnd(int archiveIndex) const;
     double lastTime() const { return m_lastTime; }
+    bool isPlaying() const { return m_playing; }
+
+    // Playback.
+    PlaybackControl* getPlaybackControl() const { return m_playbackControl; }
+    PlaybackTimer* playbackTimer() const { return m_playbackTimer; }
+    // Selects a lap of slot 0 by its 0-based index; getLap() is 1-based, 0
+    // for none.
+    void setLap(int lapIndex);
+    int getLap() const;
     bool isRefLapLoaded() const { return m_refLapLoaded; }
 
     bool m_refLapLoaded = false;
@@ -126,6 +137,8 @@ signals:
     void closeAllVideoWidget();
     void carIdUpdated(int carId);
     void timerReset(double time);
+    void timerStart();
+    void timerStop();
     void setNewFilterRange(uint32_t timeBegin, uint32_t timeEnd, uint32_t archiveIndex);
     void enableWorkspaceExplorer(bool enable);
     void disableTabLayoutDoubleClick(bool disable);
@@ -163,6 +176,13 @@ public slots:
     void updateTime(double time);
     void setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
 
+    void startPlayback();
+    void pausePlayback();
+    void stopPlayback();
+    void onTimerReset(double time);
+    void onPlaybackControlResetTimers();
+    void onStopPlaybackAndGo(double time);
+
 protected slots:
     void onStackedWidgetCurrentChange(int index);
     void onTabWidgetCurrentChange(int index);
@@ -199,6 +219,8 @@ private:
     void createActions();
     void createLapsToolBar();
     void createLayoutToolBar();
+    void createPlaybackControl();
+    void createPlaybackTimer();
     void createCreatePlotToolBar();
     void createCreatePlotMenu();
     void retranslateUi();
@@ -222,6 +244,9 @@ private:
     int m_prevTabIndex = -1;
     bool m_loadingLayouts = false;
     bool m_synchroLayouts = true;
+    bool m_playing = false;
+    PlaybackControl* m_playbackControl = nullptr;
+    PlaybackTimer* m_playbackTimer = nullptr;
     QSignalMapper* m_layoutMapper = nullptr;
     QSignalMapper* m_windowMapper = nullptr;
     LayoutTabWidget* m_tabWidget = nullptr;
