@@ -696,11 +696,41 @@ void MainWindow::loadDefaultSettings()
     setWindowTitle(tr("Orvane Telemetry"));
     qDebug() << "MainWindow::loadDefaultSettings - workspace:" << file << "loaded";
 
-    if (m_session != QLatin1String(AppConstants::INVALID_SESSION) && QFile::exists(m_session))
+    if (m_session != QLatin1String(AppConstants::INVALID_SESSION) && QFile::exists(m_session)) {
         loadArchive(m_session);
+        m_layoutManager->setLap(m_sessionLap);
+        restoreReference();
+    }
 
     connect(m_layoutManager, &LayoutManager::lapChanged, this, &MainWindow::onLapChanged);
     m_startingUp = false;
+}
+
+void MainWindow::restoreReference()
+{
+    if (m_referenceSession == QLatin1String(AppConstants::INVALID_SESSION))
+        return;
+    const int lap = m_referenceLapNumber;
+    const int begin = m_referenceTimeBegin;
+    const int end = m_referenceTimeEnd;
+    // Stored keys are outside input: keys that name no lap are not restored.
+    if (lap < 1 || begin < 0 || end <= begin) {
+        qDebug() << "MainWindow::restoreReference - stored reference lap is not a lap";
+        return;
+    }
+    if (m_timeTable)
+        m_timeTable->SetRefLapNumber(lap - 1, end - begin, begin);
+    emit sigRefLapChanged(lap - 1, end - begin, begin);
+    // The reference belongs in slot 1 beside the session in slot 0, never in
+    // slot 0 when the session failed to open.
+    if (!m_model->isArchiveOpen(0))
+        return;
+    if (m_model->isArchiveOpen(1) && !m_model->closeArchive(1, true))
+        return;
+    if (loadArchive(m_referenceSession, 1))
+        m_layoutManager->setFilterRange(QStringLiteral("LAP_TRIGGER"), QString::number(lap - 1),
+                                        QStringLiteral("LAP_TRIGGER"), QString::number(lap), uint32_t(begin),
+                                        uint32_t(end), 1, QStringLiteral("/::SECTION_DATA::Orvane"));
 }
 
 void MainWindow::writeSettings()
@@ -967,12 +997,17 @@ void MainWindow::addWorkspaceToRecentList(const QString& path)
 
 bool MainWindow::loadArchive(const QString& path)
 {
-    QString message;
-    bool result = false;
     int slot = 0;
     while (slot < 2 && m_model->isArchiveOpen(slot))
         ++slot;
-    if (slot < 2) {
+    return loadArchive(path, slot);
+}
+
+bool MainWindow::loadArchive(const QString& path, int slot)
+{
+    QString message;
+    bool result = false;
+    if (slot < 2 && !m_model->isArchiveOpen(slot)) {
         if (slot == 0 && !m_startingUp)
             checkWorkspace(path);
         QApplication::setOverrideCursor(Qt::WaitCursor);
