@@ -12,6 +12,7 @@
 #include "View/LayoutTabWidget.h"
 #include "View/MainWindow.h"
 #include "View/Sessions/OpenArchiveDialog.h"
+#include "View/Sessions/ReferenceLapSelector.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -31,6 +32,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -116,6 +118,7 @@ private slots:
     void storedLapAndReferenceAreRestored();
     void referenceRestore_data();
     void referenceRestore();
+    void referenceLapFromTheSelector();
     void builtWorkspaceHoldsTheLayouts();
     void openTelemetryLoadsThePickedArchive();
     void recentTelemetriesListFiveAndOpenOne();
@@ -416,6 +419,53 @@ void TestMainWindow::referenceRestore()
     QVERIFY(!window.dataModel()->isArchiveOpen(1));
     QVERIFY(window.layoutManager()->getCurrentFilterData()[1].filter.eventNameBegin.isEmpty());
     QCOMPARE(window.dataModel()->isArchiveOpen(0), sessionOpens);
+}
+
+void TestMainWindow::referenceLapFromTheSelector()
+{
+    const QVector<SessionInfo::Lap> laps = sampleLaps();
+    QVERIFY(laps.size() >= 3);
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(kSessionArchive));
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QSignalSpy loaded(&window, &MainWindow::reflapLoaded);
+    bool found = false;
+    onNextModal([&found](QWidget* modal) {
+        auto* tree = modal->findChild<QTreeWidget*>();
+        const QString name = QFileInfo(kSessionArchive).fileName();
+        for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* archive = tree->topLevelItem(i);
+            for (int k = 0; archive->text(0) == name && k < archive->childCount(); ++k) {
+                if (archive->child(k)->text(ReferenceLapSelector::BestLap) == QLatin1String("3") && !found) {
+                    found = true;
+                    emit tree->itemDoubleClicked(archive->child(k), 0);
+                }
+            }
+        }
+        if (!found)
+            qobject_cast<QDialog*>(modal)->reject();
+    });
+    const QList<QAction*> data = window.menuBar()->actions().at(0)->menu()->actions();
+    QAction* reference = nullptr;
+    for (QAction* action : data)
+        if (action->text() == QLatin1String("Open reference lap"))
+            reference = action;
+    QVERIFY(reference && reference->isEnabled());
+    reference->trigger();
+    QVERIFY(found);
+
+    QVERIFY(window.dataModel()->isArchiveOpen(1));
+    const FilterData& filter = window.layoutManager()->getCurrentFilterData()[1];
+    QCOMPARE(filter.filter.eventDataBegin, QStringLiteral("2"));
+    QCOMPARE(filter.filter.eventDataEnd, QStringLiteral("3"));
+    QCOMPARE(filter.filter.timeBegin, uint32_t(laps[2].begin));
+    QCOMPARE(filter.filter.timeEnd, uint32_t(laps[2].end));
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(loaded.first().first().toBool(), true);
+    const AppSettings::Session stored = AppSettings().session();
+    QCOMPARE(stored.referenceSession, kSessionArchive);
+    QCOMPARE(stored.referenceLapNumber, 3);
+    QCOMPARE(window.layoutManager()->GetCurrDataSetType(), DATASET_LAP);
 }
 
 void TestMainWindow::recentTelemetriesListFiveAndOpenOne()

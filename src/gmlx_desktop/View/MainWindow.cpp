@@ -12,6 +12,7 @@
 #include "View/LayoutManager.h"
 #include "View/Sessions/MetadataViewer.h"
 #include "View/Sessions/OpenArchiveDialog.h"
+#include "View/Sessions/ReferenceLapSelector.h"
 #include "View/SettingsDialog.h"
 #include "View/TrackEditorLauncher.h"
 #include "View/WorkspaceExplorer.h"
@@ -387,10 +388,10 @@ void MainWindow::createActions()
     m_exitAct->setStatusTip(tr("Exit from the application"));
     connect(m_exitAct, SIGNAL(triggered()), qApp, SLOT(closeAllWindows()));
 
-    // The reference-lap selector has not landed yet: nothing to trigger.
     m_openReferenceLapAct = new QAction(tr("Open reference lap"), this);
     m_openReferenceLapAct->setStatusTip(tr("Open a reference lap"));
     m_openReferenceLapAct->setEnabled(m_model->isArchiveOpen());
+    connect(m_openReferenceLapAct, &QAction::triggered, this, &MainWindow::selectReferenceLap);
 
     m_settingsAct = new QAction(tr("Settings..."), this);
     m_settingsAct->setStatusTip(tr("Change settings"));
@@ -1109,6 +1110,36 @@ void MainWindow::openRecentArchive()
         closeArchives();
     }
     loadArchive(action->data().toString());
+}
+
+void MainWindow::selectReferenceLap()
+{
+    ReferenceLapSelector selector(m_model->getArchiveName(0), m_model->getDriver(0), this);
+    if (selector.exec() != QDialog::Accepted)
+        return;
+    const QString archive = selector.getSelectedArchive();
+    const uint32_t begin = selector.getTimeBegin();
+    const uint32_t end = selector.getTimeEnd();
+    const int lap = selector.getSelectedLap();
+    // The reference-lap-data panel follows the signal.
+    m_timeTable->SetRefLapNumber(lap - 1, qint64(end) - qint64(begin), begin);
+    emit sigRefLapChanged(lap - 1, int(end - begin), int(begin));
+
+    bool free = true;
+    if (m_model->isArchiveOpen(1)) {
+        m_layoutManager->onDataSetLapPressed();
+        free = m_model->closeArchive(1, true);
+    }
+    // The reference always goes to slot 1, so it never takes the session's
+    // slot; loadArchive announces a successful load.
+    if (free && loadArchive(archive, 1))
+        m_layoutManager->setFilterRange(QStringLiteral("LAP_TRIGGER"), QString::number(lap - 1),
+                                        QStringLiteral("LAP_TRIGGER"), QString::number(lap), begin, end, 1,
+                                        QStringLiteral("/::SECTION_DATA::Orvane"));
+    // Written also when the load failed: the next start tries again.
+    AppSettings().setReference(archive, lap, begin, end);
+    m_layoutManager->onDataSetReferencePressed();
+    m_layoutManager->onDataSetLapPressed();
 }
 
 void MainWindow::onLapChanged(QString eventNameBegin, QString eventDataBegin, QString eventNameEnd,

@@ -95,6 +95,7 @@ private slots:
     void closeArchive(int index);
     void openTelemetry();
     void openRecentArchive();
+    void selectReferenceLap();
 
 private:
     void createWidgets();
