@@ -4,11 +4,15 @@
 #include "AppTestSupport.h"
 
 #include "Model/WorkspaceDataModel.h"
+#include "View/Gadget/CustomGadgetInterface.h"
+#include "View/Gadget/GadgetPlugins.h"
 #include "View/LayoutManager.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/Playback/PlaybackTimer.h"
 
 #include <QAction>
+#include <QFile>
+#include <QIcon>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolBar>
@@ -20,6 +24,21 @@ using namespace AppTestSupport;
 namespace {
 // Two laps: 10 s to 30 s and 30 s to 50 s.
 const std::vector<unsigned int> kTriggers = {10000, 30000, 50000};
+
+// A plug-in of the kind "VideoWidget" that makes no gadget: enough for the
+// actions that follow the session's video file.
+class VideoKindPlugin : public QObject, public CustomGadgetInterface {
+    Q_OBJECT
+    Q_INTERFACES(CustomGadgetInterface)
+
+public:
+    explicit VideoKindPlugin(QObject* parent) : QObject(parent) {}
+    QString name() const override { return QStringLiteral("Video player"); }
+    QString className() const override { return QStringLiteral("VideoWidget"); }
+    QIcon icon() const override { return QIcon(); }
+    QString toolTip() const override { return QString(); }
+    QWidget* createGadget(const QString&, QWidget*) override { return nullptr; }
+};
 
 void tick(PlaybackTimer* timer)
 {
@@ -51,6 +70,7 @@ private slots:
     void referenceStopStaysOnLapTimeline();
     void closingSlotZeroStopsAndEmpties();
     void layoutNavigation();
+    void videoActionsFollowTheVideoFile();
 
 private:
     std::unique_ptr<LayoutManager> openManager();
@@ -410,6 +430,42 @@ void TestPlayback::layoutNavigation()
     QCOMPARE(manager.getCurrentLayout(), 0);
     QVERIFY(!bar->getPrevLayoutAction()->isEnabled());
     QVERIFY(bar->getNextLayoutAction()->isEnabled());
+}
+
+void TestPlayback::videoActionsFollowTheVideoFile()
+{
+    GadgetPlugins::registerFactory(QStringLiteral("VideoWidget"), [](QObject* parent, WorkspaceDataModel*) {
+        return new VideoKindPlugin(parent);
+    });
+    struct Unregister {
+        ~Unregister() { GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidget")); }
+    } unregister;
+    LayoutManager manager(m_model, nullptr);
+    QAction* video = nullptr;
+    for (QAction* action : manager.gadgetActions())
+        if (action->data().toString() == QLatin1String("VideoWidget"))
+            video = action;
+    QVERIFY(video);
+    QSignalSpy closes(&manager, &LayoutManager::closeAllVideoWidget);
+
+    QCOMPARE(m_model->openArchive(m_session, m_folder.derivedFolder(), 0, true), 0);
+    QVERIFY(!video->isEnabled());
+    QVERIFY(!closes.isEmpty());
+    QVERIFY(m_model->closeArchive(0, true));
+
+    // The video is named after the archive's base name.
+    QFile file(m_folder.path(QStringLiteral("Circuit/run1.mp4")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    closes.clear();
+    QCOMPARE(m_model->openArchive(m_session, m_folder.derivedFolder(), 0, true), 0);
+    QVERIFY(video->isEnabled());
+    QCOMPARE(closes.size(), 0);
+
+    // Closing slot 0 disables them and closes the video gadget.
+    QVERIFY(m_model->closeArchive(0, true));
+    QVERIFY(!video->isEnabled());
+    QVERIFY(!closes.isEmpty());
 }
 
 ORVANE_QTEST_MAIN(TestPlayback)

@@ -1130,8 +1130,13 @@ uint32_t LayoutManager::GetVisualRangeTimeEnd(int archiveIndex) const
 
 void LayoutManager::archiveStatusChange(bool status, int archiveIndex)
 {
+    if (status && archiveIndex == 0) {
+        const bool video = QFileInfo::exists(videoFilePath());
+        updateVideoWidgetEnableStatus(video, !video);
+    }
     if (!status) {
         if (archiveIndex == 0) {
+            updateVideoWidgetEnableStatus(true, true);
             m_dataSetType = DATASET_LAP;
             emit timerReset(m_visualBegin[0]);
         }
@@ -1154,6 +1159,35 @@ void LayoutManager::archiveStatusChange(bool status, int archiveIndex)
     } else if (archiveIndex == 1) {
         m_refAct->setEnabled(status);
         m_cmpAct->setEnabled(status);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Video gadgets
+
+QString LayoutManager::videoFilePath() const
+{
+    const QString name = m_model->getArchiveName(0);
+    if (name.isEmpty())
+        return QString();
+    const QFileInfo archive(name);
+    return archive.dir().absoluteFilePath(archive.baseName() + QStringLiteral(".mp4"));
+}
+
+void LayoutManager::updateVideoWidgetEnableStatus(bool enable, bool close)
+{
+    if (enable && !QFileInfo::exists(videoFilePath())) {
+        enable = false;
+        close = true;
+    }
+    for (QAction* action : qAsConst(m_gadgetActions)) {
+        qWarning() << action;
+        const QString kind = action->data().toString();
+        if (kind == QLatin1String("VideoWidget") || kind == QLatin1String("VideoWidgetOverlay")) {
+            action->setEnabled(enable);
+            if (close)
+                emit closeAllVideoWidget();
+        }
     }
 }
 

@@ -118,6 +118,13 @@ public:
     // for none.
     void setLap(int lapIndex);
     int getLap() const;
+
+    // Video gadgets.
+    // Enables the video gadget actions when slot 0's archive has its video
+    // beside it; `close` (or no video) closes every video gadget.
+    void updateVideoWidgetEnableStatus(bool enable, bool close);
+    // The video of slot 0's archive: its base name with ".mp4", in its folder.
+    QString videoFilePath() const;
     bool isRefLapLoaded() const { return m_refLapLoaded; }
 
     bool m_refLapLoaded = false;
