@@ -1101,6 +1101,33 @@ Continuare?</translation>
     </message>
 </context>
 <context>
+    <name>PlaybackControl</name>
+    <message>
+        <source>LAP</source>
+        <translation>LAP</translation>
+    </message>
+    <message>
+        <source>Lap</source>
+        <translation>Giro</translation>
+    </message>
+    <message>
+        <source>Lap selected</source>
+        <translation>Giro selezionato</translation>
+    </message>
+    <message>
+        <source>Prev workspace</source>
+        <translation>Workspace precedente</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>Next workspace</source>
+        <translation>Workspace successivo</translation>
+    </message>
+</context>
+<context>
     <name>SearchLineEdit</name>
     <message>
         <source>Search channel</source>
