@@ -37,6 +37,9 @@ const AllowedMessage kAllowedMessages[] = {
     // The main window writes the family of each font it registers as a
     // warning line (the compiled-in fonts are DejaVu and Carlito).
     {QtWarningMsg, R"((DejaVu Sans( Condensed| Mono)?|Carlito))"},
+    // The layout manager writes each gadget action whenever it sets the
+    // video actions (slot 0 opened or closed).
+    {QtWarningMsg, R"(QAction\(0x[0-9a-f]+.*\))"},
 };
 
 struct Expectation {

@@ -4,6 +4,7 @@
 #include "ModalDriver.h"
 #include "Model/AppSettings.h"
 #include "Model/LayoutStore.h"
+#include "Model/SessionInfo.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/ChangeWorkspaceNotification.h"
 #include "View/Laps/LapViewer.h"
@@ -11,6 +12,7 @@
 #include "View/LayoutTabWidget.h"
 #include "View/MainWindow.h"
 #include "View/Sessions/OpenArchiveDialog.h"
+#include "View/Sessions/ReferenceLapSelector.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -30,6 +32,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -112,6 +115,10 @@ private slots:
     void firstStartMakesTheFoldersAndTheWorkspace();
     void storedSessionReopensInSlotZero();
     void aLapPickedInTheListFiltersTheLayouts();
+    void storedLapAndReferenceAreRestored();
+    void referenceRestore_data();
+    void referenceRestore();
+    void referenceLapFromTheSelector();
     void builtWorkspaceHoldsTheLayouts();
     void openTelemetryLoadsThePickedArchive();
     void recentTelemetriesListFiveAndOpenOne();
@@ -338,6 +345,127 @@ void TestMainWindow::aLapPickedInTheListFiltersTheLayouts()
         applied.append(now.filter);
     }
     QVERIFY(applied.at(0) != applied.at(1));
+}
+
+namespace {
+QVector<SessionInfo::Lap> sampleLaps()
+{
+    const SessionInfo::ArchiveContent content = SessionInfo::readArchive(kSessionArchive);
+    return SessionInfo::summariseLaps(content.triggers, {}, SessionInfo::InvalidRule::FromFirstTrigger).laps;
+}
+} // namespace
+
+void TestMainWindow::storedLapAndReferenceAreRestored()
+{
+    const QVector<SessionInfo::Lap> laps = sampleLaps();
+    QVERIFY(laps.size() >= 3);
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(kSessionArchive));
+    QVERIFY(AppSettings().setSessionLap(1));
+    QVERIFY(AppSettings().setReference(kSessionArchive, 3, uint32_t(laps[2].begin), uint32_t(laps[2].end)));
+
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    const LayoutManager* manager = window.layoutManager();
+    QCOMPARE(manager->getLap(), 2);
+    QCOMPARE(manager->getCurrentFilterData()[0].filter.timeBegin, uint32_t(laps[1].begin));
+    QVERIFY(window.dataModel()->isArchiveOpen(1));
+    const FilterData& reference = manager->getCurrentFilterData()[1];
+    QVERIFY(reference.set);
+    QCOMPARE(reference.filter.eventNameBegin, QStringLiteral("LAP_TRIGGER"));
+    QCOMPARE(reference.filter.eventDataBegin, QStringLiteral("2"));
+    QCOMPARE(reference.filter.eventDataEnd, QStringLiteral("3"));
+    QCOMPARE(reference.filter.timeBegin, uint32_t(laps[2].begin));
+    QCOMPARE(reference.filter.timeEnd, uint32_t(laps[2].end));
+    QCOMPARE(reference.filter.groupPath, QStringLiteral("/::SECTION_DATA::Orvane"));
+    // The restored lap is not written back while starting.
+    QCOMPARE(AppSettings().session().sessionLap, 1);
+}
+
+void TestMainWindow::referenceRestore_data()
+{
+    QTest::addColumn<bool>("sessionOpens");
+    QTest::addColumn<int>("lap");
+    QTest::addColumn<int>("beginLap"); // the stored begin and end are those of these laps (1-based)
+    QTest::addColumn<int>("endLap");
+    QTest::newRow("session fails: slot 1 stays empty") << false << 3 << 3 << 3;
+    QTest::newRow("lap 0") << true << 0 << 3 << 3;
+    QTest::newRow("begin after end") << true << 3 << 4 << 2;
+}
+
+void TestMainWindow::referenceRestore()
+{
+    QFETCH(bool, sessionOpens);
+    QFETCH(int, lap);
+    QFETCH(int, beginLap);
+    QFETCH(int, endLap);
+    const QVector<SessionInfo::Lap> laps = sampleLaps();
+    QVERIFY(laps.size() >= 4);
+    QVERIFY(AppSettings::makeUserFolder());
+    QString session = kSessionArchive;
+    if (!sessionOpens) {
+        session = QDir::homePath() + QStringLiteral("/broken.hdf5");
+        QFile file(session);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an archive");
+        file.close();
+        onNextModal(
+            [](QWidget* modal) { modal->findChild<QDialogButtonBox*>()->buttons().first()->click(); });
+    }
+    QVERIFY(AppSettings().setSession(session));
+    QVERIFY(AppSettings().setReference(kSessionArchive, lap, uint32_t(laps[beginLap - 1].begin),
+                                       uint32_t(laps[endLap - 1].end)));
+
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QVERIFY(!window.dataModel()->isArchiveOpen(1));
+    QVERIFY(window.layoutManager()->getCurrentFilterData()[1].filter.eventNameBegin.isEmpty());
+    QCOMPARE(window.dataModel()->isArchiveOpen(0), sessionOpens);
+}
+
+void TestMainWindow::referenceLapFromTheSelector()
+{
+    const QVector<SessionInfo::Lap> laps = sampleLaps();
+    QVERIFY(laps.size() >= 3);
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(kSessionArchive));
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QSignalSpy loaded(&window, &MainWindow::reflapLoaded);
+    bool found = false;
+    onNextModal([&found](QWidget* modal) {
+        auto* tree = modal->findChild<QTreeWidget*>();
+        const QString name = QFileInfo(kSessionArchive).fileName();
+        for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* archive = tree->topLevelItem(i);
+            for (int k = 0; archive->text(0) == name && k < archive->childCount(); ++k) {
+                if (archive->child(k)->text(ReferenceLapSelector::BestLap) == QLatin1String("3") && !found) {
+                    found = true;
+                    emit tree->itemDoubleClicked(archive->child(k), 0);
+                }
+            }
+        }
+        if (!found)
+            qobject_cast<QDialog*>(modal)->reject();
+    });
+    const QList<QAction*> data = window.menuBar()->actions().at(0)->menu()->actions();
+    QAction* reference = nullptr;
+    for (QAction* action : data)
+        if (action->text() == QLatin1String("Open reference lap"))
+            reference = action;
+    QVERIFY(reference && reference->isEnabled());
+    reference->trigger();
+    QVERIFY(found);
+
+    QVERIFY(window.dataModel()->isArchiveOpen(1));
+    const FilterData& filter = window.layoutManager()->getCurrentFilterData()[1];
+    QCOMPARE(filter.filter.eventDataBegin, QStringLiteral("2"));
+    QCOMPARE(filter.filter.eventDataEnd, QStringLiteral("3"));
+    QCOMPARE(filter.filter.timeBegin, uint32_t(laps[2].begin));
+    QCOMPARE(filter.filter.timeEnd, uint32_t(laps[2].end));
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(loaded.first().first().toBool(), true);
+    const AppSettings::Session stored = AppSettings().session();
+    QCOMPARE(stored.referenceSession, kSessionArchive);
+    QCOMPARE(stored.referenceLapNumber, 3);
+    QCOMPARE(window.layoutManager()->GetCurrDataSetType(), DATASET_LAP);
 }
 
 void TestMainWindow::recentTelemetriesListFiveAndOpenOne()

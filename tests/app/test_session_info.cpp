@@ -15,6 +15,8 @@ class TestSessionInfo : public QObject {
 private slots:
     void lapSummary_data();
     void lapSummary();
+    void orderedLaps_data();
+    void orderedLaps();
     void timeForms_data();
     void timeForms();
     void durationAndLapTexts();
@@ -257,6 +259,40 @@ void TestSessionInfo::lapFilterRoundTrip()
     // Outside the laps no filter is made.
     QCOMPARE(SessionInfo::lapFilter(summary.laps, 3, 0).eventNameBegin, QString());
     QCOMPARE(SessionInfo::lapFilter(summary.laps, -1, 0).eventNameBegin, QString());
+}
+
+void TestSessionInfo::orderedLaps_data()
+{
+    using V = QVector<qint64>;
+    QTest::addColumn<V>("times");
+    QTest::addColumn<V>("data");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("laps");
+    QTest::newRow("six in order") << V{0, 10, 20, 30, 40, 50} << V{0, 1, 2, 3, 4, 5} << true << 5;
+    QTest::newRow("data 0, 1, 3") << V{0, 10, 20} << V{0, 1, 3} << false << 0;
+    QTest::newRow("data 0, 2, 3") << V{0, 10, 20} << V{0, 2, 3} << false << 0;
+    QTest::newRow("no occurrence") << V{} << V{} << true << 0;
+    QTest::newRow("one occurrence") << V{1000} << V{0} << true << 0;
+    QTest::newRow("one occurrence, other data") << V{1000} << V{7} << true << 0;
+    QTest::newRow("falling times") << V{91000, 1000, 180500} << V{0, 1, 2} << false << 0;
+    QTest::newRow("fewer data than times") << V{0, 10, 20} << V{0, 1} << true << 1;
+    QTest::newRow("equal times") << V{1000, 1000, 90000} << V{0, 1, 2} << false << 0;
+}
+
+void TestSessionInfo::orderedLaps()
+{
+    QFETCH(QVector<qint64>, times);
+    QFETCH(QVector<qint64>, data);
+    QFETCH(bool, ok);
+    QFETCH(int, laps);
+    QVector<SessionInfo::Lap> result(3); // stale content goes
+    QCOMPARE(SessionInfo::orderedLaps(times, data, &result), ok);
+    QCOMPARE(result.size(), laps);
+    for (int k = 0; k < result.size(); ++k) {
+        QCOMPARE(result.at(k).number, k + 1);
+        QCOMPARE(result.at(k).begin, times.at(k));
+        QCOMPARE(result.at(k).end, times.at(k + 1));
+    }
 }
 
 ORVANE_QTEST_MAIN(TestSessionInfo)

@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include <cstring>
+#include <limits>
 
 namespace SessionInfo {
 
@@ -151,13 +152,29 @@ bool readEventTimes(fwkArchiveImpl& archive, const char* eventName, QVector<qint
 bool readSlotEventTimes(fwkWorkspaceManagerImpl* manager, int slot, const char* eventName,
                         QVector<qint64>* times)
 {
+    return readSlotEventOccurrences(manager, slot, eventName, times, nullptr);
+}
+
+bool readSlotEventOccurrences(fwkWorkspaceManagerImpl* manager, int slot, const char* eventName,
+                              QVector<qint64>* times, QVector<qint64>* data)
+{
     fwkList<unsigned int> stamps;
-    fwkList<unsigned long long> data;
+    fwkList<unsigned long long> values;
     if (manager == nullptr ||
-        manager->getEventOccurrences(slot, kGroupPath, eventName, &stamps, &data, 0) != fwkOK) {
+        manager->getEventOccurrences(slot, kGroupPath, eventName, &stamps, &values, 0) != fwkOK) {
         return false;
     }
     appendTimes(stamps, times);
+    if (data != nullptr) {
+        data->reserve(data->size() + values.count());
+        for (int i = 0; i < values.count(); ++i) {
+            // Data beyond the qint64 range can never equal a lap number.
+            const unsigned long long v = values.at(i);
+            data->append(v > static_cast<unsigned long long>(std::numeric_limits<qint64>::max())
+                             ? -1
+                             : static_cast<qint64>(v));
+        }
+    }
     return true;
 }
 
@@ -216,6 +233,29 @@ LapSummary summariseLaps(const QVector<qint64>& triggers, const QVector<qint64>&
         }
     }
     return summary;
+}
+
+bool orderedLaps(const QVector<qint64>& times, const QVector<qint64>& data, QVector<Lap>* laps)
+{
+    laps->clear();
+    const int occurrences = qMin(times.size(), data.size());
+    if (occurrences < 2) {
+        return true;
+    }
+    // Every trigger's data counts in time order, the last one too.
+    for (int k = 0; k < occurrences; ++k) {
+        if (data.at(k) != k || (k > 0 && times.at(k) <= times.at(k - 1))) {
+            return false;
+        }
+    }
+    for (int k = 0; k + 1 < occurrences; ++k) {
+        Lap lap;
+        lap.number = k + 1;
+        lap.begin = times.at(k);
+        lap.end = times.at(k + 1);
+        laps->append(lap);
+    }
+    return true;
 }
 
 QString carModelDisplayName(const QString& code)

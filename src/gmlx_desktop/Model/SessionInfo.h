@@ -57,6 +57,11 @@ bool readEventTimes(fwkArchiveImpl& archive, const char* eventName, QVector<qint
 bool readSlotEventTimes(fwkWorkspaceManagerImpl* manager, int slot, const char* eventName,
                         QVector<qint64>* times);
 
+// The same with the data of each occurrence beside its time (-1 for data
+// beyond the qint64 range).
+bool readSlotEventOccurrences(fwkWorkspaceManagerImpl* manager, int slot, const char* eventName,
+                              QVector<qint64>* times, QVector<qint64>* data);
+
 struct ArchiveContent {
     bool opened = false;
     bool lapsRead = false; // both lap-event queries succeeded
@@ -101,6 +106,12 @@ struct LapSummary {
 // n triggers give n - 1 laps; the time before the first trigger is no lap.
 LapSummary summariseLaps(const QVector<qint64>& triggers, const QVector<qint64>& invalidations,
                          InvalidRule rule);
+
+// The laps of a slot's trigger occurrences: lap k + 1 runs from trigger k to
+// trigger k + 1. With two triggers or more, the data of every trigger k must
+// be k and each lap must end after its begin; otherwise false and no laps.
+// Fewer than two triggers give no lap.
+bool orderedLaps(const QVector<qint64>& times, const QVector<qint64>& data, QVector<Lap>* laps);
 
 // --- texts ----------------------------------------------------------------
 

@@ -1,5 +1,8 @@
 #include "View/LayoutManager.h"
 
+#include "View/Playback/PlaybackControl.h"
+#include "View/Playback/PlaybackTimer.h"
+
 #include "Model/ExplorerDragData.h"
 #include "Model/LayoutStore.h"
 #include "Model/WorkspaceChannel.h"
@@ -89,6 +92,7 @@ QObject* asObject(AbstractGadget* gadget)
 LayoutManager::LayoutManager(WorkspaceDataModel* model, QWidget* parent)
     : QStackedWidget(parent), m_model(model)
 {
+    createPlaybackControl();
     m_propertyNames << QStringLiteral("hideCaption") << QStringLiteral("currentLayout")
                     << QStringLiteral("autoSave") << QStringLiteral("synchroLayouts");
     setObjectName(tr("Layout Manager"));
@@ -124,12 +128,50 @@ LayoutManager::LayoutManager(WorkspaceDataModel* model, QWidget* parent)
     setCurrentWidget(m_tabWidget);
     enableZoomControls(false);
     enableFitControl(false);
+    createPlaybackTimer();
 }
 
 LayoutManager::~LayoutManager()
 {
+    // Children go after this body: no tick or bar signal may reach a manager
+    // that is half gone.
+    disconnect(m_playbackTimer, nullptr, this, nullptr);
+    disconnect(this, nullptr, m_playbackTimer, nullptr);
+    disconnect(m_playbackControl, nullptr, this, nullptr);
     // The gadget menu has no parent: the main window's menu bar shows it.
     delete m_createPlotMenu;
+}
+
+void LayoutManager::createPlaybackControl()
+{
+    m_playbackControl = new PlaybackControl(m_model, this);
+    connect(m_playbackControl, &PlaybackControl::previousLayoutPressed, this,
+            &LayoutManager::decreaseSelectedLayout);
+    connect(m_playbackControl, &PlaybackControl::nextLayoutPressed, this,
+            &LayoutManager::increaseSelectedLayout);
+    connect(this, &LayoutManager::lapChanged, m_playbackControl, &PlaybackControl::lapChangedSlot);
+    connect(m_playbackControl, &PlaybackControl::lapChanged, this, &LayoutManager::setFilterRange);
+    connect(this, &LayoutManager::setNewFilterRange, m_playbackControl, &PlaybackControl::setFilterRange);
+    connect(this, &LayoutManager::visualRangeChanged, m_playbackControl, &PlaybackControl::setVisualRange);
+}
+
+void LayoutManager::createPlaybackTimer()
+{
+    m_playbackTimer = new PlaybackTimer(100, this);
+    connect(m_playbackTimer, &PlaybackTimer::goToTime, this, &LayoutManager::updateTime,
+            Qt::UniqueConnection);
+    connect(this, &LayoutManager::goToTime, m_playbackTimer, &PlaybackTimer::updateTime,
+            Qt::UniqueConnection);
+    connect(m_playbackControl, &PlaybackControl::playPressed, this, &LayoutManager::startPlayback);
+    connect(m_playbackControl, &PlaybackControl::pausePressed, this, &LayoutManager::pausePlayback);
+    connect(m_playbackControl, &PlaybackControl::stopPressed, this, &LayoutManager::onStopPlaybackAndGo);
+    connect(m_playbackControl, &PlaybackControl::resetTimers, this,
+            &LayoutManager::onPlaybackControlResetTimers);
+    connect(this, &LayoutManager::timerReset, this, &LayoutManager::onTimerReset);
+    connect(this, &LayoutManager::timerStart, m_playbackTimer, QOverload<>::of(&QTimer::start),
+            Qt::UniqueConnection);
+    connect(this, &LayoutManager::timerReset, m_playbackTimer, &PlaybackTimer::reset, Qt::UniqueConnection);
+    connect(this, &LayoutManager::timerStop, m_playbackTimer, &PlaybackTimer::stop, Qt::UniqueConnection);
 }
 
 void LayoutManager::createSelectionWindow()
@@ -189,6 +231,8 @@ void LayoutManager::createLayout(const QString& layoutName)
     }
 
     m_tabWidget->addTab(area, name);
+    if (m_playbackControl)
+        m_playbackControl->setLayoutNumber(m_tabWidget->count());
     m_tabWidget->setCurrentWidget(area);
     setCurrentWidget(m_tabWidget);
 
@@ -325,8 +369,9 @@ void LayoutManager::createLayoutToolBar()
     m_layoutToolBar->setObjectName(QStringLiteral("LayoutManagerToolbar"));
     m_layoutToolBar->setIconSize(QSize(18, 18));
     m_layoutToolBar->setStyleSheet(QLatin1String(kToolBarStyle));
-    m_layoutToolBar->addActions(
-        {m_fitToAreaAct, m_selectLayoutAct, m_addLayoutAct, m_removeLayoutAct, m_saveLayoutAct});
+    m_layoutToolBar->addActions({m_fitToAreaAct, m_selectLayoutAct, m_addLayoutAct, m_removeLayoutAct,
+                                 m_saveLayoutAct, m_playbackControl->getPrevLayoutAction(),
+                                 m_playbackControl->getNextLayoutAction()});
     m_layoutToolBar->addSeparator();
     m_layoutToolBar->addActions({m_zoomInAct, m_zoomOutAct, m_zoomDefaultAct});
     m_layoutToolBar->addSeparator();
@@ -334,6 +379,7 @@ void LayoutManager::createLayoutToolBar()
     m_layoutToolBar->addAction(m_fitYAxisAct);
     m_layoutToolBar->addSeparator();
     m_layoutToolBar->addSeparator();
+    m_layoutToolBar->addWidget(m_playbackControl);
 }
 
 void LayoutManager::createCreatePlotToolBar()
@@ -499,6 +545,7 @@ void LayoutManager::onTabWidgetCurrentChange(int index)
     if (index < 0)
         return;
     if (GraphicArea* area = layoutAt(index)) {
+        m_playbackControl->resetState();
         if (m_synchroLayouts)
             emit goToTime(m_lastTime);
         for (int slot = 0; slot < 2; ++slot) {
@@ -508,6 +555,8 @@ void LayoutManager::onTabWidgetCurrentChange(int index)
         }
     }
     m_prevTabIndex = index;
+    if (m_playbackControl)
+        m_playbackControl->setActualLayout(index);
 }
 
 void LayoutManager::addNewLayout()
@@ -540,6 +589,8 @@ void LayoutManager::removeLayout(int index, bool noEmpty)
     if (!area || m_videoWidgetOpen)
         return;
     m_tabWidget->removeTab(index);
+    m_playbackControl->setLayoutNumber(m_tabWidget->count());
+    m_playbackControl->setActualLayout(m_tabWidget->currentIndex());
     if (noEmpty && m_tabWidget->count() == 0)
         createLayout(QStringLiteral("Workspace"));
     if (area->hasVideoWidget())
@@ -1084,6 +1135,7 @@ void LayoutManager::updateTime(double time)
     m_lastTime = time;
     if (m_synchroLayouts)
         emit goToTime(time);
+    m_playbackControl->updateTime(time);
 }
 
 uint32_t LayoutManager::GetCurrentTimeInRefMode() const
@@ -1161,8 +1213,13 @@ uint32_t LayoutManager::GetVisualRangeTimeEnd(int archiveIndex) const
 
 void LayoutManager::archiveStatusChange(bool status, int archiveIndex)
 {
+    if (status && archiveIndex == 0) {
+        const bool video = QFileInfo::exists(videoFilePath());
+        updateVideoWidgetEnableStatus(video, !video);
+    }
     if (!status) {
         if (archiveIndex == 0) {
+            updateVideoWidgetEnableStatus(true, true);
             m_dataSetType = DATASET_LAP;
             emit timerReset(m_visualBegin[0]);
         }
@@ -1173,6 +1230,7 @@ void LayoutManager::archiveStatusChange(bool status, int archiveIndex)
     const QString name = m_model->getArchiveName(archiveIndex);
     for (GraphicArea* area : layoutAreas())
         area->archiveStatusChange(status, archiveIndex, name);
+    m_playbackControl->updateLapBounds(status, archiveIndex);
     if (currentWidget() == m_selectionPage)
         showSelectionWindow();
     if (!m_model->isArchiveOpen())
@@ -1184,6 +1242,104 @@ void LayoutManager::archiveStatusChange(bool status, int archiveIndex)
     } else if (archiveIndex == 1) {
         m_refAct->setEnabled(status);
         m_cmpAct->setEnabled(status);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Video gadgets
+
+QString LayoutManager::videoFilePath() const
+{
+    const QString name = m_model->getArchiveName(0);
+    if (name.isEmpty())
+        return QString();
+    const QFileInfo archive(name);
+    return archive.dir().absoluteFilePath(archive.baseName() + QStringLiteral(".mp4"));
+}
+
+void LayoutManager::updateVideoWidgetEnableStatus(bool enable, bool close)
+{
+    if (enable && !QFileInfo::exists(videoFilePath())) {
+        enable = false;
+        close = true;
+    }
+    for (QAction* action : qAsConst(m_gadgetActions)) {
+        qWarning() << action;
+        const QString kind = action->data().toString();
+        if (kind == QLatin1String("VideoWidget") || kind == QLatin1String("VideoWidgetOverlay")) {
+            action->setEnabled(enable);
+            if (close)
+                emit closeAllVideoWidget();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Playback
+
+void LayoutManager::setLap(int lapIndex)
+{
+    m_playbackControl->setCurrentLap(lapIndex);
+}
+
+int LayoutManager::getLap() const
+{
+    return m_playbackControl->getLap();
+}
+
+void LayoutManager::startPlayback()
+{
+    if (m_playbackControl->getPlaybackStatus() == 0) {
+        onTimerReset(m_visualBegin[0]);
+        emit timerReset(m_visualBegin[0]);
+    }
+    emit timerStart();
+    m_playing = true;
+}
+
+void LayoutManager::pausePlayback()
+{
+    emit timerStop();
+    m_playing = false;
+}
+
+void LayoutManager::stopPlayback()
+{
+    emit timerStop();
+    m_playing = false;
+    emit timerReset(m_visualBegin[0]);
+}
+
+void LayoutManager::onTimerReset(double time)
+{
+    emit timerStop();
+    m_lastTime = time;
+}
+
+void LayoutManager::onPlaybackControlResetTimers()
+{
+    emit timerReset(m_dataSetType == DATASET_REF ? double(GetRefTimeInLapTimeline(m_visualBegin[1]))
+                                                 : double(m_visualBegin[0]));
+}
+
+void LayoutManager::onStopPlaybackAndGo(double time)
+{
+    // Every stop position arrives on the lap's time line, also in reference
+    // mode (the bar converts the reference's points): it is never mapped here.
+    const double begin = m_filterData[0].filter.timeBegin;
+    const double end = m_dataSetType == DATASET_REF ? double(GetRefTimeInLapTimeline(m_visualEnd[1]))
+                                                    : double(m_filterData[0].filter.timeEnd);
+    const double restart = m_dataSetType == DATASET_REF ? double(GetRefTimeInLapTimeline(m_visualBegin[1]))
+                                                        : double(m_visualBegin[0]);
+    double t = time;
+    if (t < 0 || t < begin)
+        t = m_visualBegin[0];
+    if (t >= end)
+        t = restart;
+    updateTime(t);
+    if (m_playing) {
+        emit timerReset(t);
+        m_playing = false;
     }
 }
 

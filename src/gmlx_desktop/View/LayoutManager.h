@@ -23,6 +23,8 @@
 class AbstractGadget;
 class GraphicArea;
 class LayoutTabWidget;
+class PlaybackControl;
+class PlaybackTimer;
 class QAction;
 class QActionGroup;
 class QMdiSubWindow;
@@ -112,6 +114,23 @@ public:
     // Re-creates the layout's gadgets in their area and shows the playback
     // area full screen.
     void copyAreaToPlaybackArea(GraphicArea* area, PlaybackArea::EnterAnimation animation);
+
+    bool isPlaying() const { return m_playing; }
+
+    // Playback.
+    PlaybackControl* getPlaybackControl() const { return m_playbackControl; }
+    PlaybackTimer* playbackTimer() const { return m_playbackTimer; }
+    // Selects a lap of slot 0 by its 0-based index; getLap() is 1-based, 0
+    // for none.
+    void setLap(int lapIndex);
+    int getLap() const;
+
+    // Video gadgets.
+    // Enables the video gadget actions when slot 0's archive has its video
+    // beside it; `close` (or no video) closes every video gadget.
+    void updateVideoWidgetEnableStatus(bool enable, bool close);
+    // The video of slot 0's archive: its base name with ".mp4", in its folder.
+    QString videoFilePath() const;
     bool isRefLapLoaded() const { return m_refLapLoaded; }
 
     bool m_refLapLoaded = false;
@@ -131,6 +150,8 @@ signals:
     void closeAllVideoWidget();
     void carIdUpdated(int carId);
     void timerReset(double time);
+    void timerStart();
+    void timerStop();
     void setNewFilterRange(uint32_t timeBegin, uint32_t timeEnd, uint32_t archiveIndex);
     void enableWorkspaceExplorer(bool enable);
     void disableTabLayoutDoubleClick(bool disable);
@@ -167,6 +188,13 @@ public slots:
     void archiveStatusChange(bool status, int archiveIndex);
     void updateTime(double time);
     void setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
+
+    void startPlayback();
+    void pausePlayback();
+    void stopPlayback();
+    void onTimerReset(double time);
+    void onPlaybackControlResetTimers();
+    void onStopPlaybackAndGo(double time);
 
 protected slots:
     void onStackedWidgetCurrentChange(int index);
@@ -205,6 +233,8 @@ private:
     void createActions();
     void createLapsToolBar();
     void createLayoutToolBar();
+    void createPlaybackControl();
+    void createPlaybackTimer();
     void createCreatePlotToolBar();
     void createCreatePlotMenu();
     void retranslateUi();
@@ -228,6 +258,9 @@ private:
     int m_prevTabIndex = -1;
     bool m_loadingLayouts = false;
     bool m_synchroLayouts = true;
+    bool m_playing = false;
+    PlaybackControl* m_playbackControl = nullptr;
+    PlaybackTimer* m_playbackTimer = nullptr;
     QSignalMapper* m_layoutMapper = nullptr;
     QSignalMapper* m_windowMapper = nullptr;
     LayoutTabWidget* m_tabWidget = nullptr;

@@ -12,6 +12,7 @@
 #include "View/LayoutManager.h"
 #include "View/Sessions/MetadataViewer.h"
 #include "View/Sessions/OpenArchiveDialog.h"
+#include "View/Sessions/ReferenceLapSelector.h"
 #include "View/SettingsDialog.h"
 #include "View/TrackEditorLauncher.h"
 #include "View/WorkspaceExplorer.h"
@@ -387,10 +388,10 @@ void MainWindow::createActions()
     m_exitAct->setStatusTip(tr("Exit from the application"));
     connect(m_exitAct, SIGNAL(triggered()), qApp, SLOT(closeAllWindows()));
 
-    // The reference-lap selector has not landed yet: nothing to trigger.
     m_openReferenceLapAct = new QAction(tr("Open reference lap"), this);
     m_openReferenceLapAct->setStatusTip(tr("Open a reference lap"));
     m_openReferenceLapAct->setEnabled(m_model->isArchiveOpen());
+    connect(m_openReferenceLapAct, &QAction::triggered, this, &MainWindow::selectReferenceLap);
 
     m_settingsAct = new QAction(tr("Settings..."), this);
     m_settingsAct->setStatusTip(tr("Change settings"));
@@ -696,11 +697,41 @@ void MainWindow::loadDefaultSettings()
     setWindowTitle(tr("Orvane Telemetry"));
     qDebug() << "MainWindow::loadDefaultSettings - workspace:" << file << "loaded";
 
-    if (m_session != QLatin1String(AppConstants::INVALID_SESSION) && QFile::exists(m_session))
+    if (m_session != QLatin1String(AppConstants::INVALID_SESSION) && QFile::exists(m_session)) {
         loadArchive(m_session);
+        m_layoutManager->setLap(m_sessionLap);
+        restoreReference();
+    }
 
     connect(m_layoutManager, &LayoutManager::lapChanged, this, &MainWindow::onLapChanged);
     m_startingUp = false;
+}
+
+void MainWindow::restoreReference()
+{
+    if (m_referenceSession == QLatin1String(AppConstants::INVALID_SESSION))
+        return;
+    const int lap = m_referenceLapNumber;
+    const int begin = m_referenceTimeBegin;
+    const int end = m_referenceTimeEnd;
+    // Stored keys are outside input: keys that name no lap are not restored.
+    if (lap < 1 || begin < 0 || end <= begin) {
+        qDebug() << "MainWindow::restoreReference - stored reference lap is not a lap";
+        return;
+    }
+    if (m_timeTable)
+        m_timeTable->SetRefLapNumber(lap - 1, end - begin, begin);
+    emit sigRefLapChanged(lap - 1, end - begin, begin);
+    // The reference belongs in slot 1 beside the session in slot 0, never in
+    // slot 0 when the session failed to open.
+    if (!m_model->isArchiveOpen(0))
+        return;
+    if (m_model->isArchiveOpen(1) && !m_model->closeArchive(1, true))
+        return;
+    if (loadArchive(m_referenceSession, 1))
+        m_layoutManager->setFilterRange(QStringLiteral("LAP_TRIGGER"), QString::number(lap - 1),
+                                        QStringLiteral("LAP_TRIGGER"), QString::number(lap), uint32_t(begin),
+                                        uint32_t(end), 1, QStringLiteral("/::SECTION_DATA::Orvane"));
 }
 
 void MainWindow::writeSettings()
@@ -967,12 +998,17 @@ void MainWindow::addWorkspaceToRecentList(const QString& path)
 
 bool MainWindow::loadArchive(const QString& path)
 {
-    QString message;
-    bool result = false;
     int slot = 0;
     while (slot < 2 && m_model->isArchiveOpen(slot))
         ++slot;
-    if (slot < 2) {
+    return loadArchive(path, slot);
+}
+
+bool MainWindow::loadArchive(const QString& path, int slot)
+{
+    QString message;
+    bool result = false;
+    if (slot < 2 && !m_model->isArchiveOpen(slot)) {
         if (slot == 0 && !m_startingUp)
             checkWorkspace(path);
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1074,6 +1110,36 @@ void MainWindow::openRecentArchive()
         closeArchives();
     }
     loadArchive(action->data().toString());
+}
+
+void MainWindow::selectReferenceLap()
+{
+    ReferenceLapSelector selector(m_model->getArchiveName(0), m_model->getDriver(0), this);
+    if (selector.exec() != QDialog::Accepted)
+        return;
+    const QString archive = selector.getSelectedArchive();
+    const uint32_t begin = selector.getTimeBegin();
+    const uint32_t end = selector.getTimeEnd();
+    const int lap = selector.getSelectedLap();
+    // The reference-lap-data panel follows the signal.
+    m_timeTable->SetRefLapNumber(lap - 1, qint64(end) - qint64(begin), begin);
+    emit sigRefLapChanged(lap - 1, int(end - begin), int(begin));
+
+    bool free = true;
+    if (m_model->isArchiveOpen(1)) {
+        m_layoutManager->onDataSetLapPressed();
+        free = m_model->closeArchive(1, true);
+    }
+    // The reference always goes to slot 1, so it never takes the session's
+    // slot; loadArchive announces a successful load.
+    if (free && loadArchive(archive, 1))
+        m_layoutManager->setFilterRange(QStringLiteral("LAP_TRIGGER"), QString::number(lap - 1),
+                                        QStringLiteral("LAP_TRIGGER"), QString::number(lap), begin, end, 1,
+                                        QStringLiteral("/::SECTION_DATA::Orvane"));
+    // Written also when the load failed: the next start tries again.
+    AppSettings().setReference(archive, lap, begin, end);
+    m_layoutManager->onDataSetReferencePressed();
+    m_layoutManager->onDataSetLapPressed();
 }
 
 void MainWindow::onLapChanged(QString eventNameBegin, QString eventDataBegin, QString eventNameEnd,

@@ -52,6 +52,9 @@ public:
     void checkWorkspace(QString path);
     void showChangeWorkspaceNotification();
     bool loadArchive(const QString& path);
+    // Opens the archive in the given slot; false, with the error shown, when
+    // the slot is taken or the archive does not open.
+    bool loadArchive(const QString& path, int slot);
     void errorMessage(const QString& title, const QString& text, bool flag);
     void addArchiveToRecentList(const QString& path);
     void addWorkspaceToRecentList(const QString& path);
@@ -92,6 +95,7 @@ private slots:
     void closeArchive(int index);
     void openTelemetry();
     void openRecentArchive();
+    void selectReferenceLap();
 
 private:
     void createWidgets();
@@ -126,6 +130,7 @@ private:
 
     // The stored session, read at start-up.
     QString m_session;
+    void restoreReference();
     int m_sessionLap = 0;
     QString m_referenceSession;
     int m_referenceLapNumber = 0;

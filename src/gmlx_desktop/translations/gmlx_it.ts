@@ -1532,4 +1532,31 @@ Continuare?</translation>
         <translation>Inserisci il nome della nuova macro</translation>
     </message>
 </context>
+<context>
+    <name>PlaybackControl</name>
+    <message>
+        <source>LAP</source>
+        <translation>LAP</translation>
+    </message>
+    <message>
+        <source>Lap</source>
+        <translation>Giro</translation>
+    </message>
+    <message>
+        <source>Lap selected</source>
+        <translation>Giro selezionato</translation>
+    </message>
+    <message>
+        <source>Prev workspace</source>
+        <translation>Workspace precedente</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>Next workspace</source>
+        <translation>Workspace successivo</translation>
+    </message>
+</context>
 </TS>

@@ -517,3 +517,47 @@ int fuzzSessionInfo(const uint8_t* data, size_t size)
         broken(target, "a filter matched a lap it does not name");
     return 0;
 }
+
+int fuzzLapBounds(const uint8_t* data, size_t size)
+{
+    const char* target = "lap_bounds";
+    if (size < 1)
+        return 0;
+    const size_t count = data[0];
+    QVector<qint64> times;
+    QVector<qint64> values;
+    for (size_t i = 0, at = 1; i < count && at + 6 <= size; ++i, at += 6) {
+        quint32 ms = 0;
+        quint16 value = 0;
+        std::memcpy(&ms, data + at, 4);
+        std::memcpy(&value, data + at + 4, 2);
+        times.append(ms);
+        values.append(value);
+    }
+    bool ordered = true;
+    for (int k = 0; times.size() > 1 && k < times.size(); ++k)
+        ordered = ordered && values.at(k) == k && (k == 0 || times.at(k) > times.at(k - 1));
+
+    QVector<SessionInfo::Lap> laps;
+    laps.append(SessionInfo::Lap()); // stale content must go
+    const bool ok = SessionInfo::orderedLaps(times, values, &laps);
+    if (ok != ordered)
+        broken(target, "laps accepted or refused against their order");
+    if (!ok) {
+        if (!laps.isEmpty())
+            broken(target, "refused data left laps behind");
+        return 0;
+    }
+    if (laps.size() != qMax(0, times.size() - 1))
+        broken(target, "n triggers do not give n - 1 laps");
+    for (int k = 0; k < laps.size(); ++k) {
+        const SessionInfo::Lap& lap = laps.at(k);
+        if (lap.number != k + 1 || lap.begin != times.at(k) || lap.end != times.at(k + 1) ||
+            lap.end <= lap.begin)
+            broken(target, "a lap is not the span between its triggers");
+        const SessionInfo::LapFilter filter = SessionInfo::lapFilter(laps, k, 0);
+        if (SessionInfo::lapIndexOfFilter(filter, laps) != k)
+            broken(target, "a lap's filter does not name it");
+    }
+    return 0;
+}

@@ -36,6 +36,9 @@ int fuzzLayoutRecords(const uint8_t* data, size_t size);
 //         "time" attribute, a time cell and the four texts of a lap filter
 //         (split at '|').
 int fuzzSessionInfo(const uint8_t* data, size_t size);
+// lap_bounds: [count u8][count x (time u32 LE, data u16 LE)]: the occurrences
+// of a slot's "LAP_TRIGGER" turned into the playback bar's lap list.
+int fuzzLapBounds(const uint8_t* data, size_t size);
 
 // Debug and warning lines of the code under test are expected on hostile
 // input; they are dropped so that runs stay fast and quiet.

@@ -215,9 +215,25 @@ def session_info_seeds():
     write(t, "no_triggers", laps([], [7], "MX31R"))
 
 
+def occurrences(pairs):
+    return struct.pack("<B", len(pairs)) + b"".join(struct.pack("<IH", t, d) for t, d in pairs)
+
+
+def lap_bounds_seeds():
+    t = "lap_bounds"
+    write(t, "ordered_laps", occurrences([(1000, 0), (91000, 1), (180500, 2), (270000, 3), (360000, 4), (450000, 5)]))
+    write(t, "no_occurrence", occurrences([]))
+    write(t, "one_occurrence", occurrences([(1000, 0)]))
+    write(t, "unordered_data", occurrences([(1000, 0), (91000, 1), (180500, 3)]))
+    write(t, "falling_times", occurrences([(91000, 0), (1000, 1), (180500, 2)]))
+    write(t, "equal_times", occurrences([(1000, 0), (1000, 1), (90000, 2)]))
+    write(t, "count_past_data", b"\xff" + struct.pack("<IH", 5, 0))
+
+
 if __name__ == "__main__":
     debug_message_seeds()
     gpx_seeds()
     layout_records_seeds()
     settings_seeds()
     session_info_seeds()
+    lap_bounds_seeds()

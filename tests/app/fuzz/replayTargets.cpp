@@ -5,7 +5,7 @@
 const ReplayTarget kReplayTargets[] = {
     {"debug_messages", fuzzDebugMessages}, {"gpx_reader", fuzzGpxReader},
     {"layout_records", fuzzLayoutRecords}, {"settings", fuzzSettings},
-    {"session_info", fuzzSessionInfo},
+    {"session_info", fuzzSessionInfo},     {"lap_bounds", fuzzLapBounds},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
 

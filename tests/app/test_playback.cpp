@@ -1,0 +1,472 @@
+// Playback: the timer's own clock, the bar's time display, lap list, clamp
+// and states, and the layout manager's playback slots and reference-mode
+// mappings over a synthetic session.
+#include "AppTestSupport.h"
+
+#include "Model/WorkspaceDataModel.h"
+#include "View/Gadget/CustomGadgetInterface.h"
+#include "View/Gadget/GadgetPlugins.h"
+#include "View/LayoutManager.h"
+#include "View/Playback/PlaybackControl.h"
+#include "View/Playback/PlaybackTimer.h"
+
+#include <QAction>
+#include <QFile>
+#include <QIcon>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolBar>
+
+#include <memory>
+
+using namespace AppTestSupport;
+
+namespace {
+// Two laps: 10 s to 30 s and 30 s to 50 s.
+const std::vector<unsigned int> kTriggers = {10000, 30000, 50000};
+
+// A plug-in of the kind "VideoWidget" that makes no gadget: enough for the
+// actions that follow the session's video file.
+class VideoKindPlugin : public QObject, public CustomGadgetInterface {
+    Q_OBJECT
+    Q_INTERFACES(CustomGadgetInterface)
+
+public:
+    explicit VideoKindPlugin(QObject* parent) : QObject(parent) {}
+    QString name() const override { return QStringLiteral("Video player"); }
+    QString className() const override { return QStringLiteral("VideoWidget"); }
+    QIcon icon() const override { return QIcon(); }
+    QString toolTip() const override { return QString(); }
+    QWidget* createGadget(const QString&, QWidget*) override { return nullptr; }
+};
+
+void tick(PlaybackTimer* timer)
+{
+    QVERIFY(QMetaObject::invokeMethod(timer, "increment"));
+}
+} // namespace
+
+class TestPlayback : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void timerFollowsOnlyJumps_data();
+    void timerFollowsOnlyJumps();
+    void timerTicksAndMaximum();
+    void timeText_data();
+    void timeText();
+
+    void lapListFromSession();
+    void lapEchoEndsAtBar();
+    void playToLapEndAndBack();
+    void playOutsideRangeResets();
+    void unsynchronisedPlaybackMovesOnlyDisplay();
+    void stopPositions_data();
+    void stopPositions();
+    void referenceMappings();
+    void referenceStopStaysOnLapTimeline();
+    void closingSlotZeroStopsAndEmpties();
+    void layoutNavigation();
+    void videoActionsFollowTheVideoFile();
+
+private:
+    std::unique_ptr<LayoutManager> openManager();
+
+    WorkspaceFolder m_folder;
+    WorkspaceDataModel* m_model = nullptr;
+    QString m_session;
+};
+
+void TestPlayback::init()
+{
+    qRegisterMetaType<uint32_t>("uint32_t");
+    QVERIFY(m_folder.create());
+    m_model = m_folder.model();
+    m_session = m_folder.path(QStringLiteral("Circuit/run1.hdf5"));
+    SyntheticSessionOptions options = shortSessionOptions(2);
+    options.lapTriggersMs = kTriggers;
+    QCOMPARE(writeSession(m_session, options), 0);
+    const QString wks = m_folder.path(QStringLiteral("1.wks"));
+    QVERIFY(m_model->buildWorkspace(wks, m_session));
+    QCOMPARE(m_model->openWorkspace(wks), 0);
+}
+
+void TestPlayback::cleanup()
+{
+    m_folder.destroy();
+    m_model = nullptr;
+}
+
+std::unique_ptr<LayoutManager> TestPlayback::openManager()
+{
+    auto manager = std::make_unique<LayoutManager>(m_model, nullptr);
+    if (m_model->openArchive(m_session, m_folder.derivedFolder(), 0, true) != 0)
+        return nullptr;
+    return manager;
+}
+
+void TestPlayback::timerFollowsOnlyJumps_data()
+{
+    QTest::addColumn<double>("time");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("own tick back") << 1000.0 << 1000;
+    QTest::newRow("within one interval") << 1050.0 << 1000;
+    QTest::newRow("exactly one interval") << 1100.0 << 1000;
+    QTest::newRow("one interval and a bit") << 1101.0 << 1101;
+    QTest::newRow("back by more") << 899.0 << 899;
+    QTest::newRow("fraction truncated") << 1200.9 << 1200;
+    QTest::newRow("beyond int") << 1e12 << INT_MAX;
+}
+
+void TestPlayback::timerFollowsOnlyJumps()
+{
+    QFETCH(double, time);
+    QFETCH(int, expected);
+    PlaybackTimer timer(100, nullptr);
+    timer.updateTime(1000);
+    QCOMPARE(timer.counter(), 1000);
+    timer.updateTime(time);
+    QCOMPARE(timer.counter(), expected);
+}
+
+void TestPlayback::timerTicksAndMaximum()
+{
+    PlaybackTimer timer(100, nullptr);
+    QSignalSpy ticks(&timer, &PlaybackTimer::goToTime);
+    timer.start();
+    for (int i = 0; i < 3; ++i)
+        tick(&timer);
+    QCOMPARE(ticks.size(), 3);
+    QCOMPARE(ticks.last().first().toDouble(), 300.0);
+    QVERIFY(timer.isActive()); // maximum -1: no end
+
+    timer.setMaximumTime(400);
+    tick(&timer);
+    QCOMPARE(ticks.size(), 3);
+    QVERIFY(!timer.isActive());
+
+    timer.start();
+    timer.reset(5000);
+    QVERIFY(!timer.isActive());
+    QCOMPARE(timer.counter(), 5000);
+}
+
+void TestPlayback::timeText_data()
+{
+    QTest::addColumn<int>("lapTime");
+    QTest::addColumn<double>("archiveTime");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0 << 0.0 << "00:00.000";
+    QTest::newRow("83.456 s") << 83456 << 93456.0 << "01:23.456";
+    QTest::newRow("one hour exactly stays short") << 83456 << 3600000.0 << "01:23.456";
+    QTest::newRow("past one hour of archive") << 83456 << 3600001.0 << "00:01:23.456";
+    QTest::newRow("before the lap wraps in the day") << -100 << 500.0 << "59:59.900";
+}
+
+void TestPlayback::timeText()
+{
+    QFETCH(int, lapTime);
+    QFETCH(double, archiveTime);
+    QFETCH(QString, text);
+    QCOMPARE(PlaybackControl::timeText(lapTime, archiveTime), text);
+}
+
+void TestPlayback::lapListFromSession()
+{
+    LayoutManager manager(m_model, nullptr);
+    PlaybackControl* bar = manager.getPlaybackControl();
+    QVERIFY(!bar->playPauseAction()->isEnabled());
+    QVERIFY(!bar->lapSelector()->isEnabled());
+    QSignalSpy laps(&manager, &LayoutManager::lapChanged);
+
+    QCOMPARE(m_model->openArchive(m_session, m_folder.derivedFolder(), 0, true), 0);
+    QCOMPARE(bar->lapCount(), 2);
+    QCOMPARE(bar->lapSelector()->minimum(), 1);
+    QCOMPARE(bar->lapSelector()->maximum(), 2);
+    QVERIFY(bar->lapSelector()->isEnabled());
+    QVERIFY(bar->playPauseAction()->isEnabled());
+    QCOMPARE(manager.getLap(), 1);
+    // Lap 1 applied: once by the bar, once more as the bar's echo is dropped.
+    QVERIFY(!laps.isEmpty());
+    QCOMPARE(laps.first().at(1).toString(), QStringLiteral("0"));
+    QCOMPARE(laps.first().at(3).toString(), QStringLiteral("1"));
+    QCOMPARE(laps.first().at(4).value<uint32_t>(), 10000u);
+    QCOMPARE(laps.first().at(5).value<uint32_t>(), 30000u);
+    QCOMPARE(manager.getCurrentFilterData()[0].filter.timeBegin, 10000u);
+
+    // A lap number the archive does not have selects and emits nothing.
+    laps.clear();
+    manager.setLap(7);
+    QCOMPARE(laps.size(), 0);
+    QCOMPARE(manager.getLap(), 0);
+    manager.setLap(1);
+    QCOMPARE(manager.getLap(), 2);
+    QCOMPARE(manager.GetVisualRangeTimeBegin(0), 30000u);
+}
+
+void TestPlayback::lapEchoEndsAtBar()
+{
+    auto manager = openManager();
+    QVERIFY(manager);
+    PlaybackControl* bar = manager->getPlaybackControl();
+    QSignalSpy applied(manager.get(), &LayoutManager::lapChanged);
+
+    // From the selector: applied once, the echo ends at the bar.
+    bar->lapSelector()->setValue(2);
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(manager->getLap(), 2);
+
+    // From elsewhere (the lap list): the bar follows and applies it once more.
+    applied.clear();
+    manager->setFilterRange("LAP_TRIGGER", "0", "LAP_TRIGGER", "1", 10000, 30000, 0,
+                            "/::SECTION_DATA::Orvane");
+    QCOMPARE(applied.size(), 2);
+    QCOMPARE(bar->lapSelector()->value(), 1);
+    QCOMPARE(manager->getLap(), 1);
+
+    // A filter that is no lap of the bar's list changes nothing in the bar.
+    applied.clear();
+    manager->setFilterRange("LAP_TRIGGER", "1", "LAP_TRIGGER", "2", 30000, 49000, 0,
+                            "/::SECTION_DATA::Orvane");
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(manager->getLap(), 1);
+}
+
+void TestPlayback::playToLapEndAndBack()
+{
+    auto manager = openManager();
+    QVERIFY(manager);
+    PlaybackControl* bar = manager->getPlaybackControl();
+    PlaybackTimer* timer = manager->playbackTimer();
+    QSignalSpy areaTimes(manager.get(), &LayoutManager::goToTime);
+
+    bar->playPauseAction()->trigger();
+    QCOMPARE(bar->getPlaybackStatus(), 1);
+    QVERIFY(timer->isActive());
+    QVERIFY(manager->isPlaying());
+    QVERIFY(bar->stopAction()->isEnabled());
+
+    areaTimes.clear();
+    tick(timer);
+    QCOMPARE(manager->lastTime(), 10100.0);
+    QCOMPARE(areaTimes.size(), 1);
+    QCOMPARE(bar->displayedTime(), QStringLiteral("00:00.100"));
+    tick(timer);
+    QCOMPARE(bar->displayedTime(), QStringLiteral("00:00.200"));
+
+    // Past the lap's end the bar stops and the cursor returns to its start.
+    timer->updateTime(29950);
+    tick(timer); // 30050
+    QCOMPARE(bar->getPlaybackStatus(), 0);
+    QCOMPARE(manager->lastTime(), 10000.0);
+    QVERIFY(!timer->isActive());
+    QCOMPARE(timer->counter(), 10000);
+    QVERIFY(!manager->isPlaying());
+    QCOMPARE(bar->displayedTime(), QStringLiteral("00:00.000"));
+    QVERIFY(!bar->stopAction()->isEnabled());
+}
+
+void TestPlayback::playOutsideRangeResets()
+{
+    auto manager = openManager();
+    QVERIFY(manager);
+    PlaybackControl* bar = manager->getPlaybackControl();
+    QSignalSpy resets(bar, &PlaybackControl::resetTimers);
+    QSignalSpy plays(bar, &PlaybackControl::playPressed);
+    QSignalSpy pauses(bar, &PlaybackControl::pausePressed);
+
+    // The visible range narrowed past the cursor: play starts again from its
+    // begin.
+    manager->setVisualRange(20000, 25000, 0);
+    bar->onPlayPausePressed();
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(plays.size(), 1);
+    QCOMPARE(manager->lastTime(), 20000.0);
+    QCOMPARE(manager->playbackTimer()->counter(), 20000);
+
+    bar->onPlayPausePressed();
+    QCOMPARE(bar->getPlaybackStatus(), 2);
+    QCOMPARE(pauses.size(), 1);
+    QVERIFY(!manager->playbackTimer()->isActive());
+
+    // The range moved away while paused: resuming makes no range check.
+    manager->setVisualRange(22000, 25000, 0);
+    bar->onPlayPausePressed();
+    QCOMPARE(bar->getPlaybackStatus(), 1);
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(plays.size(), 2);
+}
+
+void TestPlayback::unsynchronisedPlaybackMovesOnlyDisplay()
+{
+    auto manager = openManager();
+    QVERIFY(manager);
+    manager->setSynchroLayout(false);
+    PlaybackControl* bar = manager->getPlaybackControl();
+    QSignalSpy areaTimes(manager.get(), &LayoutManager::goToTime);
+    bar->playPauseAction()->trigger();
+    areaTimes.clear();
+    tick(manager->playbackTimer());
+    tick(manager->playbackTimer());
+    QCOMPARE(areaTimes.size(), 0);
+    QCOMPARE(bar->displayedTime(), QStringLiteral("00:00.200"));
+}
+
+void TestPlayback::stopPositions_data()
+{
+    QTest::addColumn<bool>("zoomed");
+    QTest::addColumn<int>("restart");
+    QTest::addColumn<double>("sent");
+    QTest::addColumn<double>("cursor");
+    QTest::newRow("not zoomed: lap start") << false << -1 << 10000.0 << 10000.0;
+    QTest::newRow("zoomed, restart never set") << true << -1 << 0.0 << 10000.0;
+    QTest::newRow("zoomed, restart set") << true << 15000 << 15000.0 << 15000.0;
+}
+
+void TestPlayback::stopPositions()
+{
+    QFETCH(bool, zoomed);
+    QFETCH(int, restart);
+    QFETCH(double, sent);
+    QFETCH(double, cursor);
+    auto manager = openManager();
+    QVERIFY(manager);
+    PlaybackControl* bar = manager->getPlaybackControl();
+    if (zoomed)
+        bar->handleZoomIn();
+    if (restart >= 0)
+        bar->handleRestartTimeChange(uint32_t(restart), 0);
+    manager->updateTime(22000);
+    QSignalSpy stops(bar, &PlaybackControl::stopPressed);
+    bar->stopAction()->setEnabled(true);
+    bar->stopAction()->trigger();
+    QCOMPARE(stops.size(), 1);
+    QCOMPARE(stops.first().first().toDouble(), sent);
+    QCOMPARE(manager->lastTime(), cursor);
+}
+
+void TestPlayback::referenceMappings()
+{
+    LayoutManager manager(m_model, nullptr);
+    manager.setFilterRange("LAP_TRIGGER", "0", "LAP_TRIGGER", "1", 10000, 40000, 0,
+                           "/::SECTION_DATA::Orvane");
+    manager.setFilterRange("LAP_TRIGGER", "2", "LAP_TRIGGER", "3", 50000, 80000, 1,
+                           "/::SECTION_DATA::Orvane");
+    manager.updateTime(25000);
+    QCOMPARE(manager.GetCurrentTimeInRefMode(), 65000u);
+    manager.updateTime(45000); // capped at the reference's end
+    QCOMPARE(manager.GetCurrentTimeInRefMode(), 80000u);
+    QCOMPARE(manager.GetRefTimeInLapTimeline(65000), 25000u);
+    // Before the archive start: 0, never a wrapped or undefined value.
+    QCOMPARE(manager.GetRefTimeInLapTimeline(-1), 0u);
+    manager.setFilterRange("LAP_TRIGGER", "0", "LAP_TRIGGER", "1", 60000, 90000, 0,
+                           "/::SECTION_DATA::Orvane");
+    manager.setFilterRange("LAP_TRIGGER", "0", "LAP_TRIGGER", "1", 0, 30000, 1, "/::SECTION_DATA::Orvane");
+    manager.updateTime(-1);
+    QCOMPARE(manager.GetCurrentTimeInRefMode(), 0u);
+}
+
+void TestPlayback::referenceStopStaysOnLapTimeline()
+{
+    auto manager = openManager();
+    QVERIFY(manager);
+    PlaybackControl* bar = manager->getPlaybackControl();
+    // Reference lap 50 s to 70 s against lap 1 (10 s to 30 s).
+    manager->setFilterRange("LAP_TRIGGER", "2", "LAP_TRIGGER", "3", 50000, 70000, 1,
+                            "/::SECTION_DATA::Orvane");
+    manager->SetCurrDataSetType(DATASET_REF);
+    manager->updateTime(10000);
+    bar->playPauseAction()->trigger();
+    QSignalSpy stops(bar, &PlaybackControl::stopPressed);
+
+    // Restart point never set: the reference's visible begin, on the lap's
+    // time line.
+    manager->updateTime(30500);
+    QCOMPARE(stops.size(), 1);
+    QCOMPARE(stops.first().first().toDouble(), 10000.0);
+    QCOMPARE(manager->lastTime(), 10000.0);
+
+    // A zoomed stop sends the reference's restart point mapped once.
+    bar->handleZoomIn();
+    bar->handleRestartTimeChange(12000, 55000);
+    stops.clear();
+    bar->resetPlaybackTime();
+    QCOMPARE(stops.first().first().toDouble(), 15000.0);
+    QCOMPARE(manager->lastTime(), 15000.0);
+}
+
+void TestPlayback::closingSlotZeroStopsAndEmpties()
+{
+    auto manager = openManager();
+    QVERIFY(manager);
+    PlaybackControl* bar = manager->getPlaybackControl();
+    bar->playPauseAction()->trigger();
+    QVERIFY(manager->playbackTimer()->isActive());
+    QVERIFY(m_model->closeArchive(0, true));
+    QCOMPARE(bar->lapCount(), 0);
+    QCOMPARE(bar->getPlaybackStatus(), 0);
+    QVERIFY(!bar->playPauseAction()->isEnabled());
+    QVERIFY(!bar->lapSelector()->isEnabled());
+    QVERIFY(!manager->playbackTimer()->isActive());
+}
+
+void TestPlayback::layoutNavigation()
+{
+    LayoutManager manager(m_model, nullptr);
+    PlaybackControl* bar = manager.getPlaybackControl();
+    QVERIFY(!bar->getPrevLayoutAction()->isEnabled());
+    QVERIFY(!bar->getNextLayoutAction()->isEnabled());
+    QVERIFY(manager.getLayoutToolBar()->actions().contains(bar->getPrevLayoutAction()));
+    QVERIFY(manager.getLayoutToolBar()->actions().contains(bar->getNextLayoutAction()));
+    QCOMPARE(bar->parentWidget(), static_cast<QWidget*>(manager.getLayoutToolBar()));
+
+    manager.createLayout(QStringLiteral("Second"));
+    QVERIFY(bar->getPrevLayoutAction()->isEnabled());
+    QVERIFY(!bar->getNextLayoutAction()->isEnabled());
+    bar->getPrevLayoutAction()->trigger();
+    QCOMPARE(manager.getCurrentLayout(), 0);
+    QVERIFY(!bar->getPrevLayoutAction()->isEnabled());
+    QVERIFY(bar->getNextLayoutAction()->isEnabled());
+}
+
+void TestPlayback::videoActionsFollowTheVideoFile()
+{
+    GadgetPlugins::registerFactory(QStringLiteral("VideoWidget"), [](QObject* parent, WorkspaceDataModel*) {
+        return new VideoKindPlugin(parent);
+    });
+    struct Unregister {
+        ~Unregister() { GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidget")); }
+    } unregister;
+    LayoutManager manager(m_model, nullptr);
+    QAction* video = nullptr;
+    for (QAction* action : manager.gadgetActions())
+        if (action->data().toString() == QLatin1String("VideoWidget"))
+            video = action;
+    QVERIFY(video);
+    QSignalSpy closes(&manager, &LayoutManager::closeAllVideoWidget);
+
+    QCOMPARE(m_model->openArchive(m_session, m_folder.derivedFolder(), 0, true), 0);
+    QVERIFY(!video->isEnabled());
+    QVERIFY(!closes.isEmpty());
+    QVERIFY(m_model->closeArchive(0, true));
+
+    // The video is named after the archive's base name.
+    QFile file(m_folder.path(QStringLiteral("Circuit/run1.mp4")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    closes.clear();
+    QCOMPARE(m_model->openArchive(m_session, m_folder.derivedFolder(), 0, true), 0);
+    QVERIFY(video->isEnabled());
+    QCOMPARE(closes.size(), 0);
+
+    // Closing slot 0 disables them and closes the video gadget.
+    QVERIFY(m_model->closeArchive(0, true));
+    QVERIFY(!video->isEnabled());
+    QVERIFY(!closes.isEmpty());
+}
+
+ORVANE_QTEST_MAIN(TestPlayback)
+#include "test_playback.moc"
