@@ -761,12 +761,20 @@ void LayoutManager::copyAreaToPlaybackArea(GraphicArea* area, PlaybackArea::Ente
             qDebug().noquote() << tr("Unable to load gadget properties");
         for (int k = 0; k < snapshot.curveIds.size(); ++k)
             gadget->setChannelInfo(snapshot.curveIds.at(k), snapshot.channelInfo.at(k));
-        const QList<QMdiSubWindow*> created = area->subWindowList(QMdiArea::CreationOrder);
-        auto* frame = created.isEmpty() ? nullptr : dynamic_cast<SavableWidget*>(created.last());
-        if (frame && !frame->restore(snapshot.frame))
+        if (!restoreNewestSubWindow(area, snapshot.frame))
             qDebug().noquote() << tr("Unable to load gadget properties");
     }
     m_playbackArea->showFullScreen();
+}
+
+// Restores the frame of the sub-window an area made last, the one of the
+// gadget just created; false only when that restore fails.
+bool LayoutManager::restoreNewestSubWindow(GraphicArea* area, const QMap<QString, QVariant>& frameProperties)
+{
+    const QList<QMdiSubWindow*> windows =
+        area ? area->subWindowList(QMdiArea::CreationOrder) : QList<QMdiSubWindow*>();
+    auto* frame = windows.isEmpty() ? nullptr : dynamic_cast<SavableWidget*>(windows.last());
+    return !frame || frame->restore(frameProperties);
 }
 
 void LayoutManager::tileSubWindows()
@@ -1612,11 +1620,7 @@ void LayoutManager::loadLayout()
                         texts.append(tr("Unable to create graph %1").arg(window.name));
                         continue;
                     }
-                    GraphicArea* area = currentArea();
-                    const QList<QMdiSubWindow*> subs =
-                        area ? area->subWindowList(QMdiArea::CreationOrder) : QList<QMdiSubWindow*>();
-                    auto* frame = subs.isEmpty() ? nullptr : dynamic_cast<SavableWidget*>(subs.last());
-                    if (frame && !frame->restore(fromTexts(window.properties)))
+                    if (!restoreNewestSubWindow(currentArea(), fromTexts(window.properties)))
                         texts.append(tr("Unable to load gadget properties"));
                 }
             }

@@ -245,6 +245,7 @@ private:
     void setLayoutActionsEnabled(bool enabled);
     void registerGadget(const QString& className, AbstractGadget* gadget, QObject* object);
     QList<GraphicArea*> layoutAreas() const;
+    bool restoreNewestSubWindow(GraphicArea* area, const QMap<QString, QVariant>& frameProperties);
     void onCurrentArea(void (GraphicArea::*operation)());
     void showErrors(const QString& title, const QStringList& texts);
     bool plotGraph(const SavedGraph& graph, const QString& graphName);
