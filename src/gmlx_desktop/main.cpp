@@ -1,4 +1,5 @@
 #include "AppConstants.h"
+#include "View/GadgetFamilies.h"
 #include "View/MainWindow.h"
 
 #include "StartupProbe.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Orvane Telemetry"));
     Q_INIT_RESOURCE(gmlx_desktop);
 
+    registerGadgetFamilies();
     MainWindow window(QStringLiteral("Orvane Telemetry"));
     return execMainWindow(window, clock);
 }
