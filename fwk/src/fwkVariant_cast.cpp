@@ -19,6 +19,10 @@ using fwkVariantConvert::load;
 template <typename S, typename D>
 void convertItems(const unsigned char* src, unsigned char* dst, unsigned long n)
 {
+    if constexpr (std::is_same<S, D>::value) {
+        std::memcpy(dst, src, n * sizeof(S));
+        return;
+    }
     for (unsigned long i = 0; i < n; ++i) {
         const D d = convert<D>(load<S>(src + i * sizeof(S)));
         std::memcpy(dst + i * sizeof(D), &d, sizeof(D));

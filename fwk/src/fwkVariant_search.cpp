@@ -193,29 +193,55 @@ _fwkCODE checkSearch(const fwkVariant* vec, const unsigned long* index)
     return fwkOK;
 }
 
-// Compares row `row` of `vec` with `value` through the scratch row; a failed
-// row copy gives its code.
-_fwkCODE probe(const fwkVariant* vec, fwkVariant* scratch, unsigned long row, const fwkVariant* value,
-               float64_t* cmp)
-{
-    _fwkCODE code = vec->get(scratch, row, 1);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to get variant array item");
-        return code;
+// Compares rows of a vector with one value. One float64 column against one
+// float64 value (every query result's time and distance column) is read
+// straight from the array; anything else goes row by row through a scratch
+// copy and fwkVariant::compare. Both give row - value for one column.
+class RowComparer {
+public:
+    RowComparer(const fwkVariant* vec, const fwkVariant* value)
+        : _vec(vec), _value(value), _scratch(vec->type(), 1, vec->depth(), 0, 0)
+    {
+        if (vec->type() == fwkTYPE_FLOAT64 && vec->depth() == 1 && value != nullptr &&
+            value->type() == fwkTYPE_FLOAT64 && value->depth() == 1 && value->length() == 1) {
+            _rows = static_cast<const double*>(vec->get(0, 0));
+            _key = *static_cast<const double*>(value->get(0, 0));
+        }
     }
-    *cmp = scratch->compare(value);
-    return fwkOK;
-}
+
+    // Row `row` against the value into `cmp`; a failed row copy gives its code.
+    _fwkCODE operator()(unsigned long row, float64_t* cmp)
+    {
+        if (_rows != nullptr) {
+            *cmp = _rows[row] - _key;
+            return fwkOK;
+        }
+        _fwkCODE code = _vec->get(&_scratch, row, 1);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to get variant array item");
+            return code;
+        }
+        *cmp = _scratch.compare(_value);
+        return fwkOK;
+    }
+
+private:
+    const fwkVariant* _vec;
+    const fwkVariant* _value;
+    fwkVariant _scratch;
+    const double* _rows = nullptr;
+    double _key = 0.0;
+};
 
 // The binary search. A NaN comparison result orders the probed row neither
 // before nor after `value`: the search stops there with 23 instead of probing
 // the same row forever.
-StrictResult strictSearch(const fwkVariant* vec, fwkVariant* scratch, const fwkVariant* value)
+StrictResult strictSearch(const fwkVariant* vec, RowComparer& probe)
 {
     StrictResult res{fwkOK, 0.0, 0, static_cast<long long>(vec->length()) - 1, 0};
     do {
         res.mid = static_cast<unsigned long>(res.lo + (res.hi - res.lo) / 2);
-        res.code = probe(vec, scratch, res.mid, value, &res.cmp);
+        res.code = probe(res.mid, &res.cmp);
         if (res.code != fwkOK) {
             return res;
         }
@@ -242,8 +268,8 @@ _fwkCODE fwkVariant::seekStrictlyMonotonic(const fwkVariant* value, boolean_t fl
     if (code != fwkOK) {
         return code;
     }
-    fwkVariant scratch(type(), 1, depth(), 0, 0);
-    StrictResult res = strictSearch(this, &scratch, value);
+    RowComparer probe(this, value);
+    StrictResult res = strictSearch(this, probe);
     *index = res.mid;
     if (res.code != fwkOK || res.cmp == 0) {
         return res.code;
@@ -265,8 +291,8 @@ _fwkCODE fwkVariant::seekMonotonic(const fwkVariant* value, boolean_t floor, uns
     if (code != fwkOK) {
         return code;
     }
-    fwkVariant scratch(type(), 1, depth(), 0, 0);
-    StrictResult res = strictSearch(this, &scratch, value);
+    RowComparer probe(this, value);
+    StrictResult res = strictSearch(this, probe);
     *index = res.mid;
     if (res.code != fwkOK) {
         return res.code;
@@ -290,7 +316,7 @@ _fwkCODE fwkVariant::seekMonotonic(const fwkVariant* value, boolean_t floor, uns
     while (floor ? at > 0 : at < last) {
         unsigned long next = floor ? at - 1 : at + 1;
         float64_t cmp = 0.0;
-        code = probe(this, &scratch, next, value, &cmp);
+        code = probe(next, &cmp);
         if (code != fwkOK) {
             *index = at;
             return code;

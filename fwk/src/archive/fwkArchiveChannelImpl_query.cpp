@@ -41,6 +41,10 @@ _fwkCODE copyStrided(const fwkVariant* in, unsigned long first, unsigned long co
         return fwkE_INNER;
     }
     const unsigned long size = sizeof(unsigned int);
+    if (stride == 1) {
+        std::memcpy(dst, src + first * size, count * size);
+        return fwkOK;
+    }
     for (unsigned long i = 0; i < count; ++i) {
         std::memcpy(dst + i * size, src + (first + i * stride) * size, size);
     }

@@ -1,8 +1,13 @@
 // The query engine: requests, shared results and their cache.
 #include "fwkArchiveQueryManagerImpl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // ===========================================================================
 // fwkArchiveQueryImpl
@@ -249,14 +254,52 @@ _fwkCODE minMax(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
         return v->getMinMax(lo, hi, 0);
     }
     const double* x = static_cast<const double*>(v->get(0, 0));
+    // Without NaN the rule is a plain minimum and maximum (a tie keeps an
+    // equal value; only the sign of a zero may differ), taken over independent
+    // lanes instead of a chain of dependent compares. A NaN anywhere takes the
+    // row-by-row rule.
     double mn = x[0];
     double mx = x[0];
-    for (unsigned long i = 1; i < n; ++i) {
-        if (!(x[i] > mn)) {
-            mn = x[i];
-        }
-        if (!(mx > x[i])) {
-            mx = x[i];
+    bool nan = false;
+    unsigned long i = 0;
+#if defined(__SSE2__)
+    // min_pd(a, m) is a < m ? a : m, the scalar rule below, two rows at a time.
+    __m128d mnA = _mm_set1_pd(x[0]);
+    __m128d mnB = mnA;
+    __m128d mxA = mnA;
+    __m128d mxB = mnA;
+    __m128d unordered = _mm_setzero_pd();
+    for (; i + 4 <= n; i += 4) {
+        const __m128d a = _mm_loadu_pd(x + i);
+        const __m128d b = _mm_loadu_pd(x + i + 2);
+        unordered = _mm_or_pd(unordered, _mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)));
+        mnA = _mm_min_pd(a, mnA);
+        mnB = _mm_min_pd(b, mnB);
+        mxA = _mm_max_pd(a, mxA);
+        mxB = _mm_max_pd(b, mxB);
+    }
+    double lanes[4];
+    _mm_storeu_pd(lanes, _mm_min_pd(mnA, mnB));
+    mn = std::min(lanes[0], lanes[1]);
+    _mm_storeu_pd(lanes + 2, _mm_max_pd(mxA, mxB));
+    mx = std::max(lanes[2], lanes[3]);
+    nan = _mm_movemask_pd(unordered) != 0;
+#endif
+    for (; i < n; ++i) {
+        nan = nan || x[i] != x[i];
+        mn = x[i] < mn ? x[i] : mn;
+        mx = x[i] > mx ? x[i] : mx;
+    }
+    if (nan) {
+        mn = x[0];
+        mx = x[0];
+        for (unsigned long j = 1; j < n; ++j) {
+            if (!(x[j] > mn)) {
+                mn = x[j];
+            }
+            if (!(mx > x[j])) {
+                mx = x[j];
+            }
         }
     }
     _fwkCODE code = lo->redef(fwkTYPE_FLOAT64, &mn, 1, 1);
@@ -290,10 +333,18 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
             FWK_LOG("Unable to query data");
             return fwkE_STATE;
         }
-        // Read into local values so that a failed read leaves the result as it was.
-        fwkVariant v;
-        fwkVariant t;
-        fwkVariant d;
+        // Read into the manager's buffers so that a failed read leaves the
+        // result as it was.
+        fwkArchiveQueryManagerImpl::ReadBuffers* read = queryManager->readBuffers();
+        fwkVariant& v = read->values;
+        fwkVariant& t = read->times;
+        fwkVariant& d = read->distances;
+        // Emptied first: a read without distances must not find the last one's.
+        for (fwkVariant* column : {&v, &t, &d}) {
+            if (column->length() != 0) {
+                column->redim(0, column->depth());
+            }
+        }
         _fwkCODE rc = source->queryChannel(static_cast<int>(archiveIndex), getPath(), timeFrom, timeTo,
                                            density, &v, &t, &d, interpolation, roundStride);
         if (rc != fwkOK) {
@@ -391,7 +442,17 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
                     return rc;
                 }
             }
-            rc = minMax(&times, &timeMin, &timeMax);
+            // A rising (or flat) even axis has its extremes at its ends.
+            const double* axisKept = static_cast<const double*>(times.get(0, 0));
+            const unsigned long last = times.length() - 1;
+            if (axisKept[0] <= axisKept[last]) {
+                rc = timeMin.redef(fwkTYPE_FLOAT64, &axisKept[0], 1, 1);
+                if (rc == fwkOK) {
+                    rc = timeMax.redef(fwkTYPE_FLOAT64, &axisKept[last], 1, 1);
+                }
+            } else {
+                rc = minMax(&times, &timeMin, &timeMax);
+            }
             if (rc == fwkOK) {
                 rc = minMax(&distances, &distanceMin, &distanceMax);
             }

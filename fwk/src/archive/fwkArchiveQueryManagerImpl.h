@@ -205,6 +205,17 @@ public:
     int getResultCount() const { return results.count(); }
     fwkArchiveQuerySource* getOwner() const { return owner; }
 
+    // The columns a result reads into before it takes them over. Results are
+    // read one at a time, so one set serves them all: a refresh reads into
+    // memory already in place (as large as the largest read so far) instead
+    // of three fresh columns.
+    struct ReadBuffers {
+        fwkVariant values;
+        fwkVariant times;
+        fwkVariant distances;
+    };
+    ReadBuffers* readBuffers() { return &buffers; }
+
 private:
     // Takes `query` off `result` and frees the result when it lists no request.
     void detachFrom(fwkArchiveQueryImpl* query, fwkArchiveQueryDataImpl* result);
@@ -213,6 +224,7 @@ private:
 
     fwkArchiveQuerySource* owner;
     fwkList<fwkArchiveQueryDataImpl*> results;
+    ReadBuffers buffers;
 
     friend class fwkArchiveQueryImpl;
 };

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ public:
     fwkArchiveImpl* slots[2] = {nullptr, nullptr};
     int reads = 0;
     bool readNothing = false;
+    bool readNoDistances = false;
 
     fwkArchiveChannelImpl* getQueryChannel(const char* path, unsigned int archiveIndex) override
     {
@@ -60,7 +63,8 @@ public:
         if (readNothing) {
             return 0;
         }
-        return channel->query(from, to, density, values, timestamps, distances, interpolation, roundStride);
+        return channel->query(from, to, density, values, timestamps, readNoDistances ? nullptr : distances,
+                              interpolation, roundStride);
     }
 };
 
@@ -624,6 +628,79 @@ TEST_F(QueryEngine, RawValuesWithoutCast)
     double hi = 0;
     EXPECT_EQ(r->getSampleRange(&lo, &hi, 1), 0);
     EXPECT_EQ(lo, NO_SAMPLE_VALUE);
+}
+
+// Results read one after another through the manager's shared read
+// columns: a read without distances finds none of the previous read's.
+TEST_F(QueryEngine, ReadWithoutDistancesAfterOneWith)
+{
+    fwkArchiveQueryImpl a(kPath, 0);
+    fwkArchiveQueryDataImpl* first = run(&a, 0, 90);
+    ASSERT_EQ(first->getLength(), 10u);
+    EXPECT_EQ(first->getDistAt(3), 15.0);
+
+    m_source.readNoDistances = true;
+    fwkArchiveQueryImpl b(kPath, 1);
+    fwkArchiveQueryDataImpl* second = run(&b, 0, 90);
+    ASSERT_NE(second, first);
+    ASSERT_EQ(second->getLength(), 10u);
+    EXPECT_EQ(second->getDistAt(3), NO_SAMPLE_VALUE);
+    EXPECT_EQ(first->getDistAt(3), 15.0);
+    EXPECT_EQ(m_manager.remove(&a), 0);
+    EXPECT_EQ(m_manager.remove(&b), 0);
+}
+
+// The value range of a float64 column is the one fwkVariant::getMinMax gives,
+// NaN and infinities included, for every length around the four-row lanes.
+TEST_F(QueryEngine, ValueRangeAsTheRowRule)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<double>> columns = {
+        {7.0},
+        {3.0, -1.0},
+        {3.0, -1.0, 8.0, 2.0, 9.5},
+        {5.0, 4.0, 3.0, 2.0, 1.0, 0.0, -1.0, -2.0, -3.0},
+        {nan, 1.0, 2.0, 3.0, -4.0},
+        {1.0, nan, 3.0, 0.5, 2.0, 6.0},
+        {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, nan},
+        {1.0, -inf, 2.0, inf, 0.0},
+        {2.0, 2.0, 2.0, 2.0, 2.0},
+    };
+    int n = 0;
+    for (const std::vector<double>& column : columns) {
+        SCOPED_TRACE(n);
+        fwkArchiveImpl archive;
+        const std::string path = file(("floats" + std::to_string(n++) + ".hdf5").c_str());
+        ASSERT_EQ(archive.build(path.c_str()), 0);
+        ASSERT_EQ(archive.open(path.c_str()), 0);
+        fwkArchiveTimeDimImpl* dim = archive.createTimeDim("100Hz", 100.0, 10000);
+        ASSERT_NE(dim, nullptr);
+        fwkArchiveChannelImpl* ch = dim->createChannel("value", "", fwkTYPE_FLOAT64, 1);
+        ASSERT_NE(ch, nullptr);
+        ASSERT_EQ(dim->addSlots(0, column.size(), 1), 0);
+        fwkVariant values(fwkTYPE_FLOAT64, column.data(), column.size());
+        ASSERT_EQ(ch->write(0, column.size(), &values), 0);
+
+        m_source.slots[0] = &archive;
+        fwkArchiveQueryImpl q(kPath, 0);
+        ASSERT_EQ(q.setTimeRangeWhole(), 0);
+        ASSERT_EQ(m_manager.getData(&q, 1), 0);
+        ASSERT_NE(q.getQueryData(), nullptr);
+        double lo = 0;
+        double hi = 0;
+        ASSERT_EQ(q.getQueryData()->getSampleRange(&lo, &hi, 1), 0);
+        fwkVariant wantLo;
+        fwkVariant wantHi;
+        ASSERT_EQ(values.getMinMax(&wantLo, &wantHi, 0), 0);
+        const double expectLo = wantLo.getAs<double>(0, 0);
+        const double expectHi = wantHi.getAs<double>(0, 0);
+        EXPECT_TRUE(lo == expectLo || (std::isnan(lo) && std::isnan(expectLo))) << lo << " " << expectLo;
+        EXPECT_TRUE(hi == expectHi || (std::isnan(hi) && std::isnan(expectHi))) << hi << " " << expectHi;
+        EXPECT_EQ(m_manager.remove(&q), 0);
+        m_source.slots[0] = &m_archive;
+        archive.close();
+    }
 }
 
 // A realistic session: the gadgets' per-tick look-up of the speed.
