@@ -4,7 +4,8 @@
 // from the archives: both GPS variables and their time dimension's
 // distances, in both archives. The data part of the rebuild (each slot's
 // two queries run again and its sector ends searched) and the track file's
-// reading are timed apart, so the widget work is what remains. Repetitions
+// check (parsed again only when its bytes changed) are timed apart, so the
+// widget work is what remains. Repetitions
 // are interleaved; medians.
 #include "Model/WorkspaceDataModel.h"
 #include "SyntheticSession.h"
@@ -233,9 +234,11 @@ int main(int argc, char** argv)
     std::printf("  rebuild (updateData, both slots)     %8.3f ms = %6.2fx the raw read\n", rebuild,
                 rebuild / floor);
     std::printf(
-        "    of which queries + sector ends     %8.3f ms = %6.2fx the raw read  (target <= 2.0x: %s)\n", data,
-        data / floor, data / floor <= 2.0 ? "met" : "missed");
-    std::printf("    of which the track file read again %8.3f ms\n", track);
+        "    without rows and widgets           %8.3f ms = %6.2fx the raw read  (target <= 2.0x: %s)\n",
+        data + track, (data + track) / floor, (data + track) / floor <= 2.0 ? "met" : "missed");
+    std::printf("      of which queries + sector ends   %8.3f ms = %6.2fx the raw read\n", data,
+                data / floor);
+    std::printf("      of which the track file checked  %8.3f ms\n", track);
     std::printf("    of which rows and widgets          %8.3f ms\n", rebuild - data - track);
     std::printf("  raw read (lat, lon, @dist x 2)       %8.3f ms\n", floor);
     model.closeWorkspace();

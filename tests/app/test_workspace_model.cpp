@@ -609,6 +609,35 @@ void TestWorkspaceModel::circuitTrackBesideTheArchive()
     QVERIFY(m_model->isOpenTrack());
     QCOMPARE(m_model->getMarkers().count(), 2);
     QCOMPARE(m_model->getMarkersWithDistance().count(), 2);
+    // A reopen reads what changed in the file, even at the same size; an
+    // unchanged file keeps the track; a removed one closes it.
+    QVERIFY(track.open(QIODevice::ReadOnly));
+    QByteArray text = track.readAll();
+    track.close();
+    text.replace("<trkpt lat=\"45.001\" lon=\"7.002\"/>",
+                 "<trkpt lat=\"45.001\" lon=\"7.002\"><name>intertime</name></trkpt>");
+    const QByteArray sameSize = QByteArray(text).replace("45.002", "45.003");
+    QVERIFY(track.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    track.write(text);
+    track.close();
+    m_model->reopenGPX();
+    QCOMPARE(m_model->getMarkers().count(), 3);
+    m_model->reopenGPX();
+    QCOMPARE(m_model->getMarkers().count(), 3);
+    QCOMPARE(m_model->getMarkers().last().latitude(), 45.002);
+    QVERIFY(track.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    track.write(sameSize);
+    track.close();
+    m_model->reopenGPX();
+    QCOMPARE(m_model->getMarkers().last().latitude(), 45.003);
+    QVERIFY(track.remove());
+    m_model->reopenGPX();
+    QVERIFY(!m_model->isOpenTrack());
+    QVERIFY(track.open(QIODevice::WriteOnly));
+    track.write(text);
+    track.close();
+    m_model->reopenGPX();
+    QCOMPARE(m_model->getMarkers().count(), 3);
     // Closing the archive keeps the track.
     QVERIFY(m_model->closeArchive(0, false));
     QVERIFY(m_model->isOpenTrack());

@@ -357,10 +357,12 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
             empty();
             return fwkOK;
         }
-        if (castToFloat) {
+        if (castToFloat && v.type() != fwkTYPE_FLOAT64) {
             rc = v.cast(fwkTYPE_FLOAT64, &values);
         } else {
-            rc = values.copy(&v);
+            // The read becomes the result; the former values are the next
+            // read's buffer.
+            values.swap(v);
         }
         if (rc != fwkOK) {
             FWK_LOG("Unable to cast values");

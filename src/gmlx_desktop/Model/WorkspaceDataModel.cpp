@@ -318,11 +318,37 @@ QList<GeoCoordinateOnTrack> WorkspaceDataModel::getMarkersWithDistance()
     return m_track != nullptr ? m_track->getMarkersWithDistance() : QList<GeoCoordinateOnTrack>();
 }
 
+namespace {
+
+// The track file lies beside the archive, named after its folder.
+QString trackFileOf(const QString& archivePath)
+{
+    const QFileInfo info(archivePath);
+    return info.absolutePath() + QLatin1Char('/') + info.absoluteDir().dirName() + QStringLiteral(".gpx");
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+} // namespace
+
 void WorkspaceDataModel::reopenGPX()
 {
-    if (!m_trackSourcePath.isEmpty()) {
-        openGPX(m_trackSourcePath);
+    if (m_trackSourcePath.isEmpty()) {
+        return;
     }
+    // Every time-table rebuild asks for this: parsing an unchanged file again
+    // would cost more than the rebuild's data.
+    if (m_track != nullptr && readWholeFile(trackFileOf(m_trackSourcePath)) == m_trackFileBytes) {
+        return;
+    }
+    openGPX(m_trackSourcePath);
 }
 
 void WorkspaceDataModel::openGPX(QString archivePath)
@@ -330,16 +356,15 @@ void WorkspaceDataModel::openGPX(QString archivePath)
     closeGPX();
     m_trackSourcePath = archivePath;
     m_track = new GpxHandler(this);
-    // The track file lies beside the archive, named after its folder.
-    const QFileInfo info(archivePath);
-    const QString trackFile =
-        info.absolutePath() + QLatin1Char('/') + info.absoluteDir().dirName() + QStringLiteral(".gpx");
+    const QString trackFile = trackFileOf(archivePath);
+    m_trackFileBytes = readWholeFile(trackFile);
     m_track->openGpx(trackFile);
 }
 
 void WorkspaceDataModel::closeGPX()
 {
     m_trackSourcePath.clear();
+    m_trackFileBytes.reset();
     delete m_track;
     m_track = nullptr;
 }

@@ -10,11 +10,14 @@
 #include "Model/WorkspaceItem.h"
 #include "View/TrackWidget/geographicutils.h"
 
+#include <QByteArray>
 #include <QIcon>
 #include <QList>
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class GpxHandler;
 class WorkspaceChannel;
@@ -65,7 +68,8 @@ public:
     bool isOpenTrack();
     QList<GeoCoordinate> getMarkers();
     QList<GeoCoordinateOnTrack> getMarkersWithDistance();
-    // Reads the track file of the stored archive path again.
+    // Reads the track file of the stored archive path again; a file byte for
+    // byte as last read keeps the track in hand.
     void reopenGPX();
     // Loads "<folder>/<folder name>.gpx" beside the archive.
     void openGPX(QString archivePath);
@@ -138,6 +142,8 @@ private:
 
     QString m_trackSourcePath;
     GpxHandler* m_track = nullptr;
+    // The track file as last read: its bytes, none when it did not open.
+    std::optional<QByteArray> m_trackFileBytes;
     WorkspaceWrapper* m_wrapper;
     fwkWorkspaceManagerImpl* m_manager;
     QString m_tooltipHeader;
