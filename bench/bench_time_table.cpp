@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <netcdf.h>
 
@@ -147,8 +148,17 @@ int main(int argc, char** argv)
     const QString circuit = QDir(dir.path()).filePath(QStringLiteral("Circuit"));
     QDir().mkpath(circuit);
     QDir().mkpath(dir.filePath(QStringLiteral("derived")));
-    QStringList archives;
     QString error;
+    // The circuit's track predates its sessions, as on a real circuit: it
+    // was last changed more than two seconds before the model reads it.
+    QElapsedTimer sinceTrack;
+    sinceTrack.start();
+    if (!SampleData::writeTrack(SyntheticSession(session(3.0)), QStringLiteral("Circuit"),
+                                QDir(circuit).filePath(QStringLiteral("Circuit.gpx")), &error)) {
+        return fail("track not written");
+    }
+
+    QStringList archives;
     for (int i = 0; i < 2; ++i) {
         const QString path = QDir(circuit).filePath(QStringLiteral("%1.hdf5").arg(i + 1));
         if (writeSyntheticSession(QFile::encodeName(path).constData(), session(3.0 + 4.0 * i)) != fwkOK) {
@@ -160,10 +170,7 @@ int main(int argc, char** argv)
         }
         archives.append(path);
     }
-    if (!SampleData::writeTrack(SyntheticSession(session(3.0)), QStringLiteral("Circuit"),
-                                QDir(circuit).filePath(QStringLiteral("Circuit.gpx")), &error)) {
-        return fail("track not written");
-    }
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 2500 - sinceTrack.elapsed())));
 
     WorkspaceDataModel model;
     QWidget parent;

@@ -13,12 +13,17 @@
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QBrush>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -338,6 +343,37 @@ std::optional<QByteArray> readWholeFile(const QString& path)
 
 } // namespace
 
+WorkspaceDataModel::FileStamp WorkspaceDataModel::stampOf(const QString& path)
+{
+    FileStamp stamp;
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        stamp.exists = true;
+        stamp.size = static_cast<qint64>(st.st_size);
+        stamp.inode = static_cast<qint64>(st.st_ino);
+        stamp.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        stamp.changedNs = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    }
+#else
+    Q_UNUSED(path);
+#endif
+    return stamp;
+}
+
+bool WorkspaceDataModel::trackFileUnchanged(const QString& path) const
+{
+    // File times are coarse: a rewrite of the same size in the same tick as
+    // the read keeps them. Only a file whose status last changed well before
+    // it was read is taken as unchanged by its stamp; otherwise by its bytes.
+    const qint64 margin = 2000000000; // ns
+    const FileStamp stamp = stampOf(path);
+    if (stamp.exists && stamp == m_trackFileStamp && stamp.changedNs < m_trackReadAtNs - margin) {
+        return true;
+    }
+    return readWholeFile(path) == m_trackFileBytes;
+}
+
 void WorkspaceDataModel::reopenGPX()
 {
     if (m_trackSourcePath.isEmpty()) {
@@ -345,7 +381,7 @@ void WorkspaceDataModel::reopenGPX()
     }
     // Every time-table rebuild asks for this: parsing an unchanged file again
     // would cost more than the rebuild's data.
-    if (m_track != nullptr && readWholeFile(trackFileOf(m_trackSourcePath)) == m_trackFileBytes) {
+    if (m_track != nullptr && trackFileUnchanged(trackFileOf(m_trackSourcePath))) {
         return;
     }
     openGPX(m_trackSourcePath);
@@ -357,6 +393,8 @@ void WorkspaceDataModel::openGPX(QString archivePath)
     m_trackSourcePath = archivePath;
     m_track = new GpxHandler(this);
     const QString trackFile = trackFileOf(archivePath);
+    m_trackFileStamp = stampOf(trackFile);
+    m_trackReadAtNs = QDateTime::currentMSecsSinceEpoch() * 1000000;
     m_trackFileBytes = readWholeFile(trackFile);
     m_track->openGpx(trackFile);
 }

@@ -142,8 +142,28 @@ private:
 
     QString m_trackSourcePath;
     GpxHandler* m_track = nullptr;
-    // The track file as last read: its bytes, none when it did not open.
+    // What a file's status says of its content: equal stamps of a file left
+    // alone since well before it was read mean equal content.
+    struct FileStamp {
+        bool exists = false;
+        qint64 size = -1;
+        qint64 inode = -1;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        bool operator==(const FileStamp& other) const
+        {
+            return exists == other.exists && size == other.size && inode == other.inode &&
+                   modifiedNs == other.modifiedNs && changedNs == other.changedNs;
+        }
+    };
+    static FileStamp stampOf(const QString& path);
+    bool trackFileUnchanged(const QString& path) const;
+
+    // The track file as last read: its bytes (none when it did not open),
+    // its size and times then, and when it was read.
     std::optional<QByteArray> m_trackFileBytes;
+    FileStamp m_trackFileStamp;
+    qint64 m_trackReadAtNs = 0;
     WorkspaceWrapper* m_wrapper;
     fwkWorkspaceManagerImpl* m_manager;
     QString m_tooltipHeader;
