@@ -332,16 +332,23 @@ void TestMainWindow::aLapPickedInTheListFiltersTheLayouts()
     QVERIFY(list->rowCount() >= 2);
     const LayoutManager* manager = window.layoutManager();
 
-    // Each double click filters the layouts to the lap of its row.
+    // Each double click filters the layouts to the lap of its row, and
+    // "Lap Data" names that lap.
+    const QLabel* lapNumber = window.findChild<QLabel*>(QStringLiteral("p_lbl_LapNum"));
+    QVERIFY(lapNumber != nullptr);
     QList<LapFilter> applied;
     for (int row : {1, 0}) {
         emit list->cellDoubleClicked(row, 0);
         const FilterData& now = manager->getCurrentFilterData()[0];
         QVERIFY(now.set);
-        bool named = false;
-        for (const SessionInfo::Lap& lap : list->laps())
-            named = named || (lap.begin == now.filter.timeBegin && lap.end == now.filter.timeEnd);
-        QVERIFY2(named, "the manager's filter is no lap of the list");
+        int named = 0;
+        for (const SessionInfo::Lap& lap : list->laps()) {
+            if (lap.begin == now.filter.timeBegin && lap.end == now.filter.timeEnd)
+                named = lap.number;
+        }
+        QVERIFY2(named > 0, "the manager's filter is no lap of the list");
+        QVERIFY2(lapNumber->text().startsWith(QStringLiteral("Lap %1 [").arg(named)),
+                 qPrintable(lapNumber->text()));
         applied.append(now.filter);
     }
     QVERIFY(applied.at(0) != applied.at(1));

@@ -283,6 +283,8 @@ void MainWindow::createWidgets()
             &MetadataViewer::highlight);
     connect(m_timeTable, tableLapChanged, lapData, &MetadataViewer::setCurrLap);
     connect(m_layoutManager, &LayoutManager::lapChanged, lapData, &MetadataViewer::setCurrLap);
+    // The session panel starts from the playback bar's lap.
+    lapData->setLapNumberSource([manager = m_layoutManager]() { return manager->getLap(); });
     connect(this, &MainWindow::reflapLoaded, m_timeTable, &TimeTable::slotRefLapLoaded);
 
     m_helpView = new HelpView(this);
