@@ -705,6 +705,7 @@ void MainWindow::loadDefaultSettings()
 
     connect(m_layoutManager, &LayoutManager::lapChanged, this, &MainWindow::onLapChanged);
     m_startingUp = false;
+    m_layoutManager->UpdateTimeOnVideoWidgets();
 }
 
 void MainWindow::restoreReference()

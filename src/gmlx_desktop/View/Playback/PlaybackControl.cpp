@@ -2,6 +2,7 @@
 
 #include "AppConstants.h"
 #include "Model/WorkspaceDataModel.h"
+#include "View/Gadget/VideoGadget.h"
 #include "View/LayoutManager.h"
 
 #include <QAction>
@@ -159,11 +160,13 @@ void PlaybackControl::updateTime(double t)
         return;
     LayoutManager* lm = manager();
     const DataSetType_t mode = lm ? lm->GetCurrDataSetType() : DATASET_LAP;
+    VideoGadget* video = lm ? lm->GetOpenedVideoWidget() : nullptr;
     if (t == m_time)
         return;
     double time = t;
     m_time = time;
-    if (!m_laps.isEmpty()) {
+    // A video gadget keeps its player inside the range itself: no clamp.
+    if (!video && !m_laps.isEmpty()) {
         if (mode == DATASET_REF && lm) {
             // Every stop position goes out on the lap's time line; an unset
             // restart point means the reference's visible begin.
@@ -187,7 +190,10 @@ void PlaybackControl::updateTime(double t)
             stopPlaybackAt(time);
         }
     }
-    m_display->display(timeText(lapTimeAt(time), t));
+    const int lapTime = lapTimeAt(time);
+    m_display->display(timeText(lapTime, t));
+    if (video)
+        video->setDisplayTime(lapTime);
 }
 
 void PlaybackControl::stopPlaybackAt(double time)
@@ -243,6 +249,9 @@ void PlaybackControl::setCurrentLap(int lapIndex)
 {
     m_selectedLap = -1;
     changeLapFilter(lapIndex + 1);
+    LayoutManager* lm = manager();
+    if (VideoGadget* video = lm ? lm->GetOpenedVideoWidget() : nullptr)
+        video->setLap(lapIndex + 1);
 }
 
 void PlaybackControl::changeLapFilter(int lapDisplayed)

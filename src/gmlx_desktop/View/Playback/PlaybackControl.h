@@ -19,6 +19,7 @@ class QAction;
 class QHBoxLayout;
 class QSpinBox;
 class QToolBar;
+class VideoGadget;
 class WorkspaceDataModel;
 
 // The bar's time display.
