@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QFile>
 #include <QIcon>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolBar>
@@ -185,6 +186,8 @@ private slots:
     void videoGadgetTakesTheClock_data();
     void videoGadgetTakesTheClock();
     void videoGadgetSeeksAndStops();
+    void offsetViewSendsToVideo_data();
+    void offsetViewSendsToVideo();
     void missingVideoFileClosesTheGadget();
 
 private:
@@ -621,6 +624,7 @@ void TestPlayback::videoGadgetTakesTheClock()
     QCOMPARE(explorer.first().first().toBool(), false);
     QCOMPARE(tabRename.size(), 1);
     QCOMPARE(tabRename.first().first().toBool(), true);
+    QVERIFY(bar->offsetEntry());
     QVERIFY(!plot->editable);
 
     // Timer ticks move no cursor; the player's position does.
@@ -649,6 +653,7 @@ void TestPlayback::videoGadgetTakesTheClock()
     QPointer<VideoWidget> closing(video);
     video->close();
     QCOMPARE(manager->getVideoWidget(), nullptr);
+    QVERIFY(!bar->offsetEntry());
     QCOMPARE(explorer.last().first().toBool(), true);
     QCOMPARE(tabRename.last().first().toBool(), false);
     QVERIFY(plot->editable);
@@ -717,6 +722,33 @@ void TestPlayback::videoGadgetSeeksAndStops()
     QVERIFY(!after->editable);
     emit after->syncVideoWidget(16000);
     QCOMPARE(video->seeks, (QList<double>{15000, 16000}));
+}
+
+void TestPlayback::offsetViewSendsToVideo_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qlonglong>("offset");
+    QTest::newRow("milliseconds") << "250" << qlonglong(250);
+    QTest::newRow("negative") << "-1500" << qlonglong(-1500);
+    QTest::newRow("not a number") << "abc" << qlonglong(0);
+    QTest::newRow("empty") << "" << qlonglong(0);
+}
+
+void TestPlayback::offsetViewSendsToVideo()
+{
+    QFETCH(QString, typed);
+    QFETCH(qlonglong, offset);
+    VideoKinds kinds;
+    auto manager = openManager();
+    QVERIFY(manager);
+    QVERIFY(!manager->getPlaybackControl()->offsetEntry());
+    auto* video = create<VideoWidget>(manager.get(), "VideoWidget", "Session Video");
+    QVERIFY(video);
+    QLineEdit* entry = manager->getPlaybackControl()->offsetEntry();
+    QVERIFY(entry);
+    QTest::keyClicks(entry, typed);
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCOMPARE(video->offset, offset);
 }
 
 void TestPlayback::missingVideoFileClosesTheGadget()

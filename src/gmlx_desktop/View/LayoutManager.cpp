@@ -1331,6 +1331,9 @@ void LayoutManager::onVideoWidgetCreation(VideoGadget* widget)
                     SLOT(onSyncVideoWidget(double)), Qt::UniqueConnection);
     connect(widget, &VideoGadget::signalDeletion, this, &LayoutManager::onVideoWidgetDeletion,
             Qt::UniqueConnection);
+    connect(widget, &VideoGadget::signalDeletion, m_playbackControl, &PlaybackControl::dismissOfftimeView,
+            Qt::UniqueConnection);
+    m_playbackControl->showOfftimeView(widget);
     emit enableWorkspaceExplorer(false);
     emit disableTabLayoutDoubleClick(true);
 }

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTime>
 #include <QToolBar>
@@ -395,4 +396,51 @@ void PlaybackControl::setActualLayout(int index)
 {
     m_prevAction->setEnabled(index > 0);
     m_nextAction->setEnabled(index < m_layoutCount - 1);
+}
+
+void PlaybackControl::showOfftimeView(VideoGadget* videoWidget)
+{
+    m_offsetVideo = videoWidget;
+    m_offsetLabel = new QLabel(QStringLiteral("Offset (ms)"), this);
+    m_offsetLabel->setStyleSheet(QStringLiteral("QLabel{color:#575757;margin-left:15px;}"));
+    m_offsetEntry = new QLineEdit(this);
+    m_offsetEntry->setStyleSheet(QStringLiteral(
+        "QLineEdit{border:1px solid #48434b;background-color:#c5cdcd;color:#f08037;align:left;padding-right: "
+        "0px;selection-color: #f08037;selection-background-color: #c5cdcd;}"));
+    m_offsetEntry->setFixedSize(150, 25);
+    m_offsetLayout = new QHBoxLayout;
+    m_offsetLayout->addWidget(m_offsetLabel);
+    m_offsetLayout->addWidget(m_offsetEntry);
+    m_offsetLayout->setContentsMargins(0, 0, 80, 0);
+    m_layout->setAlignment(Qt::AlignRight);
+    m_layout->insertLayout(1, m_offsetLayout, 0);
+    connect(m_offsetEntry, &QLineEdit::returnPressed, this, &PlaybackControl::sendOffset);
+    if (videoWidget)
+        connect(this, &PlaybackControl::offsetSent, videoWidget, &VideoGadget::setOffset);
+}
+
+void PlaybackControl::dismissOfftimeView(VideoGadget*)
+{
+    if (!m_offsetLayout)
+        return;
+    if (m_offsetVideo)
+        disconnect(this, &PlaybackControl::offsetSent, m_offsetVideo, &VideoGadget::setOffset);
+    m_offsetVideo = nullptr;
+    m_layout->removeItem(m_offsetLayout);
+    m_offsetLabel->hide();
+    m_offsetEntry->hide();
+    m_offsetLabel->deleteLater();
+    m_offsetEntry->deleteLater();
+    m_offsetLayout->deleteLater();
+    m_offsetLabel = nullptr;
+    m_offsetEntry = nullptr;
+    m_offsetLayout = nullptr;
+}
+
+void PlaybackControl::sendOffset()
+{
+    if (!m_offsetEntry)
+        return;
+    // Not a number: offset 0.
+    emit offsetSent(qlonglong(m_offsetEntry->text().toInt()));
 }
