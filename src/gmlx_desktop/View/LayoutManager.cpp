@@ -1261,6 +1261,7 @@ void LayoutManager::archiveStatusChange(bool status, int archiveIndex)
     for (GraphicArea* area : layoutAreas())
         area->archiveStatusChange(status, archiveIndex, name);
     m_playbackControl->updateLapBounds(status, archiveIndex);
+    m_playbackArea->archiveStatusUpdate(status, archiveIndex, name);
     if (currentWidget() == m_selectionPage)
         showSelectionWindow();
     if (!m_model->isArchiveOpen())
