@@ -881,6 +881,7 @@ void MainWindow::resetWorkspace()
         return;
     }
     closeWorkspace();
+    m_layoutManager->setVideoWidgetStatus(false);
     QSaveFile copy(target);
     bool copied = copy.open(QIODevice::WriteOnly);
     while (copied && !source.atEnd()) {
@@ -894,6 +895,7 @@ void MainWindow::resetWorkspace()
         return;
     }
     loadWorkspace(target);
+    m_layoutManager->updateVideoWidgetEnableStatus(false, true);
     qDebug() << "MainWindow::resetWorkspace - reset completed";
 }
 
