@@ -557,11 +557,15 @@ void TestMainWindow::resetReplacesTheWorkspaceWithTheFactoryCopy()
     const QString workspace = workspaceFile(AppConstants::WORKSPACE_FILE);
     QVERIFY(window.dataModel()->isWorkspaceOpen());
     const ino_t before = inode(workspace);
+    LayoutManager* manager = window.layoutManager();
+    manager->setVideoWidgetStatus(true);
 
     QString asked;
     closeNextBox(&asked, QDialogButtonBox::Yes);
     QMetaObject::invokeMethod(&window, "resetWorkspace");
     QVERIFY(asked.contains(QStringLiteral("Are you sure?")));
+    // A video gadget may be made again after the reset.
+    QVERIFY(!manager->getVideoWidgetStatus());
     // A new file took the old one's place and is open.
     QVERIFY(inode(workspace) != before);
     QVERIFY(window.dataModel()->isWorkspaceOpen());

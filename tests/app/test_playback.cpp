@@ -1,22 +1,28 @@
 // Playback: the timer's own clock, the bar's time display, lap list, clamp
-// and states, and the layout manager's playback slots and reference-mode
-// mappings over a synthetic session.
+// and states, the layout manager's playback slots and reference-mode mappings
+// over a synthetic session, and the hand-over of the clock to a video gadget.
 #include "AppTestSupport.h"
+#include "TestGadgets.h"
 
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/CustomGadgetInterface.h"
 #include "View/Gadget/GadgetPlugins.h"
+#include "View/Gadget/GraphicArea.h"
+#include "View/Gadget/VideoGadget.h"
 #include "View/LayoutManager.h"
+#include "View/LayoutTabWidget.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/Playback/PlaybackTimer.h"
 
 #include <QAction>
 #include <QFile>
 #include <QIcon>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolBar>
 
+#include <functional>
 #include <memory>
 
 using namespace AppTestSupport;
@@ -25,19 +31,125 @@ namespace {
 // Two laps: 10 s to 30 s and 30 s to 50 s.
 const std::vector<unsigned int> kTriggers = {10000, 30000, 50000};
 
-// A plug-in of the kind "VideoWidget" that makes no gadget: enough for the
-// actions that follow the session's video file.
-class VideoKindPlugin : public QObject, public CustomGadgetInterface {
+// A fake video gadget: records what the layouts command and lets the test
+// play the player's part (its position as goToTime, its stop at the range
+// end). Named as the video gadget is, so the layouts treat it as one.
+class VideoWidget : public VideoGadget {
+    Q_OBJECT
+
+public:
+    VideoWidget(const QString& name, QWidget* parent) : VideoGadget(name, false, parent) {}
+    ~VideoWidget() override { emit signalDeletion(this); }
+
+    QStringList getDefaultChannelPaths() const override { return {}; }
+
+    int starts = 0;
+    int stops = 0;
+    int resets = 0;
+    double storedTime = -1;
+    QList<double> seeks;
+    qlonglong offset = -1;
+    int displayTime = -1;
+    int lap = -1;
+    int source = -1;
+    bool refLoaded = false;
+    QList<int> refLap;
+
+signals:
+    void goToTime(double time);
+    void syncVideoWidget(double time);
+    void visualRangeChanged(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
+
+public slots:
+    void close()
+    {
+        hide();
+        deleteLater();
+        emit signalDeletion(this);
+    }
+    void start() override { ++starts; }
+    void stop() override { ++stops; }
+    void reset(double) override { ++resets; }
+    void SetCurrentTime(double time) override { storedTime = time; }
+    void onSyncVideoWidget(double time) override { seeks.append(time); }
+    void setOffset(qlonglong value) override { offset = value; }
+    void setDisplayTime(int lapTimeMs) override { displayTime = lapTimeMs; }
+    void setLap(int lapNumber) override { lap = lapNumber; }
+    void refLapLoaded(bool loaded) override { refLoaded = loaded; }
+    void slotRefLapChanged(int lapNumber, int lapTimeMs, int lapStartMs) override
+    {
+        refLap = {lapNumber, lapTimeMs, lapStartMs};
+    }
+    void selectSourceArchive(int archiveIndex) override { source = archiveIndex; }
+    void addChannelsToPlot(const QList<WorkspaceChannel*>&) override {}
+    void updateTime(double time, bool) override { m_currentTime = time; }
+    void updateTime(double time) { m_currentTime = time; }
+    void setFilterRange(uint32_t, uint32_t, int) override {}
+    void setVisualRange(uint32_t, uint32_t, int) override {}
+
+protected:
+    void arrangeWidgets() override {}
+    void unloadVisualizedData() override {}
+};
+
+// A plug-in of a gadget kind given by its name, class name and gadget maker.
+class KindPlugin : public QObject, public CustomGadgetInterface {
     Q_OBJECT
     Q_INTERFACES(CustomGadgetInterface)
 
 public:
-    explicit VideoKindPlugin(QObject* parent) : QObject(parent) {}
-    QString name() const override { return QStringLiteral("Video player"); }
-    QString className() const override { return QStringLiteral("VideoWidget"); }
+    using Maker = std::function<QWidget*(const QString& name, QWidget* parent)>;
+    KindPlugin(QObject* parent, const QString& name, const QString& className, Maker maker)
+        : QObject(parent), m_name(name), m_className(className), m_maker(std::move(maker))
+    {
+    }
+    QString name() const override { return m_name; }
+    QString className() const override { return m_className; }
     QIcon icon() const override { return QIcon(); }
     QString toolTip() const override { return QString(); }
-    QWidget* createGadget(const QString&, QWidget*) override { return nullptr; }
+    QWidget* createGadget(const QString& name, QWidget* parent) override { return m_maker(name, parent); }
+
+private:
+    QString m_name;
+    QString m_className;
+    Maker m_maker;
+};
+
+// A test gadget under the plot's class name: a kind whose cursor seeks the
+// video and whose rename menu the video gadget locks.
+class Plot1D : public TestGadget {
+    Q_OBJECT
+
+public:
+    using TestGadget::TestGadget;
+    bool editable = true;
+
+public slots:
+    void enableGraphEditableMenu(bool enable) { editable = enable; }
+};
+
+// Registers the two kinds for one test.
+struct VideoKinds {
+    template <class G> static void add(const char* name, const char* className)
+    {
+        GadgetPlugins::registerFactory(
+            QString::fromLatin1(className), [=](QObject* parent, WorkspaceDataModel*) {
+                return new KindPlugin(parent, QString::fromLatin1(name), QString::fromLatin1(className),
+                                      [](const QString& gadgetName, QWidget* gadgetParent) {
+                                          return new G(gadgetName, gadgetParent);
+                                      });
+            });
+    }
+    VideoKinds()
+    {
+        add<VideoWidget>("Video player", "VideoWidget");
+        add<Plot1D>("Plot", "Plot1D");
+    }
+    ~VideoKinds()
+    {
+        GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidget"));
+        GadgetPlugins::unregisterFactory(QStringLiteral("Plot1D"));
+    }
 };
 
 void tick(PlaybackTimer* timer)
@@ -71,9 +183,16 @@ private slots:
     void closingSlotZeroStopsAndEmpties();
     void layoutNavigation();
     void videoActionsFollowTheVideoFile();
+    void videoGadgetTakesTheClock_data();
+    void videoGadgetTakesTheClock();
+    void videoGadgetSeeksAndStops();
+    void offsetViewSendsToVideo_data();
+    void offsetViewSendsToVideo();
+    void missingVideoFileClosesTheGadget();
 
 private:
     std::unique_ptr<LayoutManager> openManager();
+    QString videoFile() const { return m_folder.path(QStringLiteral("Circuit/run1.mp4")); }
 
     WorkspaceFolder m_folder;
     WorkspaceDataModel* m_model = nullptr;
@@ -434,12 +553,7 @@ void TestPlayback::layoutNavigation()
 
 void TestPlayback::videoActionsFollowTheVideoFile()
 {
-    GadgetPlugins::registerFactory(QStringLiteral("VideoWidget"), [](QObject* parent, WorkspaceDataModel*) {
-        return new VideoKindPlugin(parent);
-    });
-    struct Unregister {
-        ~Unregister() { GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidget")); }
-    } unregister;
+    VideoKinds kinds;
     LayoutManager manager(m_model, nullptr);
     QAction* video = nullptr;
     for (QAction* action : manager.gadgetActions())
@@ -454,7 +568,7 @@ void TestPlayback::videoActionsFollowTheVideoFile()
     QVERIFY(m_model->closeArchive(0, true));
 
     // The video is named after the archive's base name.
-    QFile file(m_folder.path(QStringLiteral("Circuit/run1.mp4")));
+    QFile file(videoFile());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     closes.clear();
@@ -466,6 +580,201 @@ void TestPlayback::videoActionsFollowTheVideoFile()
     QVERIFY(m_model->closeArchive(0, true));
     QVERIFY(!video->isEnabled());
     QVERIFY(!closes.isEmpty());
+}
+
+namespace {
+template <class G> G* create(LayoutManager* manager, const char* className, const char* name)
+{
+    return qobject_cast<G*>(dynamic_cast<QObject*>(
+        manager->newGadget(QString::fromLatin1(className), QString::fromLatin1(name))));
+}
+} // namespace
+
+void TestPlayback::videoGadgetTakesTheClock_data()
+{
+    QTest::addColumn<bool>("synchronised");
+    QTest::newRow("layouts synchronised") << true;
+    QTest::newRow("layouts not synchronised") << false;
+}
+
+void TestPlayback::videoGadgetTakesTheClock()
+{
+    QFETCH(bool, synchronised);
+    VideoKinds kinds;
+    auto manager = openManager();
+    QVERIFY(manager);
+    manager->setSynchroLayout(synchronised);
+    PlaybackControl* bar = manager->getPlaybackControl();
+    PlaybackTimer* timer = manager->playbackTimer();
+    auto* plot = create<Plot1D>(manager.get(), "Plot1D", "Speed");
+    QVERIFY(plot);
+    QSignalSpy explorer(manager.get(), &LayoutManager::enableWorkspaceExplorer);
+    QSignalSpy tabRename(manager->tabWidget(), &LayoutTabWidget::disableTabLayoutDoubleClick);
+
+    bar->playPauseAction()->trigger();
+    tick(timer);
+    QCOMPARE(manager->lastTime(), 10100.0);
+    auto* video = create<VideoWidget>(manager.get(), "VideoWidget", "Session Video");
+    QVERIFY(video);
+    QCOMPARE(manager->getVideoWidget(), video);
+    QVERIFY(manager->getVideoWidgetStatus());
+    QCOMPARE(video->storedTime, 10100.0);
+    QCOMPARE(video->starts, 1); // the running playback goes on with the player
+    QCOMPARE(explorer.size(), 1);
+    QCOMPARE(explorer.first().first().toBool(), false);
+    QCOMPARE(tabRename.size(), 1);
+    QCOMPARE(tabRename.first().first().toBool(), true);
+    QVERIFY(bar->offsetEntry());
+    QVERIFY(!plot->editable);
+
+    // Timer ticks move no cursor; the player's position does.
+    tick(timer);
+    tick(timer);
+    QCOMPARE(manager->lastTime(), 10100.0);
+    QCOMPARE(plot->currentTime(), 10100.0);
+    emit video->goToTime(12000);
+    QCOMPARE(manager->lastTime(), 12000.0);
+    QCOMPARE(plot->currentTime(), 12000.0);
+    QCOMPARE(bar->displayedTime(), QStringLiteral("00:02.000"));
+    QCOMPARE(video->displayTime, 2000);
+    // The player keeps itself in the range: the bar does not stop it.
+    emit video->goToTime(31000);
+    QCOMPARE(bar->getPlaybackStatus(), 1);
+    QCOMPARE(video->displayTime, 21000);
+    emit video->goToTime(12000);
+    // Play, pause and reset command the player too.
+    bar->playPauseAction()->trigger();
+    QCOMPARE(video->stops, 1);
+    bar->playPauseAction()->trigger();
+    QCOMPARE(video->starts, 2);
+
+    // Closing it mid-play hands the clock back to the timer, from where the
+    // player was.
+    QPointer<VideoWidget> closing(video);
+    video->close();
+    QCOMPARE(manager->getVideoWidget(), nullptr);
+    QVERIFY(!bar->offsetEntry());
+    QCOMPARE(explorer.last().first().toBool(), true);
+    QCOMPARE(tabRename.last().first().toBool(), false);
+    QVERIFY(plot->editable);
+    QVERIFY(manager->getVideoWidgetStatus()); // until the object is gone
+    flushDeferred();
+    QVERIFY(closing.isNull());
+    QVERIFY(!manager->getVideoWidgetStatus());
+    QCOMPARE(explorer.size(), 2);
+    QVERIFY(timer->isActive());
+    tick(timer);
+    QCOMPARE(manager->lastTime(), 12100.0);
+    QCOMPARE(plot->currentTime(), synchronised ? 12100.0 : 12000.0);
+}
+
+void TestPlayback::videoGadgetSeeksAndStops()
+{
+    VideoKinds kinds;
+    auto manager = openManager();
+    QVERIFY(manager);
+    PlaybackControl* bar = manager->getPlaybackControl();
+    auto* before = create<Plot1D>(manager.get(), "Plot1D", "Speed");
+    QVERIFY(before);
+    // No gadget: the timer keeps the clock.
+    manager->setupVideoWidget(nullptr);
+    bar->playPauseAction()->trigger();
+    tick(manager->playbackTimer());
+    QCOMPARE(manager->lastTime(), 10100.0);
+
+    // A reference lap chosen before the video gadget reaches it at creation.
+    QWidget panel;
+    manager->m_refLapPanel = &panel;
+    emit manager->sigRefLapChanged(2, 20000, 50000);
+    QVERIFY(QMetaObject::invokeMethod(manager.get(), "slotRefLapLoaded", Q_ARG(bool, true)));
+    auto* video = create<VideoWidget>(manager.get(), "VideoWidget", "Session Video");
+    QVERIFY(video);
+    QCOMPARE(video->refLap, (QList<int>{2, 20000, 50000}));
+    QVERIFY(QMetaObject::invokeMethod(manager.get(), "slotRefLapLoaded", Q_ARG(bool, false)));
+    QVERIFY(!video->refLoaded);
+    manager->onDataSetComparePressed();
+    QCOMPARE(video->source, int(DATASET_CMP));
+    manager->setLap(1);
+    QCOMPARE(video->lap, 2);
+    manager->setLap(0);
+    manager->onDataSetLapPressed();
+
+    // The player stopped at the range end: the bar stops, the cursor returns
+    // to the lap's start and the player is reset.
+    QVERIFY(manager->isPlaying());
+    emit video->goToTime(29950);
+    const int resets = video->resets;
+    emit video->stopPlaybackAtTime(30000);
+    QCOMPARE(bar->getPlaybackStatus(), 0);
+    QVERIFY(!manager->isPlaying());
+    QCOMPARE(manager->lastTime(), 10000.0);
+    QVERIFY(video->resets > resets);
+
+    // Cursors seek the video, also in a plot made while it exists; making a
+    // gadget stops the playback first.
+    emit before->syncVideoWidget(15000);
+    bar->playPauseAction()->trigger();
+    const int stops = video->stops;
+    auto* after = create<Plot1D>(manager.get(), "Plot1D", "Rpm");
+    QVERIFY(after);
+    QVERIFY(!manager->isPlaying());
+    QVERIFY(video->stops > stops);
+    QVERIFY(!after->editable);
+    emit after->syncVideoWidget(16000);
+    QCOMPARE(video->seeks, (QList<double>{15000, 16000}));
+}
+
+void TestPlayback::offsetViewSendsToVideo_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qlonglong>("offset");
+    QTest::newRow("milliseconds") << "250" << qlonglong(250);
+    QTest::newRow("negative") << "-1500" << qlonglong(-1500);
+    QTest::newRow("not a number") << "abc" << qlonglong(0);
+    QTest::newRow("empty") << "" << qlonglong(0);
+}
+
+void TestPlayback::offsetViewSendsToVideo()
+{
+    QFETCH(QString, typed);
+    QFETCH(qlonglong, offset);
+    VideoKinds kinds;
+    auto manager = openManager();
+    QVERIFY(manager);
+    QVERIFY(!manager->getPlaybackControl()->offsetEntry());
+    auto* video = create<VideoWidget>(manager.get(), "VideoWidget", "Session Video");
+    QVERIFY(video);
+    QLineEdit* entry = manager->getPlaybackControl()->offsetEntry();
+    QVERIFY(entry);
+    QTest::keyClicks(entry, typed);
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCOMPARE(video->offset, offset);
+}
+
+void TestPlayback::missingVideoFileClosesTheGadget()
+{
+    VideoKinds kinds;
+    QFile file(videoFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto manager = openManager();
+    QVERIFY(manager);
+    QAction* action = nullptr;
+    for (QAction* candidate : manager->gadgetActions())
+        if (candidate->data().toString() == QLatin1String("VideoWidget"))
+            action = candidate;
+    QVERIFY(action && action->isEnabled());
+    QPointer<VideoWidget> video = create<VideoWidget>(manager.get(), "VideoWidget", "Session Video");
+    QVERIFY(video);
+
+    // The relay's call with the file found: the file is gone by now.
+    QVERIFY(QFile::remove(videoFile()));
+    manager->updateVideoWidgetEnableStatus(true, false);
+    QVERIFY(!action->isEnabled());
+    QCOMPARE(manager->getVideoWidget(), nullptr);
+    flushDeferred();
+    QVERIFY(video.isNull());
+    QVERIFY(!manager->getVideoWidgetStatus());
 }
 
 ORVANE_QTEST_MAIN(TestPlayback)

@@ -12,12 +12,15 @@
 #include "View/Gadget/GraphicSubWindow.h"
 #include "View/LayoutManager.h"
 #include "View/LayoutTabWidget.h"
+#include "View/Playback/PlaybackControl.h"
 #include "View/PlaybackArea.h"
 
+#include <QAction>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -97,12 +100,14 @@ private slots:
     void copyingAnEmptyLayoutShowsTheArea();
     void copyingRecreatesTheGadgets();
     void gadgetPressesAreConsumed();
+    void barFollowsTheManager();
 
 private:
     std::unique_ptr<LayoutManager> makeManager();
 
     WorkspaceFolder m_folder;
     WorkspaceDataModel* m_model = nullptr;
+    QString m_archive;
 };
 
 void TestPlaybackArea::initTestCase()
@@ -121,7 +126,8 @@ void TestPlaybackArea::init()
     m_model = m_folder.model();
     QStringList archives;
     QVERIFY(LapSessions::openWorkspace(m_folder, {shortSessionOptions(2)}, &archives));
-    QCOMPARE(m_model->openArchive(archives.first(), m_folder.derivedFolder(), 0, true), 0);
+    m_archive = archives.first();
+    QCOMPARE(m_model->openArchive(m_archive, m_folder.derivedFolder(), 0, true), 0);
     TestGadget::setDefaultChannels({});
 }
 
@@ -286,6 +292,59 @@ void TestPlaybackArea::gadgetPressesAreConsumed()
     QVERIFY(area->eventFilter(gadget, &press));
     QVERIFY(!area->eventFilter(gadget, &release));
     QVERIFY(!area->eventFilter(manager.get(), &press));
+}
+
+void TestPlaybackArea::barFollowsTheManager()
+{
+    auto manager = makeManager();
+    PlaybackArea* area = manager->playbackArea();
+    PlaybackControl* own = area->playbackControl();
+    QVERIFY(own);
+    QVERIFY(own != manager->getPlaybackControl());
+    QCOMPARE(own->parentWidget(), static_cast<QWidget*>(area));
+
+    // The archive state: laps on opening, nothing after closing.
+    QVERIFY(m_model->closeArchive(0, true));
+    QCOMPARE(own->lapCount(), 0);
+    QVERIFY(!own->playPauseAction()->isEnabled());
+    QSignalSpy applied(manager.get(), &LayoutManager::lapChanged);
+    QCOMPARE(m_model->openArchive(m_archive, m_folder.derivedFolder(), 0, true), 0);
+    QVERIFY(manager->getPlaybackControl()->lapCount() >= 2);
+    QCOMPARE(own->lapCount(), manager->getPlaybackControl()->lapCount());
+    QVERIFY(own->playPauseAction()->isEnabled());
+    QCOMPARE(own->getLap(), 1);
+    // The first lap is applied once, by the manager's bar.
+    QCOMPARE(applied.size(), 1);
+
+    // A lap chosen elsewhere: applied, echoed once by the manager's bar as
+    // with one bar; this bar follows without applying it again.
+    manager->setLap(1);
+    const QList<QVariant> second = applied.last();
+    manager->setLap(0);
+    applied.clear();
+    manager->setFilterRange(second.at(0).toString(), second.at(1).toString(), second.at(2).toString(),
+                            second.at(3).toString(), second.at(4).value<uint32_t>(),
+                            second.at(5).value<uint32_t>(), 0, second.at(7).toString());
+    QCOMPARE(applied.size(), 2);
+    QCOMPARE(own->getLap(), 2);
+
+    // A lap picked in this bar's selector reaches the manager.
+    applied.clear();
+    own->lapSelector()->setValue(1);
+    QCOMPARE(applied.size(), 2);
+    QCOMPARE(manager->getLap(), 1);
+    QCOMPARE(own->getLap(), 1);
+
+    // Layout numbers and stepping.
+    area->setLayout(0, 3);
+    QVERIFY(!own->getPrevLayoutAction()->isEnabled());
+    QVERIFY(own->getNextLayoutAction()->isEnabled());
+    area->setLayout(2, 3);
+    QVERIFY(own->getPrevLayoutAction()->isEnabled());
+    QVERIFY(!own->getNextLayoutAction()->isEnabled());
+    QSignalSpy left(area, &PlaybackArea::leftLayoutSelected);
+    own->getPrevLayoutAction()->trigger();
+    QCOMPARE(left.size(), 1);
 }
 
 ORVANE_QTEST_MAIN(TestPlaybackArea)

@@ -61,7 +61,7 @@ void TestGadget::updateTime(double time, bool forceUpdate)
     ++m_timeUpdates;
     m_currentTime = time;
     for (auto it = m_channels.cbegin(); it != m_channels.cend(); ++it)
-        m_values.insert(it.key(), it.value()->getSampleAtTime(time));
+        m_values.insert(it.value(), it.value()->getSampleAtTime(time));
 }
 
 void TestGadget::updateTime(double time)

@@ -56,7 +56,7 @@ public:
     // The holder of a shown channel; null when the path is not shown.
     DisplayChannelInfo* channel(const QString& path) const { return m_channels.value(path); }
     // The sample read at the last time for `path`.
-    double value(const QString& path) const { return m_values.value(path); }
+    double value(const QString& path) const { return m_values.value(m_channels.value(path)); }
     // How often the channels were (re)loaded through dataChanged.
     int dataReloads() const { return m_dataReloads; }
     // Every list addChannelsToPlot was given, in call order.
@@ -90,7 +90,8 @@ private:
     int m_dataReloads = 0;
     Range m_filter[2];
     Range m_visual[2];
-    QHash<QString, double> m_values;
+    // By holder: a read per channel and tick costs no hash of its path.
+    QHash<const DisplayChannelInfo*, double> m_values;
     QList<QList<WorkspaceChannel*>> m_addedLists;
 };
 

@@ -15,6 +15,7 @@
 #include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Gadget/GraphicSubWindow.h"
+#include "View/Gadget/VideoGadget.h"
 #include "View/GraphicAreaPreview.h"
 #include "View/KWTR_MessageManager.h"
 #include "View/KWTR_SignalSelectionDialog.h"
@@ -99,6 +100,10 @@ LayoutManager::LayoutManager(WorkspaceDataModel* model, QWidget* parent)
 
     connect(m_model, &WorkspaceDataModel::workspaceStatusChange, this, &LayoutManager::workspaceStatusChange);
     connect(m_model, &WorkspaceDataModel::archiveStatusChange, this, &LayoutManager::archiveStatusChange);
+    connect(this, &LayoutManager::sigRefLapChanged, this,
+            [this](int lapNumber, int lapTimeMs, int lapStartMs) {
+                m_refLap = RefLap{true, lapNumber, lapTimeMs, lapStartMs};
+            });
 
     m_layoutMapper = new QSignalMapper(this);
     connect(m_layoutMapper, &QSignalMapper::mappedWidget, this, &LayoutManager::showLayout);
@@ -138,6 +143,9 @@ LayoutManager::~LayoutManager()
     disconnect(m_playbackTimer, nullptr, this, nullptr);
     disconnect(this, nullptr, m_playbackTimer, nullptr);
     disconnect(m_playbackControl, nullptr, this, nullptr);
+    // A video gadget, closing or not, is destroyed among the children.
+    for (VideoGadget* video : findChildren<VideoGadget*>())
+        disconnect(video, nullptr, this, nullptr);
     // The gadget menu has no parent: the main window's menu bar shows it.
     delete m_createPlotMenu;
 }
@@ -957,6 +965,8 @@ AbstractGadget* LayoutManager::newGadget(const QString& gadgetClassName, QString
     const QString name = NameDialog::ask(nullptr, prompt, graphName);
     if (name.isEmpty())
         return nullptr;
+    if (m_videoWidget)
+        stopPlayback();
 
     QWidget* widget = kind->createGadget(name, this);
     auto* gadget = qobject_cast<AbstractGadget*>(widget);
@@ -965,6 +975,13 @@ AbstractGadget* LayoutManager::newGadget(const QString& gadgetClassName, QString
         return nullptr;
     }
     registerGadget(gadgetClassName, gadget, widget);
+    auto* videoGadget = widget->inherits("VideoWidget") ? qobject_cast<VideoGadget*>(widget) : nullptr;
+    if (videoGadget) {
+        onVideoWidgetCreation(videoGadget);
+        connect(this, &LayoutManager::sigRefLapChanged, videoGadget, &VideoGadget::slotRefLapChanged);
+        if (m_refLapLoaded && m_refLapPanel && m_refLap.set)
+            videoGadget->slotRefLapChanged(m_refLap.lapNumber, m_refLap.lapTimeMs, m_refLap.lapStartMs);
+    }
 
     QList<WorkspaceChannel*> channels;
     for (const QString& path : gadget->getDefaultChannelPaths())
@@ -972,6 +989,11 @@ AbstractGadget* LayoutManager::newGadget(const QString& gadgetClassName, QString
             channels.append(channel);
 
     area->addGadget(gadget, kind->icon(), !widget->inherits("VideoWidget"));
+    if (videoGadget) {
+        UpdateTimeOnVideoWidgets();
+        m_videoWidgetOpen = true;
+        setupVideoWidget(videoGadget);
+    }
     if (!channels.isEmpty())
         gadget->addChannelsToPlot(channels);
     return gadget;
@@ -1239,6 +1261,7 @@ void LayoutManager::archiveStatusChange(bool status, int archiveIndex)
     for (GraphicArea* area : layoutAreas())
         area->archiveStatusChange(status, archiveIndex, name);
     m_playbackControl->updateLapBounds(status, archiveIndex);
+    m_playbackArea->archiveStatusUpdate(status, archiveIndex, name);
     if (currentWidget() == m_selectionPage)
         showSelectionWindow();
     if (!m_model->isArchiveOpen())
@@ -1280,6 +1303,101 @@ void LayoutManager::updateVideoWidgetEnableStatus(bool enable, bool close)
                 emit closeAllVideoWidget();
         }
     }
+}
+
+VideoGadget* LayoutManager::getVideoWidget() const
+{
+    return m_videoWidget;
+}
+
+VideoGadget* LayoutManager::GetOpenedVideoWidget() const
+{
+    return m_videoWidget;
+}
+
+QObject* LayoutManager::openVideoGadget() const
+{
+    return m_videoWidget;
+}
+
+void LayoutManager::onVideoWidgetCreation(VideoGadget* widget)
+{
+    if (!widget)
+        return;
+    m_videoWidget = widget;
+    // A cursor moved in any of these gadgets seeks the video.
+    for (const char* kind : {"Plot1D", "ScatterPlot", "MapWidget", "ColorTrackWidget", "DiffTimePlot"})
+        for (AbstractGadget* gadget : gadgetsOfKind(QLatin1String(kind)))
+            connect(asObject(gadget), SIGNAL(syncVideoWidget(double)), widget,
+                    SLOT(onSyncVideoWidget(double)), Qt::UniqueConnection);
+    connect(widget, &VideoGadget::signalDeletion, this, &LayoutManager::onVideoWidgetDeletion,
+            Qt::UniqueConnection);
+    connect(widget, &VideoGadget::signalDeletion, m_playbackControl, &PlaybackControl::dismissOfftimeView,
+            Qt::UniqueConnection);
+    m_playbackControl->showOfftimeView(widget);
+    emit enableWorkspaceExplorer(false);
+    emit disableTabLayoutDoubleClick(true);
+}
+
+void LayoutManager::onVideoWidgetDeletion(VideoGadget* widget)
+{
+    // Closing and the destructor both report the deletion: the second report
+    // finds the gadget gone and changes nothing.
+    if (!widget || widget != m_videoWidget)
+        return;
+    m_videoWidget = nullptr;
+    emit enableWorkspaceExplorer(true);
+    emit disableTabLayoutDoubleClick(false);
+    emit enablePlotRenameMenu(true);
+}
+
+void LayoutManager::UpdateTimeOnVideoWidgets()
+{
+    const double t = m_playbackControl->currentTime();
+    if (m_videoWidget)
+        m_videoWidget->SetCurrentTime(t);
+    emit goToTime(t);
+}
+
+void LayoutManager::setupVideoWidget(VideoGadget* vw)
+{
+    if (!vw)
+        return;
+    // The player drives the time from now on; the timer's ticks reach nobody.
+    disconnect(m_playbackTimer, &PlaybackTimer::goToTime, this, &LayoutManager::updateTime);
+    connect(vw, &QObject::destroyed, this, &LayoutManager::removeVideoWidget, Qt::UniqueConnection);
+    connect(vw, &VideoGadget::stopPlaybackAtTime, this, &LayoutManager::onVideoWidgetPlaybackStopAtTime,
+            Qt::UniqueConnection);
+    connect(this, &LayoutManager::timerStart, vw, &VideoGadget::start);
+    connect(this, &LayoutManager::timerReset, vw, &VideoGadget::reset);
+    connect(this, &LayoutManager::timerStop, vw, &VideoGadget::stop);
+    if (m_playing)
+        startPlayback();
+}
+
+void LayoutManager::removeVideoWidget(QObject* videoWidget)
+{
+    // The object is being destroyed: no command may reach it any more.
+    disconnect(this, nullptr, videoWidget, nullptr);
+    connect(m_playbackTimer, &PlaybackTimer::goToTime, this, &LayoutManager::updateTime,
+            Qt::UniqueConnection);
+    onCloseWideoWidget();
+    if (m_playing) {
+        // The timer goes on from where the player stopped, also when the
+        // layouts are not synchronised and its counter did not follow.
+        m_playbackTimer->updateTime(m_lastTime);
+        startPlayback();
+    }
+}
+
+void LayoutManager::onCloseWideoWidget()
+{
+    m_videoWidgetOpen = false;
+}
+
+void LayoutManager::onVideoWidgetPlaybackStopAtTime(double)
+{
+    m_playbackControl->onStopPlaybackFromVideoWidget();
 }
 
 // ---------------------------------------------------------------------------
@@ -1388,6 +1506,8 @@ void LayoutManager::applyDataSetMode(DataSetType_t type)
     for (const char* kind : order)
         for (AbstractGadget* gadget : gadgetsOfKind(QLatin1String(kind)))
             invokeIntSlot(asObject(gadget), "selectSourceArchive", int(type));
+    if (m_videoWidget)
+        m_videoWidget->selectSourceArchive(int(type));
 }
 
 void LayoutManager::onZoomInPressed()
@@ -1430,6 +1550,8 @@ void LayoutManager::setCarId(CarId_t id, bool notify)
 void LayoutManager::slotRefLapLoaded(bool loaded)
 {
     m_refLapLoaded = loaded;
+    if (m_videoWidget)
+        m_videoWidget->refLapLoaded(loaded);
 }
 
 // ---------------------------------------------------------------------------

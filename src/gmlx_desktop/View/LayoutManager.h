@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,7 @@ class QMdiSubWindow;
 class QMenu;
 class QSignalMapper;
 class QToolBar;
+class VideoGadget;
 class WorkspaceDataModel;
 class fwkArchiveHierarchicalItemImpl;
 
@@ -132,6 +134,16 @@ public:
     // The video of slot 0's archive: its base name with ".mp4", in its folder.
     QString videoFilePath() const;
     bool isRefLapLoaded() const { return m_refLapLoaded; }
+    // The open video gadget; null when none is open or it is closing.
+    VideoGadget* getVideoWidget() const;
+    VideoGadget* GetOpenedVideoWidget() const;
+    QObject* openVideoGadget() const override;
+    // Set while a video gadget exists (until its object is destroyed): no
+    // second one is made.
+    bool getVideoWidgetStatus() const { return m_videoWidgetOpen; }
+    void setVideoWidgetStatus(bool open) { m_videoWidgetOpen = open; }
+    // Gives the bar's time to the video gadget and relays it to the layouts.
+    void UpdateTimeOnVideoWidgets();
 
     bool m_refLapLoaded = false;
     QWidget* m_refLapPanel = nullptr;
@@ -196,6 +208,14 @@ public slots:
     void onPlaybackControlResetTimers();
     void onStopPlaybackAndGo(double time);
 
+    // The video gadget's coupling: registration, the hand-over of the clock
+    // to its player and back, the player's stop at the range end.
+    void onVideoWidgetCreation(VideoGadget* widget);
+    void onVideoWidgetDeletion(VideoGadget* widget);
+    void setupVideoWidget(VideoGadget* vw);
+    void removeVideoWidget(QObject* videoWidget);
+    void onVideoWidgetPlaybackStopAtTime(double time);
+
 protected slots:
     void onStackedWidgetCurrentChange(int index);
     void onTabWidgetCurrentChange(int index);
@@ -250,6 +270,7 @@ private:
     void showErrors(const QString& title, const QStringList& texts);
     bool plotGraph(const SavedGraph& graph, const QString& graphName);
     QStringList gadgetClassNames() const;
+    void onCloseWideoWidget();
 
     WorkspaceDataModel* m_model;
     bool m_yAutofit = false;
@@ -260,6 +281,15 @@ private:
     bool m_loadingLayouts = false;
     bool m_synchroLayouts = true;
     bool m_playing = false;
+    QPointer<VideoGadget> m_videoWidget;
+    // The reference lap last relayed by sigRefLapChanged, for a video gadget
+    // made after it.
+    struct RefLap {
+        bool set = false;
+        int lapNumber = 0;
+        int lapTimeMs = 0;
+        int lapStartMs = 0;
+    } m_refLap;
     PlaybackControl* m_playbackControl = nullptr;
     PlaybackTimer* m_playbackTimer = nullptr;
     QSignalMapper* m_layoutMapper = nullptr;

@@ -707,6 +707,7 @@ void MainWindow::loadDefaultSettings()
 
     connect(m_layoutManager, &LayoutManager::lapChanged, this, &MainWindow::onLapChanged);
     m_startingUp = false;
+    m_layoutManager->UpdateTimeOnVideoWidgets();
 }
 
 void MainWindow::restoreReference()
@@ -882,6 +883,7 @@ void MainWindow::resetWorkspace()
         return;
     }
     closeWorkspace();
+    m_layoutManager->setVideoWidgetStatus(false);
     QSaveFile copy(target);
     bool copied = copy.open(QIODevice::WriteOnly);
     while (copied && !source.atEnd()) {
@@ -895,6 +897,7 @@ void MainWindow::resetWorkspace()
         return;
     }
     loadWorkspace(target);
+    m_layoutManager->updateVideoWidgetEnableStatus(false, true);
     qDebug() << "MainWindow::resetWorkspace - reset completed";
 }
 

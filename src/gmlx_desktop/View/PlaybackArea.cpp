@@ -1,6 +1,7 @@
 #include "View/PlaybackArea.h"
 
 #include "View/Gadget/AbstractGadget.h"
+#include "View/Playback/PlaybackControl.h"
 
 #include <QEvent>
 #include <QGraphicsScene>
@@ -8,11 +9,18 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
-PlaybackArea::PlaybackArea(WorkspaceDataModel*, QWidget* parent) : QWidget(parent)
+PlaybackArea::PlaybackArea(WorkspaceDataModel* model, QWidget* parent) : QWidget(parent)
 {
     setWindowFlags(Qt::Dialog);
+    m_playbackControl = new PlaybackControl(model, this);
+    connect(this, &PlaybackArea::goToTime, m_playbackControl, &PlaybackControl::updateTime);
+    connect(m_playbackControl, &PlaybackControl::lapChanged, this, &PlaybackArea::lapChanged);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(m_playbackControl);
+    connect(m_playbackControl, &PlaybackControl::nextLayoutPressed, this, &PlaybackArea::rightLayoutSelected);
+    connect(m_playbackControl, &PlaybackControl::previousLayoutPressed, this,
+            &PlaybackArea::leftLayoutSelected);
 }
 
 void PlaybackArea::copyFromMdiArea(GraphicArea*, PlaybackArea::EnterAnimation)
@@ -23,12 +31,17 @@ void PlaybackArea::setupAnimations()
 {
 }
 
-void PlaybackArea::setLayout(int, int)
+void PlaybackArea::setLayout(int layout, int layoutCount)
 {
+    m_playbackControl->setLayoutNumber(layoutCount);
+    m_playbackControl->setActualLayout(layout);
 }
 
-void PlaybackArea::archiveStatusUpdate(bool, int, const QString&)
+void PlaybackArea::archiveStatusUpdate(bool isOpen, int archiveIndex, const QString&)
 {
+    // The bar selects the first lap as the manager's bar has applied it.
+    const QSignalBlocker follow(m_playbackControl);
+    m_playbackControl->updateLapBounds(isOpen, archiveIndex);
 }
 
 void PlaybackArea::updateTime(double time)
@@ -42,9 +55,16 @@ void PlaybackArea::showFullScreen()
     QWidget::showFullScreen();
 }
 
-void PlaybackArea::lapChangedSlot(const QString&, const QString&, const QString&, const QString&, uint32_t,
-                                  uint32_t, int, const QString&)
+void PlaybackArea::lapChangedSlot(const QString& eventNameBegin, const QString& eventDataBegin,
+                                  const QString& eventNameEnd, const QString& eventDataEnd,
+                                  uint32_t timeBegin, uint32_t timeEnd, int archiveIndex,
+                                  const QString& groupPath)
 {
+    // The manager has applied this lap: the bar follows it, and its echo ends
+    // here instead of applying it once more.
+    const QSignalBlocker follow(m_playbackControl);
+    m_playbackControl->lapChangedSlot(eventNameBegin, eventDataBegin, eventNameEnd, eventDataEnd, timeBegin,
+                                      timeEnd, archiveIndex, groupPath);
 }
 
 bool PlaybackArea::eventFilter(QObject* object, QEvent* event)
@@ -56,6 +76,13 @@ bool PlaybackArea::eventFilter(QObject* object, QEvent* event)
 
 void PlaybackArea::deleteGadgets()
 {
+    if (m_receiver) {
+        disconnect(m_playbackControl, SIGNAL(playPressed()), m_receiver, SLOT(startPlayback()));
+        disconnect(m_playbackControl, SIGNAL(pausePressed()), m_receiver, SLOT(stopPlayback()));
+        disconnect(m_playbackControl, SIGNAL(stopPressed(double)), m_receiver,
+                   SLOT(stopPlaybackAndGo(double)));
+        m_receiver = nullptr;
+    }
     for (QGraphicsWidget* proxy : qAsConst(m_proxies)) {
         if (m_scene)
             m_scene->removeItem(proxy);

@@ -1,6 +1,8 @@
 // The full-screen window of the layout manager for playback: it holds a
 // playback bar of its own, relays the bar's layout stepping and lap choice
-// and keeps the playback time.
+// and keeps the playback time. Its bar follows the archive state and the
+// laps chosen elsewhere without reporting them back: only a lap picked in
+// its own selector reaches the manager.
 #ifndef GMLX_PLAYBACK_AREA_H
 #define GMLX_PLAYBACK_AREA_H
 
@@ -10,6 +12,7 @@
 #include <cstdint>
 
 class GraphicArea;
+class PlaybackControl;
 class QGraphicsScene;
 class QGraphicsWidget;
 class QPropertyAnimation;
@@ -29,6 +32,7 @@ public:
     void setupAnimations();
     void setLayout(int layout, int layoutCount);
     double time() const { return m_time; }
+    PlaybackControl* playbackControl() const { return m_playbackControl; }
 
     bool eventFilter(QObject* object, QEvent* event) override;
 
@@ -55,6 +59,10 @@ private slots:
 
 private:
     double m_time = 0.0;
+    PlaybackControl* m_playbackControl = nullptr;
+    // The object whose playback slots the bar's buttons reach while gadgets
+    // are shown here; nothing sets one.
+    QObject* m_receiver = nullptr;
     QList<QGraphicsWidget*> m_proxies;
     QGraphicsScene* m_scene = nullptr;
     QPropertyAnimation* m_fadeOutRight = nullptr;

@@ -176,8 +176,17 @@ void GraphicArea::addGadget(AbstractGadget* gadget, const QIcon& icon, bool inSu
     gadget->updateTime(m_actualTime, false);
 
     const QByteArray className = widget->metaObject()->className();
-    if (className == "Plot1D" || className == "ScatterPlot" || className == "DiffTimePlot")
+    QObject* video = m_host != nullptr ? m_host->openVideoGadget() : nullptr;
+    const bool plot = className == "Plot1D" || className == "ScatterPlot" || className == "DiffTimePlot";
+    if (video != nullptr && (plot || className == "MapWidget" || className == "ColorTrackWidget"))
+        connect(widget, SIGNAL(syncVideoWidget(double)), video, SLOT(onSyncVideoWidget(double)),
+                Qt::UniqueConnection);
+    if (plot) {
         connect(this, SIGNAL(enablePlotRenameMenu(bool)), widget, SLOT(enableGraphEditableMenu(bool)));
+        if (video != nullptr)
+            QMetaObject::invokeMethod(widget, "enableGraphEditableMenu", Qt::DirectConnection,
+                                      Q_ARG(bool, false));
+    }
 
     connect(this, SIGNAL(goToTime(double)), widget, SLOT(updateTime(double)));
     connect(widget, SIGNAL(goToTime(double)), this, SLOT(updateTime(double)));

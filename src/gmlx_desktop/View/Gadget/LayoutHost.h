@@ -49,6 +49,10 @@ public:
     // The data-set mode: 0 lap, 1 reference, 2 compare.
     virtual int currentDataSetType() const = 0;
 
+    // The open video gadget, which the plots and track gadgets added while it
+    // exists seek; null when none is open.
+    virtual QObject* openVideoGadget() const { return nullptr; }
+
     // The first of `object` and its Qt ancestors that is a LayoutHost; null
     // when there is none.
     static LayoutHost* of(const QObject* object);

@@ -2,12 +2,14 @@
 
 #include "AppConstants.h"
 #include "Model/WorkspaceDataModel.h"
+#include "View/Gadget/VideoGadget.h"
 #include "View/LayoutManager.h"
 
 #include <QAction>
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTime>
 #include <QToolBar>
@@ -159,11 +161,13 @@ void PlaybackControl::updateTime(double t)
         return;
     LayoutManager* lm = manager();
     const DataSetType_t mode = lm ? lm->GetCurrDataSetType() : DATASET_LAP;
+    VideoGadget* video = lm ? lm->GetOpenedVideoWidget() : nullptr;
     if (t == m_time)
         return;
     double time = t;
     m_time = time;
-    if (!m_laps.isEmpty()) {
+    // A video gadget keeps its player inside the range itself: no clamp.
+    if (!video && !m_laps.isEmpty()) {
         if (mode == DATASET_REF && lm) {
             // Every stop position goes out on the lap's time line; an unset
             // restart point means the reference's visible begin.
@@ -187,7 +191,10 @@ void PlaybackControl::updateTime(double t)
             stopPlaybackAt(time);
         }
     }
-    m_display->display(timeText(lapTimeAt(time), t));
+    const int lapTime = lapTimeAt(time);
+    m_display->display(timeText(lapTime, t));
+    if (video)
+        video->setDisplayTime(lapTime);
 }
 
 void PlaybackControl::stopPlaybackAt(double time)
@@ -243,6 +250,9 @@ void PlaybackControl::setCurrentLap(int lapIndex)
 {
     m_selectedLap = -1;
     changeLapFilter(lapIndex + 1);
+    LayoutManager* lm = manager();
+    if (VideoGadget* video = lm ? lm->GetOpenedVideoWidget() : nullptr)
+        video->setLap(lapIndex + 1);
 }
 
 void PlaybackControl::changeLapFilter(int lapDisplayed)
@@ -386,4 +396,51 @@ void PlaybackControl::setActualLayout(int index)
 {
     m_prevAction->setEnabled(index > 0);
     m_nextAction->setEnabled(index < m_layoutCount - 1);
+}
+
+void PlaybackControl::showOfftimeView(VideoGadget* videoWidget)
+{
+    m_offsetVideo = videoWidget;
+    m_offsetLabel = new QLabel(QStringLiteral("Offset (ms)"), this);
+    m_offsetLabel->setStyleSheet(QStringLiteral("QLabel{color:#575757;margin-left:15px;}"));
+    m_offsetEntry = new QLineEdit(this);
+    m_offsetEntry->setStyleSheet(QStringLiteral(
+        "QLineEdit{border:1px solid #48434b;background-color:#c5cdcd;color:#f08037;align:left;padding-right: "
+        "0px;selection-color: #f08037;selection-background-color: #c5cdcd;}"));
+    m_offsetEntry->setFixedSize(150, 25);
+    m_offsetLayout = new QHBoxLayout;
+    m_offsetLayout->addWidget(m_offsetLabel);
+    m_offsetLayout->addWidget(m_offsetEntry);
+    m_offsetLayout->setContentsMargins(0, 0, 80, 0);
+    m_layout->setAlignment(Qt::AlignRight);
+    m_layout->insertLayout(1, m_offsetLayout, 0);
+    connect(m_offsetEntry, &QLineEdit::returnPressed, this, &PlaybackControl::sendOffset);
+    if (videoWidget)
+        connect(this, &PlaybackControl::offsetSent, videoWidget, &VideoGadget::setOffset);
+}
+
+void PlaybackControl::dismissOfftimeView(VideoGadget*)
+{
+    if (!m_offsetLayout)
+        return;
+    if (m_offsetVideo)
+        disconnect(this, &PlaybackControl::offsetSent, m_offsetVideo, &VideoGadget::setOffset);
+    m_offsetVideo = nullptr;
+    m_layout->removeItem(m_offsetLayout);
+    m_offsetLabel->hide();
+    m_offsetEntry->hide();
+    m_offsetLabel->deleteLater();
+    m_offsetEntry->deleteLater();
+    m_offsetLayout->deleteLater();
+    m_offsetLabel = nullptr;
+    m_offsetEntry = nullptr;
+    m_offsetLayout = nullptr;
+}
+
+void PlaybackControl::sendOffset()
+{
+    if (!m_offsetEntry)
+        return;
+    // Not a number: offset 0.
+    emit offsetSent(qlonglong(m_offsetEntry->text().toInt()));
 }

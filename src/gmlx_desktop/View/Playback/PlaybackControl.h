@@ -17,8 +17,10 @@
 class LayoutManager;
 class QAction;
 class QHBoxLayout;
+class QLineEdit;
 class QSpinBox;
 class QToolBar;
+class VideoGadget;
 class WorkspaceDataModel;
 
 // The bar's time display.
@@ -60,6 +62,7 @@ signals:
     void nextLayoutPressed();
     void previousLayoutPressed();
     void pauseSet();
+    void offsetSent(qlonglong offset);
 
 public slots:
     void updateTime(double time);
@@ -79,12 +82,19 @@ public slots:
     void handleZoomIn();
     void handleZoomDefault();
     void onStopPlaybackFromVideoWidget();
+    // The offset view: an entry for the milliseconds between the video's
+    // position and the time line, shown while a video gadget exists.
+    void showOfftimeView(VideoGadget* videoWidget);
+    void dismissOfftimeView(VideoGadget* videoWidget);
+    void sendOffset();
     int getLap() const { return m_selectedLap + 1; }
     QAction* getPrevLayoutAction() const { return m_prevAction; }
     QAction* getNextLayoutAction() const { return m_nextAction; }
     QAction* playPauseAction() const { return m_playAction; }
     QAction* stopAction() const { return m_stopAction; }
     QSpinBox* lapSelector() const { return m_lapSelector; }
+    // Null while no offset view is shown.
+    QLineEdit* offsetEntry() const { return m_offsetEntry; }
 
 protected:
     bool event(QEvent* e) override;
@@ -117,6 +127,10 @@ private:
     QLabel* m_timeLabel = nullptr;
     QSpinBox* m_lapSelector = nullptr;
     QHBoxLayout* m_layout = nullptr;
+    QPointer<VideoGadget> m_offsetVideo;
+    QLabel* m_offsetLabel = nullptr;
+    QLineEdit* m_offsetEntry = nullptr;
+    QHBoxLayout* m_offsetLayout = nullptr;
 
     int m_status = 0; // 0 stopped, 1 playing, 2 paused
     double m_time = -1.0;

@@ -7,6 +7,9 @@
 
 PlaybackTimer::PlaybackTimer(int interval, QObject* parent) : QTimer(parent)
 {
+    // Ticks on the interval's grid: a coarse timer may fire each tick a few
+    // milliseconds late and counts the next interval from there.
+    setTimerType(Qt::PreciseTimer);
     setInterval(interval);
     connect(this, &QTimer::timeout, this, &PlaybackTimer::increment);
 }
