@@ -1,0 +1,51 @@
+// The application's end as the player's tests play it: a socket bound to the
+// application's port that sends commands to the player and collects what the
+// player sends back.
+#ifndef KINEVO_TEST_PLAYER_PEER_H
+#define KINEVO_TEST_PLAYER_PEER_H
+
+#include "protocol/PlayerProtocol.h"
+
+#include <QByteArrayList>
+#include <QHostAddress>
+#include <QUdpSocket>
+
+class PlayerPeer {
+public:
+    bool bind()
+    {
+        return m_socket.bind(QHostAddress(QHostAddress::LocalHost), PlayerProtocol::kApplicationPort,
+                             QUdpSocket::DontShareAddress);
+    }
+    void send(const QByteArray& datagram)
+    {
+        m_socket.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), PlayerProtocol::kPlayerPort);
+    }
+    // The datagrams received so far, oldest first, taken out of the socket.
+    QByteArrayList& received()
+    {
+        while (m_socket.hasPendingDatagrams()) {
+            QByteArray data(int(m_socket.pendingDatagramSize()), '\0');
+            m_socket.readDatagram(data.data(), data.size());
+            m_received.append(data);
+        }
+        return m_received;
+    }
+    // The positions of the "tick" reports received so far.
+    QList<qint64> ticks()
+    {
+        QList<qint64> positions;
+        for (const QByteArray& datagram : received()) {
+            const PlayerProtocol::Command command = PlayerProtocol::splitCommand(datagram);
+            if (command.word == PlayerProtocol::Word::tick)
+                positions.append(command.argument.toLongLong());
+        }
+        return positions;
+    }
+
+private:
+    QUdpSocket m_socket;
+    QByteArrayList m_received;
+};
+
+#endif
