@@ -1,6 +1,7 @@
-// The application's end as the player's tests play it: a socket bound to the
-// application's port that sends commands to the player and collects what the
-// player sends back.
+// One end of the player protocol as the tests play it: by default the
+// application's, a socket bound to the application's port that sends commands
+// to the player and collects what the player sends back; with the ports
+// swapped, a stand-in for the player.
 #ifndef KINEVO_TEST_PLAYER_PEER_H
 #define KINEVO_TEST_PLAYER_PEER_H
 
@@ -12,14 +13,18 @@
 
 class PlayerPeer {
 public:
+    explicit PlayerPeer(quint16 ownPort = PlayerProtocol::kApplicationPort,
+                        quint16 peerPort = PlayerProtocol::kPlayerPort)
+        : m_ownPort(ownPort), m_peerPort(peerPort)
+    {
+    }
     bool bind()
     {
-        return m_socket.bind(QHostAddress(QHostAddress::LocalHost), PlayerProtocol::kApplicationPort,
-                             QUdpSocket::DontShareAddress);
+        return m_socket.bind(QHostAddress(QHostAddress::LocalHost), m_ownPort, QUdpSocket::DontShareAddress);
     }
     void send(const QByteArray& datagram)
     {
-        m_socket.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), PlayerProtocol::kPlayerPort);
+        m_socket.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), m_peerPort);
     }
     // The datagrams received so far, oldest first, taken out of the socket.
     QByteArrayList& received()
@@ -44,6 +49,8 @@ public:
     }
 
 private:
+    quint16 m_ownPort;
+    quint16 m_peerPort;
     QUdpSocket m_socket;
     QByteArrayList m_received;
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace PlayerProtocol;
@@ -65,6 +66,10 @@ void TestPlayerProcess::playsSeeksPausesAndExits()
     player.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     player.start(QStringLiteral(KINEVO_PROGRAM), {QStringLiteral("Session Video")});
     QVERIFY(player.waitForStarted());
+    const auto ended = qScopeGuard([&] {
+        player.kill();
+        player.waitForFinished();
+    });
 
     // The player binds its port some time after it starts: the media and
     // "play;" go out until it reports a position past the start.
