@@ -7,4 +7,6 @@ const ReplayTarget kReplayTargets[] = {
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
 
-void replaySetUp() {}
+void replaySetUp()
+{
+}
