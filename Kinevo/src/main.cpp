@@ -1,11 +1,12 @@
 // Kinevo [title] [overlaid]: the session video player, driven by the
 // application over UDP on the loopback interface.
+#include "PlayerArguments.h"
 #include "PlayerResources.h"
 #include "QMLVideoWrapper.h"
 #include "protocol/PlayerProtocol.h"
 
 #include <QGuiApplication>
-#include <QUrl>
+#include <QStringList>
 #include <QtDebug>
 
 #include <cstdio>
@@ -17,12 +18,12 @@ int main(int argc, char* argv[])
 
     qWarning().noquote() << "Fonts are" << registerPlayerFonts().join(QLatin1Char(' '));
 
-    const QString title = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const bool overlaid = argc > 2 && qstrcmp(argv[2], "overlaid") == 0;
-    const QUrl scene(overlaid ? QStringLiteral("qrc:/qml/overlaidVideo.qml")
-                              : QStringLiteral("qrc:/qml/normalVideo.qml"));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const PlayerArguments start = playerArguments(arguments);
 
-    auto* wrapper = new QMLVideoWrapper(title, scene, nullptr);
+    auto* wrapper = new QMLVideoWrapper(start.title, start.scene, nullptr);
     if (!wrapper->isListening()) {
         std::fprintf(stderr, "Kinevo: cannot bind 127.0.0.1:%u: %s\n", unsigned(PlayerProtocol::kPlayerPort),
                      qPrintable(wrapper->listenError()));

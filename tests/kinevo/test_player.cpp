@@ -1,6 +1,7 @@
 // The player in process: its wrapper with the compiled-in scenes, driven over
 // real loopback datagrams by a socket on the application's port.
 #include "AppTestSupport.h"
+#include "PlayerArguments.h"
 #include "PlayerPeer.h"
 #include "PlayerResources.h"
 #include "QMLVideoWrapper.h"
@@ -50,6 +51,8 @@ private slots:
     void init();
     void cleanup();
 
+    void commandLineChoosesTitleAndScene_data();
+    void commandLineChoosesTitleAndScene();
     void startsTitledWithItsScene();
     void textWordsReachTheScene_data();
     void textWordsReachTheScene();
@@ -137,6 +140,26 @@ QVariant TestPlayer::rootProperty(const char* name) const
 QImage TestPlayer::grab() const
 {
     return m_player->view()->grabWindow();
+}
+
+void TestPlayer::commandLineChoosesTitleAndScene_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QUrl>("scene");
+    QTest::newRow("none") << QStringList() << "" << kPlainScene;
+    QTest::newRow("title") << QStringList{"Session Video"} << "Session Video" << kPlainScene;
+    QTest::newRow("overlaid") << QStringList{"Session Video", "overlaid"} << "Session Video" << kOverlayScene;
+    QTest::newRow("capital O") << QStringList{"Session Video", "Overlaid"} << "Session Video" << kPlainScene;
+    QTest::newRow("further ignored") << QStringList{"", "overlaid", "x"} << "" << kOverlayScene;
+}
+
+void TestPlayer::commandLineChoosesTitleAndScene()
+{
+    QFETCH(QStringList, arguments);
+    const PlayerArguments start = playerArguments(arguments);
+    QTEST(start.title, "title");
+    QTEST(start.scene, "scene");
 }
 
 void TestPlayer::startsTitledWithItsScene()
