@@ -14,13 +14,15 @@ packages=(
   qtwebengine5-dev libqt5webchannel5-dev
   qtmultimedia5-dev libqt5multimedia5-plugins
   qtdeclarative5-dev qml-module-qtquick2 qml-module-qtquick-window2
-  qml-module-qtmultimedia qml-module-qtquick-controls2
+  qml-module-qtmultimedia qml-module-qtquick-controls2 qml-module-qtquick-layouts
   # plots
   libqwt-qt5-dev
   # archives
   libnetcdf-dev netcdf-bin libhdf5-dev
   # media back end of QtMultimedia
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  # the test video of the player, made at test time
+  gstreamer1.0-tools
   # headless display for widget, QML and WebEngine tests
   xvfb xauth
   # fonts compiled into the application

@@ -230,6 +230,50 @@ def lap_bounds_seeds():
     write(t, "count_past_data", b"\xff" + struct.pack("<IH", 5, 0))
 
 
+# --- player protocol datagrams (playerFuzzTargets.h: the bytes are one datagram)
+def qt_path(elements, count=None, complete=True):
+    """A "#" datagram: QDataStream's QPainterPath, big-endian."""
+    data = b"#" + struct.pack(">i", len(elements) if count is None else count)
+    data += b"".join(struct.pack(">idd", t, x, y) for t, x, y in elements)
+    return data + (struct.pack(">ii", 0, 0) if complete else b"")
+
+
+def player_datagram_seeds():
+    t = "player_datagrams"
+    words = {
+        "setNotifyInterval": "100", "setMedia": "file:///data/Ring%3B2018/session.mp4", "play": "", "pause": "",
+        "stop": "", "setPosition": "2000", "setMode": "compare", "setCurrentLap": "3", "setTotalLap": "/8",
+        "setLapTime": "00.01:35.123", "setDeltaTime": "-01.234", "setGearMode": "A", "setGear": "N",
+        "setSpeed": "62", "setUnit": "MPH", "setRefTime": "00.01:36.357", "setDeltaColor": "#a1fa6f",
+        "setDriver": "Ann Lee", "setCircuit": "Ring", "setWeather": "qrc:/images/white-cloud-heavy-rain.png#Rain",
+        "setTime": "14:30", "setDate": "12/05/2018", "currentPosition": "12#34", "sendRPM": "6543",
+        "show": "true", "exit": "", "tick": "4200", "exiting": "",
+    }
+    for word, argument in words.items():
+        write(t, "word_" + word, ("%s;%s" % (word, argument)).encode("utf-8"))
+    write(t, "word_without_separator", b"play")
+    write(t, "capital_word", b"Play;")
+    write(t, "third_part", b"setDriver;Ann;Lee")
+    write(t, "junk_position", b"setPosition;12abc")
+    write(t, "huge_position", b"setPosition;9223372036854775808")
+    write(t, "negative_rpm", b"sendRPM;-5000")
+    write(t, "position_without_hash", b"currentPosition;1234")
+    write(t, "zero_byte", b"setGear;3\x00;9")
+    write(t, "empty", b"")
+    write(t, "image", b";data:image/jpeg;base64,/9j/4AAQ")
+    write(t, "image_remote", b";http://example.org/a.jpg")
+    write(t, "bad_utf8", b"setCircuit;\xff\xfe\xc3;x\xe2\x82")
+    write(t, "remote_media", b"setMedia;http://example.org/video.mp4")
+    write(t, "path_square", qt_path([(0, 10, 10), (1, 170, 10), (1, 170, 170), (1, 10, 170)]))
+    write(t, "path_cubic", qt_path([(0, 0, 0), (2, 1, 1), (3, 2, 2), (3, 3, 0)]))
+    write(t, "path_empty", b"#" + struct.pack(">i", 0))
+    write(t, "path_truncated", qt_path([(0, 10, 10), (1, 170, 10)])[:-13])
+    write(t, "path_huge_count", qt_path([(0, 10, 10)], count=2**31 - 1))
+    write(t, "path_negative_count", qt_path([(0, 10, 10)], count=-1))
+    write(t, "path_bad_type", qt_path([(9, 10, 10)]))
+    write(t, "path_nan", qt_path([(1, float("nan"), 10)]))
+
+
 if __name__ == "__main__":
     debug_message_seeds()
     gpx_seeds()
@@ -237,3 +281,4 @@ if __name__ == "__main__":
     settings_seeds()
     session_info_seeds()
     lap_bounds_seeds()
+    player_datagram_seeds()

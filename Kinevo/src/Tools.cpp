@@ -1,0 +1,17 @@
+#include "Tools.h"
+
+#include <QObject>
+#include <QQuickItem>
+
+namespace Tools {
+
+QObject* getItemByName(const QString& name, QObject* root)
+{
+    if (name.isEmpty() || root == nullptr)
+        return nullptr;
+    if (root->objectName() == name)
+        return qobject_cast<QQuickItem*>(root);
+    return qobject_cast<QQuickItem*>(root->findChild<QObject*>(name));
+}
+
+} // namespace Tools
