@@ -330,11 +330,14 @@ void WorkspaceDataModel::openGPX(QString archivePath)
     closeGPX();
     m_trackSourcePath = archivePath;
     m_track = new GpxHandler(this);
+    m_track->openGpx(trackFilePath(archivePath));
+}
+
+QString WorkspaceDataModel::trackFilePath(const QString& archivePath)
+{
     // The track file lies beside the archive, named after its folder.
     const QFileInfo info(archivePath);
-    const QString trackFile =
-        info.absolutePath() + QLatin1Char('/') + info.absoluteDir().dirName() + QStringLiteral(".gpx");
-    m_track->openGpx(trackFile);
+    return info.absolutePath() + QLatin1Char('/') + info.absoluteDir().dirName() + QStringLiteral(".gpx");
 }
 
 void WorkspaceDataModel::closeGPX()

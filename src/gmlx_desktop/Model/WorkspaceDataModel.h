@@ -67,8 +67,10 @@ public:
     QList<GeoCoordinateOnTrack> getMarkersWithDistance();
     // Reads the track file of the stored archive path again.
     void reopenGPX();
-    // Loads "<folder>/<folder name>.gpx" beside the archive.
+    // Loads the circuit's track file beside the archive.
     void openGPX(QString archivePath);
+    // The circuit's track file of an archive: "<folder>/<folder name>.gpx".
+    static QString trackFilePath(const QString& archivePath);
     void closeGPX();
 
     // --- session attributes of a slot's data archive --------------------------

@@ -31,6 +31,7 @@ class QMdiSubWindow;
 class QMenu;
 class QSignalMapper;
 class QToolBar;
+class TimeTable;
 class WorkspaceDataModel;
 class fwkArchiveHierarchicalItemImpl;
 
@@ -133,6 +134,13 @@ public:
     QString videoFilePath() const;
     bool isRefLapLoaded() const { return m_refLapLoaded; }
 
+    // The workspace model the gadgets read the circuit's track from.
+    WorkspaceDataModel* workspaceModel() const { return m_model; }
+    // The lap and sector time table the coloured tracks take their sector
+    // times from; null until the main window hands it over.
+    TimeTable* getTimeTable() const { return m_timeTable; }
+    void setTimeTable(TimeTable* table) { m_timeTable = table; }
+
     bool m_refLapLoaded = false;
     QWidget* m_refLapPanel = nullptr;
 
@@ -195,6 +203,10 @@ public slots:
     void onTimerReset(double time);
     void onPlaybackControlResetTimers();
     void onStopPlaybackAndGo(double time);
+    // After a track file was saved: every map re-reads the circuit's track
+    // and reloads its page; every coloured track reloads its track.
+    void refreshMaps();
+    void refreshColorTracks();
 
 protected slots:
     void onStackedWidgetCurrentChange(int index);
@@ -252,6 +264,7 @@ private:
     QStringList gadgetClassNames() const;
 
     WorkspaceDataModel* m_model;
+    TimeTable* m_timeTable = nullptr;
     bool m_yAutofit = false;
     bool m_videoWidgetOpen = false;
     bool m_hideCaption = false;
