@@ -259,19 +259,12 @@ void ColorTrackWidget::updateTime(double time, bool forceUpdate)
 
 void ColorTrackWidget::UpdateLapTime(double time)
 {
-    double latitude = 0.0;
-    double longitude = 0.0;
-    if (positionAt(0, time, &latitude, &longitude))
-        setPosition(longitude, latitude);
+    showLapTime(time);
 }
 
 void ColorTrackWidget::UpdateRefTime(double time)
 {
-    double reference = 0.0;
-    double latitude = 0.0;
-    double longitude = 0.0;
-    if (referenceTime(time, &reference) && positionAt(1, reference, &latitude, &longitude))
-        setPositionRef(longitude, latitude);
+    showReferenceTime(time);
 }
 
 void ColorTrackWidget::UpdateMarkerStatus(double, uint32_t)
@@ -317,20 +310,15 @@ void ColorTrackWidget::emitTime(double time)
 
 void ColorTrackWidget::onPositionChanged(double lat, double lon)
 {
-    if (m_source == 1 || (lat == m_lastLat && lon == m_lastLon))
-        return;
     double time = 0.0;
-    if (nearestSampleTime(lat, lon, &time))
+    if (lapClickTime(lat, lon, &time))
         emitTime(time);
 }
 
 void ColorTrackWidget::onPositionRefChanged(double lat, double lon)
 {
-    if (m_source != 1 || (lat == m_lastRefLat && lon == m_lastRefLon))
-        return;
-    double reference = 0.0;
     double time = 0.0;
-    if (nearestSampleTime(lat, lon, &reference) && lapTime(reference, &time))
+    if (referenceClickTime(lat, lon, &time))
         emitTime(time);
 }
 

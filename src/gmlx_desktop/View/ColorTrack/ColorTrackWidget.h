@@ -50,8 +50,8 @@ signals:
     void signalDeletion(ColorTrackWidget* map);
 
 public slots:
-    void setPosition(double longitude, double latitude);
-    void setPositionRef(double longitude, double latitude);
+    void setPosition(double longitude, double latitude) override;
+    void setPositionRef(double longitude, double latitude) override;
     void updateTime(double time, bool forceUpdate = false) override;
     void UpdateLapTime(double time);
     void UpdateRefTime(double time);
@@ -93,10 +93,6 @@ private:
 
     QString m_name;
     QPointer<LayoutManager> m_layoutManager;
-    double m_lastLat = 0.0;
-    double m_lastLon = 0.0;
-    double m_lastRefLat = 0.0;
-    double m_lastRefLon = 0.0;
     QLabel* m_notice = nullptr;
     QPushButton* m_colorButton = nullptr;
     TrackWidget* m_track = nullptr;

@@ -176,6 +176,38 @@ bool LapGpsSource::lapTime(double reference, double* time) const
     return true;
 }
 
+void LapGpsSource::showLapTime(double time)
+{
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (positionAt(0, time, &latitude, &longitude))
+        setPosition(longitude, latitude);
+}
+
+void LapGpsSource::showReferenceTime(double time)
+{
+    double reference = 0.0;
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (referenceTime(time, &reference) && positionAt(1, reference, &latitude, &longitude))
+        setPositionRef(longitude, latitude);
+}
+
+bool LapGpsSource::lapClickTime(double latitude, double longitude, double* time) const
+{
+    if (m_source == 1 || (latitude == m_lastLat && longitude == m_lastLon))
+        return false;
+    return nearestSampleTime(latitude, longitude, time);
+}
+
+bool LapGpsSource::referenceClickTime(double latitude, double longitude, double* time) const
+{
+    if (m_source != 1 || (latitude == m_lastRefLat && longitude == m_lastRefLon))
+        return false;
+    double reference = 0.0;
+    return nearestSampleTime(latitude, longitude, &reference) && lapTime(reference, time);
+}
+
 bool LapGpsSource::applyFilterRange(uint32_t begin, uint32_t end, int slot)
 {
     if (slot < 0 || slot > 1 || !m_open[slot])

@@ -60,6 +60,21 @@ protected:
     // current lap's end.
     bool lapTime(double reference, double* time) const;
 
+    // The position of the current lap at a time, and of the reference lap
+    // at the same time into its lap, handed to setPosition/setPositionRef
+    // when the samples there are valid.
+    void showLapTime(double time);
+    void showReferenceTime(double time);
+    virtual void setPosition(double longitude, double latitude) = 0;
+    virtual void setPositionRef(double longitude, double latitude) = 0;
+
+    // The time a click at a position moves to: on the shown lap's track
+    // (not while the reference lap is shown), or on the reference lap's
+    // track (only while it is shown) mapped onto the current lap. False for
+    // the position last shown or when no time follows.
+    bool lapClickTime(double latitude, double longitude, double* time) const;
+    bool referenceClickTime(double latitude, double longitude, double* time) const;
+
     // The range handlers of the gadget interface; true when the gadget's
     // data must be reloaded.
     bool applyFilterRange(uint32_t begin, uint32_t end, int slot);
@@ -90,6 +105,11 @@ protected:
     uint32_t m_shownBegin[2] = {0, 0};
     uint32_t m_shownEnd[2] = {0, 0};
     double m_shownTime = 0.0;
+    // The positions last shown for the current and the reference lap.
+    double m_lastLat = 0.0;
+    double m_lastLon = 0.0;
+    double m_lastRefLat = 0.0;
+    double m_lastRefLon = 0.0;
     int m_lastLoadedSlot = -1;
 };
 
