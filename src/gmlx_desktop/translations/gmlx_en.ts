@@ -1554,4 +1554,76 @@ Do you want to continue ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>ColorTrackWidget</name>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Telemetry data loaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color track error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: the longitude, latitude and distance channels must be added to the color track</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A plot with name %1 already exists, enter a different name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ColorTrackPlugin</name>
+    <message>
+        <source>Color track</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a color track</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MapWidget</name>
+    <message>
+        <source>No Telemetry data loaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A plot with name %1 already exists, enter a different name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: two channels must be added to map widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MapWidgetPlugin</name>
+    <message>
+        <source>Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new Map widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -1559,4 +1559,76 @@ Continuare?</translation>
         <translation>Workspace successivo</translation>
     </message>
 </context>
+<context>
+    <name>ColorTrackWidget</name>
+    <message>
+        <source>Rename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>No Telemetry data loaded</source>
+        <translation>Nessun dato di telemetria caricato</translation>
+    </message>
+    <message>
+        <source>Enable Colors</source>
+        <translation>Abilita colori</translation>
+    </message>
+    <message>
+        <source>Color track error</source>
+        <translation>Errore del tracciato colorato</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: the longitude, latitude and distance channels must be added to the color track</source>
+        <translation>Numero di canali errato: al tracciato colorato vanno aggiunti i canali di longitudine, latitudine e distanza</translation>
+    </message>
+    <message>
+        <source>A plot with name %1 already exists, enter a different name</source>
+        <translation>Esiste già un grafico con nome %1, inserisci un nome diverso</translation>
+    </message>
+</context>
+<context>
+    <name>ColorTrackPlugin</name>
+    <message>
+        <source>Color track</source>
+        <translation>Tracciato colorato</translation>
+    </message>
+    <message>
+        <source>Create a color track</source>
+        <translation>Crea un tracciato colorato</translation>
+    </message>
+</context>
+<context>
+    <name>MapWidget</name>
+    <message>
+        <source>No Telemetry data loaded</source>
+        <translation>Nessun dato di telemetria caricato</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>A plot with name %1 already exists, enter a different name</source>
+        <translation>Esiste già un grafico con nome %1, inserisci un nome diverso</translation>
+    </message>
+    <message>
+        <source>Map Widget Error</source>
+        <translation>Errore della mappa</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: two channels must be added to map widget</source>
+        <translation>Numero di canali errato: alla mappa vanno aggiunti due canali</translation>
+    </message>
+</context>
+<context>
+    <name>MapWidgetPlugin</name>
+    <message>
+        <source>Map</source>
+        <translation>Mappa</translation>
+    </message>
+    <message>
+        <source>Create a new Map widget</source>
+        <translation>Crea una nuova mappa</translation>
+    </message>
+</context>
 </TS>
