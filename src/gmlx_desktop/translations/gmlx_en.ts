@@ -1626,4 +1626,101 @@ Do you want to continue ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>TrackWidgetWindow</name>
+    <message>
+        <source>Track Editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swap direction of travel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move start/finish line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sector markers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve as...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The track file cannot be opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The track file cannot be saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open track</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track file (*.gpx)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save track</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MarkerListWidget</name>
+    <message>
+        <source>Split time %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrackWidgetPlugin</name>
+    <message>
+        <source>Track editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new track editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -1631,4 +1631,101 @@ Continuare?</translation>
         <translation>Crea una nuova mappa</translation>
     </message>
 </context>
+<context>
+    <name>TrackWidgetWindow</name>
+    <message>
+        <source>Track Editor</source>
+        <translation>Editor del tracciato</translation>
+    </message>
+    <message>
+        <source>Swap direction of travel</source>
+        <translation>Inverti il senso di marcia</translation>
+    </message>
+    <message>
+        <source>Track name</source>
+        <translation>Nome del tracciato</translation>
+    </message>
+    <message>
+        <source>Move start/finish line</source>
+        <translation>Sposta la linea di partenza/arrivo</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Aggiungi</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Sposta</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Sector markers</source>
+        <translation>Marcatori di settore</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Apri</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Salva</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Esci</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve as...</source>
+        <translation>Sal&amp;va come...</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Track editor</source>
+        <translation>Editor del tracciato</translation>
+    </message>
+    <message>
+        <source>The track file cannot be opened</source>
+        <translation>Il file del tracciato non può essere aperto</translation>
+    </message>
+    <message>
+        <source>The track file cannot be saved</source>
+        <translation>Il file del tracciato non può essere salvato</translation>
+    </message>
+    <message>
+        <source>Open track</source>
+        <translation>Apri tracciato</translation>
+    </message>
+    <message>
+        <source>Track file (*.gpx)</source>
+        <translation>File del tracciato (*.gpx)</translation>
+    </message>
+    <message>
+        <source>Save track</source>
+        <translation>Salva tracciato</translation>
+    </message>
+</context>
+<context>
+    <name>MarkerListWidget</name>
+    <message>
+        <source>Split time %1</source>
+        <translation>Intertempo %1</translation>
+    </message>
+</context>
+<context>
+    <name>TrackWidgetPlugin</name>
+    <message>
+        <source>Track editor</source>
+        <translation>Editor del tracciato</translation>
+    </message>
+    <message>
+        <source>Create a new track editor</source>
+        <translation>Crea un nuovo editor del tracciato</translation>
+    </message>
+</context>
 </TS>
