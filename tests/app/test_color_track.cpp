@@ -128,6 +128,10 @@ void TestColorTrack::drawsTheCircuitOnceWhateverTheReloads()
     QCOMPARE(drawing->sectors().size(), 3);
     QVERIFY(gadget->noticeLabel()->isHidden());
     QVERIFY(!gadget->colorButton()->isHidden());
+    // What the layout manager calls by name.
+    for (const char* slot : {"retranslateUi", "reloadTrackData"})
+        QVERIFY(QMetaObject::invokeMethod(gadget.get(), slot));
+    QVERIFY(QMetaObject::invokeMethod(gadget.get(), "selectSourceArchive", Q_ARG(int, 0)));
 }
 
 void TestColorTrack::cursorFollowsTheLapDistance()

@@ -268,6 +268,10 @@ void TestMapWidget::drawsLapAndReferenceAndFollowsTheTime()
     QTRY_COMPARE_WITH_TIMEOUT(times.count(), 1, kTimeoutMs);
     QCOMPARE(times.first().at(0).toDouble(), std::floor(clicked / 200.0) * 200.0);
 
+    // What the layout manager calls by name.
+    for (const char* slot : {"retranslateUi", "reloadTrackData"})
+        QVERIFY(QMetaObject::invokeMethod(map.get(), slot));
+
     // Back to the lap: only slot 0's queries are left.
     map->selectSourceArchive(0);
     QVERIFY(map->latitudeQuery(0) != nullptr);

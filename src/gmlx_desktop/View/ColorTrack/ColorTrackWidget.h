@@ -33,7 +33,6 @@ public:
     QList<QString> getPlottedCurveID() const override;
     QMap<QString, QVariant> getChannelInfo(const QString& path, KWTR_Signal signal) const override;
     void setChannelInfo(const QString& path, const QMap<QString, QVariant>& info) override;
-    void retranslateUi();
 
     TrackWidget* trackWidget() const { return m_track; }
     GpxHandler* trackDocument() const { return m_document; }
@@ -50,6 +49,8 @@ signals:
     void signalDeletion(ColorTrackWidget* map);
 
 public slots:
+    // The layout manager calls it by name after a language change.
+    void retranslateUi();
     void setPosition(double longitude, double latitude) override;
     void setPositionRef(double longitude, double latitude) override;
     void updateTime(double time, bool forceUpdate = false) override;

@@ -53,7 +53,6 @@ public:
     QMap<QString, QVariant> getChannelInfo(const QString& path, KWTR_Signal signal) const override;
     void setChannelInfo(const QString& path, const QMap<QString, QVariant>& info) override;
     QStringList getDefaultChannelPaths() const override;
-    void retranslateUi();
 
     // The map service's script address from the settings file: "apiScript"
     // (https: or qrc: only) with "key" set to "apiKey" when there is one;
@@ -71,6 +70,8 @@ signals:
     void signalDeletion(MapWidget* map);
 
 public slots:
+    // The layout manager calls it by name after a language change.
+    void retranslateUi();
     void setPosition(double longitude, double latitude) override;
     void setPositionRef(double longitude, double latitude) override;
     void updateTime(double time, bool forceUpdate = false) override;
