@@ -3,7 +3,10 @@
 // document, saving, and the failures that must keep the user's edits.
 #include "AppTestSupport.h"
 #include "ModalDriver.h"
+#include "View/Gadget/CustomGadgetInterface.h"
+#include "View/Gadget/GadgetPlugins.h"
 #include "View/TrackWidget/MarkerListWidget.h"
+#include "View/TrackWidget/TrackGadgets.h"
 #include "View/TrackWidget/TrackWidget.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
 #include "View/TrackWidget/gpxhandler.h"
@@ -44,6 +47,7 @@ private slots:
     void failedOpenIsReportedAndNothingIsSaved();
     void closingTheSessionEmptiesTheEditor();
     void pluginWithoutParentHidesThePanel();
+    void trackFamilyRegistersBothKinds();
 
 private:
     std::unique_ptr<TrackWidgetWindow> openEditor(const QString& archive);
@@ -224,6 +228,20 @@ void TestTrackWindow::pluginWithoutParentHidesThePanel()
     QVERIFY(shown->parent() == nullptr);
     emit qobject_cast<TrackWidgetWindow*>(shown.get())->saved();
     QCOMPARE(trackSaved.count(), 1);
+}
+
+void TestTrackWindow::trackFamilyRegistersBothKinds()
+{
+    registerTrackGadgets();
+    const QStringList kinds = GadgetPlugins::registeredClassNames();
+    QVERIFY(kinds.contains(QStringLiteral("TrackWidgetWindow")));
+    QVERIFY(kinds.contains(QStringLiteral("ColorTrackWidget")));
+    QObject parent;
+    QStringList made;
+    for (QObject* plugin : GadgetPlugins::createPlugins(&parent, nullptr))
+        made.append(qobject_cast<CustomGadgetInterface*>(plugin)->name());
+    QVERIFY(made.contains(QStringLiteral("Track editor")));
+    QVERIFY(made.contains(QStringLiteral("Color track")));
 }
 
 ORVANE_QTEST_MAIN(TestTrackWindow)
