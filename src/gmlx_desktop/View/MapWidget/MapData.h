@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariantList>
 
 class fwkArchiveQueryDataImpl;
 
@@ -35,6 +36,9 @@ signals:
     void Initialize();
     void newTrackInitialize();
     void newTrackPointAdded(double lat, double lon);
+    // A track's points in one message (latitudes and longitudes, degrees):
+    // newTrack sends this rather than one newTrackPointAdded per point.
+    void newTrackPointsAdded(const QVariantList& lat, const QVariantList& lon);
     void newTrackTerminated(int isOpenTrack, int showTrackMarkers);
     void positionChanged(double lat, double lon);
     void positionRefChanged(double lat, double lon);

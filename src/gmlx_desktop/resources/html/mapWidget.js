@@ -181,6 +181,10 @@ function connectAll() {
         bridge.Initialize.connect(initialize);
         bridge.newTrackInitialize.connect(function () { newTrackOf(l); });
         bridge.newTrackPointAdded.connect(function (lat, lon) { addPointTo(l, lat, lon); });
+        bridge.newTrackPointsAdded.connect(function (lats, lons) {
+            for (var i = 0; i < lats.length && i < lons.length; ++i)
+                addPointTo(l, lats[i], lons[i]);
+        });
         bridge.newTrackTerminated.connect(function (open, markers) { showTrackOf(l, open, markers); });
         bridge.showMarker.connect(function () { showMarkerOf(l); });
         bridge.hideMarker.connect(function () { l.marker.setVisible(false); });
