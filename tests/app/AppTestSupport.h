@@ -5,6 +5,7 @@
 #define ORVANE_APP_TEST_SUPPORT_H
 
 #include "SyntheticSession.h"
+#include "fwkArchiveQueryManagerImpl.h"
 
 #include <QModelIndex>
 #include <QString>
@@ -54,6 +55,13 @@ void flushDeferred();
 
 // The workspace node behind an index of the data model.
 WorkspaceItem* itemOf(const QModelIndex& index);
+
+// A request that shows the query manager it was attached to.
+class ProbeQuery : public fwkArchiveQueryImpl {
+public:
+    ProbeQuery(const char* path, unsigned int slot) : fwkArchiveQueryImpl(path, slot) {}
+    fwkArchiveQueryManagerImpl* manager() const { return queryManager; }
+};
 
 // A temporary folder with "Circuit" (the session archives) and "derived"
 // (the derived archives), and a data model over it.

@@ -30,12 +30,6 @@ using namespace AppTestSupport;
 
 namespace {
 
-// A request of our own beside a holder's, to look at the shared result.
-class ProbeQuery : public fwkArchiveQueryImpl {
-public:
-    using fwkArchiveQueryImpl::fwkArchiveQueryImpl;
-};
-
 // Answers the modal dialogs of a rename one after the other: "=text" accepts
 // the input dialog with that text, "cancel" cancels it, "box" closes a
 // message box. Each dialog's shown text goes to `seen`.
@@ -433,6 +427,7 @@ void TestGadgetBase::samplesOfAChannel()
 void TestGadgetBase::queriesLeaveTheRegister()
 {
     WorkspaceChannel* speed = channel(kSpeedPath);
+    // A request of our own beside a holder's, to look at the shared result.
     ProbeQuery probe(kSpeedPath.toUtf8().constData(), 0);
     QVERIFY(speed->queryData(&probe, false));
     fwkArchiveQueryDataImpl* result = probe.getQueryData();

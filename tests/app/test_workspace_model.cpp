@@ -97,13 +97,6 @@ public:
     }
 };
 
-// A request that shows the query manager it was attached to.
-class ProbeQuery : public fwkArchiveQueryImpl {
-public:
-    ProbeQuery(const char* path, unsigned int slot) : fwkArchiveQueryImpl(path, slot) {}
-    fwkArchiveQueryManagerImpl* manager() const { return queryManager; }
-};
-
 } // namespace
 
 class TestWorkspaceModel : public QObject {

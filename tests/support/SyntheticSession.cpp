@@ -136,6 +136,8 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         m_problem = "rate outside 1..1000 Hz";
     } else if (timeDimName(s.slowRate) == timeDimName(s.fastRate)) {
         m_problem = "both rates give the same time dimension";
+    } else if (s.lapDistanceMm && s.vehicleChannels) {
+        m_problem = "lapDistanceMm and vehicleChannels both write Distance";
     } else if (!(s.semiAxisEastM > 0.0 && s.semiAxisEastM <= 50000.0) ||
                !(s.semiAxisNorthM > 0.0 && s.semiAxisNorthM <= 50000.0)) {
         m_problem = "semi-axis outside (0, 50 km]";
@@ -523,6 +525,12 @@ const ChannelInfo kDebugChannels[] = {
      }},
 };
 
+// --- track gadgets: the lap distance as recordings store it -------------------
+const ChannelInfo kLapDistanceMmChannel[] = {
+    {synthetic::kLapDistance, "mm", fwkTYPE_FLOAT64,
+     [](const SyntheticSession&, const SyntheticSample& s) { return s.lapDistanceM * 1000.0; }},
+};
+
 // A table of channels: its entries and, for the debug words, the prefix of
 // their names.
 struct ChannelTable {
@@ -690,6 +698,9 @@ _fwkCODE writeSession(const SyntheticSession& session, fwkArchiveImpl* archive)
     if (options.debugMessage != nullptr) {
         fast.push_back(table(kDebugChannels, options.debugMessage));
     }
+    if (options.lapDistanceMm) {
+        slow.push_back(table(kLapDistanceMmChannel));
+    }
     _fwkCODE code = writeTimeDim(session, group, options.slowRate, slow, 0);
     if (code == fwkOK) {
         code = writeTimeDim(session, group, options.fastRate, fast, options.extraChannels);
@@ -766,4 +777,66 @@ SyntheticSessionOptions shortSessionOptions(int laps)
 _fwkCODE writeSyntheticSession(const char* path, const SyntheticSessionOptions& options)
 {
     return SyntheticSession(options).write(path);
+}
+
+// --- track gadgets: the circuit's track file --------------------------------------
+
+std::string syntheticTrackFilePath(const char* archivePath)
+{
+    const std::string path = archivePath != nullptr ? archivePath : "";
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const size_t nameStart = folder.find_last_of('/');
+    const std::string name = nameStart == std::string::npos ? folder : folder.substr(nameStart + 1);
+    return folder + "/" + name + ".gpx";
+}
+
+_fwkCODE writeSyntheticTrackFile(const SyntheticSession& session, const char* archivePath, bool closed)
+{
+    if (archivePath == nullptr) {
+        FWK_LOG("Parameter <archivePath> is null");
+        return fwkE_NULL_PARAM;
+    }
+    std::vector<int> markers;
+    std::vector<double> metres = session.trackPoints(&markers);
+    // trackPoints() repeats the line at its end; an open track stops short
+    // of it, its last point being the finish line.
+    metres.pop_back();
+    if (!closed) {
+        metres.pop_back();
+    }
+    const std::string file = syntheticTrackFilePath(archivePath);
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    if (out == nullptr) {
+        FWK_LOG("Unable to write %s", file.c_str());
+        return fwkE_INNER;
+    }
+    std::fprintf(out,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"synthetic\" version=\"1.1\">\n"
+                 " <trk>\n  <name>Synthetic</name>\n  <trkseg>\n");
+    size_t marker = 0;
+    for (size_t i = 0; i < metres.size(); ++i) {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        session.positionAt(metres[i], &latitude, &longitude);
+        std::fprintf(out, "   <trkpt lat=\"%.12f\" lon=\"%.12f\">", latitude, longitude);
+        while (marker < markers.size() && markers[marker] < static_cast<int>(i)) {
+            ++marker;
+        }
+        if (i == 0) {
+            std::fprintf(out, "<name>starttime</name>");
+        } else if (!closed && i + 1 == metres.size()) {
+            std::fprintf(out, "<name>finishtime</name>");
+        } else if (marker < markers.size() && markers[marker] == static_cast<int>(i)) {
+            std::fprintf(out, "<name>intertime</name>");
+        }
+        std::fprintf(out, "</trkpt>\n");
+    }
+    std::fprintf(out, "  </trkseg>\n </trk>\n</gpx>\n");
+    if (std::fclose(out) != 0) {
+        FWK_LOG("Unable to write %s", file.c_str());
+        return fwkE_INNER;
+    }
+    return fwkOK;
 }

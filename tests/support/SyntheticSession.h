@@ -130,6 +130,12 @@ struct SyntheticSessionOptions {
 
     // Data of the first explicit "LAP_TRIGGER"; each next one counts on by 1.
     unsigned long long lapTriggerFirstData = 0;
+
+    // --- track gadgets ---------------------------------------------------------
+    // The lap distance channel "Distance" at the GPS rate, in millimetres
+    // since the current lap's trigger (float64), as recordings store it; not
+    // together with vehicleChannels, whose "Distance" is in metres.
+    bool lapDistanceMm = false;
 };
 
 // Short sessions of `laps` laps of 20 s, lap 1 invalid when there are
@@ -230,6 +236,17 @@ private:
     double m_lapMm = 0.0;
     double m_leadS = 0.0; // lead-in before the first driven trigger, s
 };
+
+// --- track gadgets -----------------------------------------------------------
+// The circuit's track file of the archive at `archivePath`: "<archive
+// folder>/<folder name>.gpx", a GPX 1.1 track of trackPoints() from the lap
+// line, with the start line and the sector markers. `closed` writes the
+// circuit as a loop; otherwise the last point is a separate finish line.
+// 0 on success, 24 for a null path, 13 when the file cannot be written.
+_fwkCODE writeSyntheticTrackFile(const SyntheticSession& session, const char* archivePath,
+                                 bool closed = true);
+// The path writeSyntheticTrackFile writes for an archive.
+std::string syntheticTrackFilePath(const char* archivePath);
 
 // The same as SyntheticSession(options).write(path).
 _fwkCODE writeSyntheticSession(const char* path, const SyntheticSessionOptions& options);

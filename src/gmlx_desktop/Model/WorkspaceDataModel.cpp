@@ -325,13 +325,6 @@ QList<GeoCoordinateOnTrack> WorkspaceDataModel::getMarkersWithDistance()
 
 namespace {
 
-// The track file lies beside the archive, named after its folder.
-QString trackFileOf(const QString& archivePath)
-{
-    const QFileInfo info(archivePath);
-    return info.absolutePath() + QLatin1Char('/') + info.absoluteDir().dirName() + QStringLiteral(".gpx");
-}
-
 std::optional<QByteArray> readWholeFile(const QString& path)
 {
     QFile file(path);
@@ -381,7 +374,7 @@ void WorkspaceDataModel::reopenGPX()
     }
     // Every time-table rebuild asks for this: parsing an unchanged file again
     // would cost more than the rebuild's data.
-    if (m_track != nullptr && trackFileUnchanged(trackFileOf(m_trackSourcePath))) {
+    if (m_track != nullptr && trackFileUnchanged(trackFilePath(m_trackSourcePath))) {
         return;
     }
     openGPX(m_trackSourcePath);
@@ -392,11 +385,18 @@ void WorkspaceDataModel::openGPX(QString archivePath)
     closeGPX();
     m_trackSourcePath = archivePath;
     m_track = new GpxHandler(this);
-    const QString trackFile = trackFileOf(archivePath);
+    const QString trackFile = trackFilePath(archivePath);
     m_trackFileStamp = stampOf(trackFile);
     m_trackReadAtNs = QDateTime::currentMSecsSinceEpoch() * 1000000;
     m_trackFileBytes = readWholeFile(trackFile);
     m_track->openGpx(trackFile);
+}
+
+QString WorkspaceDataModel::trackFilePath(const QString& archivePath)
+{
+    // The track file lies beside the archive, named after its folder.
+    const QFileInfo info(archivePath);
+    return info.absolutePath() + QLatin1Char('/') + info.absoluteDir().dirName() + QStringLiteral(".gpx");
 }
 
 void WorkspaceDataModel::closeGPX()

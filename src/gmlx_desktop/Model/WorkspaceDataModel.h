@@ -71,8 +71,10 @@ public:
     // Reads the track file of the stored archive path again; a file byte for
     // byte as last read keeps the track in hand.
     void reopenGPX();
-    // Loads "<folder>/<folder name>.gpx" beside the archive.
+    // Loads the circuit's track file beside the archive.
     void openGPX(QString archivePath);
+    // The circuit's track file of an archive: "<folder>/<folder name>.gpx".
+    static QString trackFilePath(const QString& archivePath);
     void closeGPX();
 
     // --- session attributes of a slot's data archive --------------------------

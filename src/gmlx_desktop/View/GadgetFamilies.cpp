@@ -1,7 +1,12 @@
 #include "View/GadgetFamilies.h"
 
+#include "View/MapWidget/MapGadgets.h"
+#include "View/TrackWidget/TrackGadgets.h"
+
 // One include and one call per gadget family, in menu order.
 
 void registerGadgetFamilies()
 {
+    registerMapGadgets();
+    registerTrackGadgets();
 }

@@ -355,6 +355,11 @@ void LayoutManager::createActions()
                            kind->className() == QLatin1String("VideoWidgetOverlay");
         if (video && videoPlayable.isValid())
             action->setEnabled(videoPlayable.toBool());
+        // The track editor's saves reach the maps and coloured tracks.
+        if (plugin->metaObject()->indexOfSignal("trackSaved()") >= 0) {
+            connect(plugin, SIGNAL(trackSaved()), this, SLOT(refreshMaps()));
+            connect(plugin, SIGNAL(trackSaved()), this, SLOT(refreshColorTracks()));
+        }
         m_gadgetMapper->setMapping(action, kind->className());
         connect(action, &QAction::triggered, m_gadgetMapper, qOverload<>(&QSignalMapper::map));
         m_gadgetActions.append(action);
@@ -1545,6 +1550,21 @@ void LayoutManager::setCarId(CarId_t id, bool notify)
     m_carId = id;
     if (notify)
         emit carIdUpdated(int(id));
+}
+
+void LayoutManager::refreshMaps()
+{
+    m_model->reopenGPX();
+    for (AbstractGadget* gadget : gadgetsOfKind(QStringLiteral("MapWidget"))) {
+        invokeSlot(asObject(gadget), "reloadTrackData");
+        invokeSlot(asObject(gadget), "reload");
+    }
+}
+
+void LayoutManager::refreshColorTracks()
+{
+    for (AbstractGadget* gadget : gadgetsOfKind(QStringLiteral("ColorTrackWidget")))
+        invokeSlot(asObject(gadget), "reloadTrackData");
 }
 
 void LayoutManager::slotRefLapLoaded(bool loaded)

@@ -33,6 +33,7 @@ class QMenu;
 class QSignalMapper;
 class QToolBar;
 class VideoGadget;
+class TimeTable;
 class WorkspaceDataModel;
 class fwkArchiveHierarchicalItemImpl;
 
@@ -145,6 +146,13 @@ public:
     // Gives the bar's time to the video gadget and relays it to the layouts.
     void UpdateTimeOnVideoWidgets();
 
+    // The workspace model the gadgets read the circuit's track from.
+    WorkspaceDataModel* workspaceModel() const { return m_model; }
+    // The lap and sector time table the coloured tracks take their sector
+    // times from; null until the main window hands it over.
+    TimeTable* getTimeTable() const { return m_timeTable; }
+    void setTimeTable(TimeTable* table) { m_timeTable = table; }
+
     bool m_refLapLoaded = false;
     QWidget* m_refLapPanel = nullptr;
 
@@ -207,6 +215,10 @@ public slots:
     void onTimerReset(double time);
     void onPlaybackControlResetTimers();
     void onStopPlaybackAndGo(double time);
+    // After a track file was saved: every map re-reads the circuit's track
+    // and reloads its page; every coloured track reloads its track.
+    void refreshMaps();
+    void refreshColorTracks();
 
     // The video gadget's coupling: registration, the hand-over of the clock
     // to its player and back, the player's stop at the range end.
@@ -273,6 +285,7 @@ private:
     void onCloseWideoWidget();
 
     WorkspaceDataModel* m_model;
+    TimeTable* m_timeTable = nullptr;
     bool m_yAutofit = false;
     bool m_videoWidgetOpen = false;
     bool m_hideCaption = false;

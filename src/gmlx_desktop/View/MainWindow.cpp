@@ -256,6 +256,7 @@ void MainWindow::createWidgets()
     createDockWindow(m_explorer, tr("Telemetry Explorer"), areas, Qt::LeftDockWidgetArea);
 
     m_timeTable = new TimeTable(m_model, this);
+    m_layoutManager->setTimeTable(m_timeTable);
     QDockWidget* timeDock =
         createDockWindow(m_timeTable, tr("Track Viewer"), areas, Qt::BottomDockWidgetArea);
     auto* timeHeader = new TimeTableHeader(timeDock);

@@ -1554,4 +1554,173 @@ Do you want to continue ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>ColorTrackWidget</name>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Telemetry data loaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color track error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: the longitude, latitude and distance channels must be added to the color track</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A plot with name %1 already exists, enter a different name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ColorTrackPlugin</name>
+    <message>
+        <source>Color track</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a color track</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MapWidget</name>
+    <message>
+        <source>No Telemetry data loaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A plot with name %1 already exists, enter a different name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: two channels must be added to map widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MapWidgetPlugin</name>
+    <message>
+        <source>Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new Map widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrackWidgetWindow</name>
+    <message>
+        <source>Track Editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swap direction of travel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move start/finish line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sector markers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve as...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The track file cannot be opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The track file cannot be saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open track</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track file (*.gpx)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save track</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MarkerListWidget</name>
+    <message>
+        <source>Split time %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrackWidgetPlugin</name>
+    <message>
+        <source>Track editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new track editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -1559,4 +1559,173 @@ Continuare?</translation>
         <translation>Workspace successivo</translation>
     </message>
 </context>
+<context>
+    <name>ColorTrackWidget</name>
+    <message>
+        <source>Rename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>No Telemetry data loaded</source>
+        <translation>Nessun dato di telemetria caricato</translation>
+    </message>
+    <message>
+        <source>Enable Colors</source>
+        <translation>Abilita colori</translation>
+    </message>
+    <message>
+        <source>Color track error</source>
+        <translation>Errore del tracciato colorato</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: the longitude, latitude and distance channels must be added to the color track</source>
+        <translation>Numero di canali errato: al tracciato colorato vanno aggiunti i canali di longitudine, latitudine e distanza</translation>
+    </message>
+    <message>
+        <source>A plot with name %1 already exists, enter a different name</source>
+        <translation>Esiste già un grafico con nome %1, inserisci un nome diverso</translation>
+    </message>
+</context>
+<context>
+    <name>ColorTrackPlugin</name>
+    <message>
+        <source>Color track</source>
+        <translation>Tracciato colorato</translation>
+    </message>
+    <message>
+        <source>Create a color track</source>
+        <translation>Crea un tracciato colorato</translation>
+    </message>
+</context>
+<context>
+    <name>MapWidget</name>
+    <message>
+        <source>No Telemetry data loaded</source>
+        <translation>Nessun dato di telemetria caricato</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>A plot with name %1 already exists, enter a different name</source>
+        <translation>Esiste già un grafico con nome %1, inserisci un nome diverso</translation>
+    </message>
+    <message>
+        <source>Map Widget Error</source>
+        <translation>Errore della mappa</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: two channels must be added to map widget</source>
+        <translation>Numero di canali errato: alla mappa vanno aggiunti due canali</translation>
+    </message>
+</context>
+<context>
+    <name>MapWidgetPlugin</name>
+    <message>
+        <source>Map</source>
+        <translation>Mappa</translation>
+    </message>
+    <message>
+        <source>Create a new Map widget</source>
+        <translation>Crea una nuova mappa</translation>
+    </message>
+</context>
+<context>
+    <name>TrackWidgetWindow</name>
+    <message>
+        <source>Track Editor</source>
+        <translation>Editor del tracciato</translation>
+    </message>
+    <message>
+        <source>Swap direction of travel</source>
+        <translation>Inverti il senso di marcia</translation>
+    </message>
+    <message>
+        <source>Track name</source>
+        <translation>Nome del tracciato</translation>
+    </message>
+    <message>
+        <source>Move start/finish line</source>
+        <translation>Sposta la linea di partenza/arrivo</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Aggiungi</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Sposta</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Sector markers</source>
+        <translation>Marcatori di settore</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Apri</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Salva</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Esci</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve as...</source>
+        <translation>Sal&amp;va come...</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Track editor</source>
+        <translation>Editor del tracciato</translation>
+    </message>
+    <message>
+        <source>The track file cannot be opened</source>
+        <translation>Il file del tracciato non può essere aperto</translation>
+    </message>
+    <message>
+        <source>The track file cannot be saved</source>
+        <translation>Il file del tracciato non può essere salvato</translation>
+    </message>
+    <message>
+        <source>Open track</source>
+        <translation>Apri tracciato</translation>
+    </message>
+    <message>
+        <source>Track file (*.gpx)</source>
+        <translation>File del tracciato (*.gpx)</translation>
+    </message>
+    <message>
+        <source>Save track</source>
+        <translation>Salva tracciato</translation>
+    </message>
+</context>
+<context>
+    <name>MarkerListWidget</name>
+    <message>
+        <source>Split time %1</source>
+        <translation>Intertempo %1</translation>
+    </message>
+</context>
+<context>
+    <name>TrackWidgetPlugin</name>
+    <message>
+        <source>Track editor</source>
+        <translation>Editor del tracciato</translation>
+    </message>
+    <message>
+        <source>Create a new track editor</source>
+        <translation>Crea un nuovo editor del tracciato</translation>
+    </message>
+</context>
 </TS>

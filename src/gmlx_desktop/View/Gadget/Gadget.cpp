@@ -2,12 +2,10 @@
 
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/CustomInputDialog.h"
-#include "View/CustomMessageBox.h"
 #include "View/ExplorerDrop.h"
 #include "View/Gadget/DisplayChannelInfo.h"
-#include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/LayoutHost.h"
+#include "View/Gadget/RenameGadget.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -86,34 +84,7 @@ void Gadget::selectSourceArchive(int archiveIndex)
 
 void Gadget::rename()
 {
-    const LayoutHost* host = LayoutHost::of(parent());
-    QStringList others = host != nullptr ? host->getPlotNames() : QStringList();
-    QString title = windowTitle();
-    others.removeOne(title);
-    // Names are compared without the lap suffix, as gadget creation does.
-    for (QString& other : others)
-        other = GadgetNames::withoutLapSuffix(other);
-    const bool hadSuffix = title.contains(GadgetNames::lapSuffix());
-    title = GadgetNames::withoutLapSuffix(title);
-
-    for (;;) {
-        bool ok = false;
-        CustomInputDialog dialog(nullptr);
-        const QString text = dialog.getText(tr("Change name"), tr("Enter new name:"), title, &ok);
-        if (!ok || text.isEmpty())
-            return;
-        QString message;
-        if (!GadgetNames::isStorableName(text))
-            message = GadgetNames::pathSeparatorMessage();
-        else if (others.contains(GadgetNames::withoutLapSuffix(text)))
-            message = tr("A graphs with name %1 already exists, enter a different name").arg(text);
-        if (message.isEmpty()) {
-            setWindowTitle(hadSuffix ? text + GadgetNames::lapSuffix() : text);
-            return;
-        }
-        CustomMessageBox box;
-        box.critical(tr("Change name"), message);
-    }
+    renameGadget(this, tr("A graphs with name %1 already exists, enter a different name"));
 }
 
 void Gadget::createActions()

@@ -1,0 +1,232 @@
+// The coloured track over a synthetic session and its circuit's track file:
+// the channels it takes, the track it draws and rebuilds, the cursor from
+// the lap distance, clicks to times, and the queries of the data-set modes.
+#include "AppTestSupport.h"
+#include "ModalDriver.h"
+#include "Model/WorkspaceChannel.h"
+#include "Model/WorkspaceDataModel.h"
+#include "View/ColorTrack/ColorTrackWidget.h"
+#include "View/LayoutManager.h"
+#include "View/TrackWidget/TrackWidget.h"
+#include "View/TrackWidget/gpxhandler.h"
+#include "fwkArchiveQueryManagerImpl.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace AppTestSupport;
+
+class TestColorTrack : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void refusesAnyOtherNumberOfChannels();
+    void drawsTheCircuitOnceWhateverTheReloads();
+    void cursorFollowsTheLapDistance();
+    void clickMovesTheTimeToTheNearestSample();
+    void closingTheSessionClearsTheDrawing();
+    void dataSetModesKeepOnlyTheShownQueries();
+    void coloursNeedAReferenceLap();
+
+private:
+    std::unique_ptr<ColorTrackWidget> makeGadget();
+    QList<WorkspaceChannel*> defaultChannels(const ColorTrackWidget& gadget) const;
+
+    WorkspaceFolder m_folder;
+    std::unique_ptr<SyntheticSession> m_session;
+    QString m_archive;
+    std::unique_ptr<LayoutManager> m_manager;
+};
+
+void TestColorTrack::initTestCase()
+{
+    Q_INIT_RESOURCE(gmlx_desktop);
+    QVERIFY(m_folder.create());
+    SyntheticSessionOptions options = shortSessionOptions(3);
+    options.lapDistanceMm = true;
+    options.markerFractions = {0.3, 0.6};
+    m_session = std::make_unique<SyntheticSession>(options);
+    m_archive = m_folder.path(QStringLiteral("Circuit/001_session.hdf5"));
+    QCOMPARE(writeSession(m_archive, options), fwkOK);
+    QCOMPARE(writeSyntheticTrackFile(*m_session, m_archive.toUtf8().constData()), fwkOK);
+    const QString wks = m_folder.path(QStringLiteral("track.wks"));
+    QVERIFY(m_folder.model()->buildWorkspace(wks, m_archive));
+    QCOMPARE(m_folder.model()->openWorkspace(wks), 0);
+    m_manager = std::make_unique<LayoutManager>(m_folder.model(), nullptr);
+    QCOMPARE(m_folder.model()->openArchive(m_archive, m_folder.derivedFolder(), 0, true), 0);
+}
+
+void TestColorTrack::cleanupTestCase()
+{
+    m_manager.reset();
+    m_folder.destroy();
+}
+
+void TestColorTrack::cleanup()
+{
+    flushDeferred();
+}
+
+QList<WorkspaceChannel*> TestColorTrack::defaultChannels(const ColorTrackWidget& gadget) const
+{
+    QList<WorkspaceChannel*> channels;
+    for (const QString& path : gadget.getDefaultChannelPaths())
+        channels.append(qobject_cast<WorkspaceChannel*>(m_folder.model()->matchPath(path, QModelIndex())));
+    return channels;
+}
+
+std::unique_ptr<ColorTrackWidget> TestColorTrack::makeGadget()
+{
+    auto gadget = std::make_unique<ColorTrackWidget>(QStringLiteral("Color"), m_manager.get());
+    gadget->resize(500, 400);
+    gadget->archiveStatusUpdate(true, 0, m_archive);
+    gadget->addChannelsToPlot(defaultChannels(*gadget));
+    return gadget;
+}
+
+void TestColorTrack::refusesAnyOtherNumberOfChannels()
+{
+    ColorTrackWidget gadget(QStringLiteral("Color"), m_manager.get());
+    QList<WorkspaceChannel*> channels = defaultChannels(gadget);
+    QCOMPARE(channels.size(), 3);
+    QVERIFY(!channels.contains(nullptr));
+    QString text;
+    onNextModal([&text](QWidget* modal) {
+        text = modal->findChild<QLabel*>()->text();
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    gadget.addChannelsToPlot(channels.mid(0, 2));
+    QVERIFY(text.contains(QStringLiteral("longitude, latitude and distance")));
+    QVERIFY(gadget.getPlottedCurveID().isEmpty());
+    QVERIFY(gadget.latitudeQuery(0) == nullptr);
+
+    gadget.addChannelsToPlot(channels);
+    QCOMPARE(gadget.getPlottedCurveID(),
+             (QList<QString>{channels.at(0)->getPath(), channels.at(1)->getPath()}));
+    QVERIFY(gadget.latitudeQuery(0) != nullptr);
+}
+
+void TestColorTrack::drawsTheCircuitOnceWhateverTheReloads()
+{
+    auto gadget = makeGadget();
+    TrackWidget* drawing = gadget->trackWidget();
+    QVERIFY(!drawing->trackPath().isEmpty());
+    // A closed circuit: the start-finish flag and two sector markers, three
+    // sectors between the line and back.
+    QCOMPARE(drawing->markers().size(), 3);
+    QCOMPARE(drawing->markers().first().type, TrackMarker::FinishMarker);
+    QCOMPARE(drawing->sectors().size(), 3);
+    for (int k = 0; k < 4; ++k)
+        gadget->updateData();
+    gadget->reloadTrackData();
+    QCOMPARE(drawing->sectors().size(), 3);
+    QVERIFY(gadget->noticeLabel()->isHidden());
+    QVERIFY(!gadget->colorButton()->isHidden());
+    // What the layout manager calls by name.
+    for (const char* slot : {"retranslateUi", "reloadTrackData"})
+        QVERIFY(QMetaObject::invokeMethod(gadget.get(), slot));
+    QVERIFY(QMetaObject::invokeMethod(gadget.get(), "selectSourceArchive", Q_ARG(int, 0)));
+}
+
+void TestColorTrack::cursorFollowsTheLapDistance()
+{
+    auto gadget = makeGadget();
+    const unsigned int t = m_session->lapTriggerMs(1) + 5000;
+    gadget->updateTime(t);
+    const double expected = m_session->sampleAt(t).lapDistanceM;
+    QVERIFY2(qAbs(gadget->trackWidget()->position() - expected) < 1e-6,
+             qPrintable(QStringLiteral("%1 vs %2").arg(gadget->trackWidget()->position()).arg(expected)));
+}
+
+void TestColorTrack::clickMovesTheTimeToTheNearestSample()
+{
+    auto gadget = makeGadget();
+    QSignalSpy times(gadget.get(), &ColorTrackWidget::goToTime);
+    QSignalSpy seeks(gadget.get(), &ColorTrackWidget::syncVideoWidget);
+    // No lap selected: the click counts within the recording's first lap
+    // length, here 300 m after the session start.
+    const double metres = 300.0;
+    QVERIFY(QMetaObject::invokeMethod(gadget.get(), "onPositionChanged", Q_ARG(double, metres)));
+    QCOMPARE(times.count(), 1);
+    QCOMPARE(seeks.count(), 1);
+    const double expected = m_session->timeAtDistanceMs(metres * 1000.0);
+    QVERIFY2(qAbs(times.first().at(0).toDouble() - expected) <= 200.0,
+             qPrintable(QStringLiteral("%1 vs %2").arg(times.first().at(0).toDouble()).arg(expected)));
+
+    // Showing the reference lap, a click on the lap's track does nothing.
+    gadget->selectSourceArchive(1);
+    QVERIFY(QMetaObject::invokeMethod(gadget.get(), "onPositionChanged", Q_ARG(double, metres)));
+    QCOMPARE(times.count(), 1);
+}
+
+void TestColorTrack::closingTheSessionClearsTheDrawing()
+{
+    auto gadget = makeGadget();
+    gadget->archiveStatusUpdate(false, 0, m_archive);
+    QVERIFY(gadget->trackWidget()->trackPath().isEmpty());
+    QVERIFY(gadget->trackDocument() == nullptr);
+    QVERIFY(!gadget->noticeLabel()->isHidden());
+    QVERIFY(gadget->colorButton()->isHidden());
+    QCOMPARE(gadget->sourceSlot(), 0);
+}
+
+void TestColorTrack::dataSetModesKeepOnlyTheShownQueries()
+{
+    QCOMPARE(m_folder.model()->openArchive(m_archive, m_folder.derivedFolder(), 1, true), 0);
+    auto gadget = makeGadget();
+    gadget->archiveStatusUpdate(true, 1, m_archive);
+    gadget->updateData();
+
+    auto* latitude = defaultChannels(*gadget).at(1);
+    ProbeQuery probe(latitude->getPath().toLatin1().constData(), 0);
+    QVERIFY(latitude->queryData(&probe, false));
+    fwkArchiveQueryManagerImpl* engine = probe.manager();
+    QVERIFY(engine != nullptr);
+    latitude->removeQuery(&probe);
+    const int shown = engine->getResultCount();
+
+    gadget->selectSourceArchive(1);
+    QVERIFY(gadget->latitudeQuery(0) == nullptr);
+    QVERIFY(gadget->latitudeQuery(1) != nullptr);
+    gadget->selectSourceArchive(2);
+    QVERIFY(gadget->latitudeQuery(0) != nullptr);
+    QVERIFY(gadget->latitudeQuery(1) != nullptr);
+    QVERIFY(engine->getResultCount() > shown);
+    gadget->selectSourceArchive(0);
+    QVERIFY(gadget->latitudeQuery(0) != nullptr);
+    QVERIFY(gadget->latitudeQuery(1) == nullptr);
+    QCOMPARE(engine->getResultCount(), shown);
+
+    gadget.reset();
+    QCOMPARE(m_folder.model()->closeArchive(1, true), true);
+}
+
+void TestColorTrack::coloursNeedAReferenceLap()
+{
+    auto gadget = makeGadget();
+    m_manager->m_refLapLoaded = false;
+    QVERIFY(QMetaObject::invokeMethod(gadget.get(), "slotLapChanged", Q_ARG(int, 1)));
+    QVERIFY(gadget->colors().isEmpty());
+
+    // With a reference lap but no time table every sector shows equal.
+    m_manager->m_refLapLoaded = true;
+    expectMessage(QtWarningMsg, "LAP IS  1");
+    QVERIFY(QMetaObject::invokeMethod(gadget.get(), "slotLapChanged", Q_ARG(int, 1)));
+    m_manager->m_refLapLoaded = false;
+    QCOMPARE(gadget->colors().size(), 3);
+    QCOMPARE(gadget->colors().first(), QColor(Qt::white));
+    QVERIFY(gadget->trackWidget()->getColors().isEmpty());
+    gadget->colorButton()->click();
+    QCOMPARE(gadget->trackWidget()->getColors(), gadget->colors());
+    gadget->colorButton()->click();
+    QVERIFY(gadget->trackWidget()->getColors().isEmpty());
+}
+
+ORVANE_QTEST_MAIN(TestColorTrack)
+#include "test_color_track.moc"
