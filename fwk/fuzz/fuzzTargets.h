@@ -64,6 +64,12 @@ int fuzzCsvImport(const uint8_t* data, size_t size);
 int fuzzWintaxImport(const uint8_t* data, size_t size);
 int fuzzEmdImport(const uint8_t* data, size_t size);
 
+// A 255-byte word, an erasure count byte (value % 40 - 2, so outside 0..32
+// too) and the erasure positions (byte 0xFF a negative one) decoded by the
+// Reed-Solomon decoder: a failure leaves the word unchanged, a success leaves
+// a code word with no more bytes changed than positions reported.
+int fuzzRsDecode(const uint8_t* data, size_t size);
+
 // The bytes as 17 input series of n samples run through the estimator's five
 // calls. The outputs keep their fixed values and ranges, the no-fix records
 // come before the others, the backward result says whether any fix was seen
