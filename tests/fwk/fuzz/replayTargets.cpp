@@ -13,6 +13,7 @@ const ReplayTarget kReplayTargets[] = {
     {"wintax_import", fuzzWintaxImport},
     {"emd_import", fuzzEmdImport},
     {"estimator_series", fuzzEstimatorSeries},
+    {"norix_records", fuzzNorixRecords},
     {"rs_decode", fuzzRsDecode},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
