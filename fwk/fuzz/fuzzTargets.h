@@ -64,6 +64,11 @@ int fuzzCsvImport(const uint8_t* data, size_t size);
 int fuzzWintaxImport(const uint8_t* data, size_t size);
 int fuzzEmdImport(const uint8_t* data, size_t size);
 
+// The bytes as a Norix RS485 capture and as a Cortex capture, imported like
+// the recordings above.
+int fuzzNorixRs485Import(const uint8_t* data, size_t size);
+int fuzzNorixCortexImport(const uint8_t* data, size_t size);
+
 // The bytes as every Norix, CCSDS and Cortex record in turn (those the input
 // is long enough for): each converts in place from its first bytes, the
 // fields read as the wire bytes say and the checks agree with the ranges.

@@ -14,6 +14,8 @@ const ReplayTarget kReplayTargets[] = {
     {"emd_import", fuzzEmdImport},
     {"estimator_series", fuzzEstimatorSeries},
     {"norix_records", fuzzNorixRecords},
+    {"norix_rs485_import", fuzzNorixRs485Import},
+    {"norix_cortex_import", fuzzNorixCortexImport},
     {"rs_decode", fuzzRsDecode},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
