@@ -256,3 +256,46 @@ TEST_F(NorixDevices, ScuBatchWrittenByTheBlockAfterIt)
 }
 
 } // namespace
+
+namespace {
+
+// A VAU flush in which the first group's write fails and the second's
+// succeeds: the failure is the update's result (and the block is not
+// decoded), the second group is still written.
+TEST_F(NorixDevices, VauFlushKeepsTheFirstFailedWrite)
+{
+    NorixBytes segment = vauSegmentHeader(0, 0, 0, 0, 0, 1);
+    segment.insert(segment.end(), {1, 2, 3, 4});
+    std::vector<NorixBytes> blocks;
+    for (unsigned i = 0; i < 5001; ++i) {
+        blocks.push_back(block(1, 0, i, vauData(static_cast<uint8_t>(i), 0, false, segment)));
+    }
+    const std::string source = file("vau.bin");
+    ASSERT_TRUE(writeFile(source, rs485(packets(blocks), 0)));
+    qZD_ArchiveImporterImpl_norix_RS485 importer;
+    ASSERT_EQ(importer.analyseFile(source.c_str()), 0);
+    fwkArchiveImpl archive;
+    const std::string path = file("vau.hdf5");
+    ASSERT_EQ(archive.build(path.c_str()), 0);
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    ASSERT_EQ(importer.createStructure(source.c_str(), archive.createGroup("import")), 0);
+    NorixTM_ProtocolManager* m = importer.protocolManager();
+    // No room left in the first group's dimension.
+    fwkArchiveTimeDimImpl* blockDim = m->getArcDimRef(0, 3, 0, 0);
+    fwkArchiveTimeDimImpl* segmentDim = m->getArcDimRef(0, 3, 0, 1);
+    ASSERT_NE(blockDim, nullptr);
+    ASSERT_NE(segmentDim, nullptr);
+    ASSERT_GE(blockDim->addSlots(0u, blockDim->getMaxLength(), 1), 0);
+    ASSERT_EQ(m->toDataMode(), 0);
+    for (unsigned i = 0; i < 5000; ++i) {
+        ASSERT_EQ(feedBlock(m, blocks[i], true), 0);
+    }
+    StderrCapture capture;
+    EXPECT_EQ(feedBlock(m, blocks[5000], true), 16);
+    EXPECT_TRUE(hasRecord(capture.text(), "Unable to add slots brdId=0 grpId=0"));
+    EXPECT_EQ(segmentDim->getLength(), 5000u);
+    EXPECT_EQ(m->getGroupDataLength(0, 3, 0, 1), 0u); // the block was not decoded
+    archive.close();
+}
+
+} // namespace

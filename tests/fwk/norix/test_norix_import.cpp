@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 using namespace NorixCapture;
@@ -378,6 +379,25 @@ TEST_F(NorixImport, HostileCapturesAreRefused)
     ASSERT_TRUE(writeFile(source, cortex({longPacket, longPacket})));
     qZD_ArchiveImporterImpl_norix_cortex importer;
     expectImportRefused(&importer, source, file("long.hdf5"), 20, "Packet data length 65535 exceeds 5509");
+}
+
+// A read error is not the end of the capture: the pass fails with 13
+// instead of asking for packets again and again.
+TEST_F(NorixImport, ReadErrorEndsThePass)
+{
+    const std::string folder = file("capture.bin");
+    std::filesystem::create_directories(folder);
+    for (int cortexSide = 0; cortexSide < 2; ++cortexSide) {
+        qZD_ArchiveImporterImpl_norix_RS485 rs485Importer;
+        qZD_ArchiveImporterImpl_norix_cortex cortexImporter;
+        fwkArchiveImporterImpl* importer = cortexSide ? static_cast<fwkArchiveImporterImpl*>(&cortexImporter)
+                                                      : static_cast<fwkArchiveImporterImpl*>(&rs485Importer);
+        StderrCapture capture;
+        EXPECT_EQ(importer->importFile(folder.c_str(), file("out.hdf5").c_str()), 13);
+        const std::string text = capture.text();
+        EXPECT_TRUE(hasRecord(text, "Error on reading file")) << text;
+        EXPECT_FALSE(fileExists(file("out.hdf5")));
+    }
 }
 
 TEST_F(NorixImport, TruncatedLastPacketIsIgnored)
