@@ -17,6 +17,19 @@ namespace {
 
 class NorixDevices : public ImportTest {
 protected:
+    // The blocks as a capture `name`.bin, analysed by `importer`, whose
+    // structure is built in the open archive `name`.hdf5: the import pass
+    // can then be driven block by block.
+    bool structure(const std::vector<NorixBytes>& blocks, const std::string& name,
+                   qZD_ArchiveImporterImpl_norix_RS485* importer, fwkArchiveImpl* archive)
+    {
+        const std::string source = file(name + ".bin");
+        const std::string path = file(name + ".hdf5");
+        return writeFile(source, rs485(packets(blocks), 0)) && importer->analyseFile(source.c_str()) == 0 &&
+               archive->build(path.c_str()) == 0 && archive->open(path.c_str()) == 0 &&
+               importer->createStructure(source.c_str(), archive->createGroup("import")) == 0;
+    }
+
     std::unique_ptr<NorixTM_ProtocolManager> manager{new NorixTM_ProtocolManager};
 };
 
@@ -221,16 +234,9 @@ TEST_F(NorixDevices, ScuBatchWrittenByTheBlockAfterIt)
         blocks.push_back(scuBlock(0, 0, i, static_cast<uint8_t>(i)));
     }
     blocks.push_back(scuBlock(1, 0, 7, 42));
-    const std::string source = file("scu.bin");
-    ASSERT_TRUE(writeFile(source, rs485(packets(blocks), 0)));
     qZD_ArchiveImporterImpl_norix_RS485 importer;
-    ASSERT_EQ(importer.analyseFile(source.c_str()), 0);
     fwkArchiveImpl archive;
-    const std::string path = file("scu.hdf5");
-    ASSERT_EQ(archive.build(path.c_str()), 0);
-    ASSERT_EQ(archive.open(path.c_str()), 0);
-    fwkArchiveGroupImpl* group = archive.createGroup("import");
-    ASSERT_EQ(importer.createStructure(source.c_str(), group), 0);
+    ASSERT_TRUE(structure(blocks, "scu", &importer, &archive));
     NorixTM_ProtocolManager* m = importer.protocolManager();
     ASSERT_EQ(m->toDataMode(), 0);
     fwkArchiveTimeDimImpl* dim = m->getArcDimRef(0, 1, 0, 0);
@@ -270,15 +276,9 @@ TEST_F(NorixDevices, VauFlushKeepsTheFirstFailedWrite)
     for (unsigned i = 0; i < 5001; ++i) {
         blocks.push_back(block(1, 0, i, vauData(static_cast<uint8_t>(i), 0, false, segment)));
     }
-    const std::string source = file("vau.bin");
-    ASSERT_TRUE(writeFile(source, rs485(packets(blocks), 0)));
     qZD_ArchiveImporterImpl_norix_RS485 importer;
-    ASSERT_EQ(importer.analyseFile(source.c_str()), 0);
     fwkArchiveImpl archive;
-    const std::string path = file("vau.hdf5");
-    ASSERT_EQ(archive.build(path.c_str()), 0);
-    ASSERT_EQ(archive.open(path.c_str()), 0);
-    ASSERT_EQ(importer.createStructure(source.c_str(), archive.createGroup("import")), 0);
+    ASSERT_TRUE(structure(blocks, "vau", &importer, &archive));
     NorixTM_ProtocolManager* m = importer.protocolManager();
     // No room left in the first group's dimension.
     fwkArchiveTimeDimImpl* blockDim = m->getArcDimRef(0, 3, 0, 0);
