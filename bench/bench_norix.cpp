@@ -2,14 +2,16 @@
 // - the packet search over a generated capture (bare and with foreign bytes)
 //   against a memmem scan of the same file for the packet's first bytes;
 // - the whole import (two passes and the archive writes) against one raw
-//   read of the file, with the import's peak resident size beside the
-//   capture's size (one child process per run);
+//   read of the file plus the writes of the same archive from memory (each
+//   time dimension and channel in one call), with the import's peak resident
+//   size beside the capture's size (one child process per run);
 // - encode and decode (0, 8 and 16 errors) against a table-driven syndrome
 //   computation of the same words, in ns per 255-byte word.
 //
 // Usage: bench_norix [capture MB [repetitions]]   (100 3)
 #include "BenchChild.h"
 #include "NorixCapture.h"
+#include "fwkArchiveImpl.h"
 #include "qZD_ArchiveImporterImpl_norix_RS485.h"
 #include "reedSolomon.h"
 
@@ -113,6 +115,86 @@ size_t memmemPackets(const std::string& path)
         std::fclose(fp);
     }
     return n;
+}
+
+// The archive an import wrote, held in memory: every time dimension with its
+// time stamps and every channel with its samples, by group path.
+struct Dim {
+    std::vector<std::string> groups;
+    std::string name;
+    double rate = 0;
+    fwkVariant times;
+    std::vector<std::string> channels;
+    std::vector<fwkVariant*> values;
+};
+
+void collect(fwkArchiveGroupImpl* group, std::vector<std::string> path, std::vector<Dim*>* out)
+{
+    fwkList<fwkArchiveGroupImpl*> groups;
+    group->getGroups(&groups);
+    for (int g = 0; g < groups.count(); ++g) {
+        std::vector<std::string> sub = path;
+        sub.push_back(groups.at(g)->getName());
+        collect(groups.at(g), sub, out);
+    }
+    fwkList<fwkArchiveTimeDimImpl*> dims;
+    group->getTimeDims(&dims);
+    for (int d = 0; d < dims.count(); ++d) {
+        fwkArchiveTimeDimImpl* dim = dims.at(d);
+        if (dim->getName()[0] == '@') {
+            continue;
+        }
+        Dim* kept = new Dim;
+        kept->groups = path;
+        kept->name = dim->getName();
+        kept->rate = dim->getRate();
+        const unsigned long n = dim->getLength();
+        if (n > 0) {
+            dim->getTimeChannel()->read(0, n, &kept->times);
+        }
+        fwkList<fwkArchiveChannelImpl*> channels;
+        dim->getChannels(&channels);
+        for (int c = 0; c < channels.count(); ++c) {
+            if (channels.at(c)->getName()[0] == '@') {
+                continue;
+            }
+            kept->channels.push_back(channels.at(c)->getName());
+            kept->values.push_back(new fwkVariant);
+            if (n > 0) {
+                channels.at(c)->read(0, n, kept->values.back());
+            }
+        }
+        out->push_back(kept);
+    }
+}
+
+// The writes floor: the same archive built again from memory, each time
+// dimension sized to its slots and each channel written in one call.
+bool writeArchive(const std::string& path, const std::vector<Dim*>& dims)
+{
+    fwkArchiveImpl archive;
+    if (archive.build(path.c_str()) != 0 || archive.open(path.c_str()) != 0) {
+        return false;
+    }
+    bool ok = true;
+    for (const Dim* d : dims) {
+        fwkArchiveGroupImpl* group = &archive;
+        for (const std::string& name : d->groups) {
+            fwkArchiveGroupImpl* next = group->getGroup(name.c_str());
+            group = next != nullptr ? next : group->createGroup(name.c_str());
+        }
+        const unsigned long n = d->times.length();
+        fwkArchiveTimeDimImpl* dim = group->createTimeDim(d->name.c_str(), d->rate, n > 0 ? n : 1);
+        ok = ok && dim != nullptr && (n == 0 || dim->addSlots(&d->times) >= 0);
+        for (size_t c = 0; ok && c < d->channels.size(); ++c) {
+            const fwkVariant* v = d->values[c];
+            const bool typed = v->type() != fwkTYPE_UNDEF;
+            fwkArchiveChannelImpl* channel = dim->createChannel(
+                d->channels[c].c_str(), "", typed ? v->type() : fwkTYPE_UINT8, typed ? v->depth() : 1);
+            ok = channel != nullptr && (n == 0 || channel->write(0, n, v) == 0);
+        }
+    }
+    return archive.close() == 0 && ok;
 }
 
 size_t rawRead(const std::string& path)
@@ -265,10 +347,29 @@ int main(int argc, char** argv)
                     import = run;
                 }
             }
-            std::printf("import: %.1f MB in %.2f s (%.1f MB/s), one raw read %.3f s: %.1fx; archive %.1f MB; "
-                        "peak RSS %.1f MB for a %.1f MB capture\n",
-                        mb, import.seconds, mb / import.seconds, raw, import.seconds / raw,
-                        std::filesystem::file_size(archive) / 1e6, import.peakKiB / 1024.0, mb);
+            std::vector<Dim*> dims;
+            {
+                fwkArchiveImpl imported;
+                imported.open(archive.c_str(), 1);
+                collect(&imported, {}, &dims);
+                imported.close();
+            }
+            const std::string copy = (dir / "floor.hdf5").string();
+            const double writes = best(repetitions, [&] {
+                std::filesystem::remove(copy);
+                writeArchive(copy, dims);
+            });
+            for (Dim* d : dims) {
+                for (fwkVariant* v : d->values) {
+                    delete v;
+                }
+                delete d;
+            }
+            std::printf(
+                "import: %.1f MB in %.2f s (%.1f MB/s); one raw read %.3f s + the archive's writes %.2f s: "
+                "%.2fx; archive %.1f MB; peak RSS %.1f MB for a %.1f MB capture\n",
+                mb, import.seconds, mb / import.seconds, raw, writes, import.seconds / (raw + writes),
+                std::filesystem::file_size(archive) / 1e6, import.peakKiB / 1024.0, mb);
         }
     }
     benchCodec(repetitions);
