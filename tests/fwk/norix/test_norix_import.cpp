@@ -3,12 +3,15 @@
 // Cortex twin, the reassembly rules, the argument checks and hostile input.
 #include "NorixTestSupport.h"
 
+#include "NorixTM_PCSUManager.h"
+#include "NorixTM_SCUManager.h"
 #include "fwkStringList.h"
 #include "qZD_ArchiveImporterImpl_norix_cortex.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 using namespace NorixCapture;
@@ -271,6 +274,81 @@ TEST_F(NorixImport, CauTimeStepsFollowTheHeaderRate)
         ASSERT_EQ(got.values.size(), 11u);
         EXPECT_EQ(got.values[0], -16.0);
     }
+}
+
+// The PCSU and SCU field lists: one block per probe (wire bytes set in an
+// otherwise zero record), each probe's slot read across every channel of
+// the device; only the listed channels are non-zero.
+TEST_F(NorixImport, PcsuAndScuFieldsFromTheirWireBits)
+{
+    struct Probe {
+        std::vector<std::pair<int, uint8_t>> bytes;
+        std::map<std::string, double> nonZero;
+    };
+    const std::vector<Probe> pcsu = {
+        {{{1, 0x80}}, {{"FsCmdMainMon", 1}}},
+        {{{2, 0x01}}, {{"CAU7FifoOvr", 1}}},
+        {{{3, 0x20}}, {{"SCUFifoOvr", 1}}},
+        {{{3, 0x1F}}, {}},
+        {{{4, 7}}, {{"CurrPhase", 7}}},
+        {{{5, 0x01}, {6, 0x02}}, {{"PCSUSensorTemp", 258}}},
+        {{{37, 0x01}, {38, 0x02}}, {{"FAU2SensorTemp", 258}}},
+        {{{31, 0x01}}, {{"FAU1Status_Ch1Event1EnTrigger", 1}}},
+        {{{40, 0x80}}, {{"FAU2Status_Ch2Event4Buffer", 1}}},
+        {{{44, 0xFF}}, {}},
+        {{{48, 0x80}}, {{"DSUStatus_VideoSeq8Buf", 1}}},
+        {{{50, 0x99}}, {{"ABU_CURRENT", 0x99}}},
+    };
+    const std::vector<Probe> scu = {
+        {{{2, 0x80}}, {{"LV_LiftOffCmd", 1}}},
+        {{{2, 0x0F}}, {}},
+        {{{4, 0x30}}, {}},
+        {{{4, 0x08}}, {{"MonCube3Vsense", 1}}},
+        {{{5, 0x01}}, {{"MonNorix1Isense", 1}}},
+        {{{12, 0xAB}}, {{"Timer2", 0xAB}}},
+        {{{13, 0xFF}},
+         {{"BattWasteState", 1},
+          {"Cube3RelState", 1},
+          {"Cube2RelState", 1},
+          {"Cube1RelState", 1},
+          {"BrisaRelState", 1},
+          {"NorixRelState", 1},
+          {"FairSepState", 1},
+          {"LiftOffState", 1}}},
+    };
+    std::vector<NorixBytes> blocks;
+    for (size_t k = 0; k < pcsu.size(); ++k) {
+        uint8_t record[51] = {0};
+        for (const auto& b : pcsu[k].bytes) {
+            record[b.first] = b.second;
+        }
+        blocks.push_back(block(3, 0, static_cast<uint32_t>(k), pcsuData(record)));
+    }
+    for (size_t k = 0; k < scu.size(); ++k) {
+        uint8_t record[14] = {0};
+        for (const auto& b : scu[k].bytes) {
+            record[b.first] = b.second;
+        }
+        blocks.push_back(block(2, 0, static_cast<uint32_t>(k), scuData(1, record)));
+    }
+    ASSERT_EQ(importRs485(rs485(packets(blocks), 0), "fields"), 0);
+    ArchiveView view(file("fields.hdf5"));
+    auto check = [&view](const std::string& board, const ChInfo_t* table, size_t channels,
+                         const std::vector<Probe>& probes) {
+        for (size_t c = 0; c < channels; ++c) {
+            const std::string name = table[c].name;
+            const ChannelData got =
+                view.channel("PRE-LIFTOFF/" + board + "/" + board + "_GROUP_0/" + board + "_" + name);
+            ASSERT_EQ(got.values.size(), probes.size()) << name;
+            for (size_t k = 0; k < probes.size(); ++k) {
+                const auto it = probes[k].nonZero.find(name);
+                EXPECT_EQ(got.values[k], it != probes[k].nonZero.end() ? it->second : 0.0)
+                    << board << " " << name << ", probe " << k;
+            }
+        }
+    };
+    check("PCSU", PCSU_chInfo, 95, pcsu);
+    check("SCU1", SCU_chInfo, 41, scu);
 }
 
 TEST_F(NorixImport, ArgumentsAndExtensions)
