@@ -9,6 +9,8 @@
 #include "CsvGenerator.h"
 #include "fwkArchiveImporterImpl_csv.h"
 
+#include "BenchChild.h"
+
 #include <netcdf.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,31 +28,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Run {
-    double seconds = 0;
-    long peakKiB = 0;
-};
-
-// Runs `work` in a child; its wall time and peak resident size.
-template <class Work> Run inChild(Work work)
-{
-    const Clock::time_point start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        _exit(work() ? 0 : 1);
-    }
-    int status = 0;
-    struct rusage usage;
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "bench_import: a run failed\n");
-        std::exit(1);
-    }
-    Run run;
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    run.peakKiB = usage.ru_maxrss;
-    return run;
-}
 
 // The floor: the file read in 10 MiB chunks, every value parsed with strtod
 // into blocks of 5000 rows, each block put into one float64 variable per
@@ -178,8 +155,9 @@ int main(int argc, char** argv)
     for (int r = 0; r < repetitions; ++r) {
         const std::string nc = (dir / "floor.nc").string();
         const std::string archive = (dir / "import.hdf5").string();
-        const Run f = inChild([&] { return floorImport(csv, nc, shape.lines, shape.columns); });
-        const Run i = inChild([&] { return frameworkImport(csv, archive); });
+        const Run f =
+            inChild("bench_import", [&] { return floorImport(csv, nc, shape.lines, shape.columns); });
+        const Run i = inChild("bench_import", [&] { return frameworkImport(csv, archive); });
         fs::remove(nc);
         fs::remove(archive);
         floorTimes.push_back(f.seconds);

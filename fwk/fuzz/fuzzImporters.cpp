@@ -4,6 +4,7 @@
 #include "fuzzTargets.h"
 
 #include "fwkArchiveImpl.h"
+#include "qZD_ArchiveImporterImpl_norix_cortex.h"
 #include "qZD_ArchiveImporterImpl_wintax.h"
 #include "qZD_ArchiveManagerImpl_adr2.h"
 
@@ -57,5 +58,19 @@ int fuzzEmdImport(const uint8_t* data, size_t size)
 {
     qZD_ArchiveImporterImpl_adr2 importer;
     importOnce("emd_import", &importer, data, size, ".emd");
+    return 0;
+}
+
+int fuzzNorixRs485Import(const uint8_t* data, size_t size)
+{
+    qZD_ArchiveImporterImpl_norix_RS485 importer;
+    importOnce("norix_rs485_import", &importer, data, size, ".bin");
+    return 0;
+}
+
+int fuzzNorixCortexImport(const uint8_t* data, size_t size)
+{
+    qZD_ArchiveImporterImpl_norix_cortex importer;
+    importOnce("norix_cortex_import", &importer, data, size, ".bin");
     return 0;
 }

@@ -64,6 +64,22 @@ int fuzzCsvImport(const uint8_t* data, size_t size);
 int fuzzWintaxImport(const uint8_t* data, size_t size);
 int fuzzEmdImport(const uint8_t* data, size_t size);
 
+// The bytes as a Norix RS485 capture and as a Cortex capture, imported like
+// the recordings above.
+int fuzzNorixRs485Import(const uint8_t* data, size_t size);
+int fuzzNorixCortexImport(const uint8_t* data, size_t size);
+
+// The bytes as every Norix, CCSDS and Cortex record in turn (those the input
+// is long enough for): each converts in place from its first bytes, the
+// fields read as the wire bytes say and the checks agree with the ranges.
+int fuzzNorixRecords(const uint8_t* data, size_t size);
+
+// A 255-byte word, an erasure count byte (value % 40 - 2, so outside 0..32
+// too) and the erasure positions (byte 0xFF a negative one) decoded by the
+// Reed-Solomon decoder: a failure leaves the word unchanged, a success leaves
+// a code word with no more bytes changed than positions reported.
+int fuzzRsDecode(const uint8_t* data, size_t size);
+
 // The bytes as 17 input series of n samples run through the estimator's five
 // calls. The outputs keep their fixed values and ranges, the no-fix records
 // come before the others, the backward result says whether any fix was seen

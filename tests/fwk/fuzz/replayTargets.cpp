@@ -13,6 +13,10 @@ const ReplayTarget kReplayTargets[] = {
     {"wintax_import", fuzzWintaxImport},
     {"emd_import", fuzzEmdImport},
     {"estimator_series", fuzzEstimatorSeries},
+    {"norix_records", fuzzNorixRecords},
+    {"norix_rs485_import", fuzzNorixRs485Import},
+    {"norix_cortex_import", fuzzNorixCortexImport},
+    {"rs_decode", fuzzRsDecode},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
 

@@ -1,0 +1,46 @@
+// Byte and bit helpers of the Norix, CCSDS and Cortex record conversions.
+#ifndef NORIX_BITS_H
+#define NORIX_BITS_H
+
+#include "fwkDefs.h"
+
+#include <cstddef>
+#include <cstdio>
+
+// Returns 24 with the log record `message` when the record `p` is null.
+#define NORIX_REQUIRE(p, message)                                                                            \
+    do {                                                                                                     \
+        if ((p) == nullptr) {                                                                                \
+            FWK_LOG(message);                                                                                \
+            return fwkE_NULL_PARAM;                                                                          \
+        }                                                                                                    \
+    } while (0)
+
+// Reverses the byte order of the `n` bytes at `p`.
+void norixSwapBytes(void* p, size_t n);
+
+// Big-endian value of the `n` (at most 8) bytes at `p`.
+unsigned long long norixReadBE(const void* p, size_t n);
+
+// Moves the fields of a `bits`-wide wire value, given by their widths from the
+// most significant bit down, to host order: the first field from bit 0 up,
+// the next above it, and so on.
+unsigned long long norixRegroup(unsigned long long wire, unsigned int bits, const unsigned char* widths,
+                                size_t count);
+
+// Regroups the `n` bytes at `p`, read big-endian, and stores the host value
+// back little-endian.
+void norixRegroupBytes(void* p, size_t n, const unsigned char* widths, size_t count);
+
+// The moving-window search of the captures: fills the `size`-byte `window`
+// from `fp` (never reusing the bytes of an earlier call) and slides it over
+// the stream until `starts` matches at offset 0 and `complete` accepts the
+// window there. Candidates are the offsets below `candidates` holding
+// `first`; a start found further on is moved to the front, and the last
+// `size - candidates` bytes are kept when there is none. Null at the end of
+// the stream or on a read error ("Error on reading file").
+unsigned char* norixSeekWindow(std::FILE* fp, unsigned char* window, unsigned long size,
+                               unsigned long candidates, unsigned char first,
+                               bool (*starts)(const unsigned char*), bool (*complete)(const unsigned char*));
+
+#endif

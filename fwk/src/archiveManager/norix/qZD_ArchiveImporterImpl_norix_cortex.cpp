@@ -1,0 +1,185 @@
+#include "qZD_ArchiveImporterImpl_norix_cortex.h"
+
+#include "ccsdsTM_types.h"
+#include "cortexTM_types.h"
+#include "norixBits.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned int START_MARKER = 1234567890u;
+constexpr unsigned int END_MARKER = static_cast<unsigned int>(-1234567890);
+constexpr unsigned long SYNC_OFFSET = 64;
+constexpr unsigned long FRAME_HEADER_OFFSET = 68;
+constexpr unsigned long DATA_FIELD_OFFSET = 74;
+constexpr unsigned long TRAILER_OFFSET = CORTEX_MESSAGE_BYTES - 4;
+// Candidate offsets of a message start: its two header words lie inside.
+constexpr unsigned long CANDIDATES = CORTEX_MESSAGE_BYTES - 12;
+constexpr unsigned int SPACECRAFT = 0x333;
+constexpr unsigned int FHP_IDLE = 2046;
+constexpr unsigned int FHP_CONTINUATION = 2047;
+
+bool messageStart(const unsigned char* p)
+{
+    return norixReadBE(p, 4) == START_MARKER && norixReadBE(p + 4, 4) == CORTEX_MESSAGE_BYTES;
+}
+
+// A message start at offset 0 is a message when its own trailer follows.
+bool messageEnd(const unsigned char* p)
+{
+    return norixReadBE(p + TRAILER_OFFSET, 4) == END_MARKER;
+}
+
+} // namespace
+
+qZD_ArchiveImporterImpl_norix_cortex::qZD_ArchiveImporterImpl_norix_cortex()
+{
+    beginPass();
+}
+
+const char* qZD_ArchiveImporterImpl_norix_cortex::importName() const
+{
+    return "Norix Telemetry (via Cortex Interface)";
+}
+
+const char* qZD_ArchiveImporterImpl_norix_cortex::importDescription() const
+{
+    return importName();
+}
+
+void qZD_ArchiveImporterImpl_norix_cortex::beginPass()
+{
+    sequenceSynced = false;
+    frameSynced = false;
+    lastSequence = 0;
+    lastFrameCount = 0;
+    emptyCollection();
+    std::memset(packet, 0, sizeof packet);
+}
+
+void qZD_ArchiveImporterImpl_norix_cortex::emptyCollection()
+{
+    std::memset(collection, 0, sizeof collection);
+    fill = 0;
+}
+
+void qZD_ArchiveImporterImpl_norix_cortex::append(const unsigned char* bytes, unsigned long n)
+{
+    std::memcpy(collection + fill, bytes, n);
+    fill += n;
+}
+
+unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekCRT_MSG_TELEMETRY_PCK(std::FILE* fp)
+{
+    return norixSeekWindow(fp, message, CORTEX_MESSAGE_BYTES, CANDIDATES, START_MARKER >> 24, messageStart,
+                           messageEnd);
+}
+
+int qZD_ArchiveImporterImpl_norix_cortex::takeMessage(unsigned char* msg)
+{
+    CRT_MSG_TELEMETRY_HDR* header = reinterpret_cast<CRT_MSG_TELEMETRY_HDR*>(msg);
+    if (rotate_CRT_MSG_TELEMETRY_HDR(header) != fwkOK) {
+        FWK_LOG("Unable to perform rotate_CRT_MSG_TELEMETRY_HDR()");
+        return -1;
+    }
+    if (check_CRT_MSG_TELEMETRY_HDR(header) != fwkOK) {
+        FWK_LOG("Invalid CRT_MSG_TELEMETRY_HDR");
+        return -1;
+    }
+    // The first message of a pass sets the sequence, whatever its counter.
+    const bool inSequence = !sequenceSynced || header->sequence == lastSequence + 1u;
+    sequenceSynced = true;
+    lastSequence = header->sequence;
+    if (!inSequence) {
+        FWK_TRACE("CRT: CRT_MSG_TELEMETRY_HDR bad sequence");
+        return 0;
+    }
+    if (header->frameStatus1 == 1 && header->frameStatus2 == 1) {
+        FWK_TRACE("CRT: Telemetry Frame check error");
+        return 0;
+    }
+    if (norixReadBE(msg + SYNC_OFFSET, 4) != 0x1ACFFC1Du) {
+        FWK_TRACE("Invalid Tranfer Frame Sync Marker");
+        return 0;
+    }
+    TLM_TRANSFER_FRAME_PRI_HDR* frame =
+        reinterpret_cast<TLM_TRANSFER_FRAME_PRI_HDR*>(msg + FRAME_HEADER_OFFSET);
+    if (rotate_TLM_TRANSFER_FRAME_PRI_HDR(frame) != fwkOK) {
+        FWK_LOG("Unable to perform rotate_TLM_TRANSFER_FRAME_PRI_HDR()");
+        return -1;
+    }
+    if (check_TLM_TRANSFER_FRAME_PRI_HDR(frame) != fwkOK) {
+        return -1;
+    }
+    if (frame->version != 0 || frame->scid != SPACECRAFT || frame->vcid != 0 ||
+        frame->vcFrameCount != frame->mcFrameCount) {
+        FWK_TRACE("INVALID TRANSFER FRAME");
+        return 0;
+    }
+    if (frameSynced && frame->vcFrameCount != static_cast<unsigned char>(lastFrameCount + 1)) {
+        FWK_TRACE("INVALID TRANSFER FRAME SEQUENCE");
+        emptyCollection();
+    }
+    frameSynced = true;
+    lastFrameCount = frame->vcFrameCount;
+    const unsigned char* field = msg + DATA_FIELD_OFFSET;
+    const unsigned int pointer = frame->firstHdrPtr;
+    if (pointer == FHP_IDLE) {
+        FWK_TRACE("TRANSFER_FRAME_HIDLE");
+        return 0;
+    }
+    if (pointer == FHP_CONTINUATION) {
+        if (fill == 0) {
+            return 0;
+        }
+        if (fill + CORTEX_DATA_FIELD_BYTES > sizeof collection) {
+            FWK_LOG("Invalid Transfer frame size");
+            emptyCollection();
+            return 0;
+        }
+        append(field, CORTEX_DATA_FIELD_BYTES);
+        return 0;
+    }
+    if (pointer >= CORTEX_DATA_FIELD_BYTES) {
+        FWK_TRACE("INVALID TRANSFER FRAME firstHdrPtr");
+        emptyCollection();
+        return 0;
+    }
+    int completed = 0;
+    if (fill > 0) {
+        unsigned long take = pointer;
+        if (fill + take > sizeof collection) {
+            FWK_TRACE("Invalid Transfer frame size %lu", fill + take);
+            take = sizeof collection - fill;
+        }
+        append(field, take);
+        // A shorter packet comes out padded with zeros, a longer one cut.
+        const unsigned long n = fill < NORIX_PACKET_BYTES ? fill : NORIX_PACKET_BYTES;
+        std::memcpy(packet, collection, n);
+        std::memset(packet + n, 0, NORIX_PACKET_BYTES - n);
+        completed = 1;
+    }
+    emptyCollection();
+    append(field + pointer, CORTEX_DATA_FIELD_BYTES - pointer);
+    return completed;
+}
+
+unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekSourcePacket(std::FILE* fp)
+{
+    while (fp != nullptr && !std::feof(fp)) {
+        // No message: the end of the stream, or a read error for the pass.
+        unsigned char* msg = seekCRT_MSG_TELEMETRY_PCK(fp);
+        if (msg == nullptr) {
+            return nullptr;
+        }
+        const int taken = takeMessage(msg);
+        if (taken < 0) {
+            return nullptr;
+        }
+        if (taken > 0) {
+            return packet;
+        }
+    }
+    return nullptr;
+}
