@@ -972,6 +972,8 @@ AbstractGadget* LayoutManager::newGadget(const QString& gadgetClassName, QString
             channels.append(channel);
 
     area->addGadget(gadget, kind->icon(), !widget->inherits("VideoWidget"));
+    if (widget->inherits("Widget_Car_Status"))
+        connect(this, SIGNAL(carIdUpdated(int)), widget, SLOT(onCarIdUpdated(int)));
     if (!channels.isEmpty())
         gadget->addChannelsToPlot(channels);
     return gadget;
@@ -1425,6 +1427,19 @@ void LayoutManager::setCarId(CarId_t id, bool notify)
     m_carId = id;
     if (notify)
         emit carIdUpdated(int(id));
+}
+
+void LayoutManager::updateUnits()
+{
+    GraphicArea* area = currentArea();
+    if (area == nullptr)
+        return;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        QWidget* widget = sub->widget();
+        for (const char* kind : {"Widget_SpeedGearOrvane", "Widget_Car_Status", "VideoWidgetOverlay"})
+            if (widget != nullptr && widget->inherits(kind))
+                invokeSlot(widget, "updateMeasureUnit");
+    }
 }
 
 void LayoutManager::slotRefLapLoaded(bool loaded)
