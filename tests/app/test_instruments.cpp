@@ -422,7 +422,10 @@ void TestInstruments::speedAndGearThroughLayoutManager()
         QCOMPARE(gadget->speedText(), QLatin1String(row.speed));
         QCOMPARE(gadget->unitText(), QStringLiteral("Km/h"));
     }
-    grabbed(gadget, QStringLiteral("speed_gear_6"));
+    // The panel shows under the texts.
+    const QImage six = grabbed(gadget, QStringLiteral("speed_gear_6"));
+    const double scale = double(six.width()) / 485;
+    QVERIFY(near(six.pixel(int(20 * scale), int(200 * scale)), pictureColour(":/images/GearSpeed.png", 20, 200)));
 
     AppSettings settings;
     AppSettings::Units units = settings.units();

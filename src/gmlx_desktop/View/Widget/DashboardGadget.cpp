@@ -88,6 +88,17 @@ void drawLevelFrom(QPainter* painter, const QPixmap& level, int row)
         painter->drawPixmap(QPoint(0, top), level, QRect(0, top, level.width(), level.height()));
 }
 
+void FittedPicture::draw(QPainter* painter, const QPixmap& picture, const QSize& size)
+{
+    const QSize fitted = picture.size().scaled(size, Qt::KeepAspectRatio);
+    if (picture.cacheKey() != m_key || fitted != m_size) {
+        m_key = picture.cacheKey();
+        m_size = fitted;
+        m_scaled = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    painter->drawPixmap(0, 0, m_scaled);
+}
+
 } // namespace Instruments
 
 AspectSizer::AspectSizer(QSize minimum, QSize maximum, double factor, bool singlePrecision, QSize start,

@@ -595,9 +595,9 @@ void GWidget::paintEvent(QPaintEvent*)
 {
     {
         QPainter painter(this);
+        m_dial.draw(&painter, m_compare ? m_dialDouble : m_dialSingle, m_sizer.size());
         Instruments::fitPicture(&painter, QSize(kDialWidth, kDialHeight), m_sizer.size());
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawPixmap(0, 0, m_compare ? m_dialDouble : m_dialSingle);
         if (m_compare) {
             drawArcs(&painter, 0, 385, QPointF(238, 203));
             drawArcs(&painter, 1, 285, QPointF(238, 203));

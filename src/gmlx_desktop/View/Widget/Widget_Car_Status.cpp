@@ -88,6 +88,7 @@ void Widget_Car_Status::paintEvent(QPaintEvent*)
     }
     {
         QPainter painter(this);
+        drawBackground(&painter, m_background, size());
         Instruments::fitPicture(&painter, m_background.size(), size());
         QFont font = Instruments::displayFont(27);
         painter.setFont(font);

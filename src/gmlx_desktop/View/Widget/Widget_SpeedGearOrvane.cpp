@@ -87,6 +87,7 @@ void Widget_SpeedGearOrvane::paintEvent(QPaintEvent*)
 {
     {
         QPainter painter(this);
+        drawBackground(&painter, m_background, size());
         Instruments::fitPicture(&painter, m_background.size(), size());
         QFont font = Instruments::displayFont(300);
         painter.setFont(font);

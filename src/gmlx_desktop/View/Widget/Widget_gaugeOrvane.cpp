@@ -67,9 +67,9 @@ void Widget_gaugeOrvane::paintEvent(QPaintEvent*)
 {
     {
         QPainter painter(this);
+        drawBackground(&painter, m_background, drawingSize());
         Instruments::fitPicture(&painter, m_background.size(), drawingSize());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(0, 0, m_background);
         Instruments::drawLevelFrom(&painter, m_oilLevelImage, barRow((m_oilTemperature + 40.0) / 255.0));
         Instruments::drawLevelFrom(&painter, m_fuelLevelImage, barRow(m_fuelLevel / 127.5));
         Instruments::drawLevelFrom(&painter, m_clutchOilLevelImage,

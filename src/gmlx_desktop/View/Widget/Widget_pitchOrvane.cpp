@@ -72,8 +72,8 @@ void AttitudeGadget::paintEvent(QPaintEvent*)
         QPainter painter(this);
         painter.fillRect(QRect(QPoint(0, 0), drawingSize()), Qt::black);
         painter.translate(10, 10);
+        drawBackground(&painter, m_background, drawingSize() - QSize(20, 20));
         Instruments::fitPicture(&painter, m_background.size(), drawingSize() - QSize(20, 20));
-        painter.drawPixmap(0, 0, m_background);
         QFont font = Instruments::displayFont(m_geometry.textPixels);
         painter.setFont(font);
         painter.setPen(Qt::white);

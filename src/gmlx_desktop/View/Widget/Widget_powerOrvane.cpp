@@ -76,9 +76,9 @@ void Widget_powerOrvane::paintEvent(QPaintEvent*)
 {
     {
         QPainter painter(this);
+        drawBackground(&painter, m_background, drawingSize());
         Instruments::fitPicture(&painter, m_background.size(), drawingSize());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(0, 0, m_background);
         painter.drawPixmap(59, 92, m_scale);
         painter.drawPixmap(282, 92, m_scale);
         QFont font = Instruments::displayFont(20);

@@ -50,9 +50,9 @@ void Widget_steeringOrvane::paintEvent(QPaintEvent*)
     const int h = m_background.height();
     {
         QPainter painter(this);
+        drawBackground(&painter, m_background, drawingSize());
         Instruments::fitPicture(&painter, m_background.size(), drawingSize());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(0, 0, m_background);
         QFont font = Instruments::displayFont(20);
         painter.setFont(font);
         painter.setPen(Qt::white);

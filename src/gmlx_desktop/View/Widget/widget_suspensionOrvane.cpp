@@ -82,9 +82,9 @@ void widget_suspensionOrvane::paintEvent(QPaintEvent*)
                             {m_overlayRR, m_heightRR, false, QRect(395, 265, 100, 30)}};
     {
         QPainter painter(this);
+        drawBackground(&painter, m_background, drawingSize());
         Instruments::fitPicture(&painter, m_background.size(), drawingSize());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(0, 0, m_background);
         for (const Wheel& wheel : wheels)
             Instruments::drawLevelFrom(&painter, wheel.overlay, fillRow(wheel.height, wheel.front));
         painter.setFont(Instruments::displayFont(14));
