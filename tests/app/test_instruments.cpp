@@ -237,6 +237,7 @@ private slots:
     void driveModePictures();
     void performanceIndexEdge();
     void gForceTrailAndNotch();
+    void gForceEnvelopeSkipsMissing();
     void gForceEnvelopeAndModes();
     void hostileSamples_data() { kindRows(); }
     void hostileSamples();
@@ -425,7 +426,8 @@ void TestInstruments::speedAndGearThroughLayoutManager()
     // The panel shows under the texts.
     const QImage six = grabbed(gadget, QStringLiteral("speed_gear_6"));
     const double scale = double(six.width()) / 485;
-    QVERIFY(near(six.pixel(int(20 * scale), int(200 * scale)), pictureColour(":/images/GearSpeed.png", 20, 200)));
+    QVERIFY(
+        near(six.pixel(int(20 * scale), int(200 * scale)), pictureColour(":/images/GearSpeed.png", 20, 200)));
 
     AppSettings settings;
     AppSettings::Units units = settings.units();
@@ -910,6 +912,26 @@ void TestInstruments::gForceTrailAndNotch()
     Q_UNUSED(scale);
     QVERIFY(std::fabs(sx / n / pictureScale - 181) < 1.5);
     QVERIFY(std::fabs(sy / n / pictureScale - 200) < 1.5);
+}
+
+void TestInstruments::gForceEnvelopeSkipsMissing()
+{
+    // The first pairs are missing: the envelope starts at the first valid
+    // one, (0, 0), and sweeps 17.5 pixels round the trace to (10, 0).
+    const QVector<double> xs = {kNaN, 3, 0, 10};
+    const QVector<double> ys = {1, NO_SAMPLE_VALUE, 0, 0};
+    const QImage picture =
+        GWidget::envelopePicture(QSize(485, 406), Qt::red, 4, [&](unsigned long i, QPointF* point) {
+            if (std::isnan(xs[i]) || ys[i] == NO_SAMPLE_VALUE)
+                return false;
+            *point = GWidget::mapToDial(xs[i], ys[i]);
+            return true;
+        }).toImage();
+    for (const QPoint& inside : {QPoint(241, 200), QPoint(181, 200), QPoint(211, 215), QPoint(257, 200)})
+        QCOMPARE(QColor(picture.pixel(inside)), QColor(Qt::red));
+    // Not drawn: towards the skipped (3, ...) point, beyond the half width.
+    for (const QPoint& outside : {QPoint(211, 220), QPoint(262, 200), QPoint(160, 200)})
+        QCOMPARE(qAlpha(picture.pixel(outside)), 0);
 }
 
 void TestInstruments::gForceEnvelopeAndModes()

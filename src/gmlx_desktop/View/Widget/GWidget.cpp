@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 
 #include <cmath>
@@ -529,30 +528,31 @@ QPixmap GWidget::envelopePicture(const QSize& size, const QColor& colour, unsign
 {
     QPixmap picture(size);
     picture.fill(Qt::transparent);
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    bool started = false;
+    QVector<QPointF> points;
     QPointF point;
-    QPointF last;
     for (unsigned long i = 0; i < count; ++i) {
         if (!pairAt(i, &point))
             continue;
-        if (started) {
-            // A point within a pixel of the last one adds nothing a 35 pixel
-            // pen would show, and the stroker's time grows with the points.
-            if ((point - last).manhattanLength() < kEnvelopeStep)
-                continue;
-            path.lineTo(point);
-        } else {
-            path.moveTo(point);
-            started = true;
-        }
-        last = point;
+        // A point within a pixel of the last one adds nothing a 35 pixel pen
+        // would show.
+        if (points.isEmpty() || (point - points.last()).manhattanLength() >= kEnvelopeStep)
+            points.append(point);
     }
+    if (points.isEmpty())
+        return picture;
+    // The area the trace sweeps: its segments each stroked 35 wide (one
+    // stroke of the whole self-crossing path costs Qt's stroker several
+    // times as much), and the inside of the path.
+    QVector<QLineF> segments;
+    segments.reserve(points.size());
+    for (int i = 1; i < points.size(); ++i)
+        segments.append(QLineF(points.at(i - 1), points.at(i)));
     QPainter painter(&picture);
+    painter.setPen(QPen(QBrush(colour), 35, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.drawLines(segments);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    painter.strokePath(path, QPen(QBrush(colour), 35, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter.fillPath(path, colour);
+    painter.drawPolygon(points.constData(), points.size(), Qt::WindingFill);
     painter.end();
     return picture;
 }
