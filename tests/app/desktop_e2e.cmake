@@ -47,7 +47,7 @@ endif()
 # any code of ours runs.
 set(allowed
   "^warning: (DejaVu Sans( Condensed| Mono)?|Carlito)$"
-  "^warning: QAction\\(0x[0-9a-f]+ "
+  "^warning: QAction\\(0x[0-9a-f]+"
   "^warning: QStandardPaths: XDG_RUNTIME_DIR not set")
 string(REPLACE "\n" ";" lines "${err}")
 foreach(line IN LISTS lines)

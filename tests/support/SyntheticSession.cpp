@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -431,6 +432,7 @@ SyntheticSample SyntheticSession::sampleAt(double ms) const
     }
 
     SyntheticSample out{};
+    out.timeMs = ms;
     out.distanceMm = distM * 1000.0;
     out.lapDistanceM = distM - lapStartM;
     out.speedKmh = speed * 3.6;
@@ -461,6 +463,52 @@ unsigned int SyntheticSession::debugWordMs(const SyntheticSample& sample)
 {
     return static_cast<unsigned int>(sample.gear) |
            static_cast<unsigned int>(std::lround(sample.throttlePercent)) << 8;
+}
+
+// Drive-mode codes in the order the mode channels step through them.
+constexpr int kModeCodes[] = {2, 0, 3, 1};
+
+double SyntheticSession::instrumentValue(const std::string& name, double ms)
+{
+    const long k = static_cast<long>(ms / 1000.0);
+    static const std::map<std::string, double (*)(long)> values = {
+        {synthetic::kGear, [](long k) { return -1.0 + static_cast<double>(k % 8); }},
+        {synthetic::kGearboxMode, [](long k) { return static_cast<double>(k % 5); }},
+        {"xRideHeightFL", [](long k) { return -64.0 + 25.5 * static_cast<double>(k % 6); }},
+        {"xRideHeightFR", [](long k) { return 63.5 - 25.5 * static_cast<double>(k % 6); }},
+        {"xRideHeightRL", [](long k) { return -10.0 + static_cast<double>(k % 21); }},
+        {"xRideHeightRR", [](long k) { return 10.0 - static_cast<double>(k % 21); }},
+        {"NChassisModeEngaged", [](long k) { return static_cast<double>(kModeCodes[k % 4]); }},
+        {"NPowertrainModeEngaged", [](long k) { return static_cast<double>(kModeCodes[(k + 1) % 4]); }},
+        {"TOil", [](long k) { return 60.0 + 10.0 * static_cast<double>(k % 6); }},
+        {"rFuelLevel", [](long k) { return 127.5 - 12.75 * static_cast<double>(k % 11); }},
+        {"TClutchOil", [](long k) { return 40.0 + 5.0 * static_cast<double>(k % 9); }},
+        {"pTyreFL", [](long k) { return 2.0 + 0.01 * static_cast<double>(k % 20); }},
+        {"pTyreFR", [](long k) { return 2.1 + 0.01 * static_cast<double>(k % 20); }},
+        {"pTyreRL", [](long k) { return 1.9 + 0.01 * static_cast<double>(k % 20); }},
+        {"pTyreRR", [](long k) { return 1.8 + 0.01 * static_cast<double>(k % 20); }},
+        {"TTyreFL", [](long k) { return 70.0 + static_cast<double>(k % 30); }},
+        {"TTyreFR", [](long k) { return 75.0 + static_cast<double>(k % 30); }},
+        {"TTyreRL", [](long k) { return 80.0 + static_cast<double>(k % 30); }},
+        {"TTyreRR", [](long k) { return 85.0 + static_cast<double>(k % 30); }},
+        {"StatusPerformanceIndex", [](long k) { return 10.0 * static_cast<double>(k % 11); }},
+        {"TrimdialSts", [](long k) { return static_cast<double>(k % 7); }},
+        {"SuspensionModeSts", [](long k) { return static_cast<double>((k / 7) % 2); }},
+        {"TC_ASRControlSts", [](long k) { return static_cast<double>((k / 3) % 2); }},
+    };
+    const auto it = values.find(name);
+    return it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second(k);
+}
+
+double SyntheticSession::steppedValue(const std::string& name, const SyntheticSample& sample,
+                                      double own) const
+{
+    const auto it = m_options.stepValues.find(name);
+    if (it == m_options.stepValues.end() || it->second.empty()) {
+        return own;
+    }
+    const size_t k = static_cast<size_t>(sample.timeMs / 1000.0);
+    return it->second[std::min(k, it->second.size() - 1)];
 }
 
 namespace {
@@ -496,9 +544,17 @@ const ChannelInfo kPedalChannels[] = {
 };
 const ChannelInfo kVehicleChannels[] = {
     {synthetic::kGear, "", fwkTYPE_INT32,
-     [](const SyntheticSession&, const SyntheticSample& s) { return static_cast<double>(s.gear); }},
+     [](const SyntheticSession& session, const SyntheticSample& s) {
+         return session.options().instrumentChannels
+                    ? SyntheticSession::instrumentValue(synthetic::kGear, s.timeMs)
+                    : static_cast<double>(s.gear);
+     }},
     {synthetic::kGearboxMode, "", fwkTYPE_INT32,
-     [](const SyntheticSession&, const SyntheticSample&) { return 1.0; }},
+     [](const SyntheticSession& session, const SyntheticSample& s) {
+         return session.options().instrumentChannels
+                    ? SyntheticSession::instrumentValue(synthetic::kGearboxMode, s.timeMs)
+                    : 1.0;
+     }},
     {synthetic::kSteering, "deg", fwkTYPE_FLOAT32,
      [](const SyntheticSession&, const SyntheticSample& s) { return s.steeringDeg; }},
     {synthetic::kLateralG, "g", fwkTYPE_FLOAT32,
@@ -530,6 +586,43 @@ const ChannelInfo kLapDistanceMmChannel[] = {
     {synthetic::kLapDistance, "mm", fwkTYPE_FLOAT64,
      [](const SyntheticSession&, const SyntheticSample& s) { return s.lapDistanceM * 1000.0; }},
 };
+
+// --- instrument channels -------------------------------------------------------
+#define INSTRUMENT_CHANNEL(name, unit)                                                                       \
+    {                                                                                                        \
+        name, unit, fwkTYPE_FLOAT64, [](const SyntheticSession&, const SyntheticSample& s) {                 \
+            return SyntheticSession::instrumentValue(name, s.timeMs);                                        \
+        }                                                                                                    \
+    }
+const ChannelInfo kInstrumentChannels[] = {
+    INSTRUMENT_CHANNEL("xRideHeightFL", "mm"),
+    INSTRUMENT_CHANNEL("xRideHeightFR", "mm"),
+    INSTRUMENT_CHANNEL("xRideHeightRL", "mm"),
+    INSTRUMENT_CHANNEL("xRideHeightRR", "mm"),
+    INSTRUMENT_CHANNEL("NChassisModeEngaged", ""),
+    INSTRUMENT_CHANNEL("NPowertrainModeEngaged", ""),
+    INSTRUMENT_CHANNEL("TOil", "C"),
+    INSTRUMENT_CHANNEL("rFuelLevel", ""),
+    INSTRUMENT_CHANNEL("TClutchOil", "C"),
+    INSTRUMENT_CHANNEL("pTyreFL", "bar"),
+    INSTRUMENT_CHANNEL("pTyreFR", "bar"),
+    INSTRUMENT_CHANNEL("pTyreRL", "bar"),
+    INSTRUMENT_CHANNEL("pTyreRR", "bar"),
+    INSTRUMENT_CHANNEL("TTyreFL", "C"),
+    INSTRUMENT_CHANNEL("TTyreFR", "C"),
+    INSTRUMENT_CHANNEL("TTyreRL", "C"),
+    INSTRUMENT_CHANNEL("TTyreRR", "C"),
+    INSTRUMENT_CHANNEL("StatusPerformanceIndex", ""),
+};
+const ChannelInfo kInstrumentChannels2Hz[] = {
+    INSTRUMENT_CHANNEL("TrimdialSts", ""),
+    INSTRUMENT_CHANNEL("SuspensionModeSts", ""),
+};
+const ChannelInfo kInstrumentChannels10Hz[] = {
+    INSTRUMENT_CHANNEL("TC_ASRControlSts", ""),
+};
+#undef INSTRUMENT_CHANNEL
+constexpr double kInstrumentRates[] = {2.0, 10.0};
 
 // A table of channels: its entries and, for the debug words, the prefix of
 // their names.
@@ -621,10 +714,10 @@ _fwkCODE writeTimeDim(const SyntheticSession& session, fwkArchiveGroupImpl* grou
     for (const ChannelTable& t : tables) {
         for (size_t c = 0; c < t.count; ++c) {
             const ChannelInfo& info = t.channels[c];
-            for (unsigned long i = 0; i < n; ++i) {
-                f64[i] = info.value(session, samples[i]);
-            }
             const std::string channelName = t.prefix + info.name;
+            for (unsigned long i = 0; i < n; ++i) {
+                f64[i] = session.steppedValue(channelName, samples[i], info.value(session, samples[i]));
+            }
             fwkArchiveChannelImpl* channel = nullptr;
             code = writeChannel(dim, channelName.c_str(), info.unit, info.type, f64, n, &channel);
             if (code != fwkOK) {
@@ -701,9 +794,28 @@ _fwkCODE writeSession(const SyntheticSession& session, fwkArchiveImpl* archive)
     if (options.lapDistanceMm) {
         slow.push_back(table(kLapDistanceMmChannel));
     }
+    // The instrument channels of their own rates join the slow or fast
+    // dimension of the same rate, else get a dimension of their own.
+    std::vector<ChannelTable> instrumentDims[2];
+    if (options.instrumentChannels) {
+        slow.push_back(table(kInstrumentChannels));
+        const ChannelTable byRate[2] = {table(kInstrumentChannels2Hz), table(kInstrumentChannels10Hz)};
+        for (int r = 0; r < 2; ++r) {
+            const double rate = kInstrumentRates[r];
+            (rate == options.slowRate   ? slow
+             : rate == options.fastRate ? fast
+                                        : instrumentDims[r])
+                .push_back(byRate[r]);
+        }
+    }
     _fwkCODE code = writeTimeDim(session, group, options.slowRate, slow, 0);
     if (code == fwkOK) {
         code = writeTimeDim(session, group, options.fastRate, fast, options.extraChannels);
+    }
+    for (int r = 0; r < 2 && code == fwkOK; ++r) {
+        if (!instrumentDims[r].empty()) {
+            code = writeTimeDim(session, group, kInstrumentRates[r], instrumentDims[r], 0);
+        }
     }
     if (code != fwkOK) {
         return code;

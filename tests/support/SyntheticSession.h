@@ -43,6 +43,18 @@
 // leave the laps of `laps` and `leadSeconds`. `lapInvalidMs` replaces the
 // invalidation of `invalidLap` (data: the index in the list).
 //
+// Instrument channels: with `instrumentChannels`, the dashboard's further
+// channels, all float64 and stepping once a second (step k = ms / 1000):
+// at the slow rate xRideHeightFL/FR/RL/RR, NChassisModeEngaged,
+// NPowertrainModeEngaged, TOil, rFuelLevel, TClutchOil, pTyreFL..RR,
+// TTyreFL..RR, StatusPerformanceIndex; at 2 Hz TrimdialSts and
+// SuspensionModeSts; at 10 Hz TC_ASRControlSts (each in a time dimension of
+// that rate, or in the slow or fast one when the rate is the same); and the
+// vehicle channels' gear steps through -1..6, the gearbox mode through 0..4.
+// SyntheticSession::instrumentValue gives every value. `stepValues` replaces
+// the values of channels by name, at every rate: value k at step k, the last
+// one holding on.
+//
 // Sector markers: `markerFractions` (increasing, inside (0, 1)) place the
 // circuit's sector markers as fractions of the lap; trackPoints() gives the
 // circuit's points with one inserted exactly at each marker. A lap with an
@@ -53,6 +65,7 @@
 
 #include "fwkDefs.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -136,6 +149,8 @@ struct SyntheticSessionOptions {
     // since the current lap's trigger (float64), as recordings store it; not
     // together with vehicleChannels, whose "Distance" is in metres.
     bool lapDistanceMm = false;
+    bool instrumentChannels = false;                       // the instrument channels (above)
+    std::map<std::string, std::vector<double>> stepValues; // channel name -> value per second
 };
 
 // Short sessions of `laps` laps of 20 s, lap 1 invalid when there are
@@ -160,6 +175,7 @@ struct SyntheticSample {
     double steeringDeg;
     double pitchDeg;
     double rollDeg;
+    double timeMs; // the moment itself
 };
 
 class SyntheticSession {
@@ -217,6 +233,13 @@ public:
     // the gear with the throttle in the next byte.
     static unsigned int debugWordLs(const SyntheticSample& sample);
     static unsigned int debugWordMs(const SyntheticSample& sample);
+    // The value of an instrument channel (or of the gear and gearbox mode
+    // with instrumentChannels) at a moment; NaN for other names. stepValues
+    // are not applied.
+    static double instrumentValue(const std::string& name, double ms);
+    // The stored value of channel `name` for `sample`, with stepValues
+    // applied; `own` when no step values are given for it.
+    double steppedValue(const std::string& name, const SyntheticSample& sample, double own) const;
 
 private:
     double trackMetresToXY(double s, double* north) const;

@@ -2,6 +2,7 @@
 
 #include "View/MapWidget/MapGadgets.h"
 #include "View/TrackWidget/TrackGadgets.h"
+#include "View/Widget/InstrumentPlugins.h"
 
 // One include and one call per gadget family, in menu order.
 
@@ -9,4 +10,5 @@ void registerGadgetFamilies()
 {
     registerMapGadgets();
     registerTrackGadgets();
+    registerInstrumentGadgets();
 }

@@ -999,6 +999,8 @@ AbstractGadget* LayoutManager::newGadget(const QString& gadgetClassName, QString
         m_videoWidgetOpen = true;
         setupVideoWidget(videoGadget);
     }
+    if (widget->inherits("Widget_Car_Status"))
+        connect(this, SIGNAL(carIdUpdated(int)), widget, SLOT(onCarIdUpdated(int)));
     if (!channels.isEmpty())
         gadget->addChannelsToPlot(channels);
     return gadget;
@@ -1565,6 +1567,19 @@ void LayoutManager::refreshColorTracks()
 {
     for (AbstractGadget* gadget : gadgetsOfKind(QStringLiteral("ColorTrackWidget")))
         invokeSlot(asObject(gadget), "reloadTrackData");
+}
+
+void LayoutManager::updateUnits()
+{
+    GraphicArea* area = currentArea();
+    if (area == nullptr)
+        return;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        QWidget* widget = sub->widget();
+        for (const char* kind : {"Widget_SpeedGearOrvane", "Widget_Car_Status", "VideoWidgetOverlay"})
+            if (widget != nullptr && widget->inherits(kind))
+                invokeSlot(widget, "updateMeasureUnit");
+    }
 }
 
 void LayoutManager::slotRefLapLoaded(bool loaded)

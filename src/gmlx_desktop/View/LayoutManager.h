@@ -208,6 +208,8 @@ public slots:
     void archiveStatusChange(bool status, int archiveIndex);
     void updateTime(double time);
     void setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
+    // Has the unit-aware gadgets of the current layout re-read the units.
+    void updateUnits();
 
     void startPlayback();
     void pausePlayback();

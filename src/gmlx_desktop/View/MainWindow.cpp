@@ -234,6 +234,7 @@ void MainWindow::createWidgets()
 
     m_layoutManager = new LayoutManager(m_model, this);
     connect(this, SIGNAL(reflapLoaded(bool)), m_layoutManager, SLOT(slotRefLapLoaded(bool)));
+    connect(this, SIGNAL(settingsUpdated()), m_layoutManager, SLOT(updateUnits()));
     connect(this, &MainWindow::sigRefLapChanged, m_layoutManager, &LayoutManager::sigRefLapChanged);
     connect(m_layoutManager, &LayoutManager::enableWorkspaceExplorer, this,
             &MainWindow::onEnableWorkspaceExplorer);

@@ -1723,4 +1723,328 @@ Do you want to continue ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>GWidget</name>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envelope</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GForce rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>G Force Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to G Force widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter new name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A plot with name %1 already exists, enter a different name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Car_Status</name>
+    <message>
+        <source>Car Status Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Car Status widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Widget_SpeedGearOrvane</name>
+    <message>
+        <source>Speed Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Speed widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Trimdial</name>
+    <message>
+        <source>Trimdial Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Trimdial widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Widget_VPI</name>
+    <message>
+        <source>VPI Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to VPI widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Widget_gaugeOrvane</name>
+    <message>
+        <source>Gauge Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to gauge widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Widget_pitchOrvane</name>
+    <message>
+        <source>Pitch Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Pitch widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Widget_rollOrvane</name>
+    <message>
+        <source>Roll Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Roll widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Widget_powerOrvane</name>
+    <message>
+        <source>NORMAL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SPORT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TRACK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Handling Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Handling widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HANDLING</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>POWERTRAIN</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Widget_rpmOrvane</name>
+    <message>
+        <source>RPM and Gear Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to RPM and Gear widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Widget_steeringOrvane</name>
+    <message>
+        <source>Steering Wheel Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Steering Wheel widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>widget_suspensionOrvane</name>
+    <message>
+        <source>Suspension Widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to suspension widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpeedGearPlugin</name>
+    <message>
+        <source>Speed and Gear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Speed/Gear widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GForcePlugin</name>
+    <message>
+        <source>G Force</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New G Force widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>rpmPlugin</name>
+    <message>
+        <source>RPM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new rpm widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PowertrainPlugin</name>
+    <message>
+        <source>Handling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New handling widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SteeringPlugin</name>
+    <message>
+        <source>Steering wheel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Steering Wheel widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PitchPlugin</name>
+    <message>
+        <source>Pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Pitch widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RollPlugin</name>
+    <message>
+        <source>Roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Roll widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SuspensionPlugin</name>
+    <message>
+        <source>Suspension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Suspension widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GaugePlugin</name>
+    <message>
+        <source>Gauges</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New gauges widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CarStatusPlugin</name>
+    <message>
+        <source>Car Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new Car Status widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrimdialPlugin</name>
+    <message>
+        <source>Trimdial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new Trimdial widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VpiPlugin</name>
+    <message>
+        <source>VPI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new VPI widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -1728,4 +1728,328 @@ Continuare?</translation>
         <translation>Crea un nuovo editor del tracciato</translation>
     </message>
 </context>
+<context>
+    <name>GWidget</name>
+    <message>
+        <source>Rename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <translation>Grafico</translation>
+    </message>
+    <message>
+        <source>Envelope</source>
+        <translation>Inviluppo</translation>
+    </message>
+    <message>
+        <source>GForce rename</source>
+        <translation>Rinomina forza G</translation>
+    </message>
+    <message>
+        <source>G Force Widget Error</source>
+        <translation>Errore widget G Force</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to G Force widget</source>
+        <translation>Numero di canali errato: %1 canali devono essere aggiunti al widget G Force</translation>
+    </message>
+    <message>
+        <source>Change name</source>
+        <translation>Cambia nome</translation>
+    </message>
+    <message>
+        <source>Enter new name:</source>
+        <translation>Inserire il nuovo nome:</translation>
+    </message>
+    <message>
+        <source>A plot with name %1 already exists, enter a different name</source>
+        <translation>Un grafico con nome %1 esiste già, inserire un nome diverso</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Car_Status</name>
+    <message>
+        <source>Car Status Widget Error</source>
+        <translation>Errore widget Car Status</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Car Status widget</source>
+        <translation>Numero di canali errato: %1 canali devono essere aggiunti al widget Car Status</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_SpeedGearOrvane</name>
+    <message>
+        <source>Speed Widget Error</source>
+        <translation>Errore widget Speed</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Speed widget</source>
+        <translation>Numero di canali errato: %1 canali devono essere aggiunti al widget Speed</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Trimdial</name>
+    <message>
+        <source>Trimdial Widget Error</source>
+        <translation>Errore widget Trimdial</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Trimdial widget</source>
+        <translation>Numero di canali errato: %1 canali devono essere aggiunti al widget Trimdial</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_VPI</name>
+    <message>
+        <source>VPI Widget Error</source>
+        <translation>Errore widget VPI</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to VPI widget</source>
+        <translation>Numero di canali errato: %1 canali devono essere aggiunti al widget VPI</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_gaugeOrvane</name>
+    <message>
+        <source>Gauge Widget Error</source>
+        <translation>Errore widget Gauge</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to gauge widget</source>
+        <translation>Numero di canali errato: %1 canali devono essere aggiunti al widget gauge</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_pitchOrvane</name>
+    <message>
+        <source>Pitch Widget Error</source>
+        <translation>Errore widget Pitch</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Pitch widget</source>
+        <translation>Numero di canali errato: %1 canali devono essere aggiunti al widget Pitch</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_rollOrvane</name>
+    <message>
+        <source>Roll Widget Error</source>
+        <translation>Errore widget Roll</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Roll widget</source>
+        <translation>Numero di canali errato: %1 canali devono essere aggiunti al widget Roll</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_powerOrvane</name>
+    <message>
+        <source>NORMAL</source>
+        <translation>NORMALE</translation>
+    </message>
+    <message>
+        <source>SPORT</source>
+        <translation>SPORT</translation>
+    </message>
+    <message>
+        <source>TRACK</source>
+        <translation>PISTA</translation>
+    </message>
+    <message>
+        <source>Handling Widget Error</source>
+        <translation>Errore widget Handling</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Handling widget</source>
+        <translation>Numero di canali errato: %1 canali devono essere aggiunti al widget Handling</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HANDLING</source>
+        <translation>ASSETTO</translation>
+    </message>
+    <message>
+        <source>POWERTRAIN</source>
+        <translation>MOTORE</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_rpmOrvane</name>
+    <message>
+        <source>RPM and Gear Widget Error</source>
+        <translation>Errore widget RPM and Gear</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to RPM and Gear widget</source>
+        <translation>Numero di canali errato: %1 canali devono essere aggiunti al widget RPM and Gear</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_steeringOrvane</name>
+    <message>
+        <source>Steering Wheel Widget Error</source>
+        <translation>Errore widget Steering Wheel</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to Steering Wheel widget</source>
+        <translation>Numero di canali errato: %1 canali devono essere aggiunti al widget Steering Wheel</translation>
+    </message>
+</context>
+<context>
+    <name>widget_suspensionOrvane</name>
+    <message>
+        <source>Suspension Widget Error</source>
+        <translation>Errore widget Suspension</translation>
+    </message>
+    <message>
+        <source>Wrong channel number: %1 channels must be added to suspension widget</source>
+        <translation>Numero di canali errato: %1 canali devono essere aggiunti al widget suspension</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedGearPlugin</name>
+    <message>
+        <source>Speed and Gear</source>
+        <translation>Velocità e marcia</translation>
+    </message>
+    <message>
+        <source>New Speed/Gear widget</source>
+        <translation>Nuovo widget velocità/marcia</translation>
+    </message>
+</context>
+<context>
+    <name>GForcePlugin</name>
+    <message>
+        <source>G Force</source>
+        <translation>Forza G</translation>
+    </message>
+    <message>
+        <source>New G Force widget</source>
+        <translation>Nuovo widget forza G</translation>
+    </message>
+</context>
+<context>
+    <name>rpmPlugin</name>
+    <message>
+        <source>RPM</source>
+        <translation>Giri motore</translation>
+    </message>
+    <message>
+        <source>Create a new rpm widget</source>
+        <translation>Crea un nuovo widget giri motore</translation>
+    </message>
+</context>
+<context>
+    <name>PowertrainPlugin</name>
+    <message>
+        <source>Handling</source>
+        <translation>Assetto</translation>
+    </message>
+    <message>
+        <source>New handling widget</source>
+        <translation>Nuovo widget assetto</translation>
+    </message>
+</context>
+<context>
+    <name>SteeringPlugin</name>
+    <message>
+        <source>Steering wheel</source>
+        <translation>Volante</translation>
+    </message>
+    <message>
+        <source>New Steering Wheel widget</source>
+        <translation>Nuovo widget volante</translation>
+    </message>
+</context>
+<context>
+    <name>PitchPlugin</name>
+    <message>
+        <source>Pitch</source>
+        <translation>Beccheggio</translation>
+    </message>
+    <message>
+        <source>New Pitch widget</source>
+        <translation>Nuovo widget beccheggio</translation>
+    </message>
+</context>
+<context>
+    <name>RollPlugin</name>
+    <message>
+        <source>Roll</source>
+        <translation>Rollio</translation>
+    </message>
+    <message>
+        <source>New Roll widget</source>
+        <translation>Nuovo widget rollio</translation>
+    </message>
+</context>
+<context>
+    <name>SuspensionPlugin</name>
+    <message>
+        <source>Suspension</source>
+        <translation>Sospensioni</translation>
+    </message>
+    <message>
+        <source>New Suspension widget</source>
+        <translation>Nuovo widget sospensioni</translation>
+    </message>
+</context>
+<context>
+    <name>GaugePlugin</name>
+    <message>
+        <source>Gauges</source>
+        <translation>Indicatori</translation>
+    </message>
+    <message>
+        <source>New gauges widget</source>
+        <translation>Nuovo widget indicatori</translation>
+    </message>
+</context>
+<context>
+    <name>CarStatusPlugin</name>
+    <message>
+        <source>Car Status</source>
+        <translation>Stato vettura</translation>
+    </message>
+    <message>
+        <source>Create a new Car Status widget</source>
+        <translation>Crea un nuovo widget stato vettura</translation>
+    </message>
+</context>
+<context>
+    <name>TrimdialPlugin</name>
+    <message>
+        <source>Trimdial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new Trimdial widget</source>
+        <translation>Crea un nuovo widget Trimdial</translation>
+    </message>
+</context>
+<context>
+    <name>VpiPlugin</name>
+    <message>
+        <source>VPI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new VPI widget</source>
+        <translation>Crea un nuovo widget VPI</translation>
+    </message>
+</context>
 </TS>

@@ -114,6 +114,16 @@ bool DisplayChannelInfo::setTimeRangeWhole()
     return hasQuery("setTimeRangeWhole") && succeeded(m_query->setTimeRangeWhole(), "setTimeRangeWhole");
 }
 
+bool DisplayChannelInfo::setTimeRange(uint32_t from, uint32_t to)
+{
+    return hasQuery("setTimeRange") && succeeded(m_query->setTimeRange(from, to), "setTimeRange");
+}
+
+const fwkArchiveQueryDataImpl* DisplayChannelInfo::result() const
+{
+    return m_ch != nullptr && m_query != nullptr ? m_query->getQueryData() : nullptr;
+}
+
 bool DisplayChannelInfo::getSampleRange(double* min, double* max) const
 {
     const fwkArchiveQueryDataImpl* data = m_query != nullptr ? m_query->getQueryData() : nullptr;

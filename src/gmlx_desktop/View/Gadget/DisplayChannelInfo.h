@@ -15,6 +15,7 @@
 #include <memory>
 
 class WorkspaceChannel;
+class fwkArchiveQueryDataImpl;
 class fwkArchiveQueryImpl;
 enum fwkINTERPOLATION : std::int32_t;
 
@@ -47,6 +48,9 @@ public:
     bool setArchiveIndex(int archiveIndex);
     bool setDensity(fwkINTERPOLATION interpolation, uint32_t samples, bool flag);
     bool setTimeRangeWhole();
+    bool setTimeRange(uint32_t from, uint32_t to);
+    // The query's result; null before the query ran.
+    const fwkArchiveQueryDataImpl* result() const;
     bool getSampleRange(double* min, double* max) const;
 
 signals:

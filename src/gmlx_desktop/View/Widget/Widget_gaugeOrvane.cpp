@@ -1,0 +1,90 @@
+#include "View/Widget/Widget_gaugeOrvane.h"
+
+#include <QPainter>
+
+namespace {
+
+DashboardGadget::Setup gaugeSetup()
+{
+    DashboardGadget::Setup setup;
+    for (const char* name : {"TOil", "rFuelLevel", "TClutchOil"})
+        setup.defaultChannels.append(Instruments::channelPath(5, name));
+    setup.minimum = QSize(243, 206);
+    setup.maximum = QSize(970, 824);
+    setup.heightFactor = 0.84948456;
+    setup.start = QSize(243, 206);
+    setup.waitsForData = true;
+    setup.immediateRepaint = false;
+    return setup;
+}
+
+} // namespace
+
+Widget_gaugeOrvane::Widget_gaugeOrvane(const QString& name, QWidget* parent)
+    : DashboardGadget(name, parent, gaugeSetup()),
+      m_background(QStringLiteral(":/images/gauges/Gauges_new2.png")),
+      m_oilLevelImage(QStringLiteral(":/images/gauges/Gauges_oiltemp_new.png")),
+      m_fuelLevelImage(QStringLiteral(":/images/gauges/Gauges_fuel_new.png")),
+      m_clutchOilLevelImage(QStringLiteral(":/images/gauges/Gauges_temp_new.png"))
+{
+    setStyleSheet(QStringLiteral("Gadget{background:black;}"));
+}
+
+int Widget_gaugeOrvane::barRow(double fraction)
+{
+    return Instruments::toInt(293.0 - fraction * 241.0);
+}
+
+QString Widget_gaugeOrvane::valueText(double value)
+{
+    return QStringLiteral("%1").arg(value, 2, 'f', 0, QLatin1Char('0'));
+}
+
+QString Widget_gaugeOrvane::channelCountTitle() const
+{
+    return tr("Gauge Widget Error");
+}
+
+QString Widget_gaugeOrvane::channelCountText() const
+{
+    return tr("Wrong channel number: %1 channels must be added to gauge widget");
+}
+
+void Widget_gaugeOrvane::takeSamples(const QVector<double>& samples)
+{
+    m_oilTemperature = samples.at(0);
+    m_fuelLevel = samples.at(1);
+    m_clutchOilTemperature = samples.at(2);
+}
+
+void Widget_gaugeOrvane::unloadVisualizedData()
+{
+    m_oilTemperature = m_fuelLevel = m_clutchOilTemperature = 0.0;
+    repaint();
+}
+
+void Widget_gaugeOrvane::paintEvent(QPaintEvent*)
+{
+    {
+        QPainter painter(this);
+        drawBackground(&painter, m_background, drawingSize());
+        Instruments::fitPicture(&painter, m_background.size(), drawingSize());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        Instruments::drawLevelFrom(&painter, m_oilLevelImage, barRow((m_oilTemperature + 40.0) / 255.0));
+        Instruments::drawLevelFrom(&painter, m_fuelLevelImage, barRow(m_fuelLevel / 127.5));
+        Instruments::drawLevelFrom(&painter, m_clutchOilLevelImage,
+                                   barRow((m_clutchOilTemperature + 40.0) / 255.0));
+        QFont font = Instruments::displayFont(20);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        const Qt::Alignment topLeft = Qt::AlignLeft | Qt::AlignTop;
+        painter.drawText(QRect(88, 300, 200, 30), topLeft, valueText(m_oilTemperature));
+        painter.drawText(QRect(182, 300, 200, 30), topLeft, valueText(m_fuelLevel * 100.0 / 127.5));
+        painter.drawText(QRect(277, 300, 200, 30), topLeft, valueText(m_clutchOilTemperature));
+        font.setPixelSize(12);
+        painter.setFont(font);
+        painter.drawText(QRect(123, 304, 200, 30), topLeft, QStringLiteral("\u00b0C"));
+        painter.drawText(QRect(217, 304, 200, 30), topLeft, QStringLiteral("%"));
+        painter.drawText(QRect(312, 304, 200, 30), topLeft, QStringLiteral("\u00b0C"));
+    }
+}
