@@ -193,13 +193,6 @@ void closeMessageBox(QString* text)
     });
 }
 
-// A request that shows the query manager it was attached to.
-class ProbeQuery : public fwkArchiveQueryImpl {
-public:
-    ProbeQuery(const char* path, unsigned int slot) : fwkArchiveQueryImpl(path, slot) {}
-    fwkArchiveQueryManagerImpl* manager() const { return queryManager; }
-};
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
