@@ -2,6 +2,7 @@
 // in both slots: lap ranges, paging windows, debug-message words and the
 // safety of a data source that outlives its channel node.
 #include "AppTestSupport.h"
+#include "PlotSessions.h"
 
 #include "AppConstants.h"
 #include "Model/FwkText.h"
@@ -80,13 +81,7 @@ void TestCurveData::cleanup()
 void TestCurveData::openSession(const SyntheticSessionOptions& options)
 {
     m_session.reset(new SyntheticSession(options));
-    const QString archive = m_folder.path(QStringLiteral("Circuit/run1.hdf5"));
-    const QString wks = m_folder.path(QStringLiteral("1.wks"));
-    QCOMPARE(writeSession(archive, options), 0);
-    QVERIFY(m_model->buildWorkspace(wks, archive));
-    QCOMPARE(m_model->openWorkspace(wks), 0);
-    QCOMPARE(m_model->openArchive(archive, m_folder.derivedFolder(), 0, false), 0);
-    QCOMPARE(m_model->openArchive(archive, m_folder.derivedFolder(), 1, false), 0);
+    QVERIFY(openSessionInBothSlots(m_folder, options));
 }
 
 void TestCurveData::pagingWorkedExample_data()

@@ -86,9 +86,14 @@ void Gadget::selectSourceArchive(int archiveIndex)
 
 void Gadget::rename()
 {
-    const LayoutHost* host = LayoutHost::of(parent());
+    renameUnique(this, tr("A graphs with name %1 already exists, enter a different name"));
+}
+
+void Gadget::renameUnique(QWidget* widget, const QString& clashText)
+{
+    const LayoutHost* host = LayoutHost::of(widget->parent());
     QStringList others = host != nullptr ? host->getPlotNames() : QStringList();
-    QString title = windowTitle();
+    QString title = widget->windowTitle();
     others.removeOne(title);
     // Names are compared without the lap suffix, as gadget creation does.
     for (QString& other : others)
@@ -106,9 +111,9 @@ void Gadget::rename()
         if (!GadgetNames::isStorableName(text))
             message = GadgetNames::pathSeparatorMessage();
         else if (others.contains(GadgetNames::withoutLapSuffix(text)))
-            message = tr("A graphs with name %1 already exists, enter a different name").arg(text);
+            message = QString(clashText).arg(text);
         if (message.isEmpty()) {
-            setWindowTitle(hadSuffix ? text + GadgetNames::lapSuffix() : text);
+            widget->setWindowTitle(hadSuffix ? text + GadgetNames::lapSuffix() : text);
             return;
         }
         CustomMessageBox box;

@@ -51,6 +51,12 @@ protected slots:
     // Lets the user give the gadget another name unique among the layouts'.
     virtual void rename();
 
+public:
+    // Asks for a new title of `widget` until it is unique among the layouts'
+    // gadgets (compared without the lap suffix, which the new title keeps);
+    // `clashText` is the message for a taken name, with %1 for it.
+    static void renameUnique(QWidget* widget, const QString& clashText);
+
 protected:
     virtual void createActions();
     virtual void createWidgets();

@@ -2,6 +2,7 @@
 
 #include "Model/FwkText.h"
 #include "Model/WorkspaceChannel.h"
+#include "View/PlotWidget/QwtPlotCurveExt.h"
 #include "fwkArchiveQueryManagerImpl.h"
 
 #include <QDebug>
@@ -218,9 +219,7 @@ size_t CurveData::visibleCount(double t0, double t1) const
 
 bool CurveData::plottedRange(double* from, double* to) const
 {
-    Q_UNUSED(from)
-    Q_UNUSED(to)
-    return false;
+    return m_curve != nullptr && m_curve->getPlottedRange(from, to);
 }
 
 size_t CurveData::size() const

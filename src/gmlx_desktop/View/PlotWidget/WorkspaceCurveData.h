@@ -87,6 +87,9 @@ public:
     virtual bool mayHoldNoSample() const { return false; }
     // True for a value a result does not hold.
     static bool isNoSample(double value);
+    // A time as the query engine and the relays take it: whole milliseconds,
+    // clamped into the unsigned 32-bit range.
+    static unsigned int toQueryTime(double t);
 
 protected:
     // How a channel's values reach the screen: the user's unit conversion (an
@@ -119,9 +122,6 @@ protected:
     // setFilterRange.
     bool filterAxis(fwkArchiveQueryImpl* query, fwkArchiveQueryImpl* second, uint32_t from, uint32_t to,
                     const char* owner);
-    // A time bound as the query engine takes it: whole milliseconds, clamped
-    // into its unsigned 32-bit range.
-    static unsigned int toQueryTime(double t);
     // The value label of one channel ("12.30 km/h"); empty for a channel that
     // has no labels.
     QString channelLabel(const WorkspaceChannel* channel, double value) const;
