@@ -1554,4 +1554,11 @@ Do you want to continue ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>PlotPropertyEditor</name>
+    <message>
+        <source>Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -1559,4 +1559,11 @@ Continuare?</translation>
         <translation>Workspace successivo</translation>
     </message>
 </context>
+<context>
+    <name>PlotPropertyEditor</name>
+    <message>
+        <source>Properties</source>
+        <translation>Proprietà</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,8 @@
 #include "View/PlotWidget/PlotPropertyEditor.h"
 
+#include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceFilterModel.h"
+#include "View/PlotWidget/QwtPlotCurveExt.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -72,6 +74,15 @@ PlotPropertyEditor::PlotPropertyEditor(QWidget* parent, Qt::WindowFlags flags) :
 
     layout->addLayout(m_grid);
     layout->addWidget(buttons);
+}
+
+void PlotPropertyEditor::addCurve(const QwtPlotCurveExt* curve)
+{
+    if (curve == nullptr || curve->getChannel() == nullptr) {
+        return;
+    }
+    addCurveRow(curve->getChannel()->getName(), curve->isYAutoscale(), curve->minYValue(),
+                curve->maxYValue());
 }
 
 void PlotPropertyEditor::addCurveRow(const QString& channelName, bool autoscale, double yMin, double yMax)

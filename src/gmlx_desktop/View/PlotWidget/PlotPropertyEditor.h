@@ -9,6 +9,7 @@
 
 class QGridLayout;
 class QSignalMapper;
+class QwtPlotCurveExt;
 
 class PlotPropertyEditor : public QDialog {
     Q_OBJECT
@@ -19,6 +20,9 @@ public:
 
     explicit PlotPropertyEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
 
+    // The row of a curve: its channel's description, its autoscale flag and
+    // the y range its data reports. A null curve adds nothing.
+    void addCurve(const QwtPlotCurveExt* curve);
     // The row of one curve: the description of the channel called
     // `channelName` (empty when the catalogue has none), its autoscale flag
     // and its y range.
