@@ -3,6 +3,7 @@
 // is slower), debug-message words decoded on either axis, a slower message
 // axis that ends the curve early, lap ranges, other slots and lost nodes.
 #include "AppTestSupport.h"
+#include "PlotSessions.h"
 
 #include "AppConstants.h"
 #include "Model/FwkText.h"
@@ -125,13 +126,7 @@ void TestScatterCurveData::openSession(const SyntheticSessionOptions& options)
         flushDeferred();
     }
     m_session.reset(new SyntheticSession(options));
-    const QString archive = m_folder.path(QStringLiteral("Circuit/run%1.hdf5").arg(options.fastRate));
-    const QString wks = m_folder.path(QStringLiteral("%1.wks").arg(options.fastRate));
-    QCOMPARE(writeSession(archive, options), 0);
-    QVERIFY(m_model->buildWorkspace(wks, archive));
-    QCOMPARE(m_model->openWorkspace(wks), 0);
-    QCOMPARE(m_model->openArchive(archive, m_folder.derivedFolder(), 0, false), 0);
-    QCOMPARE(m_model->openArchive(archive, m_folder.derivedFolder(), 1, false), 0);
+    QVERIFY(openSessionInBothSlots(m_folder, options));
 }
 
 void TestScatterCurveData::slowerYIsResampledOntoX()
