@@ -1561,4 +1561,34 @@ Do you want to continue ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>Plot2D</name>
+    <message>
+        <source>Plot has already one curve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GraphRename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>GraphProperties</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScatterPlotPlugin</name>
+    <message>
+        <source>Scatter Plot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Scatter Plot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

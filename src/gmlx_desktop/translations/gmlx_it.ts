@@ -1566,4 +1566,34 @@ Continuare?</translation>
         <translation>Proprietà</translation>
     </message>
 </context>
+<context>
+    <name>Plot2D</name>
+    <message>
+        <source>Plot has already one curve</source>
+        <translation>Il grafico ha già una curva</translation>
+    </message>
+    <message>
+        <source>GraphRename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>GraphProperties</source>
+        <translation>Proprietà</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+</context>
+<context>
+    <name>ScatterPlotPlugin</name>
+    <message>
+        <source>Scatter Plot</source>
+        <translation>Grafico a dispersione</translation>
+    </message>
+    <message>
+        <source>New Scatter Plot</source>
+        <translation>Nuovo grafico a dispersione</translation>
+    </message>
+</context>
 </TS>
