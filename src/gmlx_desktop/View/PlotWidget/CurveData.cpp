@@ -40,15 +40,7 @@ bool CurveData::init(int archiveIndex)
     if (KWTR_MessageManager::isAn_KWTR_Channel(path)) {
         QString lsPath;
         QString msPath;
-        if (path.endsWith(QLatin1String("_LS"))) {
-            lsPath = path;
-            msPath = QString(path).replace(path.indexOf(QLatin1String("_LS")), 3, QLatin1String("_MS"));
-        } else if (path.endsWith(QLatin1String("_MS"))) {
-            msPath = path;
-            lsPath = QString(path).replace(path.indexOf(QLatin1String("_MS")), 3, QLatin1String("_LS"));
-        } else if (path.endsWith(QLatin1String("HVS_STATUS"))) {
-            lsPath = msPath = path;
-        } else {
+        if (!messageWordPaths(path, &lsPath, &msPath)) {
             qDebug() << "CurveData::init - unknown channel path";
             ok = false;
         }
@@ -84,55 +76,23 @@ bool CurveData::setFilterRange(uint32_t from, uint32_t to)
 
 size_t CurveData::resultLength() const
 {
+    // A sample needs both of its words: a short second half ends the curve.
+    if (isMessageChannel())
+        return wordLength(m_Yquery_LS, m_Yquery_MS);
     const fwkArchiveQueryDataImpl* ls = resultOf(m_Yquery_LS);
-    if (ls == nullptr)
-        return 0;
-    size_t n = ls->getLength();
-    if (isMessageChannel()) {
-        // A sample needs both of its words: a short second half ends the curve.
-        const fwkArchiveQueryDataImpl* ms = resultOf(m_Yquery_MS);
-        n = ms != nullptr ? qMin<size_t>(n, ms->getLength()) : 0;
-    }
-    return n;
+    return ls != nullptr ? ls->getLength() : 0;
 }
 
 double CurveData::valueAt(size_t k, bool raw) const
 {
-    const fwkArchiveQueryDataImpl* ls = resultOf(m_Yquery_LS);
     if (!isMessageChannel())
-        return ls->getSampleAt(k, raw);
-    const fwkArchiveQueryDataImpl* ms = resultOf(m_Yquery_MS);
-    return KWTR_MessageManager::buildSample(m_message, m_signal, ls->getSampleAt(k, raw),
-                                            ms->getSampleAt(k, raw));
+        return resultOf(m_Yquery_LS)->getSampleAt(k, raw);
+    return decodedAt(m_Yquery_LS, m_Yquery_MS, m_message, m_signal, k, raw);
 }
 
 bool CurveData::getYSampleRange(qreal* min, qreal* max, bool raw) const
 {
-    if (resultOf(m_Yquery_LS) == nullptr || resultOf(m_Yquery_MS) == nullptr) {
-        qDebug() << "CurveData::getSampleRange - Queries not valid";
-        return false;
-    }
-    // Values the words cannot give are not part of the range.
-    bool any = false;
-    const size_t n = resultLength();
-    for (size_t k = 0; k < n; ++k) {
-        const double v = valueAt(k, raw);
-        if (isNoSample(v))
-            continue;
-        if (!any) {
-            *min = *max = v;
-            any = true;
-        } else if (v < *min) {
-            *min = v;
-        } else if (v > *max) {
-            *max = v;
-        }
-    }
-    if (!any) {
-        *min = 1.0;
-        *max = -1.0;
-    }
-    return true;
+    return decodedRange(m_Yquery_LS, m_Yquery_MS, m_message, m_signal, raw, min, max);
 }
 
 bool CurveData::loadData(bool refresh)

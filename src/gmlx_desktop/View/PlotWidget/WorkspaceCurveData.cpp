@@ -372,3 +372,67 @@ QString WorkspaceCurveData::getLegendLabel(const QPointF& point) const
     return QLatin1Char('(') + channelLabel(m_Xch.data(), point.x()) + QLatin1Char(';') +
            channelLabel(m_Ych.data(), point.y()) + QLatin1Char(')');
 }
+
+bool WorkspaceCurveData::messageWordPaths(const QString& path, QString* lsPath, QString* msPath)
+{
+    lsPath->clear();
+    msPath->clear();
+    if (path.endsWith(QLatin1String("_LS"))) {
+        *lsPath = path;
+        *msPath = QString(path).replace(path.indexOf(QLatin1String("_LS")), 3, QLatin1String("_MS"));
+    } else if (path.endsWith(QLatin1String("_MS"))) {
+        *msPath = path;
+        *lsPath = QString(path).replace(path.indexOf(QLatin1String("_MS")), 3, QLatin1String("_LS"));
+    } else if (path.endsWith(QLatin1String("HVS_STATUS"))) {
+        *lsPath = *msPath = path;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+size_t WorkspaceCurveData::wordLength(const fwkArchiveQueryImpl* ls, const fwkArchiveQueryImpl* ms)
+{
+    const fwkArchiveQueryDataImpl* low = resultOf(ls);
+    const fwkArchiveQueryDataImpl* high = resultOf(ms);
+    return low != nullptr && high != nullptr ? qMin<size_t>(low->getLength(), high->getLength()) : 0;
+}
+
+double WorkspaceCurveData::decodedAt(const fwkArchiveQueryImpl* ls, const fwkArchiveQueryImpl* ms,
+                                     KWTR_Message message, KWTR_Signal signal, size_t k, bool raw)
+{
+    if (k >= wordLength(ls, ms))
+        return NO_SAMPLE_VALUE;
+    return KWTR_MessageManager::buildSample(message, signal, resultOf(ls)->getSampleAt(k, raw),
+                                            resultOf(ms)->getSampleAt(k, raw));
+}
+
+bool WorkspaceCurveData::decodedRange(const fwkArchiveQueryImpl* ls, const fwkArchiveQueryImpl* ms,
+                                      KWTR_Message message, KWTR_Signal signal, bool raw, qreal* min,
+                                      qreal* max)
+{
+    if (resultOf(ls) == nullptr || resultOf(ms) == nullptr) {
+        qDebug() << "CurveData::getSampleRange - Queries not valid";
+        return false;
+    }
+    bool any = false;
+    const size_t n = wordLength(ls, ms);
+    for (size_t k = 0; k < n; ++k) {
+        const double v = decodedAt(ls, ms, message, signal, k, raw);
+        if (isNoSample(v))
+            continue;
+        if (!any) {
+            *min = *max = v;
+            any = true;
+        } else if (v < *min) {
+            *min = v;
+        } else if (v > *max) {
+            *max = v;
+        }
+    }
+    if (!any) {
+        *min = 1.0;
+        *max = -1.0;
+    }
+    return true;
+}

@@ -127,6 +127,19 @@ protected:
     QString channelLabel(const WorkspaceChannel* channel, double value) const;
     // True when the range pair holds the nothing-loaded marker.
     static bool isMarker(double min, double max);
+    // The "_LS" and "_MS" word paths of a debug-message channel: the path's
+    // own ending tells its half and the partner replaces the first occurrence
+    // of it; a "HVS_STATUS" path is both. False, both empty, for other paths.
+    static bool messageWordPaths(const QString& path, QString* lsPath, QString* msPath);
+    // Samples both word results hold (0 without either).
+    static size_t wordLength(const fwkArchiveQueryImpl* ls, const fwkArchiveQueryImpl* ms);
+    // Value k decoded from both words read raw or in engineering units.
+    static double decodedAt(const fwkArchiveQueryImpl* ls, const fwkArchiveQueryImpl* ms,
+                            KWTR_Message message, KWTR_Signal signal, size_t k, bool raw);
+    // The range of the decoded values (those that are none left out; the
+    // marker without any); false, with a debug line, without both results.
+    static bool decodedRange(const fwkArchiveQueryImpl* ls, const fwkArchiveQueryImpl* ms,
+                             KWTR_Message message, KWTR_Signal signal, bool raw, qreal* min, qreal* max);
 
     bool m_distanceInMiles = false;
     QPointer<WorkspaceChannel> m_Xch;
