@@ -230,6 +230,21 @@ def lap_bounds_seeds():
     write(t, "count_past_data", b"\xff" + struct.pack("<IH", 5, 0))
 
 
+def plot_properties_seeds():
+    t = "plot_properties"
+    seeds = {
+        "valid_curve": (83456.0, "yAutoscale=false\nyAutofit=true\nyScaleMin=-5\nyScaleMax=250\nraw=0\ntimebase=1\ndisplayMode=0"),
+        "one_hour": (3600000.0, "timebase=0"),
+        "negative_time": (-1000.0, "displayMode=1"),
+        "nan_bounds": (float("nan"), "yScaleMin=nan\nyScaleMax=inf"),
+        "min_above_max": (1e300, "yScaleMin=10\nyScaleMax=-10"),
+        "bad_enums": (-0.5, "timebase=7\ndisplayMode=-1\nraw=maybe"),
+        "empty_text": (0.0, ""),
+    }
+    for name, (ms, text) in seeds.items():
+        write(t, name, struct.pack("<d", ms) + text.encode())
+
+
 if __name__ == "__main__":
     debug_message_seeds()
     gpx_seeds()
@@ -237,3 +252,4 @@ if __name__ == "__main__":
     settings_seeds()
     session_info_seeds()
     lap_bounds_seeds()
+    plot_properties_seeds()

@@ -344,10 +344,13 @@ QwtPlotCurveExt* QwtPlotExt::addCurve(WorkspaceChannel* channel, WorkspaceCurveD
         color = last < 0 ? m_colors.first() : m_colors.at((last + 1) % m_colors.size());
     }
     list.append(curve);
-    m_removeMapper->setMapping(channel, curve);
     // A node going away takes its curves with it before it is freed: the
     // removal is direct, so the curve data never outlives the node unseen.
-    connect(channel, &WorkspaceItem::toBeDestroyed, this, [this, curve]() { removeCurve(curve); });
+    const QPointer<QwtPlotCurveExt> guard(curve);
+    connect(channel, &WorkspaceItem::toBeDestroyed, this, [this, guard]() {
+        if (guard != nullptr)
+            removeCurve(guard.data());
+    });
     connect(channel, SIGNAL(dataUpdated()), this, SLOT(updatePlottedChannels()), Qt::UniqueConnection);
 
     curve->setYAxis(QwtPlot::yLeft);
@@ -793,7 +796,6 @@ void QwtPlotExt::dropChannels(QList<WorkspaceChannel*> channels)
             KWTR_SignalSelectionDialog dialog(this, windowFlags(), message);
             if (dialog.exec() == 0)
                 return;
-            const QPointer<QwtPlotExt> self(this);
             for (KWTR_Signal signal : dialog.getListOfSelectedSignals()) {
                 m_pendingMessage = message;
                 m_pendingSignal = signal;
