@@ -8,6 +8,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/DiffTimeWidget/diffCurveData.h"
+#include "View/PlotWidget/PlotText.h"
 
 #include <QtTest>
 
@@ -312,7 +313,7 @@ void TestDiffCurveData::legendTexts()
 {
     QFETCH(double, ms);
     QFETCH(QString, text);
-    QCOMPARE(DiffCurveData::deltaText(ms), text);
+    QCOMPARE(PlotText::deltaText(ms), text);
 }
 
 ORVANE_QTEST_MAIN(TestDiffCurveData)

@@ -579,6 +579,14 @@ int fuzzPlotProperties(const uint8_t* data, size_t size)
         if (!duration.contains(QLatin1Char('.')) || duration.section(QLatin1Char('.'), -1).size() != 3)
             broken(target, "a time without its three millisecond digits");
     }
+    const QString delta = PlotText::deltaText(ms);
+    if (std::isfinite(ms) && std::fabs(ms) < 9e14) {
+        if (!delta.startsWith(ms >= 0.0 ? QLatin1Char('+') : QLatin1Char('-')))
+            broken(target, "a time difference without its sign");
+        if (delta.mid(1) != duration.mid(duration.startsWith(QLatin1Char('-')) ? 1 : 0)
+                                .rightJustified(delta.size() - 1, QLatin1Char('0')))
+            broken(target, "a time difference apart from the elapsed time");
+    }
     for (int precision : {0, 2, 6}) {
         const QString label = PlotText::createLabel(ms, precision, 'f');
         if (label.contains(QLatin1Char('.')) &&

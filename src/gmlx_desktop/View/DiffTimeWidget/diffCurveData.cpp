@@ -2,6 +2,7 @@
 
 #include "Model/FwkText.h"
 #include "Model/WorkspaceChannel.h"
+#include "View/PlotWidget/PlotText.h"
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 
@@ -367,21 +368,5 @@ size_t DiffCurveData::currentIndexAtTime(double time) const
 
 QString DiffCurveData::getLegendLabel(const QPointF& point) const
 {
-    return deltaText(point.y());
-}
-
-QString DiffCurveData::deltaText(double ms)
-{
-    // Beyond this no duration is meant (and the cast would overflow).
-    if (!std::isfinite(ms) || std::fabs(ms) >= 1e15) {
-        return QString();
-    }
-    const qint64 n = static_cast<qint64>(std::fabs(ms));
-    const qint64 hours = n / 3600000;
-    const QString sign = ms >= 0.0 ? QStringLiteral("+") : QStringLiteral("-");
-    const QString rest = QStringLiteral("%1:%2.%3")
-                             .arg(n / 60000 % 60, 2, 10, QLatin1Char('0'))
-                             .arg(n / 1000 % 60, 2, 10, QLatin1Char('0'))
-                             .arg(n % 1000, 3, 10, QLatin1Char('0'));
-    return hours == 0 ? sign + rest : sign + QString::number(hours) + QLatin1Char(':') + rest;
+    return PlotText::deltaText(point.y());
 }

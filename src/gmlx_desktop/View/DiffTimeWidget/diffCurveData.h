@@ -47,11 +47,6 @@ public:
 
     size_t referenceStartIndex() const { return m_refStartIndex; }
 
-    // The legend text of a delta in milliseconds: its sign, then
-    // "mm:ss.zzz", or "h:mm:ss.zzz" from one hour on; empty for a value that
-    // is no time.
-    static QString deltaText(double ms);
-
 private:
     // Sets the lapped range of one query; false when it has no lap.
     bool setLappedRange(fwkArchiveQueryImpl* query);

@@ -46,6 +46,17 @@ QString durationText(double ms)
     return text;
 }
 
+QString deltaText(double ms)
+{
+    if (!std::isfinite(ms) || std::fabs(ms) >= 1e15)
+        return QString();
+    QString text = durationText(std::fabs(ms));
+    // Minutes in two digits under one hour.
+    if (text.count(QLatin1Char(':')) == 1 && text.indexOf(QLatin1Char(':')) == 1)
+        text.prepend(QLatin1Char('0'));
+    return (ms >= 0.0 ? QStringLiteral("+") : QStringLiteral("-")) + text;
+}
+
 QColor curveColor(int index)
 {
     static const char* const kColors[] = {"#cd4707", "#a655d9", "#c18714", "#b31515", "#a91688"};

@@ -20,6 +20,11 @@ QString createLabel(double value, int precision, char format);
 // milliseconds (toward zero); times beyond a day keep counting hours.
 QString durationText(double ms);
 
+// A lap time difference in milliseconds: "+" (also for 0) or "-", then
+// "mm:ss.zzz" under one hour and "h:mm:ss.zzz" from one hour on. Empty for
+// a value that is no time (not finite, or 1e15 ms and beyond).
+QString deltaText(double ms);
+
 // The curve colour at index modulo 5 (a negative index counts as 0).
 QColor curveColor(int index);
 
