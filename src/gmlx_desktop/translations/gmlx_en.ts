@@ -1704,4 +1704,22 @@ Do you want to continue ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>DiffTimePlot</name>
+    <message>
+        <source>Channel %1 with id %2 already present in the plot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DiffTimePlugin</name>
+    <message>
+        <source>Delta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Delta plot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -1709,4 +1709,22 @@ Continuare?</translation>
         <translation>Nuovo grafico a dispersione</translation>
     </message>
 </context>
+<context>
+    <name>DiffTimePlot</name>
+    <message>
+        <source>Channel %1 with id %2 already present in the plot</source>
+        <translation>Canale %1 con id %2 già presente nel grafico</translation>
+    </message>
+</context>
+<context>
+    <name>DiffTimePlugin</name>
+    <message>
+        <source>Delta</source>
+        <translation>Delta</translation>
+    </message>
+    <message>
+        <source>New Delta plot</source>
+        <translation>Nuovo grafico Delta</translation>
+    </message>
+</context>
 </TS>

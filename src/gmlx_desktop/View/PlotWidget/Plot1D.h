@@ -70,6 +70,8 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
+    QMenu* m_xAxisTypeMenu = nullptr;
+
 private:
     // The curve data of a curve; null for another kind.
     static CurveData* dataOf(const QwtPlotCurveExt* curve);
@@ -85,7 +87,6 @@ private:
     void applyZoomWithoutPublishing(const QRectF& rect);
 
     QString m_name;
-    QMenu* m_xAxisTypeMenu = nullptr;
     QAction* m_timestampAction = nullptr;
     QAction* m_distanceAction = nullptr;
     uint32_t m_visualBegin[2] = {0, 0};
