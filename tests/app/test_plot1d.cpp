@@ -18,9 +18,13 @@
 #include "View/PlotWidget/Zoomer.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
+#include <QGridLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -86,6 +90,7 @@ private slots:
     void visualRangeIsNotPublishedBack();
     void referenceTimeLine();
     void removeFromMenuInCompareMode();
+    void propertyEditorAppliesChangedRows();
     void savedPropertiesRoundTrip();
     void hostileSavedPropertiesRefused_data();
     void hostileSavedPropertiesRefused();
@@ -510,6 +515,37 @@ void TestPlot1D::removeFromMenuInCompareMode()
     plot->removeCurve(kLatitudePath);
     plot->setupContextMenu(QPoint());
     QVERIFY(!remove->menuAction()->isEnabled());
+}
+
+void TestPlot1D::propertyEditorAppliesChangedRows()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(true));
+    plot->addChannelsToPlot({channel(kSpeedPath), channel(kEnginePath)});
+    plot->selectSourceArchive(2);
+    const QwtPlotCurveExt* engine = plot->getCurveAtPos(1, 0);
+    const double engineMin = engine->minYValue();
+    // Accepted unchanged: nothing changes.
+    onNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
+    plot->showProperty();
+    QVERIFY(engine->isYAutoscale());
+    QCOMPARE(engine->minYValue(), engineMin);
+    // The first row fixed at 0..300: the lap curve and its reference curve.
+    onNextModal([](QWidget* modal) {
+        auto* grid = modal->findChild<QGridLayout*>();
+        qobject_cast<QCheckBox*>(grid->itemAtPosition(1, 3)->widget())->setChecked(false);
+        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 1)->widget())->setValue(0.0);
+        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 2)->widget())->setValue(300.0);
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    plot->showProperty();
+    for (int slot : {0, 1}) {
+        const QwtPlotCurveExt* speed = plot->getCurveAtPos(0, slot);
+        QVERIFY(!speed->isYAutoscale());
+        QCOMPARE(speed->minYValue(), 0.0);
+        QCOMPARE(speed->maxYValue(), 300.0);
+    }
+    QVERIFY(engine->isYAutoscale());
+    QCOMPARE(engine->minYValue(), engineMin);
 }
 
 void TestPlot1D::savedPropertiesRoundTrip()
