@@ -10,10 +10,13 @@
 #include "AppConstants.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
+#include "View/Gadget/GadgetPlugins.h"
+#include "View/LayoutManager.h"
 #include "View/PlotWidget/CurveData.h"
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/Plot1DPlugin.h"
+#include "View/PlotWidget/PlotGadgets.h"
 #include "View/PlotWidget/PlotText.h"
 #include "View/PlotWidget/Zoomer.h"
 
@@ -80,6 +83,7 @@ private slots:
     void numberLabels_data();
     void numberLabels();
     void pluginMakesThePlot();
+    void managerMakesAndWiresThePlot();
     void curvesOfBothSlotsAndColours();
     void stripsAndCursorOnScreen();
     void hostileDropsAreIgnored();
@@ -217,6 +221,25 @@ void TestPlot1D::pluginMakesThePlot()
     QCOMPARE(gadget->property("timebase").toInt(), int(QwtPlotExt::XAxisSpace));
     delete gadget;
     QCOMPARE(deleted.count(), 1);
+}
+
+void TestPlot1D::managerMakesAndWiresThePlot()
+{
+    registerPlotGadgets();
+    LayoutManager manager(m_model, nullptr);
+    AbstractGadget* gadget = manager.newGadget(QStringLiteral("Plot1D"), QStringLiteral("P"), true);
+    auto* plot = dynamic_cast<Plot1D*>(gadget);
+    QVERIFY(plot != nullptr);
+    QVERIFY(QwtPlotExt::dataModel == m_model);
+    // Restart times and the zoom state reach the playback bar.
+    struct Peek : QObject {
+        using QObject::receivers;
+    };
+    const auto* peek = static_cast<const Peek*>(static_cast<const QObject*>(plot));
+    for (const char* signal : {SIGNAL(updateRestartTime(uint32_t, uint32_t)), SIGNAL(signalPlaybackStop()),
+                               SIGNAL(signalZoomIn()), SIGNAL(signalZoomDefault())})
+        QVERIFY2(peek->receivers(signal) >= 1, signal);
+    GadgetPlugins::unregisterFactory(QStringLiteral("Plot1D"));
 }
 
 void TestPlot1D::curvesOfBothSlotsAndColours()
