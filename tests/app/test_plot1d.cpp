@@ -11,6 +11,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/GadgetPlugins.h"
+#include "View/Gadget/GraphicArea.h"
 #include "View/LayoutManager.h"
 #include "View/PlotWidget/CurveData.h"
 #include "View/PlotWidget/FixedPicker.h"
@@ -29,6 +30,7 @@
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -84,6 +86,7 @@ private slots:
     void numberLabels();
     void pluginMakesThePlot();
     void managerMakesAndWiresThePlot();
+    void savedLayoutRestoresThePlot();
     void curvesOfBothSlotsAndColours();
     void stripsAndCursorOnScreen();
     void hostileDropsAreIgnored();
@@ -239,6 +242,57 @@ void TestPlot1D::managerMakesAndWiresThePlot()
     for (const char* signal : {SIGNAL(updateRestartTime(uint32_t, uint32_t)), SIGNAL(signalPlaybackStop()),
                                SIGNAL(signalZoomIn()), SIGNAL(signalZoomDefault())})
         QVERIFY2(peek->receivers(signal) >= 1, signal);
+    GadgetPlugins::unregisterFactory(QStringLiteral("Plot1D"));
+}
+
+void TestPlot1D::savedLayoutRestoresThePlot()
+{
+    registerPlotGadgets();
+    const KWTR_Signal signal = KWTR_MessageManager::getSignalFromString(
+        KWTR_MessageManager::getSignalsFromMessage(KWTR_MSG_NCM_DBG_MOT4_DX).at(1));
+    QMap<QString, QVariant> speedInfo;
+    {
+        LayoutManager manager(m_model, nullptr);
+        auto* plot =
+            dynamic_cast<Plot1D*>(manager.newGadget(QStringLiteral("Plot1D"), QStringLiteral("P"), true));
+        QVERIFY(plot != nullptr);
+        plot->addChannelsToPlot({channel(kSpeedPath)});
+        plot->setNextChannelSignal(KWTR_MSG_NCM_DBG_MOT4_DX, signal);
+        plot->addChannelsToPlot({channel(debugWordPath())});
+        plot->setTimeBased();
+        plot->setCurveDisplayModeOverlay();
+        QwtPlotCurveExt* speed = plot->getCurveAtPos(0, 0);
+        speed->setYAutoscale(false);
+        speed->setYScaleMin(10.0);
+        speed->setYScaleMax(400.0);
+        speedInfo = plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE);
+        bool ok = false;
+        manager.autoSaveLayout(&ok, nullptr, true);
+        QVERIFY(ok);
+        QVERIFY(m_model->closeWorkspace());
+        flushDeferred();
+    }
+    LayoutManager manager(m_model, nullptr);
+    QCOMPARE(m_model->openWorkspace(m_folder.path(QStringLiteral("1.wks"))), 0);
+    flushDeferred();
+    const QList<QMdiSubWindow*> windows = manager.layoutAt(0)->subWindowList();
+    QCOMPARE(windows.size(), 1);
+    auto* plot = qobject_cast<Plot1D*>(windows.first()->widget());
+    QVERIFY(plot != nullptr);
+    QCOMPARE(plot->getTimebase(), QwtPlotExt::XAxisTime);
+    QCOMPARE(plot->getDisplayMode(), QwtPlotExt::DisplayModeOverlay);
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>({kSpeedPath, debugWordPath()}));
+    QCOMPARE(plot->curveSignal(1), signal);
+    // Before the session opens the fixed range reads back as restored: a save
+    // now (the manager saves right after a load) keeps it.
+    QCOMPARE(plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE), speedInfo);
+    // With the session open again the curves show their saved ranges.
+    const QString archive = m_folder.path(QStringLiteral("Circuit/run1.hdf5"));
+    for (int slot : {0, 1})
+        QCOMPARE(m_model->openArchive(archive, m_folder.derivedFolder(), slot, true), 0);
+    flushDeferred();
+    QCOMPARE(plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE), speedInfo);
+    QVERIFY(plot->getCurveAtPos(0, 0)->dataSize() > 0);
     GadgetPlugins::unregisterFactory(QStringLiteral("Plot1D"));
 }
 
