@@ -10,18 +10,27 @@
 #include "AppConstants.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
+#include "View/Gadget/GadgetPlugins.h"
+#include "View/Gadget/GraphicArea.h"
+#include "View/LayoutManager.h"
 #include "View/PlotWidget/CurveData.h"
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/Plot1DPlugin.h"
+#include "View/PlotWidget/PlotGadgets.h"
 #include "View/PlotWidget/PlotText.h"
 #include "View/PlotWidget/Zoomer.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
+#include <QGridLayout>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -76,6 +85,8 @@ private slots:
     void numberLabels_data();
     void numberLabels();
     void pluginMakesThePlot();
+    void managerMakesAndWiresThePlot();
+    void savedLayoutRestoresThePlot();
     void curvesOfBothSlotsAndColours();
     void stripsAndCursorOnScreen();
     void hostileDropsAreIgnored();
@@ -86,6 +97,7 @@ private slots:
     void visualRangeIsNotPublishedBack();
     void referenceTimeLine();
     void removeFromMenuInCompareMode();
+    void propertyEditorAppliesChangedRows();
     void savedPropertiesRoundTrip();
     void hostileSavedPropertiesRefused_data();
     void hostileSavedPropertiesRefused();
@@ -212,6 +224,76 @@ void TestPlot1D::pluginMakesThePlot()
     QCOMPARE(gadget->property("timebase").toInt(), int(QwtPlotExt::XAxisSpace));
     delete gadget;
     QCOMPARE(deleted.count(), 1);
+}
+
+void TestPlot1D::managerMakesAndWiresThePlot()
+{
+    registerPlotGadgets();
+    LayoutManager manager(m_model, nullptr);
+    AbstractGadget* gadget = manager.newGadget(QStringLiteral("Plot1D"), QStringLiteral("P"), true);
+    auto* plot = dynamic_cast<Plot1D*>(gadget);
+    QVERIFY(plot != nullptr);
+    QVERIFY(QwtPlotExt::dataModel == m_model);
+    // Restart times and the zoom state reach the playback bar.
+    struct Peek : QObject {
+        using QObject::receivers;
+    };
+    const auto* peek = static_cast<const Peek*>(static_cast<const QObject*>(plot));
+    for (const char* signal : {SIGNAL(updateRestartTime(uint32_t, uint32_t)), SIGNAL(signalPlaybackStop()),
+                               SIGNAL(signalZoomIn()), SIGNAL(signalZoomDefault())})
+        QVERIFY2(peek->receivers(signal) >= 1, signal);
+    GadgetPlugins::unregisterFactory(QStringLiteral("Plot1D"));
+}
+
+void TestPlot1D::savedLayoutRestoresThePlot()
+{
+    registerPlotGadgets();
+    const KWTR_Signal signal = KWTR_MessageManager::getSignalFromString(
+        KWTR_MessageManager::getSignalsFromMessage(KWTR_MSG_NCM_DBG_MOT4_DX).at(1));
+    QMap<QString, QVariant> speedInfo;
+    {
+        LayoutManager manager(m_model, nullptr);
+        auto* plot =
+            dynamic_cast<Plot1D*>(manager.newGadget(QStringLiteral("Plot1D"), QStringLiteral("P"), true));
+        QVERIFY(plot != nullptr);
+        plot->addChannelsToPlot({channel(kSpeedPath)});
+        plot->setNextChannelSignal(KWTR_MSG_NCM_DBG_MOT4_DX, signal);
+        plot->addChannelsToPlot({channel(debugWordPath())});
+        plot->setTimeBased();
+        plot->setCurveDisplayModeOverlay();
+        QwtPlotCurveExt* speed = plot->getCurveAtPos(0, 0);
+        speed->setYAutoscale(false);
+        speed->setYScaleMin(10.0);
+        speed->setYScaleMax(400.0);
+        speedInfo = plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE);
+        bool ok = false;
+        manager.autoSaveLayout(&ok, nullptr, true);
+        QVERIFY(ok);
+        QVERIFY(m_model->closeWorkspace());
+        flushDeferred();
+    }
+    LayoutManager manager(m_model, nullptr);
+    QCOMPARE(m_model->openWorkspace(m_folder.path(QStringLiteral("1.wks"))), 0);
+    flushDeferred();
+    const QList<QMdiSubWindow*> windows = manager.layoutAt(0)->subWindowList();
+    QCOMPARE(windows.size(), 1);
+    auto* plot = qobject_cast<Plot1D*>(windows.first()->widget());
+    QVERIFY(plot != nullptr);
+    QCOMPARE(plot->getTimebase(), QwtPlotExt::XAxisTime);
+    QCOMPARE(plot->getDisplayMode(), QwtPlotExt::DisplayModeOverlay);
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>({kSpeedPath, debugWordPath()}));
+    QCOMPARE(plot->curveSignal(1), signal);
+    // Before the session opens the fixed range reads back as restored: a save
+    // now (the manager saves right after a load) keeps it.
+    QCOMPARE(plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE), speedInfo);
+    // With the session open again the curves show their saved ranges.
+    const QString archive = m_folder.path(QStringLiteral("Circuit/run1.hdf5"));
+    for (int slot : {0, 1})
+        QCOMPARE(m_model->openArchive(archive, m_folder.derivedFolder(), slot, true), 0);
+    flushDeferred();
+    QCOMPARE(plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE), speedInfo);
+    QVERIFY(plot->getCurveAtPos(0, 0)->dataSize() > 0);
+    GadgetPlugins::unregisterFactory(QStringLiteral("Plot1D"));
 }
 
 void TestPlot1D::curvesOfBothSlotsAndColours()
@@ -510,6 +592,37 @@ void TestPlot1D::removeFromMenuInCompareMode()
     plot->removeCurve(kLatitudePath);
     plot->setupContextMenu(QPoint());
     QVERIFY(!remove->menuAction()->isEnabled());
+}
+
+void TestPlot1D::propertyEditorAppliesChangedRows()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(true));
+    plot->addChannelsToPlot({channel(kSpeedPath), channel(kEnginePath)});
+    plot->selectSourceArchive(2);
+    const QwtPlotCurveExt* engine = plot->getCurveAtPos(1, 0);
+    const double engineMin = engine->minYValue();
+    // Accepted unchanged: nothing changes.
+    onNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
+    plot->showProperty();
+    QVERIFY(engine->isYAutoscale());
+    QCOMPARE(engine->minYValue(), engineMin);
+    // The first row fixed at 0..300: the lap curve and its reference curve.
+    onNextModal([](QWidget* modal) {
+        auto* grid = modal->findChild<QGridLayout*>();
+        qobject_cast<QCheckBox*>(grid->itemAtPosition(1, 3)->widget())->setChecked(false);
+        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 1)->widget())->setValue(0.0);
+        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 2)->widget())->setValue(300.0);
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    plot->showProperty();
+    for (int slot : {0, 1}) {
+        const QwtPlotCurveExt* speed = plot->getCurveAtPos(0, slot);
+        QVERIFY(!speed->isYAutoscale());
+        QCOMPARE(speed->minYValue(), 0.0);
+        QCOMPARE(speed->maxYValue(), 300.0);
+    }
+    QVERIFY(engine->isYAutoscale());
+    QCOMPARE(engine->minYValue(), engineMin);
 }
 
 void TestPlot1D::savedPropertiesRoundTrip()

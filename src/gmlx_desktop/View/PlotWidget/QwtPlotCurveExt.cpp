@@ -62,8 +62,14 @@ void QwtPlotCurveExt::setYAutofit(bool on)
         d->setYAutofit(on);
 }
 
+// While nothing is loaded the data's rectangle is null: a fixed range then
+// reads back as stored, so that a layout saved before the session opens keeps
+// it instead of writing zeros.
 double QwtPlotCurveExt::yScaleMin() const
 {
+    const WorkspaceCurveData* d = curveData();
+    if (d != nullptr && !d->isYAutoscale() && d->boundingRect().isNull())
+        return d->storedYScaleMin();
     return minYValue();
 }
 
@@ -75,6 +81,9 @@ void QwtPlotCurveExt::setYScaleMin(double value)
 
 double QwtPlotCurveExt::yScaleMax() const
 {
+    const WorkspaceCurveData* d = curveData();
+    if (d != nullptr && !d->isYAutoscale() && d->boundingRect().isNull())
+        return d->storedYScaleMax();
     return maxYValue();
 }
 

@@ -7,6 +7,7 @@
 #include "View/KWTR_SignalSelectionDialog.h"
 #include "View/PlotWidget/CurveData.h"
 #include "View/PlotWidget/FixedPicker.h"
+#include "View/PlotWidget/PlotPropertyEditor.h"
 #include "View/PlotWidget/ScaleDraws.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/PlotWidget/Zoomer.h"
@@ -1044,8 +1045,39 @@ void QwtPlotExt::renamePlot()
 
 void QwtPlotExt::showProperty()
 {
-    // The y-scale editor of the plot's curves joins here.
-    qDebug() << "QwtPlotExt::showProperty - no property editor yet";
+    PlotPropertyEditor editor(this);
+    const QList<QwtPlotCurveExt*>& list = curveList[m_activeIndex];
+    for (const QwtPlotCurveExt* curve : list)
+        editor.addCurveRow(curve->getChannel() != nullptr ? curve->getChannel()->getName() : QString(),
+                           curve->isYAutoscale(), curve->minYValue(), curve->maxYValue());
+    if (list.isEmpty())
+        editor.addEmptyCurve();
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    bool changed = false;
+    for (int k = 0; k < curveList[m_activeIndex].size(); ++k) {
+        double min = 0.0, max = 0.0;
+        bool autoscale = true, autofit = false;
+        if (!editor.getYScaleRange(k, &min, &max, &autoscale, &autofit))
+            continue;
+        const QwtPlotCurveExt* curve = curveList[m_activeIndex].at(k);
+        if (autoscale == curve->isYAutoscale() &&
+            (autoscale || (min == curve->minYValue() && max == curve->maxYValue())) &&
+            autofit == curve->isYAutofit())
+            continue;
+        for (int slot : {0, 1}) {
+            if ((slot != m_activeIndex && !m_compareMode) || k >= curveList[slot].size())
+                continue;
+            QwtPlotCurveExt* target = curveList[slot].at(k);
+            target->setYAutofit(autofit);
+            target->setYAutoscale(autoscale);
+            target->setYScaleMax(max);
+            target->setYScaleMin(min);
+        }
+        changed = true;
+    }
+    if (changed)
+        replot();
 }
 
 void QwtPlotExt::zoomIn()

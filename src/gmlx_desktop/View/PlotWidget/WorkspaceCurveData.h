@@ -51,6 +51,9 @@ public:
     virtual void setYScaleMin(double value);
     virtual void setYScaleMax(double value);
     virtual bool isYAutoscale() const { return m_yAutoscale; }
+    // The stored fixed y range (used while autoscale is off).
+    double storedYScaleMin() const { return m_yScaleMin; }
+    double storedYScaleMax() const { return m_yScaleMax; }
     virtual bool isYAutofit() const { return m_yAutofit; }
     virtual void setYAutofit(bool on) { m_yAutofit = on; }
     virtual int getArchiveIndex() const;
