@@ -133,6 +133,9 @@ void TestScatterPlot::pluginMakesThePlot()
     QVERIFY(qobject_cast<AbstractGadget*>(gadget) != nullptr);
     QCOMPARE(created.count(), 1);
     QCOMPARE(static_cast<ScatterPlot*>(gadget)->getCurveStyle(), QwtPlotCurve::Dots);
+    // The layout manager reaches these by name.
+    for (const char* slot : {"retranslateUi()", "selectSourceArchive(int)", "removeCurve(QString)"})
+        QVERIFY2(gadget->metaObject()->indexOfMethod(slot) >= 0, slot);
     delete gadget;
     QCOMPARE(deleted.count(), 1);
 }

@@ -34,7 +34,6 @@ public:
     KWTR_Message xMessage() const { return m_xMessage; }
     KWTR_Signal xSignal() const { return m_xSignal; }
     bool isPickerEnabled() const { return m_pickerEnabled; }
-    void retranslateUi();
 
 signals:
     void signalDeletion(Plot2D* plot);
@@ -46,6 +45,8 @@ public slots:
     void selectSourceArchive(int archiveIndex) override;
     void archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName) override;
     void setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex) override;
+    // The layout manager calls it by name on a language change.
+    void retranslateUi();
 
     // The curve removed from its menu or with a channel; the x axis keeps
     // its signal for the next curve.
