@@ -1,8 +1,8 @@
 // The scatter plot over a synthetic session: its plug-in, the x axis taken
 // from the first channel and the one curve from the second, a debug-message
 // signal on x kept across curves, the cross at the cursor and the picked
-// sample's time, the x range, the property editor, and x channel nodes that
-// go away while plotted or held alone.
+// sample's time, the x range and the lap, the property editor, and x
+// channel nodes that go away while plotted or held alone.
 #include "AppTestSupport.h"
 #include "GadgetTestHost.h"
 #include "ModalDriver.h"
@@ -59,7 +59,7 @@ private slots:
     void xThenYThenNothingMore();
     void messageSignalOnXStaysWithTheAxis();
     void crossAtTheCursorAndPickedTime();
-    void xRangeOfTheCurve();
+    void xRangeAndLapOfTheCurve();
     void propertiesApplyToTheCurve();
     void lostXChannelNode();
     void closingSlotsAndWorkspace();
@@ -241,7 +241,7 @@ void TestScatterPlot::crossAtTheCursorAndPickedTime()
     QCOMPARE(goTo.count(), 1);
 }
 
-void TestScatterPlot::xRangeOfTheCurve()
+void TestScatterPlot::xRangeAndLapOfTheCurve()
 {
     std::unique_ptr<ScatterPlot> plot(makePlot());
     plot->updateXAxisRange();
@@ -256,6 +256,15 @@ void TestScatterPlot::xRangeOfTheCurve()
     QCOMPARE(base.left(), lo);
     QCOMPARE(base.width(), hi - lo);
     QCOMPARE(base.height(), 1000.0);
+
+    // A lap selected in the shown slot reloads the curve over the lap.
+    plot->setFilterRange(m_session->lapTriggerMs(1), m_session->lapTriggerMs(2), 0);
+    const CustomCurveData* data = dataOf(plot->getCurveAtPos(0, 0));
+    QCOMPARE(data->getTimeAtIndex(0), double(m_session->lapTriggerMs(1)));
+    QVERIFY(data->getTimeAtIndex(int(data->size()) - 1) <= double(m_session->lapTriggerMs(2)));
+    // A layout tab's index is no slot: nothing changes.
+    plot->setFilterRange(m_session->lapTriggerMs(0), m_session->lapTriggerMs(1), 2);
+    QCOMPARE(data->getTimeAtIndex(0), double(m_session->lapTriggerMs(1)));
 }
 
 void TestScatterPlot::propertiesApplyToTheCurve()
