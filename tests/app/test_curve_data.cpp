@@ -48,6 +48,7 @@ private slots:
     void slotOutsideTheTwo();
     void missingChannelShowsNothing();
     void outlivesItsChannelNode();
+    void nodeGoesWhileTheWorkspaceStaysOpen();
 
 private:
     void openSession(const SyntheticSessionOptions& options);
@@ -296,6 +297,21 @@ void TestCurveData::outlivesItsChannelNode()
     data.reset();
     QVERIFY(m_folder.create());
     m_model = m_folder.model();
+}
+
+void TestCurveData::nodeGoesWhileTheWorkspaceStaysOpen()
+{
+    openSession(shortSessionOptions(1));
+    auto node = std::make_unique<WorkspaceChannel>(m_model->getWksRef(), nullptr, kSpeedPath);
+    auto data = std::make_unique<CurveData>(node.get(), 0, CARID_UNKNOWN, DBG_MSG_NOT_A_MESSAGE,
+                                            KWTR_SIG_NONE, 0, false);
+    QVERIFY(data->size() > 0);
+    // The node goes first: its query leaves the register then, so closing
+    // the archives later never meets a freed query (ASan).
+    node.reset();
+    QVERIFY(data->yChannel() == nullptr);
+    data.reset();
+    QVERIFY(m_model->closeArchive(0, false));
 }
 
 ORVANE_QTEST_MAIN(TestCurveData)

@@ -13,6 +13,7 @@
 #include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/LayoutManager.h"
+#include "View/Playback/PlaybackControl.h"
 #include "View/PlotWidget/CurveData.h"
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/Plot1D.h"
@@ -234,14 +235,14 @@ void TestPlot1D::managerMakesAndWiresThePlot()
     auto* plot = dynamic_cast<Plot1D*>(gadget);
     QVERIFY(plot != nullptr);
     QVERIFY(QwtPlotExt::dataModel == m_model);
-    // Restart times and the zoom state reach the playback bar.
-    struct Peek : QObject {
-        using QObject::receivers;
-    };
-    const auto* peek = static_cast<const Peek*>(static_cast<const QObject*>(plot));
-    for (const char* signal : {SIGNAL(updateRestartTime(uint32_t, uint32_t)), SIGNAL(signalPlaybackStop()),
-                               SIGNAL(signalZoomIn()), SIGNAL(signalZoomDefault())})
-        QVERIFY2(peek->receivers(signal) >= 1, signal);
+    // Restart times and the zoom state reach the playback bar: each
+    // connection exists (disconnecting it succeeds).
+    QObject* bar = manager.getPlaybackControl();
+    QVERIFY(QObject::disconnect(plot, SIGNAL(updateRestartTime(uint32_t, uint32_t)), bar,
+                                SLOT(handleRestartTimeChange(uint32_t, uint32_t))));
+    QVERIFY(QObject::disconnect(plot, SIGNAL(signalPlaybackStop()), bar, SLOT(onVisualRangeEnd())));
+    QVERIFY(QObject::disconnect(plot, SIGNAL(signalZoomIn()), bar, SLOT(handleZoomIn())));
+    QVERIFY(QObject::disconnect(plot, SIGNAL(signalZoomDefault()), bar, SLOT(handleZoomDefault())));
     GadgetPlugins::unregisterFactory(QStringLiteral("Plot1D"));
 }
 

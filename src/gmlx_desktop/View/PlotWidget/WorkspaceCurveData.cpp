@@ -19,26 +19,53 @@ const char* const kLapTrigger = "LAP_TRIGGER";
 
 WorkspaceCurveData::WorkspaceCurveData(WorkspaceChannel* yChannel, WorkspaceChannel* xChannel, size_t density,
                                        bool raw, CarId_t carId)
-    : m_Xch(xChannel), m_Ych(yChannel), m_density(density), m_raw(raw), m_carId(carId)
+    : m_Xch(xChannel), m_Ych(yChannel), m_density(density), m_raw(raw), m_carId(carId), m_watch(new QObject)
 {
     refreshConversions();
+    // A node may go while the workspace stays open: its queries leave the
+    // register then, before the node is freed, never later through it.
+    if (WorkspaceItem* node = m_Xch.node())
+        QObject::connect(node, &WorkspaceItem::toBeDestroyed, m_watch.get(),
+                         [this, node]() { detachAxis(node, m_Xquery, m_Xquery_MS, &m_xDetached); });
+    if (WorkspaceItem* node = m_Ych.node())
+        QObject::connect(node, &WorkspaceItem::toBeDestroyed, m_watch.get(),
+                         [this, node]() { detachAxis(node, m_Yquery_LS, m_Yquery_MS, &m_yDetached); });
+}
+
+void WorkspaceCurveData::detachAxis(WorkspaceItem* node, fwkArchiveQueryImpl* first,
+                                    fwkArchiveQueryImpl* second, bool* detached)
+{
+    fwkWorkspaceManagerImpl* manager = node->wksObjRef();
+    for (fwkArchiveQueryImpl* query : {first, second})
+        if (query != nullptr && manager != nullptr && query->getQueryData() != nullptr)
+            manager->remove(query);
+    *detached = true;
 }
 
 WorkspaceCurveData::~WorkspaceCurveData()
 {
-    releaseQuery(m_Xch.data(), m_Xquery);
-    releaseQuery(m_Xch.data(), m_Xquery_MS);
-    releaseQuery(m_Ych.data(), m_Yquery_LS);
-    releaseQuery(m_Ych.data(), m_Yquery_MS);
+    m_watch.reset();
+    WorkspaceItem* xNode = m_xDetached ? nullptr : m_Xch.node();
+    WorkspaceItem* yNode = m_yDetached ? nullptr : m_Ych.node();
+    releaseQuery(xNode, m_Xquery);
+    releaseQuery(xNode, m_Xquery_MS);
+    releaseQuery(yNode, m_Yquery_LS);
+    releaseQuery(yNode, m_Yquery_MS);
 }
 
-void WorkspaceCurveData::releaseQuery(WorkspaceChannel* channel, fwkArchiveQueryImpl*& query)
+ChannelGuard::ChannelGuard(WorkspaceChannel* channel) : m_object(channel), m_channel(channel), m_node(channel)
+{
+}
+
+void WorkspaceCurveData::releaseQuery(WorkspaceItem* node, fwkArchiveQueryImpl*& query)
 {
     if (query == nullptr)
         return;
     // A node that is gone went with its workspace, whose closing detached every
-    // query already: it is never touched.
-    if (channel != nullptr && !channel->removeQuery(query))
+    // query already: it is never touched. A node being destroyed is reached
+    // through its base part only (WorkspaceChannel::removeQuery does the same).
+    fwkWorkspaceManagerImpl* manager = node != nullptr ? node->wksObjRef() : nullptr;
+    if (node != nullptr && (manager == nullptr || manager->remove(query) != fwkOK))
         qDebug() << "WorkspaceCurveData::~WorkspaceCurveData() - removeQuery() returned false";
     delete query;
     query = nullptr;

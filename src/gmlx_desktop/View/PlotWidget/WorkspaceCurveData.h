@@ -18,10 +18,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class WorkspaceChannel;
+class WorkspaceItem;
 class fwkArchiveQueryImpl;
 class fwkArchiveQueryDataImpl;
+
+// A channel node held by a curve data source: null once the node is gone.
+// While the node is being destroyed (its going-away signal comes from the
+// base destructor) only its base part is still whole: node() gives that part.
+class ChannelGuard {
+public:
+    ChannelGuard(WorkspaceChannel* channel = nullptr);
+    WorkspaceChannel* data() const { return m_object.isNull() ? nullptr : m_channel; }
+    WorkspaceChannel* operator->() const { return data(); }
+    operator WorkspaceChannel*() const { return data(); }
+    WorkspaceItem* node() const { return m_object.isNull() ? nullptr : m_node; }
+
+private:
+    QPointer<QObject> m_object;
+    WorkspaceChannel* m_channel;
+    WorkspaceItem* m_node;
+};
 
 class WorkspaceCurveData : public QwtSeriesData<QPointF> {
 public:
@@ -111,8 +130,9 @@ protected:
 
     // The result of a query; null without query or result.
     static fwkArchiveQueryDataImpl* resultOf(const fwkArchiveQueryImpl* query);
-    // Leaves the register (while the channel lives) and frees the query.
-    static void releaseQuery(WorkspaceChannel* channel, fwkArchiveQueryImpl*& query);
+    // Leaves the register (while the node lives, through its base part) and
+    // frees the query.
+    static void releaseQuery(WorkspaceItem* node, fwkArchiveQueryImpl*& query);
     // Sets the lap range of "LAP_TRIGGER" (or the whole recording) on the
     // queries of one axis; false when a query refuses it.
     static bool setLapRange(WorkspaceChannel* channel, fwkArchiveQueryImpl* query,
@@ -145,14 +165,14 @@ protected:
                              KWTR_Message message, KWTR_Signal signal, bool raw, qreal* min, qreal* max);
 
     bool m_distanceInMiles = false;
-    QPointer<WorkspaceChannel> m_Xch;
+    ChannelGuard m_Xch;
     double m_Xmin = 1.0;
     double m_Xmax = -1.0;
     double m_XminEng = -1.0;
     double m_XmaxEng = -1.0;
     fwkArchiveQueryImpl* m_Xquery = nullptr;
     fwkArchiveQueryImpl* m_Xquery_MS = nullptr;
-    QPointer<WorkspaceChannel> m_Ych;
+    ChannelGuard m_Ych;
     double m_Ymin = 1.0;
     double m_Ymax = -1.0;
     double m_YminEng = -1.0;
@@ -175,6 +195,17 @@ protected:
 
     Conversion m_xConversion;
     Conversion m_yConversion;
+
+private:
+    // Leaves the register with an axis' queries while its node goes away (the
+    // workspace may stay open); the queries themselves are freed later.
+    void detachAxis(WorkspaceItem* node, fwkArchiveQueryImpl* first, fwkArchiveQueryImpl* second,
+                    bool* detached);
+
+    // Context of the connections to the nodes' going-away signals.
+    std::unique_ptr<QObject> m_watch;
+    bool m_xDetached = false;
+    bool m_yDetached = false;
 };
 
 #endif
