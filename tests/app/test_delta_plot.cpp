@@ -1,8 +1,8 @@
 // The lap time difference plot over a synthetic session in both slots: its
-// plug-in, the default time channel, the same lap in both slots drawn as 0
-// with its legend, the two lap filters, the cursor's distance, zooms that
-// other plots follow and the y fit to the zoomed part, and closing slots
-// and workspace with the curve plotted.
+// plug-in and the layout manager's creation, the default time channel, the
+// same lap in both slots drawn as 0 with its legend, the two lap filters,
+// the cursor's distance, zooms that other plots follow and the y fit to the
+// zoomed part, and closing slots and workspace with the curve plotted.
 #include "AppTestSupport.h"
 #include "GadgetTestHost.h"
 #include "PlotSessions.h"
@@ -13,7 +13,11 @@
 #include "View/DiffTimeWidget/DiffTimePlugin.h"
 #include "View/DiffTimeWidget/diffCurveData.h"
 #include "View/DiffTimeWidget/diffTimePlot.h"
+#include "View/Gadget/GadgetPlugins.h"
+#include "View/LayoutManager.h"
+#include "View/Playback/PlaybackControl.h"
 #include "View/PlotWidget/FixedPicker.h"
+#include "View/PlotWidget/PlotGadgets.h"
 #include "View/PlotWidget/Zoomer.h"
 
 #include <QDir>
@@ -49,6 +53,7 @@ private slots:
 
     void pluginMakesThePlot();
     void defaultChannelOnce();
+    void managerMakesThePlotWithItsChannel();
     void sameLapInBothSlotsWithItsLegend();
     void lapFilters();
     void cursorDistanceInTheTitle();
@@ -161,6 +166,24 @@ void TestDeltaPlot::defaultChannelOnce()
     QCOMPARE(plot.getCurveCount(), 1);
     plot.addChannelsToPlot({channel(kTimePath)});
     QCOMPARE(plot.getCurveCount(), 1);
+}
+
+void TestDeltaPlot::managerMakesThePlotWithItsChannel()
+{
+    registerPlotGadgets();
+    LayoutManager manager(m_model, nullptr);
+    auto* plot = dynamic_cast<DiffTimePlot*>(
+        manager.newGadget(QStringLiteral("DiffTimePlot"), QStringLiteral("D"), true));
+    QVERIFY(plot != nullptr);
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>{kTimePath});
+    // Restart times and the zoom state reach the playback bar as the time
+    // plot's do.
+    QObject* bar = manager.getPlaybackControl();
+    QVERIFY(QObject::disconnect(plot, SIGNAL(updateRestartTime(uint32_t, uint32_t)), bar,
+                                SLOT(handleRestartTimeChange(uint32_t, uint32_t))));
+    QVERIFY(QObject::disconnect(plot, SIGNAL(signalZoomIn()), bar, SLOT(handleZoomIn())));
+    for (const char* kind : {"Plot1D", "ScatterPlot", "DiffTimePlot"})
+        GadgetPlugins::unregisterFactory(QLatin1String(kind));
 }
 
 void TestDeltaPlot::sameLapInBothSlotsWithItsLegend()

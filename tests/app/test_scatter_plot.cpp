@@ -2,7 +2,8 @@
 // from the first channel and the one curve from the second, a debug-message
 // signal on x kept across curves, the cross at the cursor and the picked
 // sample's time, the x range and the lap, the property editor, and x
-// channel nodes that go away while plotted or held alone.
+// channel nodes that go away while plotted or held alone, and the plot
+// restored from a saved layout.
 #include "AppTestSupport.h"
 #include "GadgetTestHost.h"
 #include "ModalDriver.h"
@@ -12,8 +13,11 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/gmlxWorkspaceModelWrapper.h"
+#include "View/Gadget/GadgetPlugins.h"
+#include "View/LayoutManager.h"
 #include "View/PlotWidget/CustomCurveData.h"
 #include "View/PlotWidget/FixedPicker.h"
+#include "View/PlotWidget/PlotGadgets.h"
 #include "View/PlotWidget/PlotPropertyEditor.h"
 #include "View/PlotWidget/ScatterPlot.h"
 #include "View/PlotWidget/ScatterPlotPlugin.h"
@@ -25,6 +29,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -62,6 +67,7 @@ private slots:
     void xRangeAndLapOfTheCurve();
     void propertiesApplyToTheCurve();
     void lostXChannelNode();
+    void savedLayoutRestoresAxisAndCurve();
     void closingSlotsAndWorkspace();
 
 private:
@@ -325,6 +331,41 @@ void TestScatterPlot::lostXChannelNode()
     QVERIFY(plot->getPlottedCurveID().isEmpty());
     plot->updateTime(1000.0, true);
     plot->replot();
+}
+
+void TestScatterPlot::savedLayoutRestoresAxisAndCurve()
+{
+    registerPlotGadgets();
+    const KWTR_Signal signal = KWTR_MessageManager::getSignalFromString(
+        KWTR_MessageManager::getSignalsFromMessage(KWTR_MSG_NCM_DBG_MOT4_DX).at(1));
+    {
+        LayoutManager manager(m_model, nullptr);
+        auto* plot = dynamic_cast<ScatterPlot*>(
+            manager.newGadget(QStringLiteral("ScatterPlot"), QStringLiteral("S"), true));
+        QVERIFY(plot != nullptr);
+        plot->setNextChannelSignal(KWTR_MSG_NCM_DBG_MOT4_DX, signal);
+        plot->addChannelsToPlot({channel(wordPath())});
+        plot->addChannelsToPlot({channel(kEnginePath)});
+        QCOMPARE(plot->getCurveCount(), 1);
+        bool ok = false;
+        manager.autoSaveLayout(&ok, nullptr, true);
+        QVERIFY(ok);
+        QVERIFY(m_model->closeWorkspace());
+        flushDeferred();
+    }
+    LayoutManager manager(m_model, nullptr);
+    QCOMPARE(m_model->openWorkspace(m_folder.path(QStringLiteral("1.wks"))), 0);
+    flushDeferred();
+    const QList<QMdiSubWindow*> windows = manager.layoutAt(0)->subWindowList();
+    QCOMPARE(windows.size(), 1);
+    auto* plot = qobject_cast<ScatterPlot*>(windows.first()->widget());
+    QVERIFY(plot != nullptr);
+    // The first saved channel is the x axis again, with its signal.
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>({wordPath(), kEnginePath}));
+    QCOMPARE(plot->curveSignal(0), signal);
+    QCOMPARE(dataOf(plot->getCurveAtPos(0, 0))->getSignal_onX(), signal);
+    for (const char* kind : {"Plot1D", "ScatterPlot", "DiffTimePlot"})
+        GadgetPlugins::unregisterFactory(QLatin1String(kind));
 }
 
 void TestScatterPlot::closingSlotsAndWorkspace()
