@@ -40,6 +40,9 @@ const AllowedMessage kAllowedMessages[] = {
     // The layout manager writes each gadget action whenever it sets the
     // video actions (slot 0 opened or closed).
     {QtWarningMsg, R"(QAction\(0x[0-9a-f]+.*\))"},
+    // The delta plot's plug-in writes its class name between two rules
+    // whenever the layout manager asks for it.
+    {QtWarningMsg, R"(-{22}|DiffTimePlot)"},
 };
 
 struct Expectation {

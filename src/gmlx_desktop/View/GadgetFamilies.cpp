@@ -1,6 +1,7 @@
 #include "View/GadgetFamilies.h"
 
 #include "View/MapWidget/MapGadgets.h"
+#include "View/PlotWidget/PlotGadgets.h"
 #include "View/TrackWidget/TrackGadgets.h"
 #include "View/Widget/InstrumentPlugins.h"
 
@@ -8,6 +9,7 @@
 
 void registerGadgetFamilies()
 {
+    registerPlotGadgets();
     registerMapGadgets();
     registerTrackGadgets();
     registerInstrumentGadgets();

@@ -894,6 +894,15 @@ QList<AbstractGadget*> LayoutManager::gadgetsOfKind(const QString& className) co
 void LayoutManager::registerGadget(const QString& className, AbstractGadget* gadget, QObject* object)
 {
     m_gadgets[className].append(gadget);
+    // The time plots tell the playback bar where playback restarts and
+    // whether they are zoomed in.
+    if (object->inherits("Plot1D") && m_playbackControl != nullptr) {
+        connect(object, SIGNAL(updateRestartTime(uint32_t, uint32_t)), m_playbackControl,
+                SLOT(handleRestartTimeChange(uint32_t, uint32_t)));
+        connect(object, SIGNAL(signalPlaybackStop()), m_playbackControl, SLOT(onVisualRangeEnd()));
+        connect(object, SIGNAL(signalZoomIn()), m_playbackControl, SLOT(handleZoomIn()));
+        connect(object, SIGNAL(signalZoomDefault()), m_playbackControl, SLOT(handleZoomDefault()));
+    }
     connect(object, &QObject::destroyed, &m_gadgetWatch, [this, className, gadget] {
         auto it = m_gadgets.find(className);
         if (it == m_gadgets.end())

@@ -2047,4 +2047,172 @@ Do you want to continue ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>QwtPlotExt</name>
+    <message>
+        <source>Graph Mode</source>
+        <translation>Graph Mode</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Representation</source>
+        <translation>Representation</translation>
+    </message>
+    <message>
+        <source>GraphRename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>GraphProperties</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>GraphParallel</source>
+        <translation>Parallel</translation>
+    </message>
+    <message>
+        <source>GraphOverlay</source>
+        <translation>Overlay</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Current Lap VS Reference Lap</source>
+        <translation>Current Lap VS Reference Lap</translation>
+    </message>
+    <message>
+        <source>Reference Lap</source>
+        <translation>Reference Lap</translation>
+    </message>
+    <message>
+        <source>Current Lap</source>
+        <translation>Current Lap</translation>
+    </message>
+    <message>
+        <source>A plot with name %1 already exists, enter a different name</source>
+        <translation>A plot with name %1 already exists, enter a different name</translation>
+    </message>
+</context>
+<context>
+    <name>Plot1D</name>
+    <message>
+        <source>Timestamp: </source>
+        <translation>Timestamp: </translation>
+    </message>
+    <message>
+        <source>Distance [m]</source>
+        <translation>Distance [m]</translation>
+    </message>
+    <message>
+        <source>Distance: </source>
+        <translation>Distance: </translation>
+    </message>
+    <message>
+        <source>GraphRename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>GraphProperties</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Graph Mode</source>
+        <translation>Graph Mode</translation>
+    </message>
+    <message>
+        <source>GraphParallel</source>
+        <translation>Parallel</translation>
+    </message>
+    <message>
+        <source>GraphOverlay</source>
+        <translation>Overlay</translation>
+    </message>
+    <message>
+        <source>GraphXAxisType</source>
+        <translation>X Axis</translation>
+    </message>
+    <message>
+        <source>GraphTimestamp</source>
+        <translation>Timestamp</translation>
+    </message>
+    <message>
+        <source>GraphDistance</source>
+        <translation>Distance</translation>
+    </message>
+</context>
+<context>
+    <name>Plot1DPlugin</name>
+    <message>
+        <source>Plot</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>New Plot</source>
+        <translation>New Plot</translation>
+    </message>
+</context>
+<context>
+    <name>Plot2D</name>
+    <message>
+        <source>Plot has already one curve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GraphRename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>GraphProperties</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlotPropertyEditor</name>
+    <message>
+        <source>Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScatterPlotPlugin</name>
+    <message>
+        <source>Scatter Plot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Scatter Plot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DiffTimePlot</name>
+    <message>
+        <source>Channel %1 with id %2 already present in the plot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DiffTimePlugin</name>
+    <message>
+        <source>Delta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Delta plot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

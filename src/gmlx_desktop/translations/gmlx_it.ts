@@ -2052,4 +2052,172 @@ Continuare?</translation>
         <translation>Crea un nuovo widget VPI</translation>
     </message>
 </context>
+<context>
+    <name>QwtPlotExt</name>
+    <message>
+        <source>Graph Mode</source>
+        <translation>Modalità grafico</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
+        <source>Representation</source>
+        <translation>Rappresentazione</translation>
+    </message>
+    <message>
+        <source>GraphRename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>GraphProperties</source>
+        <translation>Proprietà</translation>
+    </message>
+    <message>
+        <source>GraphParallel</source>
+        <translation>Parallelo</translation>
+    </message>
+    <message>
+        <source>GraphOverlay</source>
+        <translation>Sovrapposto</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Confronta</translation>
+    </message>
+    <message>
+        <source>Current Lap VS Reference Lap</source>
+        <translation>Giro corrente VS giro di riferimento</translation>
+    </message>
+    <message>
+        <source>Reference Lap</source>
+        <translation>Giro di riferimento</translation>
+    </message>
+    <message>
+        <source>Current Lap</source>
+        <translation>Giro corrente</translation>
+    </message>
+    <message>
+        <source>A plot with name %1 already exists, enter a different name</source>
+        <translation>Esiste già un grafico di nome %1, inserisci un nome diverso</translation>
+    </message>
+</context>
+<context>
+    <name>Plot1D</name>
+    <message>
+        <source>Timestamp: </source>
+        <translation>Tempo: </translation>
+    </message>
+    <message>
+        <source>Distance [m]</source>
+        <translation>Distanza [m]</translation>
+    </message>
+    <message>
+        <source>Distance: </source>
+        <translation>Distanza: </translation>
+    </message>
+    <message>
+        <source>GraphRename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>GraphProperties</source>
+        <translation>Proprietà</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
+        <source>Graph Mode</source>
+        <translation>Modalità grafico</translation>
+    </message>
+    <message>
+        <source>GraphParallel</source>
+        <translation>Parallelo</translation>
+    </message>
+    <message>
+        <source>GraphOverlay</source>
+        <translation>Sovrapposto</translation>
+    </message>
+    <message>
+        <source>GraphXAxisType</source>
+        <translation>Asse X</translation>
+    </message>
+    <message>
+        <source>GraphTimestamp</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>GraphDistance</source>
+        <translation>Distanza</translation>
+    </message>
+</context>
+<context>
+    <name>Plot1DPlugin</name>
+    <message>
+        <source>Plot</source>
+        <translation>Grafico</translation>
+    </message>
+    <message>
+        <source>New Plot</source>
+        <translation>Nuovo grafico</translation>
+    </message>
+</context>
+<context>
+    <name>Plot2D</name>
+    <message>
+        <source>Plot has already one curve</source>
+        <translation>Il grafico ha già una curva</translation>
+    </message>
+    <message>
+        <source>GraphRename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>GraphProperties</source>
+        <translation>Proprietà</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+</context>
+<context>
+    <name>PlotPropertyEditor</name>
+    <message>
+        <source>Properties</source>
+        <translation>Proprietà</translation>
+    </message>
+</context>
+<context>
+    <name>ScatterPlotPlugin</name>
+    <message>
+        <source>Scatter Plot</source>
+        <translation>Grafico a dispersione</translation>
+    </message>
+    <message>
+        <source>New Scatter Plot</source>
+        <translation>Nuovo grafico a dispersione</translation>
+    </message>
+</context>
+<context>
+    <name>DiffTimePlot</name>
+    <message>
+        <source>Channel %1 with id %2 already present in the plot</source>
+        <translation>Canale %1 con id %2 già presente nel grafico</translation>
+    </message>
+</context>
+<context>
+    <name>DiffTimePlugin</name>
+    <message>
+        <source>Delta</source>
+        <translation>Delta</translation>
+    </message>
+    <message>
+        <source>New Delta plot</source>
+        <translation>Nuovo grafico Delta</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,7 @@
 #include "Model/LayoutStore.h"
 #include "Model/SessionInfo.h"
 #include "View/KWTR_MessageManager.h"
+#include "View/PlotWidget/PlotText.h"
 #include "View/TrackWidget/gpxhandler.h"
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkUserData.h"
@@ -559,5 +560,59 @@ int fuzzLapBounds(const uint8_t* data, size_t size)
         if (SessionInfo::lapIndexOfFilter(filter, laps) != k)
             broken(target, "a lap's filter does not name it");
     }
+    return 0;
+}
+
+int fuzzPlotProperties(const uint8_t* data, size_t size)
+{
+    const char* target = "plot_properties";
+    if (size < 8)
+        return 0;
+    double ms = 0.0;
+    std::memcpy(&ms, data, 8);
+    const QString duration = PlotText::durationText(ms);
+    if (std::isfinite(ms) && std::fabs(ms) < 9e15) {
+        if (duration.isEmpty())
+            broken(target, "no text for a finite time");
+        if (duration.startsWith(QLatin1Char('-')) != (std::trunc(ms) < 0.0))
+            broken(target, "the sign of a time is lost");
+        if (!duration.contains(QLatin1Char('.')) || duration.section(QLatin1Char('.'), -1).size() != 3)
+            broken(target, "a time without its three millisecond digits");
+    }
+    const QString delta = PlotText::deltaText(ms);
+    if (std::isfinite(ms) && std::fabs(ms) < 9e14) {
+        if (!delta.startsWith(ms >= 0.0 ? QLatin1Char('+') : QLatin1Char('-')))
+            broken(target, "a time difference without its sign");
+        if (delta.mid(1) != duration.mid(duration.startsWith(QLatin1Char('-')) ? 1 : 0)
+                                .rightJustified(delta.size() - 1, QLatin1Char('0')))
+            broken(target, "a time difference apart from the elapsed time");
+    }
+    for (int precision : {0, 2, 6}) {
+        const QString label = PlotText::createLabel(ms, precision, 'f');
+        if (label.contains(QLatin1Char('.')) &&
+            (label.endsWith(QLatin1Char('0')) || label.endsWith(QLatin1Char('.'))))
+            broken(target, "a label keeps trailing zeros");
+    }
+
+    QMap<QString, QVariant> properties;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 8), int(size - 8));
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        properties.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    QStringList refused;
+    const QMap<QString, QVariant> curve = PlotText::acceptedCurveProperties(properties, &refused);
+    for (const char* key : {"yAutoscale", "yAutofit", "raw"})
+        if (curve.contains(QLatin1String(key)) && curve.value(QLatin1String(key)).type() != QVariant::Bool)
+            broken(target, "a flag accepted as another type");
+    for (const char* key : {"yScaleMin", "yScaleMax"})
+        if (curve.contains(QLatin1String(key)) && !std::isfinite(curve.value(QLatin1String(key)).toDouble()))
+            broken(target, "a scale bound that is not finite");
+    if (curve.contains(QStringLiteral("yScaleMin")) && curve.contains(QStringLiteral("yScaleMax")) &&
+        curve.value(QStringLiteral("yScaleMin")).toDouble() >
+            curve.value(QStringLiteral("yScaleMax")).toDouble())
+        broken(target, "a minimum above the maximum");
+    const QMap<QString, QVariant> plot = PlotText::acceptedPlotProperties(properties, &refused);
+    for (auto it = plot.cbegin(); it != plot.cend(); ++it)
+        if (it.value().toInt() != 0 && it.value().toInt() != 1)
+            broken(target, "a plot choice outside its enumeration");
     return 0;
 }

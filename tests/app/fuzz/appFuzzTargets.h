@@ -39,6 +39,10 @@ int fuzzSessionInfo(const uint8_t* data, size_t size);
 // lap_bounds: [count u8][count x (time u32 LE, data u16 LE)]: the occurrences
 // of a slot's "LAP_TRIGGER" turned into the playback bar's lap list.
 int fuzzLapBounds(const uint8_t* data, size_t size);
+// plot_properties: [elapsed ms, 8 bytes double][text, UTF-8...]: the double
+// as an axis time and number label; the text as saved plot and curve
+// properties, one "key=value" a line.
+int fuzzPlotProperties(const uint8_t* data, size_t size);
 
 // Debug and warning lines of the code under test are expected on hostile
 // input; they are dropped so that runs stay fast and quiet.

@@ -274,6 +274,21 @@ def player_datagram_seeds():
     write(t, "path_nan", qt_path([(1, float("nan"), 10)]))
 
 
+def plot_properties_seeds():
+    t = "plot_properties"
+    seeds = {
+        "valid_curve": (83456.0, "yAutoscale=false\nyAutofit=true\nyScaleMin=-5\nyScaleMax=250\nraw=0\ntimebase=1\ndisplayMode=0"),
+        "one_hour": (3600000.0, "timebase=0"),
+        "negative_time": (-1000.0, "displayMode=1"),
+        "nan_bounds": (float("nan"), "yScaleMin=nan\nyScaleMax=inf"),
+        "min_above_max": (1e300, "yScaleMin=10\nyScaleMax=-10"),
+        "bad_enums": (-0.5, "timebase=7\ndisplayMode=-1\nraw=maybe"),
+        "empty_text": (0.0, ""),
+    }
+    for name, (ms, text) in seeds.items():
+        write(t, name, struct.pack("<d", ms) + text.encode())
+
+
 if __name__ == "__main__":
     debug_message_seeds()
     gpx_seeds()
@@ -282,3 +297,4 @@ if __name__ == "__main__":
     session_info_seeds()
     lap_bounds_seeds()
     player_datagram_seeds()
+    plot_properties_seeds()

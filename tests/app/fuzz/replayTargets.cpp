@@ -3,9 +3,10 @@
 #include "replay.h"
 
 const ReplayTarget kReplayTargets[] = {
-    {"debug_messages", fuzzDebugMessages}, {"gpx_reader", fuzzGpxReader},
-    {"layout_records", fuzzLayoutRecords}, {"settings", fuzzSettings},
-    {"session_info", fuzzSessionInfo},     {"lap_bounds", fuzzLapBounds},
+    {"debug_messages", fuzzDebugMessages},   {"gpx_reader", fuzzGpxReader},
+    {"layout_records", fuzzLayoutRecords},   {"settings", fuzzSettings},
+    {"session_info", fuzzSessionInfo},       {"lap_bounds", fuzzLapBounds},
+    {"plot_properties", fuzzPlotProperties},
 };
 const size_t kReplayTargetCount = sizeof(kReplayTargets) / sizeof(kReplayTargets[0]);
 

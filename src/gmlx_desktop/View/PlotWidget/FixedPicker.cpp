@@ -1,0 +1,33 @@
+#include "View/PlotWidget/FixedPicker.h"
+
+#include <qwt_plot.h>
+
+FixedPicker::FixedPicker(QWidget* canvas) : QwtPlotPicker(canvas)
+{
+    setStateMachine(nullptr);
+    begin();
+    append(QPoint(0, 0));
+    setValue(0.0);
+}
+
+void FixedPicker::setValue(double x)
+{
+    const QwtScaleMap map = plot()->canvasMap(xAxis());
+    move(QPoint(qRound(map.transform(x)), 0));
+    m_value = QPointF(x, 0.0);
+}
+
+void FixedPicker::setValue(const QPointF& point)
+{
+    const QwtScaleMap xMap = plot()->canvasMap(xAxis());
+    const QwtScaleMap yMap = plot()->canvasMap(yAxis());
+    move(QPoint(static_cast<int>(xMap.transform(point.x())), static_cast<int>(yMap.transform(point.y()))));
+    m_value = point;
+    if (parentWidget() != nullptr)
+        parentWidget()->update();
+}
+
+void FixedPicker::redraw()
+{
+    setValue(m_value);
+}

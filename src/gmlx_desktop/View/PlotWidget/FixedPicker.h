@@ -1,0 +1,23 @@
+// The cursor of a plot, placed by code only: a vertical line (time and
+// distance plot) or a cross (scatter plot) at a point in plot coordinates.
+#ifndef GMLX_FIXED_PICKER_H
+#define GMLX_FIXED_PICKER_H
+
+#include <QPointF>
+
+#include <qwt_plot_picker.h>
+
+class FixedPicker : public QwtPlotPicker {
+public:
+    explicit FixedPicker(QWidget* canvas);
+
+    virtual void setValue(double x);
+    virtual void setValue(const QPointF& point);
+    virtual void redraw();
+    QPointF value() const { return m_value; }
+
+private:
+    QPointF m_value;
+};
+
+#endif

@@ -1,0 +1,103 @@
+// One plotted channel: a Qwt curve over a curve data source with a vertical
+// scale of its own (over the whole canvas or in a strip of its own), shifted
+// by the start of its archive slot's lap, clipped to a fixed y range run by
+// run, with a legend label that shows the value at the cursor.
+#ifndef GMLX_QWT_PLOT_CURVE_EXT_H
+#define GMLX_QWT_PLOT_CURVE_EXT_H
+
+#include "View/Gadget/SavableWidget.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+#include <qwt_plot_curve.h>
+#include <qwt_scale_map.h>
+
+class QwtLegend;
+class WorkspaceChannel;
+class WorkspaceCurveData;
+
+class QwtPlotCurveExt : public QObject, public QwtPlotCurve, public SavableWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool yAutoscale READ isYAutoscale WRITE setYAutoscale)
+    Q_PROPERTY(bool yAutofit READ isYAutofit WRITE setYAutofit)
+    Q_PROPERTY(double yScaleMin READ yScaleMin WRITE setYScaleMin)
+    Q_PROPERTY(double yScaleMax READ yScaleMax WRITE setYScaleMax)
+    Q_PROPERTY(bool raw READ isRaw WRITE setRaw)
+    Q_PROPERTY(int width READ penWidthInt WRITE setPenWidthInt STORED false)
+
+public:
+    static const float SMALL_PEN_WIDTH;
+    static const float MEDIUM_PEN_WIDTH;
+    static const float LARGE_PEN_WIDTH;
+
+    QwtPlotCurveExt(const QString& title, WorkspaceChannel* channel, int position, QObject* plot);
+
+    WorkspaceChannel* getChannel() const { return m_channel; }
+    // The channel's workspace path: the curve's identifier in its plot.
+    QString getID() const { return m_id; }
+    int getPosition() const { return m_position; }
+    void setPosition(int position) { m_position = position; }
+    QObject* plotObject() const { return m_plot; }
+    // The curve data, null when the data is of another kind.
+    WorkspaceCurveData* curveData() const;
+
+    bool isYAutoscale() const;
+    void setYAutoscale(bool on);
+    bool isYAutofit() const;
+    void setYAutofit(bool on);
+    double yScaleMin() const;
+    void setYScaleMin(double value);
+    double yScaleMax() const;
+    void setYScaleMax(double value);
+    bool isRaw() const;
+    void setRaw(bool raw);
+    double penWidth() const;
+    void setPenWidth(double width);
+    void enableHighlight(QwtPlotCurve::CurveStyle style);
+    void disableHightlight(QwtPlotCurve::CurveStyle style);
+
+    void setYaxisRange(double min, double max)
+    {
+        m_rememberedMin = min;
+        m_rememberedMax = max;
+    }
+    double getMinYvalue() const { return m_rememberedMin; }
+    double getMaxYvalue() const { return m_rememberedMax; }
+
+    QwtScaleMap getXMap() const;
+    QwtScaleMap getYMap() const;
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override;
+
+    static double distance(const QPointF& a, const QPointF& b);
+    int nextTo(const QPointF& pos, double* dist) const;
+    bool isInHorizontalBand(const QPointF& pos) const;
+    bool getPlottedRange(double* from, double* to) const;
+
+    void updateLegend(QwtLegend* legend) const;
+    void updateLegendRef(QwtLegend* legend) const;
+    void formatLegend(QwtLegend* legend, QString title, bool isRef) const;
+
+private:
+    int penWidthInt() const { return static_cast<int>(penWidth()); }
+    void setPenWidthInt(int width) { setPenWidth(width); }
+    // Draws samples [from, to] (to past the end: the last sample), around the
+    // points that hold no value.
+    void drawValid(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                   const QRectF& canvasRect, int from, int to) const;
+    void drawSegment(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                     const QRectF& canvasRect, const QVector<QPointF>& points) const;
+    void drawFixedRange(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                        const QRectF& canvasRect) const;
+
+    WorkspaceChannel* m_channel;
+    QString m_id;
+    int m_position;
+    QObject* m_plot;
+    double m_rememberedMin = 0.0;
+    double m_rememberedMax = 0.0;
+};
+
+#endif

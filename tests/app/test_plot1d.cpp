@@ -1,0 +1,708 @@
+// The time and distance plot over a synthetic session open in both slots:
+// curves per slot, strips and cursor on screen, drops, the lap filter, zooms
+// published as visible windows, restart times, the reference time line,
+// menus, saved properties and the texts of its axes.
+#include "AppTestSupport.h"
+#include "GadgetTestHost.h"
+#include "ModalDriver.h"
+#include "PlotSessions.h"
+
+#include "AppConstants.h"
+#include "Model/WorkspaceChannel.h"
+#include "Model/WorkspaceDataModel.h"
+#include "View/Gadget/GadgetPlugins.h"
+#include "View/Gadget/GraphicArea.h"
+#include "View/LayoutManager.h"
+#include "View/Playback/PlaybackControl.h"
+#include "View/PlotWidget/CurveData.h"
+#include "View/PlotWidget/FixedPicker.h"
+#include "View/PlotWidget/Plot1D.h"
+#include "View/PlotWidget/Plot1DPlugin.h"
+#include "View/PlotWidget/PlotGadgets.h"
+#include "View/PlotWidget/PlotText.h"
+#include "View/PlotWidget/Zoomer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
+#include <qwt_plot_canvas.h>
+
+#include <memory>
+
+using namespace AppTestSupport;
+
+namespace {
+
+QString debugWordPath()
+{
+    return kFastDim + QStringLiteral("::NCM_DBG_MOT4_DX_LS");
+}
+
+// The canvas rows (top, bottom) of a curve's strip.
+QPair<int, int> stripRows(const QwtPlotCurveExt* curve)
+{
+    const QwtScaleMap map = curve->getYMap();
+    return qMakePair(int(map.transform(curve->maxYValue())), int(map.transform(curve->minYValue())));
+}
+
+// Rows of the canvas image holding exactly `colour`, and its columns.
+void rowsAndColumnsOf(const QImage& image, const QColor& colour, QList<int>* rows, QList<int>* columns)
+{
+    const QRgb rgb = colour.rgb();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == (rgb & 0xffffff)) {
+                rows->append(y);
+                columns->append(x);
+            }
+}
+
+} // namespace
+
+class TestPlot1D : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void durationTexts_data();
+    void durationTexts();
+    void numberLabels_data();
+    void numberLabels();
+    void pluginMakesThePlot();
+    void managerMakesAndWiresThePlot();
+    void savedLayoutRestoresThePlot();
+    void curvesOfBothSlotsAndColours();
+    void stripsAndCursorOnScreen();
+    void hostileDropsAreIgnored();
+    void debugMessageSignalsBecomeCurves();
+    void channelsOfOtherDepthRefused();
+    void filterOfSlotsOnly();
+    void zoomPublishesWindowsAndRestartTimes();
+    void visualRangeIsNotPublishedBack();
+    void referenceTimeLine();
+    void removeFromMenuInCompareMode();
+    void propertyEditorAppliesChangedRows();
+    void savedPropertiesRoundTrip();
+    void hostileSavedPropertiesRefused_data();
+    void hostileSavedPropertiesRefused();
+    void closingTheWorkspaceWithCurves();
+
+private:
+    void openSession(const SyntheticSessionOptions& options);
+    WorkspaceChannel* channel(const QString& path) const
+    {
+        return qobject_cast<WorkspaceChannel*>(m_model->matchPath(path, QModelIndex()));
+    }
+    // A plot of the host with both archives reported open and lap 1 of each
+    // slot as filter.
+    Plot1D* makePlot(bool timeBased);
+
+    WorkspaceFolder m_folder;
+    WorkspaceDataModel* m_model = nullptr;
+    std::unique_ptr<SyntheticSession> m_session;
+    std::unique_ptr<GadgetTestHost> m_host;
+};
+
+void TestPlot1D::initTestCase()
+{
+    qRegisterMetaType<uint32_t>("uint32_t");
+    qRegisterMetaType<Plot1D*>("Plot1D*");
+    QVERIFY(QDir().mkpath(AppConstants::USER_DIR()));
+    QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
+}
+
+void TestPlot1D::init()
+{
+    QVERIFY(m_folder.create());
+    m_model = m_folder.model();
+    m_host.reset(new GadgetTestHost);
+    SyntheticSessionOptions options = shortSessionOptions(2);
+    options.debugMessage = "NCM_DBG_MOT4_DX";
+    openSession(options);
+    QwtPlotExt::dataModel = m_model;
+}
+
+void TestPlot1D::cleanup()
+{
+    QwtPlotExt::dataModel = nullptr;
+    m_host.reset();
+    flushDeferred();
+    m_folder.destroy();
+    m_model = nullptr;
+}
+
+void TestPlot1D::openSession(const SyntheticSessionOptions& options)
+{
+    m_session.reset(new SyntheticSession(options));
+    QVERIFY(openSessionInBothSlots(m_folder, options));
+}
+
+Plot1D* TestPlot1D::makePlot(bool timeBased)
+{
+    auto* plot = new Plot1D(QStringLiteral("Plot"), m_host.get());
+    plot->resize(900, 500);
+    m_host->resize(900, 500);
+    m_host->show();
+    plot->show();
+    plot->archiveStatusUpdate(true, 0, QStringLiteral("run1"));
+    plot->archiveStatusUpdate(true, 1, QStringLiteral("run1"));
+    if (timeBased)
+        plot->setTimeBased();
+    plot->setFilterRange(m_session->lapTriggerMs(1), m_session->lapTriggerMs(2), 0);
+    plot->setFilterRange(m_session->lapTriggerMs(0), m_session->lapTriggerMs(1), 1);
+    return plot;
+}
+
+void TestPlot1D::durationTexts_data()
+{
+    QTest::addColumn<double>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lap time") << 83456.0 << "1:23.456";
+    QTest::newRow("zero") << 0.0 << "0:00.000";
+    QTest::newRow("exactly one hour") << 3600000.0 << "1:00:00.000";
+    QTest::newRow("one hour and more") << 3723456.0 << "1:02:03.456";
+    QTest::newRow("minus one second") << -1000.0 << "-0:01.000";
+    QTest::newRow("fraction truncated") << 999.9 << "0:00.999";
+    QTest::newRow("past a day") << 90000000.0 << "25:00:00.000";
+}
+
+void TestPlot1D::durationTexts()
+{
+    QFETCH(double, ms);
+    QFETCH(QString, text);
+    QCOMPARE(PlotText::durationText(ms), text);
+}
+
+void TestPlot1D::numberLabels_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("trailing zeros") << 12.5 << 6 << "12.5";
+    QTest::newRow("sign kept") << -0.001 << 2 << "-0";
+    QTest::newRow("whole") << 100.0 << 6 << "100";
+    QTest::newRow("no point") << 3.0 << 0 << "3";
+    QTest::newRow("two decimals") << 3.0 << 2 << "3";
+}
+
+void TestPlot1D::numberLabels()
+{
+    QFETCH(double, value);
+    QFETCH(int, precision);
+    QFETCH(QString, text);
+    QCOMPARE(PlotText::createLabel(value, precision, 'f'), text);
+}
+
+void TestPlot1D::pluginMakesThePlot()
+{
+    Plot1DPlugin plugin(nullptr);
+    QCOMPARE(plugin.className(), QStringLiteral("Plot1D"));
+    QVERIFY(!plugin.icon().isNull());
+    QSignalSpy created(&plugin, &Plot1DPlugin::signalPlotCreation);
+    QSignalSpy deleted(&plugin, &Plot1DPlugin::signalPlotDeletion);
+    QWidget* gadget = plugin.createGadget(QStringLiteral("P"), m_host.get());
+    QCOMPARE(QByteArray(gadget->metaObject()->className()), QByteArray("Plot1D"));
+    QVERIFY(qobject_cast<AbstractGadget*>(gadget) != nullptr);
+    QCOMPARE(gadget->windowTitle(), QStringLiteral("P"));
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(gadget->property("timebase").toInt(), int(QwtPlotExt::XAxisSpace));
+    delete gadget;
+    QCOMPARE(deleted.count(), 1);
+}
+
+void TestPlot1D::managerMakesAndWiresThePlot()
+{
+    registerPlotGadgets();
+    LayoutManager manager(m_model, nullptr);
+    AbstractGadget* gadget = manager.newGadget(QStringLiteral("Plot1D"), QStringLiteral("P"), true);
+    auto* plot = dynamic_cast<Plot1D*>(gadget);
+    QVERIFY(plot != nullptr);
+    QVERIFY(QwtPlotExt::dataModel == m_model);
+    // Restart times and the zoom state reach the playback bar: each
+    // connection exists (disconnecting it succeeds).
+    QObject* bar = manager.getPlaybackControl();
+    QVERIFY(QObject::disconnect(plot, SIGNAL(updateRestartTime(uint32_t, uint32_t)), bar,
+                                SLOT(handleRestartTimeChange(uint32_t, uint32_t))));
+    QVERIFY(QObject::disconnect(plot, SIGNAL(signalPlaybackStop()), bar, SLOT(onVisualRangeEnd())));
+    QVERIFY(QObject::disconnect(plot, SIGNAL(signalZoomIn()), bar, SLOT(handleZoomIn())));
+    QVERIFY(QObject::disconnect(plot, SIGNAL(signalZoomDefault()), bar, SLOT(handleZoomDefault())));
+    GadgetPlugins::unregisterFactory(QStringLiteral("Plot1D"));
+}
+
+void TestPlot1D::savedLayoutRestoresThePlot()
+{
+    registerPlotGadgets();
+    const KWTR_Signal signal = KWTR_MessageManager::getSignalFromString(
+        KWTR_MessageManager::getSignalsFromMessage(KWTR_MSG_NCM_DBG_MOT4_DX).at(1));
+    QMap<QString, QVariant> speedInfo;
+    {
+        LayoutManager manager(m_model, nullptr);
+        auto* plot =
+            dynamic_cast<Plot1D*>(manager.newGadget(QStringLiteral("Plot1D"), QStringLiteral("P"), true));
+        QVERIFY(plot != nullptr);
+        plot->addChannelsToPlot({channel(kSpeedPath)});
+        plot->setNextChannelSignal(KWTR_MSG_NCM_DBG_MOT4_DX, signal);
+        plot->addChannelsToPlot({channel(debugWordPath())});
+        plot->setTimeBased();
+        plot->setCurveDisplayModeOverlay();
+        QwtPlotCurveExt* speed = plot->getCurveAtPos(0, 0);
+        speed->setYAutoscale(false);
+        speed->setYScaleMin(10.0);
+        speed->setYScaleMax(400.0);
+        speedInfo = plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE);
+        bool ok = false;
+        manager.autoSaveLayout(&ok, nullptr, true);
+        QVERIFY(ok);
+        QVERIFY(m_model->closeWorkspace());
+        flushDeferred();
+    }
+    LayoutManager manager(m_model, nullptr);
+    QCOMPARE(m_model->openWorkspace(m_folder.path(QStringLiteral("1.wks"))), 0);
+    flushDeferred();
+    const QList<QMdiSubWindow*> windows = manager.layoutAt(0)->subWindowList();
+    QCOMPARE(windows.size(), 1);
+    auto* plot = qobject_cast<Plot1D*>(windows.first()->widget());
+    QVERIFY(plot != nullptr);
+    QCOMPARE(plot->getTimebase(), QwtPlotExt::XAxisTime);
+    QCOMPARE(plot->getDisplayMode(), QwtPlotExt::DisplayModeOverlay);
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>({kSpeedPath, debugWordPath()}));
+    QCOMPARE(plot->curveSignal(1), signal);
+    // Before the session opens the fixed range reads back as restored: a save
+    // now (the manager saves right after a load) keeps it.
+    QCOMPARE(plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE), speedInfo);
+    // With the session open again the curves show their saved ranges.
+    const QString archive = m_folder.path(QStringLiteral("Circuit/run1.hdf5"));
+    for (int slot : {0, 1})
+        QCOMPARE(m_model->openArchive(archive, m_folder.derivedFolder(), slot, true), 0);
+    flushDeferred();
+    QCOMPARE(plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE), speedInfo);
+    QVERIFY(plot->getCurveAtPos(0, 0)->dataSize() > 0);
+    GadgetPlugins::unregisterFactory(QStringLiteral("Plot1D"));
+}
+
+void TestPlot1D::curvesOfBothSlotsAndColours()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(true));
+    QList<WorkspaceChannel*> channels;
+    for (const QString& path : {kSpeedPath, kEnginePath, kLatitudePath})
+        channels << channel(path);
+    plot->addChannelsToPlot(channels);
+    QCOMPARE(plot->getCurveCount(), 3);
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>({kSpeedPath, kEnginePath, kLatitudePath}));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(plot->getCurveAtPos(i, 0)->pen().color(), PlotText::curveColor(i));
+    // Already plotted: not again.
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    QCOMPARE(plot->getCurveCount(), 3);
+    QCOMPARE(plot->getStartingXAxisTick(0), double(m_session->lapTriggerMs(1)));
+    QCOMPARE(plot->getStartingXAxisTick(2), -1.0);
+    QVERIFY(plot->getCurveAtPos(0, 2) == plot->getCurveAtPos(0, 0));
+    QVERIFY(plot->getCurveAtPos(0, 3) == nullptr);
+
+    // Compare: one white dash-dot " [R]" curve per channel at the same index.
+    plot->selectSourceArchive(2);
+    QVERIFY(plot->isCompareMode());
+    QCOMPARE(plot->getCurveList(0).size(), 3);
+    QCOMPARE(plot->getCurveList(1).size(), 3);
+    for (const QwtPlotCurveExt* ref : plot->getCurveList(1)) {
+        QCOMPARE(ref->pen().color(), QColor(Qt::white));
+        QCOMPARE(ref->pen().style(), Qt::DashDotLine);
+        QVERIFY(ref->title().text().endsWith(QStringLiteral(" [R]")));
+    }
+    QCOMPARE(plot->getStartingXAxisTick(1), double(m_session->lapTriggerMs(0)));
+    // Back to the reference alone: its list only, titles with " [R]".
+    plot->selectSourceArchive(1);
+    QCOMPARE(plot->getActiveIndex(), 1);
+    QCOMPARE(plot->getCurveList(0).size(), 0);
+    QCOMPARE(plot->getCurveCount(), 3);
+    QCOMPARE(plot->getCurveAtPos(0, 1)->pen().color(), PlotText::curveColor(0));
+    // The legend label of each curve shows its value at the cursor, found by
+    // the curve itself.
+    const auto* label = qobject_cast<QwtLegendLabel*>(
+        plot->legend()->legendWidget(plot->itemToInfo(plot->getCurveAtPos(0, 1))));
+    QVERIFY(label != nullptr);
+    QVERIFY(label->text().text().contains(QStringLiteral("km/h")));
+}
+
+void TestPlot1D::stripsAndCursorOnScreen()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(true));
+    plot->addChannelsToPlot({channel(kSpeedPath), channel(kEnginePath)});
+    const double cursor = m_session->lapTriggerMs(1) + 7000.0;
+    plot->updateTime(cursor, true);
+    plot->replot();
+    for (bool compare : {false, true}) {
+        if (compare) {
+            plot->selectSourceArchive(2);
+            plot->updateTime(cursor, true);
+            plot->replot();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        QCoreApplication::processEvents();
+        const QImage shot = plot->grab().toImage();
+        shot.save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/plot1d_%1.png")
+                      .arg(compare ? QStringLiteral("compare") : QStringLiteral("parallel")));
+        const QRect canvasRect = plot->canvas()->geometry();
+        const QImage canvas = shot.copy(canvasRect);
+        for (int i = 0; i < 2; ++i) {
+            const QwtPlotCurveExt* curve = plot->getCurveAtPos(i, 0);
+            const QPair<int, int> strip = stripRows(curve);
+            QList<int> rows, columns;
+            rowsAndColumnsOf(canvas, curve->pen().color(), &rows, &columns);
+            // Compared with an equal reference, the white curve may hide it.
+            if (!compare)
+                QVERIFY2(rows.size() > 100,
+                         qPrintable(QStringLiteral("curve %1: %2 pixels").arg(i).arg(rows.size())));
+            // Spline overshoot allowed: a few pixels around the strip.
+            for (int y : qAsConst(rows))
+                QVERIFY2(y >= strip.first - 4 && y <= strip.second + 4,
+                         qPrintable(QStringLiteral("curve %1 row %2 outside %3..%4")
+                                        .arg(i)
+                                        .arg(y)
+                                        .arg(strip.first)
+                                        .arg(strip.second)));
+            if (compare) {
+                // The white reference curve lies in the same strips.
+                QList<int> whiteRows, whiteColumns;
+                rowsAndColumnsOf(canvas, Qt::white, &whiteRows, &whiteColumns);
+                QVERIFY(whiteRows.size() > 100);
+                const QPair<int, int> first = stripRows(plot->getCurveAtPos(0, 0));
+                const QPair<int, int> last = stripRows(plot->getCurveAtPos(1, 0));
+                for (int y : qAsConst(whiteRows))
+                    QVERIFY(y >= first.first - 4 && y <= last.second + 4);
+            }
+        }
+        // The cursor line stands in the column of the cursor time.
+        const double column = plot->canvasMap(QwtPlot::xBottom).transform(plot->picker()->value().x());
+        QList<int> rows, columns;
+        rowsAndColumnsOf(canvas, QColor(QStringLiteral("#18abff")), &rows, &columns);
+        QVERIFY(rows.size() > canvas.height() / 2);
+        for (int x : qAsConst(columns))
+            QVERIFY2(qAbs(x - column) <= 1.0, qPrintable(QStringLiteral("%1 vs %2").arg(x).arg(column)));
+        const double expected =
+            plot->getCurveAtPos(0, 0)->getXMap().transform(cursor) - plot->canvasMap(QwtPlot::xBottom).p1();
+        QVERIFY(qAbs(column - plot->canvasMap(QwtPlot::xBottom).p1() - expected) <= 1.0);
+    }
+}
+
+void TestPlot1D::hostileDropsAreIgnored()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(false));
+    // Qt's item-view data naming node addresses, and junk under our own type:
+    // neither is read.
+    QByteArray addresses;
+    {
+        QDataStream out(&addresses, QIODevice::WriteOnly);
+        out << quint64(reinterpret_cast<quintptr>(channel(kSpeedPath))) << quint64(0xdeadbeef);
+    }
+    QMimeData standard;
+    standard.setData(QStringLiteral("application/x-qabstractitemmodeldatalist"), addresses);
+    QMimeData junk;
+    junk.setData(QStringLiteral("application/x-orvane-explorer-items"), QByteArray("\x01\x02\x03", 3));
+    for (QMimeData* data : {&standard, &junk}) {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plot.get(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plot.get(), &drop);
+        QVERIFY(!drop.isAccepted());
+    }
+    QCOMPARE(plot->getCurveCount(), 0);
+}
+
+void TestPlot1D::debugMessageSignalsBecomeCurves()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(false));
+    WorkspaceChannel* word = channel(debugWordPath());
+    QVERIFY(word != nullptr);
+    const QStringList names = KWTR_MessageManager::getSignalsFromMessage(KWTR_MSG_NCM_DBG_MOT4_DX);
+    QVERIFY(names.size() >= 3);
+    onNextModal([&names](QWidget* modal) {
+        auto* list = modal->findChild<QListWidget*>();
+        for (int i = 0; i < 3; ++i)
+            list->findItems(names.at(i), Qt::MatchExactly).first()->setSelected(true);
+        list->setCurrentItem(list->findItems(names.at(0), Qt::MatchExactly).first(),
+                             QItemSelectionModel::Select);
+        QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    plot->dropChannels({word});
+    QCOMPARE(plot->getCurveCount(), 3);
+    QSet<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(plot->getPlottedCurveID().at(i), word->getPath());
+        seen.insert(plot->curveSignal(i));
+        QVERIFY(plot->getCurveAtPos(i, 0)->dataSize() > 0);
+    }
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(plot->m_pendingSignal, KWTR_SIG_NONE);
+    // A cancelled dialog adds nothing.
+    onNextModal([](QWidget* modal) {
+        QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+    });
+    plot->dropChannels({word});
+    QCOMPARE(plot->getCurveCount(), 3);
+    // Dropped with another channel, the message channel is left out.
+    plot->dropChannels({word, channel(kSpeedPath)});
+    QCOMPARE(plot->getCurveCount(), 4);
+}
+
+void TestPlot1D::channelsOfOtherDepthRefused()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(false));
+    // A node whose channel the archive lacks has no depth of 1.
+    WorkspaceChannel missing(m_model->getWksRef(), nullptr, kFastDim + QStringLiteral("::missing"));
+    QVERIFY(missing.getDepth() != 1);
+    plot->addChannelsToPlot({&missing, channel(kSpeedPath)});
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>({kSpeedPath}));
+}
+
+void TestPlot1D::filterOfSlotsOnly()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(true));
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    qreal x0 = 0, x1 = 0;
+    QVERIFY(plot->getCurveAtPos(0, 0)->curveData()->getXRange(&x0, &x1));
+    QCOMPARE(x0, double(m_session->lapTriggerMs(1)));
+    // The manager's reset hands tab positions on as slots: nothing changes.
+    plot->setFilterRange(0, 0, 2);
+    plot->setFilterRange(5, 6, 7);
+    plot->setVisualRange(5, 6, 3);
+    QVERIFY(plot->getCurveAtPos(0, 0)->curveData()->getXRange(&x0, &x1));
+    QCOMPARE(x0, double(m_session->lapTriggerMs(1)));
+    // Clearing the filter loads the whole range of laps.
+    plot->setFilterRange(0, 0, 0);
+    QVERIFY(plot->getCurveAtPos(0, 0)->curveData()->getXRange(&x0, &x1));
+    QCOMPARE(x0, double(m_session->lapTriggerMs(0)));
+    QCOMPARE(x1, double(m_session->lapTriggerMs(2)));
+}
+
+void TestPlot1D::zoomPublishesWindowsAndRestartTimes()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(true));
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    plot->selectSourceArchive(2);
+    QSignalSpy windows(plot.get(), &QwtPlotExt::visualRangeChanged);
+    QSignalSpy restarts(plot.get(), &QwtPlotExt::updateRestartTime);
+    QSignalSpy zoomIns(plot.get(), &QwtPlotExt::signalZoomIn);
+    plot->updateTime(m_session->lapTriggerMs(1) + 5000.0, true);
+    plot->zoomIn();
+    QCOMPARE(zoomIns.count(), 1);
+    QCOMPARE(windows.count(), 2);
+    const uint32_t lap0 = m_session->lapTriggerMs(1);
+    const uint32_t ref0 = m_session->lapTriggerMs(0);
+    const uint32_t begin0 = windows.at(0).at(0).toUInt();
+    const uint32_t begin1 = windows.at(1).at(0).toUInt();
+    QCOMPARE(windows.at(0).at(2).toInt(), 0);
+    QCOMPARE(windows.at(1).at(2).toInt(), 1);
+    // Both slots show the same span from their own lap start.
+    QVERIFY2(qAbs(qint64(begin0 - lap0) - qint64(begin1 - ref0)) <= 20,
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(begin0).arg(lap0).arg(begin1).arg(ref0)));
+    QVERIFY(windows.at(0).at(1).toUInt() > begin0);
+    QCOMPARE(restarts.last().at(0).toUInt(), begin0);
+    QCOMPARE(restarts.last().at(1).toUInt(), ref0 + (begin0 - lap0));
+    // A window narrower than a second is refused on the time axis.
+    const QRectF before = plot->getZoomer()->zoomRect();
+    plot->getZoomer()->doZoom(QRectF(before.left(), before.top(), 500.0, before.height()), true);
+    QCOMPARE(plot->getZoomer()->zoomRect(), before);
+    // Back to the base publishes the laps again.
+    plot->zoomDefault();
+    QCOMPARE(Zoomer::lastZoomedRect, plot->getZoomer()->zoomBase());
+}
+
+void TestPlot1D::visualRangeIsNotPublishedBack()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(true));
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    QSignalSpy windows(plot.get(), &QwtPlotExt::visualRangeChanged);
+    const uint32_t lap0 = m_session->lapTriggerMs(1);
+    plot->setVisualRange(lap0 + 2000, lap0 + 6000, 0);
+    QCOMPARE(windows.count(), 0);
+    QCOMPARE(plot->visualBegin(0), lap0 + 2000);
+    const QRectF rect = plot->getZoomer()->zoomRect();
+    QVERIFY(qAbs(rect.left() - 2000.0) <= 20.0);
+    QVERIFY(qAbs(rect.right() - 6000.0) <= 20.0);
+}
+
+void TestPlot1D::referenceTimeLine()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(true));
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    plot->selectSourceArchive(1);
+    const double lap0 = m_session->lapTriggerMs(1);
+    const double ref0 = m_session->lapTriggerMs(0);
+    // Times arrive on the lap's time line and are mapped once.
+    plot->updateTime(lap0 + 3000.0, false);
+    QCOMPARE(plot->getActualTime(), ref0 + 3000.0);
+    // Before the lap's start: clamped to the reference lap, never wrapped.
+    plot->updateTime(0.0, true);
+    QCOMPARE(plot->getActualTime(), ref0);
+    // Back to the lap: the time returns onto the lap's time line.
+    plot->updateTime(lap0 + 4000.0, false);
+    plot->selectSourceArchive(0);
+    QCOMPARE(plot->getActualTime(), lap0 + 4000.0);
+    // A click on the reference goes out on the lap's time line.
+    plot->selectSourceArchive(1);
+    QSignalSpy times(plot.get(), &QwtPlotExt::goToTime);
+    const QRectF rect = plot->getZoomer()->zoomRect();
+    plot->moveTracker(QPointF(rect.left() + 2000.0, 0.0));
+    QCOMPARE(times.count(), 1);
+    QVERIFY(qAbs(times.at(0).at(0).toDouble() - (lap0 + 2000.0)) <= 20.0);
+}
+
+void TestPlot1D::removeFromMenuInCompareMode()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(false));
+    plot->addChannelsToPlot({channel(kSpeedPath), channel(kEnginePath), channel(kLatitudePath)});
+    plot->selectSourceArchive(2);
+    plot->setupContextMenu(QPoint());
+    QMenu* remove = nullptr;
+    for (QMenu* menu : plot->contextMenuObject()->findChildren<QMenu*>())
+        if (menu->title() == QStringLiteral("Remove"))
+            remove = menu;
+    QVERIFY(remove != nullptr);
+    QCOMPARE(remove->actions().size(), 3);
+    remove->actions().at(1)->trigger();
+    QCOMPARE(plot->getCurveCount(), 3); // queued
+    QCoreApplication::processEvents();
+    QCOMPARE(plot->getCurveList(0).size(), 2);
+    QCOMPARE(plot->getCurveList(1).size(), 2);
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>({kSpeedPath, kLatitudePath}));
+    QCOMPARE(plot->getCurveAtPos(1, 0)->getPosition(), 1);
+    QCOMPARE(plot->getCurveAtPos(1, 1)->getPosition(), 1);
+    // With no curve the sub-menu is disabled.
+    plot->removeCurve(kSpeedPath);
+    plot->removeCurve(kLatitudePath);
+    plot->setupContextMenu(QPoint());
+    QVERIFY(!remove->menuAction()->isEnabled());
+}
+
+void TestPlot1D::propertyEditorAppliesChangedRows()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(true));
+    plot->addChannelsToPlot({channel(kSpeedPath), channel(kEnginePath)});
+    plot->selectSourceArchive(2);
+    const QwtPlotCurveExt* engine = plot->getCurveAtPos(1, 0);
+    const double engineMin = engine->minYValue();
+    // Accepted unchanged: nothing changes.
+    onNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
+    plot->showProperty();
+    QVERIFY(engine->isYAutoscale());
+    QCOMPARE(engine->minYValue(), engineMin);
+    // The first row fixed at 0..300: the lap curve and its reference curve.
+    onNextModal([](QWidget* modal) {
+        auto* grid = modal->findChild<QGridLayout*>();
+        qobject_cast<QCheckBox*>(grid->itemAtPosition(1, 3)->widget())->setChecked(false);
+        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 1)->widget())->setValue(0.0);
+        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 2)->widget())->setValue(300.0);
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    plot->showProperty();
+    for (int slot : {0, 1}) {
+        const QwtPlotCurveExt* speed = plot->getCurveAtPos(0, slot);
+        QVERIFY(!speed->isYAutoscale());
+        QCOMPARE(speed->minYValue(), 0.0);
+        QCOMPARE(speed->maxYValue(), 300.0);
+    }
+    QVERIFY(engine->isYAutoscale());
+    QCOMPARE(engine->minYValue(), engineMin);
+}
+
+void TestPlot1D::savedPropertiesRoundTrip()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(false));
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    plot->setTimeBased();
+    plot->setCurveDisplayModeOverlay();
+    const QMap<QString, QVariant> saved = plot->properties();
+    QCOMPARE(saved.keys(), QStringList({"displayMode", "timebase"}));
+    QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    curve->setYAutoscale(false);
+    curve->setYScaleMin(-5.0);
+    curve->setYScaleMax(250.0);
+    const QMap<QString, QVariant> curveSaved = plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE);
+    QCOMPARE(curveSaved.value("yAutoscale").toBool(), false);
+    QCOMPARE(curveSaved.value("yScaleMax").toDouble(), 250.0);
+
+    std::unique_ptr<Plot1D> restored(makePlot(false));
+    QVERIFY(restored->restore(saved));
+    restored->addChannelsToPlot({channel(kSpeedPath)});
+    restored->setChannelInfo(kSpeedPath, curveSaved);
+    QCOMPARE(restored->getTimebase(), QwtPlotExt::XAxisTime);
+    QCOMPARE(restored->getDisplayMode(), QwtPlotExt::DisplayModeOverlay);
+    QCOMPARE(restored->getChannelInfo(kSpeedPath, KWTR_SIG_NONE), curveSaved);
+}
+
+void TestPlot1D::hostileSavedPropertiesRefused_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("timebase unknown") << "timebase" << QVariant(7);
+    QTest::newRow("timebase text") << "timebase" << QVariant("time");
+    QTest::newRow("displayMode negative") << "displayMode" << QVariant(-1);
+    QTest::newRow("yScaleMin NaN") << "yScaleMin" << QVariant(qQNaN());
+    QTest::newRow("yScaleMax infinite") << "yScaleMax" << QVariant(qInf());
+    QTest::newRow("yScaleMin above the maximum") << "yScaleMin" << QVariant(1e9);
+    QTest::newRow("raw not a flag") << "raw" << QVariant("maybe");
+}
+
+void TestPlot1D::hostileSavedPropertiesRefused()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    std::unique_ptr<Plot1D> plot(makePlot(false));
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    curve->setYAutoscale(false);
+    curve->setYScaleMin(0.0);
+    curve->setYScaleMax(100.0);
+    const QMap<QString, QVariant> plotBefore = plot->properties();
+    const QMap<QString, QVariant> curveBefore = plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE);
+    expectMessage(QtWarningMsg, QRegularExpression(QStringLiteral("property refused")));
+    if (key == QLatin1String("timebase") || key == QLatin1String("displayMode")) {
+        QVERIFY(!plot->restore({{key, value}}));
+    } else {
+        QMap<QString, QVariant> info = curveBefore;
+        info.insert(key, value);
+        plot->setChannelInfo(kSpeedPath, info);
+    }
+    QCOMPARE(plot->properties(), plotBefore);
+    QCOMPARE(plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE), curveBefore);
+}
+
+void TestPlot1D::closingTheWorkspaceWithCurves()
+{
+    auto* plot = makePlot(true);
+    plot->addChannelsToPlot({channel(kSpeedPath), channel(kEnginePath)});
+    plot->selectSourceArchive(2);
+    plot->replot();
+    // The workspace closes and its nodes go: their curves go with them, in
+    // both lists, before the nodes are freed (ASan).
+    m_model->closeWorkspace();
+    flushDeferred();
+    QCOMPARE(plot->getCurveCount(), 0);
+    QCOMPARE(plot->getCurveList(1).size(), 0);
+    plot->replot();
+    delete plot;
+}
+
+ORVANE_QTEST_MAIN(TestPlot1D)
+#include "test_plot1d.moc"

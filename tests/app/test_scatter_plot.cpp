@@ -1,0 +1,390 @@
+// The scatter plot over a synthetic session: its plug-in, the x axis taken
+// from the first channel and the one curve from the second, a debug-message
+// signal on x kept across curves, the cross at the cursor and the picked
+// sample's time, the x range and the lap, the property editor, and x
+// channel nodes that go away while plotted or held alone, and the plot
+// restored from a saved layout.
+#include "AppTestSupport.h"
+#include "GadgetTestHost.h"
+#include "ModalDriver.h"
+#include "PlotSessions.h"
+
+#include "AppConstants.h"
+#include "Model/WorkspaceChannel.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/gmlxWorkspaceModelWrapper.h"
+#include "View/Gadget/GadgetPlugins.h"
+#include "View/LayoutManager.h"
+#include "View/PlotWidget/CustomCurveData.h"
+#include "View/PlotWidget/FixedPicker.h"
+#include "View/PlotWidget/PlotGadgets.h"
+#include "View/PlotWidget/PlotPropertyEditor.h"
+#include "View/PlotWidget/ScatterPlot.h"
+#include "View/PlotWidget/ScatterPlotPlugin.h"
+#include "View/PlotWidget/Zoomer.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <cmath>
+#include <memory>
+
+using namespace AppTestSupport;
+
+namespace {
+
+QString wordPath()
+{
+    return kFastDim + QStringLiteral("::NCM_DBG_MOT4_DX_LS");
+}
+
+const CustomCurveData* dataOf(const QwtPlotCurveExt* curve)
+{
+    return curve != nullptr ? dynamic_cast<const CustomCurveData*>(curve->curveData()) : nullptr;
+}
+
+} // namespace
+
+class TestScatterPlot : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pluginMakesThePlot();
+    void xThenYThenNothingMore();
+    void messageSignalOnXStaysWithTheAxis();
+    void crossAtTheCursorAndPickedTime();
+    void xRangeAndLapOfTheCurve();
+    void propertiesApplyToTheCurve();
+    void lostXChannelNode();
+    void savedLayoutRestoresAxisAndCurve();
+    void closingSlotsAndWorkspace();
+
+private:
+    WorkspaceChannel* channel(const QString& path) const
+    {
+        return qobject_cast<WorkspaceChannel*>(m_model->matchPath(path, QModelIndex()));
+    }
+    ScatterPlot* makePlot();
+
+    WorkspaceFolder m_folder;
+    WorkspaceDataModel* m_model = nullptr;
+    std::unique_ptr<SyntheticSession> m_session;
+    std::unique_ptr<GadgetTestHost> m_host;
+};
+
+void TestScatterPlot::initTestCase()
+{
+    Q_INIT_RESOURCE(gmlx_desktop);
+    qRegisterMetaType<uint32_t>("uint32_t");
+    qRegisterMetaType<ScatterPlot*>("ScatterPlot*");
+    QVERIFY(QDir().mkpath(AppConstants::USER_DIR()));
+}
+
+void TestScatterPlot::init()
+{
+    QVERIFY(m_folder.create());
+    m_model = m_folder.model();
+    m_host.reset(new GadgetTestHost);
+    SyntheticSessionOptions options = shortSessionOptions(2);
+    options.debugMessage = "NCM_DBG_MOT4_DX";
+    m_session.reset(new SyntheticSession(options));
+    QVERIFY(openSessionInBothSlots(m_folder, options));
+    QwtPlotExt::dataModel = m_model;
+}
+
+void TestScatterPlot::cleanup()
+{
+    QwtPlotExt::dataModel = nullptr;
+    m_host.reset();
+    flushDeferred();
+    m_folder.destroy();
+    m_model = nullptr;
+}
+
+ScatterPlot* TestScatterPlot::makePlot()
+{
+    auto* plot = new ScatterPlot(QStringLiteral("Scatter"), m_host.get());
+    plot->resize(700, 500);
+    m_host->resize(700, 500);
+    m_host->show();
+    plot->show();
+    plot->archiveStatusUpdate(true, 0, QStringLiteral("run1"));
+    plot->archiveStatusUpdate(true, 1, QStringLiteral("run1"));
+    return plot;
+}
+
+void TestScatterPlot::pluginMakesThePlot()
+{
+    ScatterPlotPlugin plugin(nullptr);
+    QCOMPARE(plugin.className(), QString::fromLatin1(ScatterPlot::staticMetaObject.className()));
+    QCOMPARE(plugin.className(), QStringLiteral("ScatterPlot"));
+    QCOMPARE(plugin.name(), QStringLiteral("Scatter Plot"));
+    QCOMPARE(plugin.toolTip(), QStringLiteral("New Scatter Plot"));
+    QVERIFY(!plugin.icon().pixmap(63, 78).isNull());
+    QSignalSpy created(&plugin, &ScatterPlotPlugin::signalPlotCreation);
+    QSignalSpy deleted(&plugin, &ScatterPlotPlugin::signalPlotDeletion);
+    QWidget* gadget = plugin.createGadget(QStringLiteral("S"), m_host.get());
+    QCOMPARE(QByteArray(gadget->metaObject()->className()), QByteArray("ScatterPlot"));
+    QVERIFY(qobject_cast<AbstractGadget*>(gadget) != nullptr);
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(static_cast<ScatterPlot*>(gadget)->getCurveStyle(), QwtPlotCurve::Dots);
+    // The layout manager reaches these by name.
+    for (const char* slot : {"retranslateUi()", "selectSourceArchive(int)", "removeCurve(QString)"})
+        QVERIFY2(gadget->metaObject()->indexOfMethod(slot) >= 0, slot);
+    delete gadget;
+    QCOMPARE(deleted.count(), 1);
+}
+
+void TestScatterPlot::xThenYThenNothingMore()
+{
+    std::unique_ptr<ScatterPlot> plot(makePlot());
+    plot->addChannelsToPlot({channel(kLatitudePath)});
+    QCOMPARE(plot->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Latitude"));
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>{kLatitudePath});
+    QCOMPARE(plot->getCurveCount(), 0);
+
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    QCOMPARE(plot->getCurveCount(), 1);
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>({kLatitudePath, kSpeedPath}));
+    const CustomCurveData* data = dataOf(plot->getCurveAtPos(0, 0));
+    QVERIFY(data != nullptr);
+    QVERIFY(data->size() > 0);
+
+    // A third channel is not taken.
+    plot->addChannelsToPlot({channel(kEnginePath)});
+    QCOMPARE(plot->getCurveCount(), 1);
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>({kLatitudePath, kSpeedPath}));
+
+    // Visible ranges of other plots leave the curve alone.
+    const size_t before = data->size();
+    plot->setVisualRange(m_session->lapTriggerMs(1), m_session->lapTriggerMs(1) + 1000, 0);
+    QCOMPARE(data->size(), before);
+
+    // Removing the curve by id keeps the x axis; unloading it empties the plot.
+    plot->removeCurve(kSpeedPath);
+    QCOMPARE(plot->getCurveCount(), 0);
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>{kLatitudePath});
+    plot->unloadXAxisChannel();
+    QVERIFY(plot->getPlottedCurveID().isEmpty());
+    QCOMPARE(plot->axisTitle(QwtPlot::xBottom).text(), QString());
+}
+
+void TestScatterPlot::messageSignalOnXStaysWithTheAxis()
+{
+    std::unique_ptr<ScatterPlot> plot(makePlot());
+    const KWTR_Signal signal = KWTR_MessageManager::getSignalFromString(
+        KWTR_MessageManager::getSignalsFromMessage(KWTR_MSG_NCM_DBG_MOT4_DX).first());
+    plot->setNextChannelSignal(KWTR_MSG_NCM_DBG_MOT4_DX, signal);
+    plot->addChannelsToPlot({channel(wordPath())});
+    // The message channel has no description: "::" and the signal's name.
+    QCOMPARE(plot->axisTitle(QwtPlot::xBottom).text(),
+             QStringLiteral("::") + KWTR_MessageManager::signalToString(signal));
+    QCOMPARE(plot->xSignal(), signal);
+    QCOMPARE(plot->curveSignal(0), signal);
+
+    plot->addChannelsToPlot({channel(kEnginePath)});
+    QCOMPARE(plot->getCurveCount(), 1);
+    QCOMPARE(dataOf(plot->getCurveAtPos(0, 0))->getSignal_onX(), signal);
+    QCOMPARE(plot->xSignal(), KWTR_SIG_NONE);
+    QCOMPARE(plot->curveSignal(0), signal); // saved with the x channel
+    QCOMPARE(plot->curveSignal(1), KWTR_SIG_NONE);
+
+    // The curve removed from its menu: the axis keeps its signal for the next.
+    QMetaObject::invokeMethod(plot.get(), "removeCurve", Q_ARG(QObject*, plot->getCurveAtPos(0, 0)));
+    QCOMPARE(plot->getCurveCount(), 0);
+    QCOMPARE(plot->xSignal(), signal);
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    QCOMPARE(dataOf(plot->getCurveAtPos(0, 0))->getSignal_onX(), signal);
+}
+
+void TestScatterPlot::crossAtTheCursorAndPickedTime()
+{
+    std::unique_ptr<ScatterPlot> plot(makePlot());
+    plot->addChannelsToPlot({channel(kLatitudePath)});
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    plot->replot();
+    QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    const CustomCurveData* data = dataOf(curve);
+    QVERIFY(plot->picker()->isEnabled());
+
+    // The cross sits on the curve's point at the time.
+    const double t = data->getTimeAtIndex(40);
+    plot->updateTime(t, false);
+    const QPointF value = data->getPointAtTime(t);
+    const QPointF cross = plot->picker()->value();
+    QCOMPARE(cross.x(), plot->invTransform(QwtPlot::xBottom, int(curve->getXMap().transform(value.x()))));
+    QCOMPARE(cross.y(), plot->invTransform(QwtPlot::yLeft, int(curve->getYMap().transform(value.y()))));
+
+    // A time before 0 moves nothing.
+    plot->updateTime(-5.0, true);
+    QCOMPARE(plot->getActualTime(), t);
+
+    // Picking next to sample 70 moves the application to its time, once.
+    QSignalSpy goTo(plot.get(), &QwtPlotExt::goToTime);
+    QSignalSpy video(plot.get(), &QwtPlotExt::syncVideoWidget);
+    const QPointF sample = data->sample(70);
+    const QPointF pick(plot->invTransform(QwtPlot::xBottom, int(curve->getXMap().transform(sample.x()))),
+                       plot->invTransform(QwtPlot::yLeft, int(curve->getYMap().transform(sample.y()))));
+    plot->moveTracker(pick);
+    QCOMPARE(goTo.count(), 1);
+    const double picked = goTo.first().first().toDouble();
+    QCOMPARE(video.count(), 1);
+    QCOMPARE(plot->getActualTime(), picked);
+    // The nearest sample on screen: sample 70 or one drawn on the same pixel.
+    QVERIFY(std::abs(picked - data->getTimeAtIndex(70)) <= 5 * 200.0);
+    plot->moveTracker(pick);
+    QCOMPARE(goTo.count(), 1);
+}
+
+void TestScatterPlot::xRangeAndLapOfTheCurve()
+{
+    std::unique_ptr<ScatterPlot> plot(makePlot());
+    plot->updateXAxisRange();
+    QCOMPARE(plot->zoomer()->zoomBase().left(), 0.0);
+    QVERIFY(plot->zoomer()->zoomBase().width() >= 0.0);
+    plot->addChannelsToPlot({channel(kLatitudePath)});
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    qreal lo = 0, hi = 0;
+    QVERIFY(dataOf(plot->getCurveAtPos(0, 0))->getXRange(&lo, &hi));
+    QVERIFY(hi > lo);
+    const QRectF base = plot->zoomer()->zoomBase();
+    QCOMPARE(base.left(), lo);
+    QCOMPARE(base.width(), hi - lo);
+    QCOMPARE(base.height(), 1000.0);
+
+    // A lap selected in the shown slot reloads the curve over the lap.
+    plot->setFilterRange(m_session->lapTriggerMs(1), m_session->lapTriggerMs(2), 0);
+    const CustomCurveData* data = dataOf(plot->getCurveAtPos(0, 0));
+    QCOMPARE(data->getTimeAtIndex(0), double(m_session->lapTriggerMs(1)));
+    QVERIFY(data->getTimeAtIndex(int(data->size()) - 1) <= double(m_session->lapTriggerMs(2)));
+    // A layout tab's index is no slot: nothing changes.
+    plot->setFilterRange(m_session->lapTriggerMs(0), m_session->lapTriggerMs(1), 2);
+    QCOMPARE(data->getTimeAtIndex(0), double(m_session->lapTriggerMs(1)));
+}
+
+void TestScatterPlot::propertiesApplyToTheCurve()
+{
+    std::unique_ptr<ScatterPlot> plot(makePlot());
+    plot->addChannelsToPlot({channel(kLatitudePath)});
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    QVERIFY(curve->isYAutoscale());
+    // The curve's row: its description and the y range its data reports.
+    QString label;
+    double shownMin = 0.0;
+    double shownMax = 0.0;
+    int rows = 0;
+    onNextModal([&](QWidget* modal) {
+        auto* editor = qobject_cast<PlotPropertyEditor*>(modal);
+        auto* grid = editor->findChild<QGridLayout*>();
+        rows = grid->rowCount();
+        label = qobject_cast<QLabel*>(grid->itemAtPosition(1, 0)->widget())->text();
+        auto* minBox = qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 1)->widget());
+        auto* maxBox = qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 2)->widget());
+        shownMin = minBox->value();
+        shownMax = maxBox->value();
+        qobject_cast<QCheckBox*>(grid->itemAtPosition(1, 3)->widget())->setChecked(false);
+        minBox->setValue(10.0);
+        maxBox->setValue(90.0);
+        editor->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QMetaObject::invokeMethod(plot.get(), "showProperty");
+    QCOMPARE(rows, 2);
+    QCOMPARE(label, QStringLiteral("Speed"));
+    QVERIFY(std::fabs(shownMin - curve->getMinYvalue()) < 1e-6);
+    QVERIFY(std::fabs(shownMax - curve->getMaxYvalue()) < 1e-6);
+    QVERIFY(!curve->isYAutoscale());
+    QCOMPARE(curve->yScaleMin(), 10.0);
+    QCOMPARE(curve->yScaleMax(), 90.0);
+    QVERIFY(!curve->isYAutofit());
+}
+
+void TestScatterPlot::lostXChannelNode()
+{
+    std::unique_ptr<ScatterPlot> plot(makePlot());
+    // Held alone: the plot forgets it.
+    auto node = std::make_unique<GMLXChannel>(m_model->getWksRef(), nullptr, kLatitudePath);
+    plot->addChannelsToPlot({node.get()});
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>{kLatitudePath});
+    node.reset();
+    QVERIFY(plot->getPlottedCurveID().isEmpty());
+    QCOMPARE(plot->axisTitle(QwtPlot::xBottom).text(), QString());
+
+    // With a curve: the curve goes at once, with the axis.
+    node = std::make_unique<GMLXChannel>(m_model->getWksRef(), nullptr, kLatitudePath);
+    plot->addChannelsToPlot({node.get()});
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    QCOMPARE(plot->getCurveCount(), 1);
+    node.reset();
+    QCOMPARE(plot->getCurveCount(), 0);
+    QVERIFY(plot->getPlottedCurveID().isEmpty());
+    plot->updateTime(1000.0, true);
+    plot->replot();
+}
+
+void TestScatterPlot::savedLayoutRestoresAxisAndCurve()
+{
+    registerPlotGadgets();
+    const KWTR_Signal signal = KWTR_MessageManager::getSignalFromString(
+        KWTR_MessageManager::getSignalsFromMessage(KWTR_MSG_NCM_DBG_MOT4_DX).at(1));
+    {
+        LayoutManager manager(m_model, nullptr);
+        auto* plot = dynamic_cast<ScatterPlot*>(
+            manager.newGadget(QStringLiteral("ScatterPlot"), QStringLiteral("S"), true));
+        QVERIFY(plot != nullptr);
+        plot->setNextChannelSignal(KWTR_MSG_NCM_DBG_MOT4_DX, signal);
+        plot->addChannelsToPlot({channel(wordPath())});
+        plot->addChannelsToPlot({channel(kEnginePath)});
+        QCOMPARE(plot->getCurveCount(), 1);
+        bool ok = false;
+        manager.autoSaveLayout(&ok, nullptr, true);
+        QVERIFY(ok);
+        QVERIFY(m_model->closeWorkspace());
+        flushDeferred();
+    }
+    LayoutManager manager(m_model, nullptr);
+    QCOMPARE(m_model->openWorkspace(m_folder.path(QStringLiteral("1.wks"))), 0);
+    flushDeferred();
+    const QList<QMdiSubWindow*> windows = manager.layoutAt(0)->subWindowList();
+    QCOMPARE(windows.size(), 1);
+    auto* plot = qobject_cast<ScatterPlot*>(windows.first()->widget());
+    QVERIFY(plot != nullptr);
+    // The first saved channel is the x axis again, with its signal.
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>({wordPath(), kEnginePath}));
+    QCOMPARE(plot->curveSignal(0), signal);
+    QCOMPARE(dataOf(plot->getCurveAtPos(0, 0))->getSignal_onX(), signal);
+    for (const char* kind : {"Plot1D", "ScatterPlot", "DiffTimePlot"})
+        GadgetPlugins::unregisterFactory(QLatin1String(kind));
+}
+
+void TestScatterPlot::closingSlotsAndWorkspace()
+{
+    std::unique_ptr<ScatterPlot> alone(makePlot());
+    std::unique_ptr<ScatterPlot> plotted(makePlot());
+    alone->addChannelsToPlot({channel(kLatitudePath)});
+    plotted->addChannelsToPlot({channel(kLatitudePath)});
+    plotted->addChannelsToPlot({channel(kSpeedPath)});
+    QVERIFY(m_model->closeArchive(1, true));
+    QVERIFY(m_model->closeArchive(0, true));
+    plotted->replot();
+    QVERIFY(m_model->closeWorkspace());
+    flushDeferred();
+    QVERIFY(alone->getPlottedCurveID().isEmpty());
+    QCOMPARE(plotted->getCurveCount(), 0);
+    alone->replot();
+    plotted->replot();
+}
+
+ORVANE_QTEST_MAIN(TestScatterPlot)
+#include "test_scatter_plot.moc"
