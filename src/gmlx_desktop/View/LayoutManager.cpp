@@ -897,11 +897,20 @@ void LayoutManager::registerGadget(const QString& className, AbstractGadget* gad
     // The time plots tell the playback bar where playback restarts and
     // whether they are zoomed in.
     if (object->inherits("Plot1D") && m_playbackControl != nullptr) {
-        connect(object, SIGNAL(updateRestartTime(uint32_t, uint32_t)), m_playbackControl,
-                SLOT(handleRestartTimeChange(uint32_t, uint32_t)));
-        connect(object, SIGNAL(signalPlaybackStop()), m_playbackControl, SLOT(onVisualRangeEnd()));
-        connect(object, SIGNAL(signalZoomIn()), m_playbackControl, SLOT(handleZoomIn()));
-        connect(object, SIGNAL(signalZoomDefault()), m_playbackControl, SLOT(handleZoomDefault()));
+        // By name, as the plots live in a library above this one; a kind
+        // that only shares the class name lacks the signals and is skipped.
+        const char* const wiring[][2] = {
+            {SIGNAL(updateRestartTime(uint32_t, uint32_t)),
+             SLOT(handleRestartTimeChange(uint32_t, uint32_t))},
+            {SIGNAL(signalPlaybackStop()), SLOT(onVisualRangeEnd())},
+            {SIGNAL(signalZoomIn()), SLOT(handleZoomIn())},
+            {SIGNAL(signalZoomDefault()), SLOT(handleZoomDefault())},
+        };
+        for (const auto& pair : wiring) {
+            const QByteArray signature = QMetaObject::normalizedSignature(pair[0] + 1);
+            if (object->metaObject()->indexOfSignal(signature.constData()) >= 0)
+                connect(object, pair[0], m_playbackControl, pair[1]);
+        }
     }
     connect(object, &QObject::destroyed, &m_gadgetWatch, [this, className, gadget] {
         auto it = m_gadgets.find(className);
