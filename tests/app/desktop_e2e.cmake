@@ -42,10 +42,12 @@ if(found EQUAL -1)
 endif()
 
 # Warnings the program writes by design: the family of each compiled-in font
-# it registers; and the platform's note on a missing XDG_RUNTIME_DIR, which
-# comes before any code of ours runs.
+# it registers; each gadget action, whenever the layout manager sets the video
+# actions; and the platform's note on a missing XDG_RUNTIME_DIR, which comes
+# before any code of ours runs.
 set(allowed
   "^warning: (DejaVu Sans( Condensed| Mono)?|Carlito)$"
+  "^warning: QAction\\(0x[0-9a-f]+ "
   "^warning: QStandardPaths: XDG_RUNTIME_DIR not set")
 string(REPLACE "\n" ";" lines "${err}")
 foreach(line IN LISTS lines)

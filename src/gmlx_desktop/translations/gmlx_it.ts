@@ -1559,4 +1559,26 @@ Continuare?</translation>
         <translation>Workspace successivo</translation>
     </message>
 </context>
+<context>
+    <name>VideoPlugin</name>
+    <message>
+        <source>Video player</source>
+        <translation>Lettore video</translation>
+    </message>
+    <message>
+        <source>Create a new Video player widget</source>
+        <translation>Crea un nuovo lettore video</translation>
+    </message>
+</context>
+<context>
+    <name>VideoWidget</name>
+    <message>
+        <source>Video player error</source>
+        <translation>Errore del lettore video</translation>
+    </message>
+    <message>
+        <source>The video player cannot be started: the application&apos;s port is in use (%1).</source>
+        <translation>Il lettore video non può essere avviato: la porta dell&apos;applicazione è in uso (%1).</translation>
+    </message>
+</context>
 </TS>
