@@ -1581,4 +1581,27 @@ Continuare?</translation>
         <translation>Il lettore video non può essere avviato: la porta dell&apos;applicazione è in uso (%1).</translation>
     </message>
 </context>
+<context>
+    <name>VideoOverlayTopBar</name>
+    <message>
+        <source>Sun</source>
+        <translation>Sole</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Nuvoloso</translation>
+    </message>
+    <message>
+        <source>Rain</source>
+        <translation>Pioggia</translation>
+    </message>
+    <message>
+        <source>Heavy rain</source>
+        <translation>Pioggia forte</translation>
+    </message>
+    <message>
+        <source>Snow</source>
+        <translation>Neve</translation>
+    </message>
+</context>
 </TS>
