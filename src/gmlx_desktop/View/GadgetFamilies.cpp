@@ -3,6 +3,7 @@
 #include "View/MapWidget/MapGadgets.h"
 #include "View/PlotWidget/PlotGadgets.h"
 #include "View/TrackWidget/TrackGadgets.h"
+#include "View/VideoWidget/VideoGadgets.h"
 #include "View/Widget/InstrumentPlugins.h"
 
 // One include and one call per gadget family, in menu order.
@@ -13,4 +14,5 @@ void registerGadgetFamilies()
     registerMapGadgets();
     registerTrackGadgets();
     registerInstrumentGadgets();
+    registerVideoGadgets();
 }

@@ -1307,10 +1307,7 @@ void LayoutManager::archiveStatusChange(bool status, int archiveIndex)
 QString LayoutManager::videoFilePath() const
 {
     const QString name = m_model->getArchiveName(0);
-    if (name.isEmpty())
-        return QString();
-    const QFileInfo archive(name);
-    return archive.dir().absoluteFilePath(archive.baseName() + QStringLiteral(".mp4"));
+    return name.isEmpty() ? QString() : VideoGadget::videoFileFor(name);
 }
 
 void LayoutManager::updateVideoWidgetEnableStatus(bool enable, bool close)

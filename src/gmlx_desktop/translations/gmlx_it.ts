@@ -2220,4 +2220,49 @@ Continuare?</translation>
         <translation>Nuovo grafico Delta</translation>
     </message>
 </context>
+<context>
+    <name>VideoPlugin</name>
+    <message>
+        <source>Video player</source>
+        <translation>Lettore video</translation>
+    </message>
+    <message>
+        <source>Create a new Video player widget</source>
+        <translation>Crea un nuovo lettore video</translation>
+    </message>
+</context>
+<context>
+    <name>VideoWidget</name>
+    <message>
+        <source>Video player error</source>
+        <translation>Errore del lettore video</translation>
+    </message>
+    <message>
+        <source>The video player cannot be started: the application&apos;s port is in use (%1).</source>
+        <translation>Il lettore video non può essere avviato: la porta dell&apos;applicazione è in uso (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>VideoOverlayTopBar</name>
+    <message>
+        <source>Sun</source>
+        <translation>Sole</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Nuvoloso</translation>
+    </message>
+    <message>
+        <source>Rain</source>
+        <translation>Pioggia</translation>
+    </message>
+    <message>
+        <source>Heavy rain</source>
+        <translation>Pioggia forte</translation>
+    </message>
+    <message>
+        <source>Snow</source>
+        <translation>Neve</translation>
+    </message>
+</context>
 </TS>

@@ -7,11 +7,22 @@
 
 #include "View/Gadget/Gadget.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 class VideoGadget : public Gadget {
     Q_OBJECT
 
 public:
     using Gadget::Gadget;
+
+    // The session video of an archive: in its folder, named after the file
+    // name up to the first dot, with ".mp4".
+    static QString videoFileFor(const QString& archiveFile)
+    {
+        const QFileInfo archive(archiveFile);
+        return archive.dir().absoluteFilePath(archive.baseName() + QStringLiteral(".mp4"));
+    }
 
 signals:
     // The player passed the end of the visible range and was stopped.

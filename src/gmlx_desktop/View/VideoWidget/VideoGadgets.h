@@ -1,0 +1,34 @@
+// The video gadgets' plug-ins and their registration with the gadget
+// registry.
+#ifndef GMLX_VIDEO_GADGETS_H
+#define GMLX_VIDEO_GADGETS_H
+
+#include "View/Gadget/CustomGadgetInterface.h"
+
+#include <QObject>
+
+class VideoGadget;
+class VideoWidget;
+
+// "Video player": makes VideoWidget.
+class VideoPlugin : public QObject, public CustomGadgetInterface {
+    Q_OBJECT
+    Q_INTERFACES(CustomGadgetInterface)
+
+public:
+    explicit VideoPlugin(QObject* parent = nullptr);
+
+    QString name() const override;
+    QString className() const override;
+    QIcon icon() const override;
+    QString toolTip() const override;
+    QWidget* createGadget(const QString& name, QWidget* parent) override;
+
+signals:
+    void signalVideoWidgetCreation(VideoWidget* gadget);
+    void signalVideoWidgetDeletion(VideoGadget* gadget);
+};
+
+void registerVideoGadgets();
+
+#endif

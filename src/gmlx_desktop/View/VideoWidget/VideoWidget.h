@@ -1,0 +1,115 @@
+// The session video gadget: a hidden widget that starts its own player
+// program, drives it through a player controller and keeps the video and the
+// layouts' time cursor in step. While it exists the player's position reports
+// are the layouts' clock.
+#ifndef GMLX_VIDEO_WIDGET_H
+#define GMLX_VIDEO_WIDGET_H
+
+#include "View/Gadget/VideoGadget.h"
+
+#include <QMediaPlayer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class LayoutManager;
+class QTimer;
+class RemoteMediaObjectWrapper;
+
+class VideoWidget : public VideoGadget {
+    Q_OBJECT
+
+public:
+    // The wait before the media goes out, so that a player started moments
+    // before has bound its port.
+    static constexpr int kLoadDelayMs = 1500;
+
+    // A gadget without controller and player.
+    Q_INVOKABLE explicit VideoWidget(QWidget* parent = nullptr);
+    // With a name: starts the player titled with it.
+    Q_INVOKABLE explicit VideoWidget(const QString& name, QWidget* parent = nullptr);
+    ~VideoWidget() override;
+
+    // Never shown: the player's window shows the video. The layout area
+    // shows every gadget it takes, this one too.
+    void setVisible(bool) override { QWidget::setVisible(false); }
+
+    QStringList getDefaultChannelPaths() const override { return {}; }
+    QMap<QString, QVariant> getChannelInfo(const QString&, KWTR_Signal) const override { return {}; }
+    void setChannelInfo(const QString&, const QMap<QString, QVariant>&) override {}
+
+signals:
+    void goToTime(double time);
+    void syncVideoWidget(double time);
+    void visualRangeChanged(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
+
+public slots:
+    void archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName) override;
+    void selectSourceArchive(int) override {}
+    // Loads the video into the player once kLoadDelayMs have passed, leaving
+    // it paused at the gadget's time; a later call replaces a pending one.
+    virtual void loadFile(const QString& file);
+    void addChannelsToPlot(const QList<WorkspaceChannel*>&) override {}
+    // Seeks the player only for a time at the visible range's begin.
+    void updateTime(double time, bool forceUpdate) override;
+    void updateTime(double time) { updateTime(time, false); }
+    virtual void close();
+    void slotRefLapChanged(int, int, int) override {}
+    void refLapLoaded(bool) override {}
+    void setDisplayTime(int) override {}
+    virtual void setDisplayRefTime(int) {}
+    void setLap(int) override {}
+
+    void onSyncVideoWidget(double time) override;
+    void start() override;
+    void stop() override;
+    void reset(double time) override;
+    void stopPlayer();
+    void SetCurrentTime(double time) override;
+    void setOffset(qlonglong offset) override;
+    void closeFile();
+    void rebuild();
+    void vlcTick(float) {}
+
+protected slots:
+    void setFilterRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex) override;
+    void setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex) override;
+    void tick(qlonglong time);
+    void statusHandler(QMediaPlayer::State state);
+
+protected:
+    // Creates the controller and starts the player with `arguments`. When
+    // the application's port is taken, shows why and leaves the gadget
+    // without controller and player.
+    void startPlayer(const QStringList& arguments);
+
+    void contextMenuEvent(QContextMenuEvent*) override {}
+    void arrangeWidgets() override {}
+    void unloadVisualizedData() override {}
+
+    RemoteMediaObjectWrapper* m_player = nullptr;
+    LayoutManager* m_layoutManager = nullptr;
+    // The time last taken or given, ms; -1 until the first arrives. Hides
+    // the base's fractional time: the video works in whole milliseconds.
+    qint64 m_currentTime = -1;
+    // Layout time = video position + offset.
+    qint64 m_offset = 0;
+    // Per archive slot.
+    quint64 m_filterBegin[2] = {0, 0};
+    quint64 m_filterEnd[2] = {0, 0};
+    quint64 m_visualBegin[2] = {0, 0};
+    quint64 m_visualEnd[2] = {0, 0};
+    // The first report past the visible range after a range change passes.
+    bool m_skipFirstOverrun = false;
+    // Until the controller reports a state, a report of 0 is ignored.
+    bool m_playerStateSeen = false;
+
+private:
+    void sendMedia();
+
+    QTimer* m_loadTimer = nullptr;
+    QString m_pendingFile;
+};
+
+#endif
