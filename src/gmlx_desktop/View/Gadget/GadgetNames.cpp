@@ -5,9 +5,8 @@
 
 namespace {
 
-const QString kOverlayDiffPlotTitle = QStringLiteral("__Brumo__");
 // Sub-windows the layout code makes for itself.
-const QStringList kInternalSubWindowTitles = {QStringLiteral("__Brumo2"), kOverlayDiffPlotTitle};
+const QStringList kInternalSubWindowTitles = {QStringLiteral("__Brumo2"), QStringLiteral("__Brumo__")};
 
 } // namespace
 
@@ -37,11 +36,6 @@ QString pathSeparatorMessage()
 bool isInternalSubWindowTitle(const QString& title)
 {
     return kInternalSubWindowTitles.contains(title);
-}
-
-QString overlayDiffPlotTitle()
-{
-    return kOverlayDiffPlotTitle;
 }
 
 } // namespace GadgetNames
