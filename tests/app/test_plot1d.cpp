@@ -73,6 +73,11 @@ void rowsAndColumnsOf(const QImage& image, const QColor& colour, QList<int>* row
             }
 }
 
+QPolygonF polyline(std::initializer_list<QPointF> points)
+{
+    return QPolygonF(QVector<QPointF>(points));
+}
+
 } // namespace
 
 class TestPlot1D : public QObject {
@@ -92,6 +97,8 @@ private slots:
     void savedLayoutRestoresThePlot();
     void curvesOfBothSlotsAndColours();
     void stripsAndCursorOnScreen();
+    void columnExtremes_data();
+    void columnExtremes();
     void denseCurvesDrawnThroughColumnExtremes();
     void hostileDropsAreIgnored();
     void debugMessageSignalsBecomeCurves();
@@ -403,6 +410,37 @@ void TestPlot1D::stripsAndCursorOnScreen()
             plot->getCurveAtPos(0, 0)->getXMap().transform(cursor) - plot->canvasMap(QwtPlot::xBottom).p1();
         QVERIFY(qAbs(column - plot->canvasMap(QwtPlot::xBottom).p1() - expected) <= 1.0);
     }
+}
+
+void TestPlot1D::columnExtremes_data()
+{
+    // One unit of x per pixel column: column = x rounded.
+    QTest::addColumn<QPolygonF>("samples");
+    QTest::addColumn<QPolygonF>("expected");
+    QTest::newRow("single sample") << polyline({{3, 3}}) << polyline({{3, 3}});
+    QTest::newRow("high before low") << polyline({{0.1, 1}, {0.2, 5}, {0.3, -2}, {0.35, 0}, {0.4, 3}})
+                                     << polyline({{0.1, 1}, {0.2, 5}, {0.3, -2}, {0.4, 3}});
+    QTest::newRow("extremes at the ends")
+        << polyline({{0, 0}, {0.1, 1}, {0.2, 2}}) << polyline({{0, 0}, {0.2, 2}});
+    QTest::newRow("two columns") << polyline({{0, 1}, {0.1, 3}, {0.2, 2}, {1, 5}, {1.1, 4}, {1.2, 4.5}})
+                                 << polyline({{0, 1}, {0.1, 3}, {0.2, 2}, {1, 5}, {1.1, 4}, {1.2, 4.5}});
+    QTest::newRow("column left and entered again")
+        << polyline({{0, 1}, {0.1, 9}, {1, 2}, {0.2, 3}, {0.3, 0}, {0.4, 1}})
+        << polyline({{0, 1}, {0.1, 9}, {1, 2}, {0.2, 3}, {0.3, 0}, {0.4, 1}});
+    QTest::newRow("far outside the canvas")
+        << polyline({{5, 0}, {1e12, 1}, {2e12, 7}, {3e12, -1}, {4e12, 4}, {5e12, 3}})
+        << polyline({{5, 0}, {1e12, 1}, {2e12, 7}, {3e12, -1}, {5e12, 3}});
+}
+
+void TestPlot1D::columnExtremes()
+{
+    QFETCH(QPolygonF, samples);
+    QFETCH(QPolygonF, expected);
+    QwtScaleMap xMap;
+    xMap.setScaleInterval(0.0, 10.0);
+    xMap.setPaintInterval(0.0, 10.0);
+    const QwtPointSeriesData data(samples);
+    QCOMPARE(QPolygonF(QwtPlotCurveExt::columnExtremes(data, 0, samples.size() - 1, xMap)), expected);
 }
 
 void TestPlot1D::denseCurvesDrawnThroughColumnExtremes()

@@ -223,13 +223,16 @@ QVector<QPointF> QwtPlotCurveExt::columnExtremes(const QwtSeriesData<QPointF>& d
         if (lastAt != firstAt)
             out.append(last);
     };
+    // Far outside the canvas all points share a column on each side: their
+    // segments never cross it.
+    auto columnOf = [&xMap](const QPointF& p) { return qRound(qBound(-1e9, xMap.transform(p.x()), 1e9)); };
     QPointF first = data.sample(size_t(from));
     QPointF low = first, high = first, last = first;
     int firstAt = from, lowAt = from, highAt = from, lastAt = from;
-    int column = qRound(xMap.transform(first.x()));
+    int column = columnOf(first);
     for (int i = from + 1; i <= to; ++i) {
         const QPointF p = data.sample(size_t(i));
-        const int c = qRound(xMap.transform(p.x()));
+        const int c = columnOf(p);
         if (c != column) {
             flush(firstAt, first, lowAt, low, highAt, high, lastAt, last);
             column = c;
