@@ -2,10 +2,10 @@
 // session at 100 Hz (4 curves x 360,000 samples, full view, 1600x900,
 // offscreen), against a bare QwtPlot of 4 plain QwtPlotCurves over
 // QVector<QPointF> of the same samples drawn at the same size and intervals:
-// a full replot, 20 percentage zooms and 50 scroll steps across the hour
-// (request to end of paint), and a playback tick (updateTime with legends)
-// on 10 curves. Medians of interleaved repetitions; the ratios are what to
-// read.
+// a full replot, the full view after a zoom, 20 percentage zooms and 50
+// scroll steps across the hour (request to end of paint), and a playback
+// tick (updateTime with legends) on 10 curves. Medians of interleaved
+// repetitions; the ratios are what to read.
 #include "AppConstants.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
@@ -119,6 +119,24 @@ int main(int argc, char** argv)
             peer.grab();
         }));
     }
+    // Back to the full view from a zoom: the view's points are worked out
+    // again before the paint.
+    std::vector<double> back, backPeer;
+    for (int r = 0; r < 11; ++r) {
+        plot.getZoomer()->zoomOfPercentual(0.5);
+        plot.grab();
+        back.push_back(timeMs([&] {
+            plot.zoomDefault();
+            plot.grab();
+        }));
+        peer.setAxisScale(QwtPlot::xBottom, start, start + base.width() / 2.0);
+        peer.replot();
+        backPeer.push_back(timeMs([&] {
+            peer.setAxisScale(QwtPlot::xBottom, start, start + base.width());
+            peer.replot();
+            peer.grab();
+        }));
+    }
     // Zoom and scroll steps across the hour.
     std::vector<double> steps, stepsPeer;
     for (int i = 0; i < 20; ++i) {
@@ -163,6 +181,8 @@ int main(int argc, char** argv)
     std::printf("bench_plots: %zu samples per curve\n", samples);
     std::printf("replot, 4 curves, full view: Plot1D %.2f ms, plain QwtPlot %.2f ms, ratio %.2f\n",
                 median(full), median(fullPeer), median(full) / median(fullPeer));
+    std::printf("full view after a zoom, 4 curves: Plot1D %.2f ms, plain QwtPlot %.2f ms, ratio %.2f\n",
+                median(back), median(backPeer), median(back) / median(backPeer));
     std::printf("zoom and scroll steps (70): Plot1D median %.2f ms, plain QwtPlot %.2f ms, ratio %.2f\n",
                 median(steps), median(stepsPeer), median(steps) / median(stepsPeer));
     std::printf("playback tick, 10 curves: median %.3f ms\n", median(ticks));

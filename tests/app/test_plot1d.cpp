@@ -34,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -41,6 +42,7 @@
 #include <qwt_legend_label.h>
 #include <qwt_plot_canvas.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace AppTestSupport;
@@ -71,6 +73,11 @@ void rowsAndColumnsOf(const QImage& image, const QColor& colour, QList<int>* row
             }
 }
 
+QPolygonF polyline(std::initializer_list<QPointF> points)
+{
+    return QPolygonF(QVector<QPointF>(points));
+}
+
 } // namespace
 
 class TestPlot1D : public QObject {
@@ -90,6 +97,9 @@ private slots:
     void savedLayoutRestoresThePlot();
     void curvesOfBothSlotsAndColours();
     void stripsAndCursorOnScreen();
+    void columnExtremes_data();
+    void columnExtremes();
+    void denseCurvesDrawnThroughColumnExtremes();
     void hostileDropsAreIgnored();
     void debugMessageSignalsBecomeCurves();
     void channelsOfOtherDepthRefused();
@@ -399,6 +409,115 @@ void TestPlot1D::stripsAndCursorOnScreen()
         const double expected =
             plot->getCurveAtPos(0, 0)->getXMap().transform(cursor) - plot->canvasMap(QwtPlot::xBottom).p1();
         QVERIFY(qAbs(column - plot->canvasMap(QwtPlot::xBottom).p1() - expected) <= 1.0);
+    }
+}
+
+void TestPlot1D::columnExtremes_data()
+{
+    // One unit of x per pixel column: column = x rounded.
+    QTest::addColumn<QPolygonF>("samples");
+    QTest::addColumn<QPolygonF>("expected");
+    QTest::newRow("single sample") << polyline({{3, 3}}) << polyline({{3, 3}});
+    QTest::newRow("high before low") << polyline({{0.1, 1}, {0.2, 5}, {0.3, -2}, {0.35, 0}, {0.4, 3}})
+                                     << polyline({{0.1, 1}, {0.2, 5}, {0.3, -2}, {0.4, 3}});
+    QTest::newRow("extremes at the ends")
+        << polyline({{0, 0}, {0.1, 1}, {0.2, 2}}) << polyline({{0, 0}, {0.2, 2}});
+    QTest::newRow("two columns") << polyline({{0, 1}, {0.1, 3}, {0.2, 2}, {1, 5}, {1.1, 4}, {1.2, 4.5}})
+                                 << polyline({{0, 1}, {0.1, 3}, {0.2, 2}, {1, 5}, {1.1, 4}, {1.2, 4.5}});
+    QTest::newRow("column left and entered again")
+        << polyline({{0, 1}, {0.1, 9}, {1, 2}, {0.2, 3}, {0.3, 0}, {0.4, 1}})
+        << polyline({{0, 1}, {0.1, 9}, {1, 2}, {0.2, 3}, {0.3, 0}, {0.4, 1}});
+    QTest::newRow("far outside the canvas")
+        << polyline({{5, 0}, {1e12, 1}, {2e12, 7}, {3e12, -1}, {4e12, 4}, {5e12, 3}})
+        << polyline({{5, 0}, {1e12, 1}, {2e12, 7}, {3e12, -1}, {5e12, 3}});
+}
+
+void TestPlot1D::columnExtremes()
+{
+    QFETCH(QPolygonF, samples);
+    QFETCH(QPolygonF, expected);
+    QwtScaleMap xMap;
+    xMap.setScaleInterval(0.0, 10.0);
+    xMap.setPaintInterval(0.0, 10.0);
+    const QwtPointSeriesData data(samples);
+    QCOMPARE(QPolygonF(QwtPlotCurveExt::columnExtremes(data, 0, samples.size() - 1, xMap)), expected);
+}
+
+void TestPlot1D::denseCurvesDrawnThroughColumnExtremes()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(true));
+    plot->addChannelsToPlot({channel(kSpeedPath), channel(kEnginePath)});
+    // A narrow canvas: the lap holds many more samples than pixel columns.
+    plot->resize(400, 300);
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    plot->replot();
+    QCoreApplication::processEvents();
+    const QRect rect = plot->canvas()->contentsRect();
+    for (int i = 0; i < 2; ++i) {
+        QwtPlotCurveExt* curve = plot->getCurveAtPos(i, 0);
+        // Only lines through the rounded points compare to the pixel: the
+        // spline fitter resamples a full polyline to a fixed point count.
+        curve->setCurveAttribute(QwtPlotCurve::Fitted, false);
+        const QwtScaleMap xMap = curve->getXMap();
+        const QwtScaleMap yMap = curve->getYMap();
+        const int n = int(curve->dataSize());
+        QVERIFY2(n > 4 * (rect.width() + 1), qPrintable(QStringLiteral("%1 samples").arg(n)));
+        const QVector<QPointF> extremes = QwtPlotCurveExt::columnExtremes(*curve->data(), 0, n - 1, xMap);
+        QVERIFY(extremes.size() <= 4 * (rect.width() + 3));
+        QCOMPARE(extremes.first(), curve->sample(0));
+        QCOMPARE(extremes.last(), curve->sample(size_t(n - 1)));
+        // Pen width, and the share (percent) of pixels that may differ: a wide
+        // pen also joins the segments of its pieces elsewhere.
+        const QList<QPair<int, int>> pens = {{1, 1}, {3, 10}};
+        for (const auto& pen : pens) {
+            const int width = pen.first;
+            curve->setPenWidth(width);
+            auto paint = [&](bool reduced) {
+                QImage image(rect.right() + 2, rect.bottom() + 2, QImage::Format_RGB32);
+                image.fill(Qt::black);
+                QPainter painter(&image);
+                if (reduced)
+                    curve->draw(&painter, xMap, yMap, QRectF(rect));
+                else
+                    curve->drawSeries(&painter, xMap, yMap, QRectF(rect), 0, n - 1);
+                return image;
+            };
+            const QImage full = paint(false);
+            const QImage reduced = paint(true);
+            const QRgb black = QColor(Qt::black).rgb();
+            // A pixel one picture has and the other has not lies next to a
+            // pixel of the other: Qwt splits a polyline into pieces of seven
+            // points, and the half-pixel square caps at their ends fall
+            // elsewhere on a shorter polyline.
+            auto nextToCurve = [black](const QImage& image, int x, int y) {
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) != black)
+                            return true;
+                return false;
+            };
+            int drawn = 0;
+            int differing = 0;
+            int stray = 0;
+            for (int y = 0; y < full.height(); ++y)
+                for (int x = 0; x < full.width(); ++x) {
+                    drawn += full.pixel(x, y) != black;
+                    if (full.pixel(x, y) == reduced.pixel(x, y))
+                        continue;
+                    ++differing;
+                    stray += !nextToCurve(full.pixel(x, y) != black ? reduced : full, x, y);
+                }
+            QVERIFY2(drawn > std::fabs(xMap.pDist()) / 2,
+                     qPrintable(QStringLiteral("%1 pixels drawn").arg(drawn)));
+            QVERIFY2(
+                stray == 0 && differing * 100 <= pen.second * drawn,
+                qPrintable(QStringLiteral("curve %1, pen %2: %3 of %4 pixels differ, %5 away from the curve")
+                               .arg(i)
+                               .arg(width)
+                               .arg(differing)
+                               .arg(drawn)
+                               .arg(stray)));
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
+#include <qwt_painter.h>
 #include <qwt_plot.h>
 #include <qwt_scale_widget.h>
 
@@ -189,7 +190,98 @@ void QwtPlotCurveExt::drawSegment(QPainter* painter, const QwtScaleMap& xMap, co
     segment.setStyle(style());
     segment.setPen(pen());
     segment.setBaseline(baseline());
+    segment.setPaintAttribute(QwtPlotCurve::ClipPolygons, testPaintAttribute(QwtPlotCurve::ClipPolygons));
     segment.draw(painter, xMap, yMap, canvasRect);
+}
+
+bool QwtPlotCurveExt::ReductionKey::operator==(const ReductionKey& o) const
+{
+    return data == o.data && revision == o.revision && size == o.size && from == o.from && to == o.to &&
+           first == o.first && last == o.last && s1 == o.s1 && s2 == o.s2 && p1 == o.p1 && p2 == o.p2;
+}
+
+QVector<QPointF> QwtPlotCurveExt::columnExtremes(const QwtSeriesData<QPointF>& data, int from, int to,
+                                                 const QwtScaleMap& xMap)
+{
+    QVector<QPointF> out;
+    if (from > to)
+        return out;
+    // Within one column every segment is vertical: any order of the extremes
+    // between the first and the last covers the same pixels.
+    auto flush = [&out](int firstAt, const QPointF& first, int lowAt, const QPointF& low, int highAt,
+                        const QPointF& high, int lastAt, const QPointF& last) {
+        out.append(first);
+        const bool lowFirst = lowAt <= highAt;
+        const int at[2] = {lowFirst ? lowAt : highAt, lowFirst ? highAt : lowAt};
+        const QPointF p[2] = {lowFirst ? low : high, lowFirst ? high : low};
+        int previous = firstAt;
+        for (int k = 0; k < 2; ++k)
+            if (at[k] != previous && at[k] != lastAt) {
+                out.append(p[k]);
+                previous = at[k];
+            }
+        if (lastAt != firstAt)
+            out.append(last);
+    };
+    // Far outside the canvas all points share a column on each side: their
+    // segments never cross it.
+    auto columnOf = [&xMap](const QPointF& p) { return qRound(qBound(-1e9, xMap.transform(p.x()), 1e9)); };
+    QPointF first = data.sample(size_t(from));
+    QPointF low = first, high = first, last = first;
+    int firstAt = from, lowAt = from, highAt = from, lastAt = from;
+    int column = columnOf(first);
+    for (int i = from + 1; i <= to; ++i) {
+        const QPointF p = data.sample(size_t(i));
+        const int c = columnOf(p);
+        if (c != column) {
+            flush(firstAt, first, lowAt, low, highAt, high, lastAt, last);
+            column = c;
+            first = low = high = p;
+            firstAt = lowAt = highAt = i;
+        } else if (p.y() < low.y()) {
+            low = p;
+            lowAt = i;
+        } else if (p.y() > high.y()) {
+            high = p;
+            highAt = i;
+        }
+        last = p;
+        lastAt = i;
+    }
+    flush(firstAt, first, lowAt, low, highAt, high, lastAt, last);
+    return out;
+}
+
+void QwtPlotCurveExt::drawRun(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                              const QRectF& canvasRect, int from, int to) const
+{
+    // Lines and steps through rounded points only; more samples than four
+    // per column gain nothing on screen.
+    const bool reducible = (style() == QwtPlotCurve::Lines || style() == QwtPlotCurve::Steps) &&
+                           QwtPainter::roundingAlignment(painter) &&
+                           double(to - from + 1) > 4.0 * (std::fabs(xMap.pDist()) + 1.0);
+    if (!reducible) {
+        drawSeries(painter, xMap, yMap, canvasRect, from, to);
+        return;
+    }
+    ReductionKey key;
+    key.data = data();
+    if (const WorkspaceCurveData* d = curveData())
+        key.revision = d->revision();
+    key.size = dataSize();
+    key.from = from;
+    key.to = to;
+    key.first = sample(size_t(from));
+    key.last = sample(size_t(to));
+    key.s1 = xMap.s1();
+    key.s2 = xMap.s2();
+    key.p1 = xMap.p1();
+    key.p2 = xMap.p2();
+    if (!(key == m_reductionKey)) {
+        m_reduced = columnExtremes(*data(), from, to, xMap);
+        m_reductionKey = key;
+    }
+    drawSegment(painter, xMap, yMap, canvasRect, m_reduced);
 }
 
 void QwtPlotCurveExt::drawValid(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
@@ -202,7 +294,7 @@ void QwtPlotCurveExt::drawValid(QPainter* painter, const QwtScaleMap& xMap, cons
         to = n - 1;
     const WorkspaceCurveData* d = curveData();
     if (d == nullptr || !d->mayHoldNoSample()) {
-        drawSeries(painter, xMap, yMap, canvasRect, from, to);
+        drawRun(painter, xMap, yMap, canvasRect, from, to);
         return;
     }
     // A point without a value is never drawn: draw the runs between them.
@@ -212,12 +304,12 @@ void QwtPlotCurveExt::drawValid(QPainter* painter, const QwtScaleMap& xMap, cons
         if (valid && runStart < 0)
             runStart = i;
         if (!valid && runStart >= 0) {
-            drawSeries(painter, xMap, yMap, canvasRect, runStart, i - 1);
+            drawRun(painter, xMap, yMap, canvasRect, runStart, i - 1);
             runStart = -1;
         }
     }
     if (runStart >= 0)
-        drawSeries(painter, xMap, yMap, canvasRect, runStart, to);
+        drawRun(painter, xMap, yMap, canvasRect, runStart, to);
 }
 
 void QwtPlotCurveExt::draw(QPainter* painter, const QwtScaleMap&, const QwtScaleMap&,

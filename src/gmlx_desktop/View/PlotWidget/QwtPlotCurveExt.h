@@ -76,6 +76,13 @@ public:
     bool isInHorizontalBand(const QPointF& pos) const;
     bool getPlottedRange(double* from, double* to) const;
 
+    // The samples [from, to] with each run of consecutive samples that map to
+    // one pixel column of xMap (rounded, as Qwt draws) cut to its first,
+    // lowest, highest and last, in their order: the polyline through them
+    // covers the same pixels as the one through all samples.
+    static QVector<QPointF> columnExtremes(const QwtSeriesData<QPointF>& data, int from, int to,
+                                           const QwtScaleMap& xMap);
+
     void updateLegend(QwtLegend* legend) const;
     void updateLegendRef(QwtLegend* legend) const;
     void formatLegend(QwtLegend* legend, QString title, bool isRef) const;
@@ -89,6 +96,12 @@ private:
                    const QRectF& canvasRect, int from, int to) const;
     void drawSegment(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                      const QRectF& canvasRect, const QVector<QPointF>& points) const;
+    // Draws samples [from, to]; lines and steps denser than the pixel columns
+    // are drawn through their column extremes, kept until the samples or the
+    // x map change, without the spline fitter (it would resample them to
+    // fewer points than columns).
+    void drawRun(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                 const QRectF& canvasRect, int from, int to) const;
     void drawFixedRange(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                         const QRectF& canvasRect) const;
 
@@ -98,6 +111,21 @@ private:
     QObject* m_plot;
     double m_rememberedMin = 0.0;
     double m_rememberedMax = 0.0;
+
+    // What the kept column extremes were cut from.
+    struct ReductionKey {
+        const void* data = nullptr;
+        unsigned long revision = 0;
+        size_t size = 0;
+        int from = 0;
+        int to = -1;
+        QPointF first;
+        QPointF last;
+        double s1 = 0.0, s2 = 0.0, p1 = 0.0, p2 = 0.0;
+        bool operator==(const ReductionKey& o) const;
+    };
+    mutable ReductionKey m_reductionKey;
+    mutable QVector<QPointF> m_reduced;
 };
 
 #endif

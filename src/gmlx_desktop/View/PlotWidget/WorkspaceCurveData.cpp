@@ -117,6 +117,7 @@ void WorkspaceCurveData::refreshConversions()
 {
     m_xConversion = conversionOf(m_Xch.data());
     m_yConversion = conversionOf(m_Ych.data());
+    ++m_revision;
 }
 
 size_t WorkspaceCurveData::size() const

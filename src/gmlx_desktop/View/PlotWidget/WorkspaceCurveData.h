@@ -112,6 +112,9 @@ public:
     // A time as the query engine and the relays take it: whole milliseconds,
     // clamped into the unsigned 32-bit range.
     static unsigned int toQueryTime(double t);
+    // Changes whenever the points may have changed (a load, a page, the unit,
+    // the raw flag, the y settings): what is derived from the points keeps it.
+    unsigned long revision() const { return m_revision; }
 
 protected:
     // How a channel's values reach the screen: the user's unit conversion (an
@@ -125,7 +128,8 @@ protected:
         double convert(double value) const { return gmlx ? gain * value + offset : value; }
     };
     static Conversion conversionOf(const WorkspaceChannel* channel);
-    // Refreshes both conversions from the channels' current settings.
+    // Refreshes both conversions from the channels' current settings; a new
+    // revision.
     void refreshConversions();
 
     // The result of a query; null without query or result.
@@ -206,6 +210,7 @@ private:
     std::unique_ptr<QObject> m_watch;
     bool m_xDetached = false;
     bool m_yDetached = false;
+    unsigned long m_revision = 0;
 };
 
 #endif
