@@ -3,6 +3,7 @@
 // batched writes of the import pass.
 #include "NorixTestSupport.h"
 
+#include "NorixTM_SCUManager.h"
 #include "fwkArchiveImpl.h"
 #include "qZD_ArchiveImporterImpl_norix_RS485.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace NorixCapture;
 
@@ -296,6 +298,60 @@ TEST_F(NorixDevices, VauFlushKeepsTheFirstFailedWrite)
     EXPECT_EQ(segmentDim->getLength(), 5000u);
     EXPECT_EQ(m->getGroupDataLength(0, 3, 0, 1), 0u); // the block was not decoded
     archive.close();
+}
+
+} // namespace
+
+namespace {
+
+// An SCU manager that records the phases its finalisation writes.
+class PhaseRecordingScu : public NorixTM_SCUManager {
+public:
+    _fwkCODE writePhase(char_t ph) override
+    {
+        written.push_back(ph);
+        return NorixTM_SCUManager::writePhase(ph);
+    }
+    std::vector<int> written;
+};
+
+// The import pass ends by writing phase 0, then phase 1, whatever order the
+// blocks came in; a failed phase 0 is the result and phase 1 is still
+// written. Without an archive, a phase holding records fails with 16.
+TEST(NorixFinalize, PhaseZeroIsWrittenFirst)
+{
+    struct Case {
+        std::vector<unsigned> phases; // of the blocks, in capture order
+        int code;
+        std::vector<const char*> records;
+    };
+    const Case cases[] = {
+        {{1, 0, 1}, 16, {"Unable to add slots brdId=0 grpId=0", "Unable to write data"}},
+        {{1}, 16, {"Unable to add slots brdId=0 grpId=0", "Unable to write data"}},
+        {{}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        PhaseRecordingScu scu;
+        SCUBlockData_t record = {};
+        for (bool data : {false, true}) {
+            ASSERT_EQ(data ? scu.toDataMode() : scu.toInfoMode(), 0);
+            for (unsigned phase : c.phases) {
+                DataBlock_t db = {};
+                db.sync = NORIX_BLOCK_SYNC;
+                db.blockType = 2;
+                db.length = sizeof record;
+                db.phase = phase;
+                ASSERT_EQ(data ? scu.updateData(&db, &record, nullptr, 0) : scu.updateInfo(&db, &record), 0);
+            }
+        }
+        StderrCapture capture;
+        EXPECT_EQ(scu.finalizeDataMode(), c.code) << c.phases.size();
+        EXPECT_EQ(scu.written, (std::vector<int>{0, 1}));
+        const std::string text = capture.text();
+        for (const char* record : c.records) {
+            EXPECT_TRUE(hasRecord(text, record)) << record;
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -47,20 +49,28 @@ protected:
         ArchiveView y(file(b + ".hdf5"));
         const std::string tree = x.tree();
         ASSERT_EQ(tree, y.tree());
+        const std::vector<std::string> keys = channelKeys(tree);
+        for (const std::string& key : keys) {
+            const ChannelData cx = x.channel(key);
+            const ChannelData cy = y.channel(key);
+            EXPECT_EQ(cx.times, cy.times) << key;
+            EXPECT_EQ(cx.values, cy.values) << key;
+        }
+        EXPECT_FALSE(keys.empty());
+    }
+
+    // The channel paths of an archive tree (dimension lines left out).
+    static std::vector<std::string> channelKeys(const std::string& tree)
+    {
+        std::vector<std::string> keys;
         std::stringstream lines(tree);
         std::string line;
-        int channels = 0;
         while (std::getline(lines, line)) {
-            if (std::count(line.begin(), line.end(), '/') != 3 || line.find('[') != std::string::npos) {
-                continue;
+            if (std::count(line.begin(), line.end(), '/') == 3 && line.find('[') == std::string::npos) {
+                keys.push_back(line);
             }
-            const ChannelData cx = x.channel(line);
-            const ChannelData cy = y.channel(line);
-            EXPECT_EQ(cx.times, cy.times) << line;
-            EXPECT_EQ(cx.values, cy.values) << line;
-            ++channels;
         }
-        EXPECT_GT(channels, 0);
+        return keys;
     }
 
     static std::vector<NorixBytes> messages(const NorixBytes& capture)
@@ -113,6 +123,37 @@ TEST_F(NorixImport, CaptureWithForeignBytesHoldsTheGeneratedChannels)
     EXPECT_EQ(tree.find("/CAU4\n"), std::string::npos);
     EXPECT_EQ(tree.find("/FAU4\n"), std::string::npos);
     EXPECT_EQ(tree.find("FAU1_BUFF2_CH1_GROUP"), std::string::npos);
+}
+
+// A capture long enough for several batches per group, imported to a
+// digest of its tree, time stamps and values: a change of the import's
+// buffering or batching must leave every archive item as it was.
+TEST_F(NorixImport, BatchedImportKeepsItsArchive)
+{
+    std::vector<NorixBytes> many;
+    for (int r = 0; r < 26; ++r) {
+        many.insert(many.end(), pks.begin(), pks.end());
+    }
+    ASSERT_EQ(importRs485(rs485(many, 5), "many"), 0);
+    ArchiveView view(file("many.hdf5"));
+    const std::string tree = view.tree();
+    uint64_t digest = 1469598103934665603ull;
+    const auto mix = [&digest](const void* bytes, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            digest = (digest ^ static_cast<const uint8_t*>(bytes)[i]) * 1099511628211ull;
+        }
+    };
+    mix(tree.data(), tree.size());
+    size_t slots = 0;
+    for (const std::string& key : channelKeys(tree)) {
+        const ChannelData c = view.channel(key);
+        ASSERT_TRUE(c.found) << key;
+        mix(c.times.data(), c.times.size() * sizeof(unsigned int));
+        mix(c.values.data(), c.values.size() * sizeof(double));
+        slots = std::max(slots, c.times.size());
+    }
+    EXPECT_GT(slots, 10000u) << slots;
+    EXPECT_EQ(digest, 18040484440139301455ull);
 }
 
 TEST_F(NorixImport, CortexTwinGivesTheSameArchiveButTheLastPacket)

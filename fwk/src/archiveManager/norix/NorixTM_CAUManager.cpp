@@ -190,8 +190,13 @@ _fwkCODE NorixTM_CAUManager::updateInfo(const DataBlock_t* db, const CAUBlockDat
 
 _fwkCODE NorixTM_CAUManager::appendTimes(unsigned short b, unsigned short g, unsigned long n, double rate)
 {
-    for (unsigned long i = 0; i < n; ++i) {
-        const _fwkCODE code = appendTime(b, g, sampleTime(blockTime, i, rate));
+    unsigned int times[CAU_CHUNK];
+    for (unsigned long first = 0; first < n; first += CAU_CHUNK) {
+        const unsigned long count = n - first < CAU_CHUNK ? n - first : CAU_CHUNK;
+        for (unsigned long i = 0; i < count; ++i) {
+            times[i] = sampleTime(blockTime, first + i, rate);
+        }
+        const _fwkCODE code = timestamps[phase][b][g].append(fwkTYPE_UINT32, times, count);
         if (code != fwkOK) {
             FWK_LOG("Unable to write CAU timestamps board=%u, group=%u", b, g);
             return code;
@@ -203,23 +208,42 @@ _fwkCODE NorixTM_CAUManager::appendTimes(unsigned short b, unsigned short g, uns
 _fwkCODE NorixTM_CAUManager::appendDiagn(unsigned short b, const unsigned char* payload)
 {
     _fwkCODE code = appendTimes(b, DIAGN_GROUP, 10, CAU_groupInfo[DIAGN_GROUP].rate);
-    for (unsigned long r = 0; r < 10 && code == fwkOK; ++r) {
-        for (unsigned short ch = 11; ch <= 30 && code == fwkOK; ++ch) {
-            unsigned char byte = 0;
+    for (unsigned short ch = 11; ch <= 30 && code == fwkOK; ++ch) {
+        unsigned char bytes[10];
+        for (unsigned long r = 0; r < 10; ++r) {
             if (ch <= 24) {
-                byte = payload[10 * (ch - 11) + r];
+                bytes[r] = payload[10 * (ch - 11) + r];
             } else if (ch <= 28) {
-                byte = static_cast<unsigned char>((payload[140 + r] >> (ch - 25)) & 1u);
+                bytes[r] = static_cast<unsigned char>((payload[140 + r] >> (ch - 25)) & 1u);
             } else {
-                byte = payload[(ch == 29 ? 150 : 160) + r];
+                bytes[r] = payload[(ch == 29 ? 150 : 160) + r];
             }
-            code = data[phase][b][ch].append(CAU_chInfo[ch].type, &byte, 1);
-            if (code != fwkOK) {
-                FWK_LOG("Unable to write CAU samples board=%u, channel=%u", b, ch);
-            }
+        }
+        code = data[phase][b][ch].append(CAU_chInfo[ch].type, bytes, 10);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to write CAU samples board=%u, channel=%u", b, ch);
         }
     }
     return code;
+}
+
+_fwkCODE NorixTM_CAUManager::appendSamples(unsigned short b, unsigned short ch, const unsigned char* payload,
+                                           unsigned long records, bool wide, unsigned short part,
+                                           unsigned short parts)
+{
+    short values[CAU_CHUNK];
+    for (unsigned long first = 0; first < records; first += CAU_CHUNK) {
+        const unsigned long count = records - first < CAU_CHUNK ? records - first : CAU_CHUNK;
+        for (unsigned long k = 0; k < count; ++k) {
+            values[k] = sampleAt(payload, (first + k) * parts + part, wide);
+        }
+        const _fwkCODE code = data[phase][b][ch].append(fwkTYPE_INT16, values, count);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to write CAU samples board=%u, channel=%u", b, ch);
+            return code;
+        }
+    }
+    return fwkOK;
 }
 
 _fwkCODE NorixTM_CAUManager::updateData(const DataBlock_t* db, const CAUBlockData_t* devHdr, void* payload,
@@ -266,14 +290,9 @@ _fwkCODE NorixTM_CAUManager::updateData(const DataBlock_t* db, const CAUBlockDat
     code = appendTimes(b, g, records, rate);
     // The HFM groups carry main and redundant samples in turn.
     const unsigned short main = g <= 6 ? g : (g == 7 ? 7 : 9);
-    for (unsigned long k = 0; k < records && code == fwkOK; ++k) {
-        for (unsigned short part = 0; part < (paired ? 2 : 1) && code == fwkOK; ++part) {
-            const unsigned short ch = static_cast<unsigned short>(main + part);
-            code = appendSample(b, ch, fwkTYPE_INT16, sampleAt(bytes, paired ? 2 * k + part : k, wide));
-            if (code != fwkOK) {
-                FWK_LOG("Unable to write CAU samples board=%u, channel=%u", b, ch);
-            }
-        }
+    const unsigned short parts = paired ? 2 : 1;
+    for (unsigned short part = 0; part < parts && code == fwkOK; ++part) {
+        code = appendSamples(b, static_cast<unsigned short>(main + part), bytes, records, wide, part, parts);
     }
     return code;
 }

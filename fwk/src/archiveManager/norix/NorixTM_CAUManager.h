@@ -36,6 +36,13 @@ private:
     _fwkCODE checkBlock(const CAUBlockData_t* devHdr, unsigned long size);
     _fwkCODE appendTimes(unsigned short b, unsigned short g, unsigned long n, double rate);
     _fwkCODE appendDiagn(unsigned short b, const unsigned char* payload);
+    // Appends sample `part` of each of `records` groups of `parts` samples to
+    // channel `ch`, a chunk of rows at a time.
+    _fwkCODE appendSamples(unsigned short b, unsigned short ch, const unsigned char* payload,
+                           unsigned long records, bool wide, unsigned short part, unsigned short parts);
+
+    // Rows converted on the stack per append.
+    static constexpr unsigned long CAU_CHUNK = 512;
 };
 
 #endif

@@ -233,7 +233,7 @@ public:
             FWK_LOG("Unable to add slots brdId=%u grpId=%u", brdId, grpId);
             return fwkE_SIZE_LIMIT;
         }
-        _fwkCODE code = stamps.clean();
+        _fwkCODE code = empty(&stamps);
         if (code != fwkOK) {
             FWK_LOG("Unable to clean timestamps");
             return code;
@@ -253,7 +253,7 @@ public:
                 code = fwkE_SIZE_LIMIT;
                 continue;
             }
-            code = rows.clean();
+            code = empty(&rows);
             if (code != fwkOK) {
                 FWK_LOG("Unable to clean data brdId=%u grpId=%u", brdId, grpId);
             }
@@ -517,6 +517,10 @@ private:
         phase = static_cast<char_t>(db->phase);
         return fwkOK;
     }
+
+    // Drops the rows of a written batch and keeps the buffer for the next:
+    // only the rows in use are ever written, so nothing is zeroed.
+    static _fwkCODE empty(fwkVariant* rows) { return rows->redim(0, rows->depth()); }
 
     void clearCounts()
     {
