@@ -334,6 +334,11 @@ std::optional<QByteArray> readWholeFile(const QString& path)
     return file.readAll();
 }
 
+qint64 nowNs()
+{
+    return QDateTime::currentMSecsSinceEpoch() * 1000000;
+}
+
 } // namespace
 
 WorkspaceDataModel::FileStamp WorkspaceDataModel::stampOf(const QString& path)
@@ -354,17 +359,13 @@ WorkspaceDataModel::FileStamp WorkspaceDataModel::stampOf(const QString& path)
     return stamp;
 }
 
-bool WorkspaceDataModel::trackFileUnchanged(const QString& path) const
+bool WorkspaceDataModel::trackStampUnchanged(const FileStamp& stamp) const
 {
     // File times are coarse: a rewrite of the same size in the same tick as
     // the read keeps them. Only a file whose status last changed well before
     // it was read is taken as unchanged by its stamp; otherwise by its bytes.
     const qint64 margin = 2000000000; // ns
-    const FileStamp stamp = stampOf(path);
-    if (stamp.exists && stamp == m_trackFileStamp && stamp.changedNs < m_trackReadAtNs - margin) {
-        return true;
-    }
-    return readWholeFile(path) == m_trackFileBytes;
+    return stamp.exists && stamp == m_trackFileStamp && stamp.changedNs < m_trackReadAtNs - margin;
 }
 
 void WorkspaceDataModel::reopenGPX()
@@ -374,22 +375,42 @@ void WorkspaceDataModel::reopenGPX()
     }
     // Every time-table rebuild asks for this: parsing an unchanged file again
     // would cost more than the rebuild's data.
-    if (m_track != nullptr && trackFileUnchanged(trackFilePath(m_trackSourcePath))) {
+    const QString trackFile = trackFilePath(m_trackSourcePath);
+    const FileStamp stamp = stampOf(trackFile);
+    if (m_track != nullptr && trackStampUnchanged(stamp)) {
         return;
     }
-    openGPX(m_trackSourcePath);
+    const qint64 readAtNs = nowNs();
+    std::optional<QByteArray> bytes = readWholeFile(trackFile);
+    if (m_track != nullptr && bytes == m_trackFileBytes) {
+        return;
+    }
+    loadTrack(m_trackSourcePath, stamp, readAtNs, std::move(bytes));
 }
 
 void WorkspaceDataModel::openGPX(QString archivePath)
 {
-    closeGPX();
-    m_trackSourcePath = archivePath;
-    m_track = new GpxHandler(this);
     const QString trackFile = trackFilePath(archivePath);
-    m_trackFileStamp = stampOf(trackFile);
-    m_trackReadAtNs = QDateTime::currentMSecsSinceEpoch() * 1000000;
-    m_trackFileBytes = readWholeFile(trackFile);
-    m_track->openGpx(trackFile);
+    const FileStamp stamp = stampOf(trackFile);
+    const qint64 readAtNs = nowNs();
+    loadTrack(archivePath, stamp, readAtNs, readWholeFile(trackFile));
+}
+
+void WorkspaceDataModel::loadTrack(QString archivePath, const FileStamp& stamp, qint64 readAtNs,
+                                   std::optional<QByteArray> bytes)
+{
+    // The stamp is taken before the bytes are read, so a change in between
+    // shows at the next reopen. The path is a copy: callers pass the member
+    // that closing clears.
+    closeGPX();
+    m_trackSourcePath = std::move(archivePath);
+    m_track = new GpxHandler(this);
+    m_trackFileStamp = stamp;
+    m_trackReadAtNs = readAtNs;
+    m_trackFileBytes = std::move(bytes);
+    if (m_trackFileBytes) {
+        m_track->setGpx(*m_trackFileBytes);
+    }
 }
 
 QString WorkspaceDataModel::trackFilePath(const QString& archivePath)

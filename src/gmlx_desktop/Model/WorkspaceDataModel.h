@@ -159,7 +159,9 @@ private:
         }
     };
     static FileStamp stampOf(const QString& path);
-    bool trackFileUnchanged(const QString& path) const;
+    bool trackStampUnchanged(const FileStamp& stamp) const;
+    void loadTrack(QString archivePath, const FileStamp& stamp, qint64 readAtNs,
+                   std::optional<QByteArray> bytes);
 
     // The track file as last read: its bytes (none when it did not open),
     // its size and times then, and when it was read.
