@@ -17,16 +17,22 @@ const char* const kLapTrigger = "LAP_TRIGGER";
 const signed char kEarlier = 1;
 const signed char kLater = 0;
 
-// The value at which the result first reaches `target` (mm): the first
-// sample of a run at exactly that distance, else the straight line through
-// the samples on either side of it, all read in one unit. Before the first
-// sample the first value, beyond the last the last.
-double valueAtDistance(const fwkArchiveQueryDataImpl* result, double target, signed char raw)
+// The value at which the result first reaches `target` (mm) from sample
+// `first` on: the first sample of a run at exactly that distance, else the
+// straight line through the samples on either side of it, all read in one
+// unit. Before sample `first` the value of `first` (a lap that starts while
+// the car stands starts at its own first sample, not at the stop's), beyond
+// the last sample the last value.
+double valueAtDistance(const fwkArchiveQueryDataImpl* result, double target, signed char raw,
+                       unsigned long first)
 {
     unsigned long k = 0;
     const double found = result->getSampleAtDist(target, &k, raw, kEarlier);
     if (WorkspaceCurveData::isNoSample(found)) {
         return found;
+    }
+    if (k < first) {
+        return result->getSampleAt(first, raw);
     }
     const unsigned long n = result->getLength();
     const double dk = result->getDistAt(k);
@@ -34,7 +40,7 @@ double valueAtDistance(const fwkArchiveQueryDataImpl* result, double target, sig
     unsigned long hi = k;
     if (dk < target && k + 1 < n) {
         hi = k + 1;
-    } else if (dk > target && k > 0) {
+    } else if (dk > target && k > first) {
         lo = k - 1;
     } else {
         return found;
@@ -227,8 +233,8 @@ QPointF DiffCurveData::sample(size_t i) const
     const signed char raw = m_raw ? 1 : 0;
     const double d = cur->getDistAt(i);
     const double relD = d - cur->getDistAt(0);
-    const double curT = valueAtDistance(cur, d, raw) - cur->getSampleAt(0, raw);
-    const double refT = valueAtDistance(ref, relD + ref->getDistAt(m_refStartIndex), raw) -
+    const double curT = valueAtDistance(cur, d, raw, 0) - cur->getSampleAt(0, raw);
+    const double refT = valueAtDistance(ref, relD + ref->getDistAt(m_refStartIndex), raw, m_refStartIndex) -
                         ref->getSampleAt(m_refStartIndex, raw);
     return QPointF(d / 1000.0, curT - refT);
 }
