@@ -161,23 +161,13 @@ bool DiffCurveData::loadData(bool force)
 {
     bool ok = false;
     do {
-        if (m_Xch == nullptr || m_Xquery == nullptr) {
-            qDebug() << "WorkspaceCurveData::loadData X axis channel is null";
-            break;
-        }
-        const fwkArchiveQueryDataImpl* cur = nullptr;
-        if (!m_Xch->queryData(m_Xquery, force) || (cur = resultOf(m_Xquery)) == nullptr) {
-            m_Xmin = m_XminEng = m_Ymin = m_YminEng = m_distMin = m_Tmin = 1.0;
-            m_Xmax = m_XmaxEng = m_Ymax = m_YmaxEng = m_distMax = m_Tmax = -1.0;
-            break;
-        }
-        if (cur->getTimeRange(&m_Tmin, &m_Tmax) != fwkOK) {
-            qDebug() << "WorkspaceCurveData::loadData - m_YqueryData->getTimeRange returned an error";
-            break;
-        }
-        if (cur->getSampleRange(&m_Xmin, &m_Xmax, 1) != fwkOK ||
-            cur->getSampleRange(&m_XminEng, &m_XmaxEng, 0) != fwkOK) {
-            qDebug() << "WorkspaceCurveData::loadData - m_XqueryData->getSampleRange returned an error";
+        const fwkArchiveQueryDataImpl* cur =
+            loadXAxis(force, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, "WorkspaceCurveData");
+        if (cur == nullptr) {
+            if (resultOf(m_Xquery) == nullptr) {
+                m_distMin = 1.0;
+                m_distMax = -1.0;
+            }
             break;
         }
         if (cur->getDistanceRange(&m_distMin, &m_distMax) != fwkOK) {
