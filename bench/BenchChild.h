@@ -1,5 +1,5 @@
 // Runs a piece of a benchmark in a child process of its own, so that the peak
-// resident size reported is that piece's alone.
+// resident size reported is that piece's alone; the resident size now.
 #ifndef ORVANE_BENCH_CHILD_H
 #define ORVANE_BENCH_CHILD_H
 
@@ -35,6 +35,19 @@ template <class Work> Run inChild(const char* program, Work work)
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakKiB = usage.ru_maxrss;
     return run;
+}
+
+// The resident size of this process now, in MiB (0 when unknown).
+inline double residentMiB()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 #endif

@@ -10,6 +10,7 @@
 //    max), session time against wall time at the end, and the resident size
 //    each simulated minute.
 // Temporary files go to a temporary folder.
+#include "BenchChild.h"
 #include "SyntheticSession.h"
 #include "TestGadgets.h"
 #include "fwkArchiveImpl.h"
@@ -26,8 +27,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,18 +56,6 @@ std::string channelName(int c)
 QString channelPath(int c)
 {
     return QString::fromLatin1(kFastPath) + QStringLiteral("::") + QString::fromStdString(channelName(c));
-}
-
-double residentMiB()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // The floor's data: each channel's time and value arrays of a query run on

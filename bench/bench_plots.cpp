@@ -6,18 +6,13 @@
 // scroll steps across the hour (request to end of paint), and a playback
 // tick (updateTime with legends) on 10 curves. Medians of interleaved
 // repetitions; the ratios are what to read.
-#include "AppConstants.h"
-#include "Model/WorkspaceChannel.h"
-#include "Model/WorkspaceDataModel.h"
-#include "SyntheticSession.h"
+#include "PlotBenchSession.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/PlotWidget/Zoomer.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
@@ -49,32 +44,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QDir().mkpath(AppConstants::USER_DIR());
-    QTemporaryDir dir;
-    const QString archive = dir.filePath(QStringLiteral("Circuit/run1.hdf5"));
-    QDir().mkpath(dir.filePath(QStringLiteral("Circuit")));
-    QDir().mkpath(dir.filePath(QStringLiteral("derived")));
-    SyntheticSessionOptions options;
-    options.laps = 45;
-    options.lapSeconds = 80.0;
-    options.extraChannels = 8;
-    if (writeSyntheticSession(QFile::encodeName(archive).constData(), options) != 0) {
-        std::fprintf(stderr, "unable to write the session\n");
+    PlotBenchSession session;
+    if (!session.open("bench_plots", 8, {0}))
         return 1;
-    }
-    auto* model = new WorkspaceDataModel();
-    const QString wks = dir.filePath(QStringLiteral("1.wks"));
-    if (!model->buildWorkspace(wks, archive) || model->openWorkspace(wks) != 0 ||
-        model->openArchive(archive, dir.filePath(QStringLiteral("derived")), 0, false) != 0) {
-        std::fprintf(stderr, "unable to open the session\n");
-        return 1;
-    }
-    QwtPlotExt::dataModel = model;
-    auto channel = [model](const char* name) {
-        return qobject_cast<WorkspaceChannel*>(model->matchPath(
-            QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz::") + QLatin1String(name), QModelIndex()));
-    };
+    auto channel = [&session](const char* name) { return session.channel(name); };
     const char* names[10] = {"vVehicleIC", "nEngine", "aux001", "aux002", "aux003",
                              "aux004",     "aux005",  "aux006", "aux007", "aux008"};
 
@@ -186,7 +159,5 @@ int main(int argc, char** argv)
     std::printf("zoom and scroll steps (70): Plot1D median %.2f ms, plain QwtPlot %.2f ms, ratio %.2f\n",
                 median(steps), median(stepsPeer), median(steps) / median(stepsPeer));
     std::printf("playback tick, 10 curves: median %.3f ms\n", median(ticks));
-    QwtPlotExt::dataModel = nullptr;
-    delete model;
     return 0;
 }

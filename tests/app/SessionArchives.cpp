@@ -1,6 +1,7 @@
 #include "SessionArchives.h"
 
 #include "Model/FwkText.h"
+#include "SyntheticSession.h"
 #include "fwkArchiveImpl.h"
 
 #include <QDebug>
@@ -78,6 +79,13 @@ SessionArchive& SessionArchive::eventTypeOnly(const char* name)
     return *this;
 }
 
+SessionArchive& SessionArchive::distances(double rate, const QVector<unsigned int>& mm)
+{
+    m_rate = rate;
+    m_distances = mm;
+    return *this;
+}
+
 bool SessionArchive::write(const QString& path) const
 {
     const QByteArray file = FwkText::toFwkFile(path);
@@ -116,6 +124,14 @@ bool SessionArchive::write(const QString& path) const
                 event = group->createEvent(o.name);
             }
             ok = event != nullptr && group->addEventSlot(event->getEventId(), o.ms, 0) >= 0;
+        }
+        if (ok && !m_distances.isEmpty()) {
+            const auto n = static_cast<unsigned long>(m_distances.size());
+            fwkArchiveTimeDimImpl* dim =
+                group->createTimeDim(SyntheticSession::timeDimName(m_rate).c_str(), m_rate, n);
+            fwkVariant values(fwkTYPE_UINT32, m_distances.constData(), n);
+            ok = dim != nullptr && dim->addSlots(0, n, 1) == 0 &&
+                 dim->getDistChannel()->write(0, n, &values) == fwkOK;
         }
     }
     ok = archive.close() == fwkOK && ok;

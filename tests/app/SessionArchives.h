@@ -1,6 +1,7 @@
 // Small archives that hold only a session group: chosen attributes (hostile
-// ones too) and lap events at chosen times, for the session dialogs' tests.
-// Sessions with channels come from SyntheticSession.
+// ones too), lap events at chosen times and at most one time dimension with
+// chosen distances, for the session dialogs' and the delta's tests. Sessions
+// with channels come from SyntheticSession.
 #ifndef ORVANE_SESSION_ARCHIVES_H
 #define ORVANE_SESSION_ARCHIVES_H
 
@@ -30,6 +31,9 @@ public:
     SessionArchive& invalidations(const QVector<unsigned int>& ms);
     // An event type with no occurrence at all.
     SessionArchive& eventTypeOnly(const char* name);
+    // A time dimension of `rate` Hz ("%fHz") filled from 0 ms at its step,
+    // one slot per distance, its "@dist" holding these millimetres.
+    SessionArchive& distances(double rate, const QVector<unsigned int>& mm);
 
     // Writes the archive (overwriting `path`); false with a test-friendly
     // record when a framework call fails.
@@ -46,6 +50,8 @@ private:
     QVector<unsigned int> m_triggers;
     QVector<unsigned int> m_invalidations;
     QVector<QByteArray> m_typesOnly;
+    double m_rate = 0.0;
+    QVector<unsigned int> m_distances;
     bool m_group = true;
 };
 

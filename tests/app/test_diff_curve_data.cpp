@@ -1,9 +1,10 @@
 // The running lap time difference over distance: the same lap in both slots,
 // laps of two sessions against the model they were written from, a pair of
 // constant-speed laps, the reference lap's start, a missing reference, the
-// bounds of a zoomed part and the legend's texts.
+// bounds of a zoomed part, the car standing still and the legend's texts.
 #include "AppTestSupport.h"
 #include "LapSessions.h"
+#include "SessionArchives.h"
 
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
@@ -48,9 +49,39 @@ SyntheticSessionOptions constantSpeed(double lapSeconds)
     return options;
 }
 
+// Two small archives at 5 Hz (a sample every 200 ms). "stops" drives 10 m a
+// sample, stands at 100 m from sample 10 to 14 (800 ms) with the trigger of
+// lap 1 at sample 12, and drives on to 250 m; "steady" drives 10 m a sample
+// all the way (0 to 290 m) in one lap.
+QVector<unsigned int> stopsDistances()
+{
+    QVector<unsigned int> mm;
+    for (int i = 0; i < 30; ++i)
+        mm.append(10000u * unsigned(i <= 10 ? i : i <= 14 ? 10 : i - 4));
+    return mm;
+}
+
+QVector<unsigned int> steadyDistances()
+{
+    QVector<unsigned int> mm;
+    for (int i = 0; i < 30; ++i)
+        mm.append(10000u * unsigned(i));
+    return mm;
+}
+
+struct StandstillArchive {
+    const char* name;
+    QVector<unsigned int> distances;
+    QVector<unsigned int> triggers;
+};
+
+const StandstillArchive kStops{"stops", stopsDistances(), {0, 2400, 5800}};
+const StandstillArchive kSteady{"steady", steadyDistances(), {0, 5800}};
+
 } // namespace
 
 Q_DECLARE_METATYPE(SyntheticSessionOptions)
+Q_DECLARE_METATYPE(StandstillArchive)
 
 class TestDiffCurveData : public QObject {
     Q_OBJECT
@@ -65,6 +96,8 @@ private slots:
     void noReferenceDrawsNothing();
     void zoomedBoundsAreClamped();
     void cursorLookups();
+    void standstill_data();
+    void standstill();
     void legendTexts_data();
     void legendTexts();
 
@@ -72,6 +105,9 @@ private:
     // Writes the sessions, opens the first in slot 0 and the second (if any)
     // in slot 1, and makes the delta data over the time channel.
     bool open(const SyntheticSessionOptions& current, const SyntheticSessionOptions* reference);
+    // Opens the written archives in the slots, the first in slot 0, and makes
+    // the delta data over the time channel.
+    bool openArchives();
     // Selects lap k (from 0) of the session in that slot.
     bool selectLap(int slot, const SyntheticSessionOptions& options, int k);
 
@@ -100,10 +136,15 @@ bool TestDiffCurveData::open(const SyntheticSessionOptions& current, const Synth
         sessions.append(*reference);
     if (!LapSessions::openWorkspace(m_folder, sessions, &m_archives))
         return false;
+    return openArchives();
+}
+
+bool TestDiffCurveData::openArchives()
+{
     WorkspaceDataModel* model = m_folder.model();
     if (model->openArchive(m_archives.first(), m_folder.derivedFolder(), 0, true) != 0)
         return false;
-    if (reference != nullptr && model->openArchive(m_archives.at(1), m_folder.derivedFolder(), 1, true) != 0)
+    if (m_archives.size() > 1 && model->openArchive(m_archives.at(1), m_folder.derivedFolder(), 1, true) != 0)
         return false;
     m_channel = std::make_unique<WorkspaceChannel>(model->getWksRef(), nullptr, kTimePath);
     m_data = std::make_unique<DiffCurveData>(m_channel.get(), CarId_t(0), 0, false);
@@ -291,6 +332,74 @@ void TestDiffCurveData::cursorLookups()
     QCOMPARE(m_data->getPointAtTime(t + 150), m_data->sample(20));
     QCOMPARE(m_data->currentIndexAtTime(t + 150), size_t(21));
     QVERIFY(m_data->currentIndexAtTime(1e9) < m_data->size());
+}
+
+void TestDiffCurveData::standstill_data()
+{
+    QTest::addColumn<StandstillArchive>("current");
+    QTest::addColumn<StandstillArchive>("reference");
+    QTest::addColumn<int>("currentLap");
+    QTest::addColumn<int>("referenceLap");
+    QTest::addColumn<QVector<double>>("deltas"); // ms, one per current-lap sample
+
+    // The same lap, begun standing: the reference lap starts at its own first
+    // sample, not at the first sample of the stop it begins in.
+    QTest::newRow("same lap, begun standing") << kStops << kStops << 1 << 1 << QVector<double>(18, 0.0);
+    // The current lap stands at its start: the run keeps the time of its
+    // first sample; the 400 ms stood count once the car drives on.
+    QVector<double> current(3, 0.0);
+    current += QVector<double>(15, 400.0);
+    QTest::newRow("current stands at its start") << kStops << kSteady << 1 << 0 << current;
+    // The current lap stands mid-lap: the delta stays over the run.
+    QTest::newRow("current stands mid-lap") << kStops << kSteady << 0 << 0 << QVector<double>(13, 0.0);
+    // The reference stands mid-lap for 800 ms: it is reached at the first
+    // sample of its run, and left 800 ms later.
+    QVector<double> reference(11, 0.0);
+    reference += QVector<double>(15, -800.0);
+    for (int i = 26; i < 30; ++i)
+        reference.append(200.0 * i - 5800.0); // beyond the reference's last distance: its last time
+    QTest::newRow("reference stands mid-lap") << kSteady << kStops << 0 << 0 << reference;
+}
+
+void TestDiffCurveData::standstill()
+{
+    QFETCH(StandstillArchive, current);
+    QFETCH(StandstillArchive, reference);
+    QFETCH(int, currentLap);
+    QFETCH(int, referenceLap);
+    QFETCH(QVector<double>, deltas);
+    m_archives.clear();
+    for (const StandstillArchive* archive : {&current, &reference}) {
+        const QString path =
+            m_folder.path(QStringLiteral("Circuit/%1.hdf5").arg(QLatin1String(archive->name)));
+        if (!m_archives.contains(path))
+            QVERIFY(
+                SessionArchive().distances(5.0, archive->distances).triggers(archive->triggers).write(path));
+        m_archives.append(path);
+    }
+    const QString wks = m_folder.path(QStringLiteral("stand.wks"));
+    QVERIFY(m_folder.model()->buildWorkspace(wks, m_archives.first()));
+    QCOMPARE(m_folder.model()->openWorkspace(wks), 0);
+    QVERIFY(openArchives());
+    QVERIFY(m_data->setFilterRange(current.triggers.at(currentLap), current.triggers.at(currentLap + 1), 0));
+    m_data->setFilterRange(reference.triggers.at(referenceLap), reference.triggers.at(referenceLap + 1), 1);
+
+    QCOMPARE(m_data->size(), size_t(deltas.size()));
+    const unsigned int first = current.triggers.at(currentLap) / 200;
+    double lo = deltas.first();
+    double hi = lo;
+    for (int i = 0; i < deltas.size(); ++i) {
+        const QPointF p = m_data->sample(size_t(i));
+        QCOMPARE(p.x(), current.distances.at(int(first) + i) / 1000.0);
+        QVERIFY2(std::fabs(p.y() - deltas.at(i)) < 1e-6,
+                 qPrintable(
+                     QStringLiteral("point %1: %2 ms, expected %3 ms").arg(i).arg(p.y()).arg(deltas.at(i))));
+        lo = qMin(lo, deltas.at(i));
+        hi = qMax(hi, deltas.at(i));
+    }
+    const QRectF rect = m_data->boundingRect();
+    QCOMPARE(rect.top(), lo == hi ? lo - 1.0 : lo);
+    QCOMPARE(rect.bottom(), lo == hi ? hi + 1.0 : hi);
 }
 
 void TestDiffCurveData::legendTexts_data()

@@ -17,16 +17,22 @@ const char* const kLapTrigger = "LAP_TRIGGER";
 const signed char kEarlier = 1;
 const signed char kLater = 0;
 
-// The value at which the result first reaches `target` (mm): the first
-// sample of a run at exactly that distance, else the straight line through
-// the samples on either side of it, all read in one unit. Before the first
-// sample the first value, beyond the last the last.
-double valueAtDistance(const fwkArchiveQueryDataImpl* result, double target, signed char raw)
+// The value at which the result first reaches `target` (mm) from sample
+// `first` on: the first sample of a run at exactly that distance, else the
+// straight line through the samples on either side of it, all read in one
+// unit. Before sample `first` the value of `first` (a lap that starts while
+// the car stands starts at its own first sample, not at the stop's), beyond
+// the last sample the last value.
+double valueAtDistance(const fwkArchiveQueryDataImpl* result, double target, signed char raw,
+                       unsigned long first)
 {
     unsigned long k = 0;
     const double found = result->getSampleAtDist(target, &k, raw, kEarlier);
     if (WorkspaceCurveData::isNoSample(found)) {
         return found;
+    }
+    if (k < first) {
+        return result->getSampleAt(first, raw);
     }
     const unsigned long n = result->getLength();
     const double dk = result->getDistAt(k);
@@ -34,7 +40,7 @@ double valueAtDistance(const fwkArchiveQueryDataImpl* result, double target, sig
     unsigned long hi = k;
     if (dk < target && k + 1 < n) {
         hi = k + 1;
-    } else if (dk > target && k > 0) {
+    } else if (dk > target && k > first) {
         lo = k - 1;
     } else {
         return found;
@@ -155,23 +161,13 @@ bool DiffCurveData::loadData(bool force)
 {
     bool ok = false;
     do {
-        if (m_Xch == nullptr || m_Xquery == nullptr) {
-            qDebug() << "WorkspaceCurveData::loadData X axis channel is null";
-            break;
-        }
-        const fwkArchiveQueryDataImpl* cur = nullptr;
-        if (!m_Xch->queryData(m_Xquery, force) || (cur = resultOf(m_Xquery)) == nullptr) {
-            m_Xmin = m_XminEng = m_Ymin = m_YminEng = m_distMin = m_Tmin = 1.0;
-            m_Xmax = m_XmaxEng = m_Ymax = m_YmaxEng = m_distMax = m_Tmax = -1.0;
-            break;
-        }
-        if (cur->getTimeRange(&m_Tmin, &m_Tmax) != fwkOK) {
-            qDebug() << "WorkspaceCurveData::loadData - m_YqueryData->getTimeRange returned an error";
-            break;
-        }
-        if (cur->getSampleRange(&m_Xmin, &m_Xmax, 1) != fwkOK ||
-            cur->getSampleRange(&m_XminEng, &m_XmaxEng, 0) != fwkOK) {
-            qDebug() << "WorkspaceCurveData::loadData - m_XqueryData->getSampleRange returned an error";
+        const fwkArchiveQueryDataImpl* cur =
+            loadXAxis(force, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, "WorkspaceCurveData");
+        if (cur == nullptr) {
+            if (resultOf(m_Xquery) == nullptr) {
+                m_distMin = 1.0;
+                m_distMax = -1.0;
+            }
             break;
         }
         if (cur->getDistanceRange(&m_distMin, &m_distMax) != fwkOK) {
@@ -227,8 +223,8 @@ QPointF DiffCurveData::sample(size_t i) const
     const signed char raw = m_raw ? 1 : 0;
     const double d = cur->getDistAt(i);
     const double relD = d - cur->getDistAt(0);
-    const double curT = valueAtDistance(cur, d, raw) - cur->getSampleAt(0, raw);
-    const double refT = valueAtDistance(ref, relD + ref->getDistAt(m_refStartIndex), raw) -
+    const double curT = valueAtDistance(cur, d, raw, 0) - cur->getSampleAt(0, raw);
+    const double refT = valueAtDistance(ref, relD + ref->getDistAt(m_refStartIndex), raw, m_refStartIndex) -
                         ref->getSampleAt(m_refStartIndex, raw);
     return QPointF(d / 1000.0, curT - refT);
 }

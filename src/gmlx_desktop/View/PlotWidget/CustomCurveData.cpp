@@ -112,36 +112,9 @@ bool CustomCurveData::loadData(bool refresh)
     bool ok = false;
     auto clearY = [this]() { m_Ymin = m_YminEng = 1.0, m_Ymax = m_YmaxEng = -1.0; };
     do {
-        if (m_Xch == nullptr) {
-            qDebug() << "CustomCurveData::loadData - X workspace channel not valid";
+        const fwkArchiveQueryDataImpl* x = loadXAxis(refresh, m_message_onX, m_signal_onX, "CustomCurveData");
+        if (x == nullptr)
             break;
-        }
-        const fwkArchiveQueryDataImpl* x = nullptr;
-        if (m_Xquery == nullptr || !m_Xch->queryData(m_Xquery, refresh) ||
-            (x = resultOf(m_Xquery)) == nullptr) {
-            m_Xmin = m_XminEng = m_Tmin = 1.0;
-            m_Xmax = m_XmaxEng = m_Tmax = -1.0;
-            clearY();
-            qDebug() << "CustomCurveData::loadData - m_Xquery_LS, queryData error";
-            break;
-        }
-        if (m_Xquery_MS != nullptr &&
-            (!m_Xch->queryData(m_Xquery_MS, refresh) || resultOf(m_Xquery_MS) == nullptr))
-            qDebug() << "CustomCurveData::loadData - m_Xquery_MS, queryData error";
-        if (x->getTimeRange(&m_Tmin, &m_Tmax) != fwkOK) {
-            qDebug() << "CustomCurveData::loadData - m_Xquery_LS, getTimeRange error";
-            break;
-        }
-        if (m_Xquery_MS != nullptr) {
-            if (!getXSampleRange(&m_Xmin, &m_Xmax, true) || !getXSampleRange(&m_XminEng, &m_XmaxEng, false)) {
-                qDebug() << "CurveData::loadData getSampleRange error for m_Ymin and m_Ymax";
-                break;
-            }
-        } else if (x->getSampleRange(&m_Xmin, &m_Xmax, 1) != fwkOK ||
-                   x->getSampleRange(&m_XminEng, &m_XmaxEng, 0) != fwkOK) {
-            qDebug() << "WorkspaceCurveData::loadData - m_XqueryData->getSampleRange returned an error";
-            break;
-        }
         if (m_Ych == nullptr) {
             qDebug() << "WorkspaceCurveData::loadData Y axis channel is null";
             break;

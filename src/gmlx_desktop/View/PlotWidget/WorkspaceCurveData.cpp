@@ -265,32 +265,52 @@ bool WorkspaceCurveData::setFilterRange(uint32_t from, uint32_t to)
     return filterAxis(m_Xquery, m_Xquery_MS, from, to, "WorkspaceCurveData");
 }
 
+const fwkArchiveQueryDataImpl* WorkspaceCurveData::loadXAxis(bool refresh, KWTR_Message message,
+                                                             KWTR_Signal signal, const char* owner)
+{
+    auto debug = [owner](const char* text) {
+        qDebug().noquote() << QLatin1String(owner) + QLatin1String("::loadData") + QLatin1String(text);
+    };
+    if (m_Xch == nullptr) {
+        debug(" X axis channel is null");
+        return nullptr;
+    }
+    const fwkArchiveQueryDataImpl* x = nullptr;
+    if (m_Xquery == nullptr || !m_Xch->queryData(m_Xquery, refresh) || (x = resultOf(m_Xquery)) == nullptr) {
+        m_Xmin = m_XminEng = m_Tmin = m_Ymin = m_YminEng = 1.0;
+        m_Xmax = m_XmaxEng = m_Tmax = m_Ymax = m_YmaxEng = -1.0;
+        debug(" - m_Xquery_LS, queryData error");
+        return nullptr;
+    }
+    if (m_Xquery_MS != nullptr &&
+        (!m_Xch->queryData(m_Xquery_MS, refresh) || resultOf(m_Xquery_MS) == nullptr))
+        debug(" - m_Xquery_MS, queryData error");
+    if (x->getTimeRange(&m_Tmin, &m_Tmax) != fwkOK) {
+        debug(" - m_YqueryData->getTimeRange returned an error");
+        return nullptr;
+    }
+    const bool ranged =
+        m_Xquery_MS != nullptr
+            ? decodedRange(m_Xquery, m_Xquery_MS, message, signal, true, &m_Xmin, &m_Xmax) &&
+                  decodedRange(m_Xquery, m_Xquery_MS, message, signal, false, &m_XminEng, &m_XmaxEng)
+            : x->getSampleRange(&m_Xmin, &m_Xmax, 1) == fwkOK &&
+                  x->getSampleRange(&m_XminEng, &m_XmaxEng, 0) == fwkOK;
+    if (!ranged) {
+        debug(" - m_XqueryData->getSampleRange returned an error");
+        return nullptr;
+    }
+    return x;
+}
+
 bool WorkspaceCurveData::loadData(bool refresh)
 {
     bool ok = false;
     auto clearY = [this]() { m_Ymin = m_YminEng = 1.0, m_Ymax = m_YmaxEng = -1.0; };
     do {
-        if (m_Xch == nullptr) {
-            qDebug() << "WorkspaceCurveData::loadData X axis channel is null";
+        const fwkArchiveQueryDataImpl* x =
+            loadXAxis(refresh, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, "WorkspaceCurveData");
+        if (x == nullptr)
             break;
-        }
-        const fwkArchiveQueryDataImpl* x = nullptr;
-        if (m_Xquery == nullptr || !m_Xch->queryData(m_Xquery, refresh) ||
-            (x = resultOf(m_Xquery)) == nullptr) {
-            m_Xmin = m_XminEng = m_Tmin = 1.0;
-            m_Xmax = m_XmaxEng = m_Tmax = -1.0;
-            clearY();
-            break;
-        }
-        if (x->getTimeRange(&m_Tmin, &m_Tmax) != fwkOK) {
-            qDebug() << "WorkspaceCurveData::loadData - m_YqueryData->getTimeRange returned an error";
-            break;
-        }
-        if (x->getSampleRange(&m_Xmin, &m_Xmax, 1) != fwkOK ||
-            x->getSampleRange(&m_XminEng, &m_XmaxEng, 0) != fwkOK) {
-            qDebug() << "WorkspaceCurveData::loadData - m_XqueryData->getSampleRange returned an error";
-            break;
-        }
         if (m_Ych == nullptr) {
             qDebug() << "WorkspaceCurveData::loadData Y axis channel is null";
             break;

@@ -149,6 +149,14 @@ protected:
     // setFilterRange.
     bool filterAxis(fwkArchiveQueryImpl* query, fwkArchiveQueryImpl* second, uint32_t from, uint32_t to,
                     const char* owner);
+    // The first step of every load: runs the X query (and its "_MS" word
+    // query, if any) and reads the X result's time range and its raw and
+    // engineering value ranges, decoded with `message` and `signal` for a
+    // debug-message axis. The X result; null on a failure, with a debug line
+    // naming `owner` (a query without result also marks every X and Y range
+    // as not loaded).
+    const fwkArchiveQueryDataImpl* loadXAxis(bool refresh, KWTR_Message message, KWTR_Signal signal,
+                                             const char* owner);
     // The value label of one channel ("12.30 km/h"); empty for a channel that
     // has no labels.
     QString channelLabel(const WorkspaceChannel* channel, double value) const;
