@@ -43,7 +43,7 @@ DiffCurveData* dataOf(const DiffTimePlot& plot)
 
 } // namespace
 
-class TestDeltaPlot : public QObject {
+class TestDeltaPlot : public PlotSessionTest {
     Q_OBJECT
 
 private slots:
@@ -62,18 +62,9 @@ private slots:
     void closingSlotsAndWorkspace();
 
 private:
-    WorkspaceChannel* channel(const QString& path) const
-    {
-        return qobject_cast<WorkspaceChannel*>(m_model->matchPath(path, QModelIndex()));
-    }
     // A plot with the default channel, both archives open and lap 1 of the
     // session in both slots.
     DiffTimePlot* makePlot();
-
-    WorkspaceFolder m_folder;
-    WorkspaceDataModel* m_model = nullptr;
-    std::unique_ptr<SyntheticSession> m_session;
-    std::unique_ptr<GadgetTestHost> m_host;
 };
 
 void TestDeltaPlot::initTestCase()
@@ -86,24 +77,15 @@ void TestDeltaPlot::initTestCase()
 
 void TestDeltaPlot::init()
 {
-    QVERIFY(m_folder.create());
-    m_model = m_folder.model();
-    m_host.reset(new GadgetTestHost);
     // Laps of different lengths: a delta that changes along the lap.
     SyntheticSessionOptions options = shortSessionOptions(3);
     options.lapSpreadSeconds = 1.5;
-    m_session.reset(new SyntheticSession(options));
-    QVERIFY(openSessionInBothSlots(m_folder, options));
-    QwtPlotExt::dataModel = m_model;
+    QVERIFY(openPlotSession(options));
 }
 
 void TestDeltaPlot::cleanup()
 {
-    QwtPlotExt::dataModel = nullptr;
-    m_host.reset();
-    flushDeferred();
-    m_folder.destroy();
-    m_model = nullptr;
+    closePlotSession();
 }
 
 DiffTimePlot* TestDeltaPlot::makePlot()
@@ -170,7 +152,7 @@ void TestDeltaPlot::defaultChannelOnce()
 
 void TestDeltaPlot::managerMakesThePlotWithItsChannel()
 {
-    registerPlotGadgets();
+    RegisteredPlotGadgets gadgets;
     LayoutManager manager(m_model, nullptr);
     auto* plot = dynamic_cast<DiffTimePlot*>(
         manager.newGadget(QStringLiteral("DiffTimePlot"), QStringLiteral("D"), true));
@@ -182,8 +164,6 @@ void TestDeltaPlot::managerMakesThePlotWithItsChannel()
     QVERIFY(QObject::disconnect(plot, SIGNAL(updateRestartTime(uint32_t, uint32_t)), bar,
                                 SLOT(handleRestartTimeChange(uint32_t, uint32_t))));
     QVERIFY(QObject::disconnect(plot, SIGNAL(signalZoomIn()), bar, SLOT(handleZoomIn())));
-    for (const char* kind : {"Plot1D", "ScatterPlot", "DiffTimePlot"})
-        GadgetPlugins::unregisterFactory(QLatin1String(kind));
 }
 
 void TestDeltaPlot::sameLapInBothSlotsWithItsLegend()

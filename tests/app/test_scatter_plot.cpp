@@ -52,7 +52,7 @@ const CustomCurveData* dataOf(const QwtPlotCurveExt* curve)
 
 } // namespace
 
-class TestScatterPlot : public QObject {
+class TestScatterPlot : public PlotSessionTest {
     Q_OBJECT
 
 private slots:
@@ -71,16 +71,7 @@ private slots:
     void closingSlotsAndWorkspace();
 
 private:
-    WorkspaceChannel* channel(const QString& path) const
-    {
-        return qobject_cast<WorkspaceChannel*>(m_model->matchPath(path, QModelIndex()));
-    }
     ScatterPlot* makePlot();
-
-    WorkspaceFolder m_folder;
-    WorkspaceDataModel* m_model = nullptr;
-    std::unique_ptr<SyntheticSession> m_session;
-    std::unique_ptr<GadgetTestHost> m_host;
 };
 
 void TestScatterPlot::initTestCase()
@@ -93,23 +84,14 @@ void TestScatterPlot::initTestCase()
 
 void TestScatterPlot::init()
 {
-    QVERIFY(m_folder.create());
-    m_model = m_folder.model();
-    m_host.reset(new GadgetTestHost);
     SyntheticSessionOptions options = shortSessionOptions(2);
     options.debugMessage = "NCM_DBG_MOT4_DX";
-    m_session.reset(new SyntheticSession(options));
-    QVERIFY(openSessionInBothSlots(m_folder, options));
-    QwtPlotExt::dataModel = m_model;
+    QVERIFY(openPlotSession(options));
 }
 
 void TestScatterPlot::cleanup()
 {
-    QwtPlotExt::dataModel = nullptr;
-    m_host.reset();
-    flushDeferred();
-    m_folder.destroy();
-    m_model = nullptr;
+    closePlotSession();
 }
 
 ScatterPlot* TestScatterPlot::makePlot()
@@ -335,7 +317,7 @@ void TestScatterPlot::lostXChannelNode()
 
 void TestScatterPlot::savedLayoutRestoresAxisAndCurve()
 {
-    registerPlotGadgets();
+    RegisteredPlotGadgets gadgets;
     const KWTR_Signal signal = KWTR_MessageManager::getSignalFromString(
         KWTR_MessageManager::getSignalsFromMessage(KWTR_MSG_NCM_DBG_MOT4_DX).at(1));
     {
@@ -364,8 +346,6 @@ void TestScatterPlot::savedLayoutRestoresAxisAndCurve()
     QCOMPARE(plot->getPlottedCurveID(), QList<QString>({wordPath(), kEnginePath}));
     QCOMPARE(plot->curveSignal(0), signal);
     QCOMPARE(dataOf(plot->getCurveAtPos(0, 0))->getSignal_onX(), signal);
-    for (const char* kind : {"Plot1D", "ScatterPlot", "DiffTimePlot"})
-        GadgetPlugins::unregisterFactory(QLatin1String(kind));
 }
 
 void TestScatterPlot::closingSlotsAndWorkspace()
