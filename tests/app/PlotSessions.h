@@ -85,6 +85,16 @@ protected:
         return qobject_cast<WorkspaceChannel*>(m_model->matchPath(path, QModelIndex()));
     }
 
+    // A layout manager over the session, shown (make its plots with the
+    // plot gadgets registered).
+    std::unique_ptr<LayoutManager> makeManager() const
+    {
+        auto manager = std::make_unique<LayoutManager>(m_model, nullptr);
+        manager->resize(1000, 700);
+        manager->show();
+        return manager;
+    }
+
     AppTestSupport::WorkspaceFolder m_folder;
     WorkspaceDataModel* m_model = nullptr;
     std::unique_ptr<SyntheticSession> m_session;
