@@ -1,6 +1,6 @@
 // The plot gadgets as the layout manager drives them: a language change and
-// new measurement units reach the plots of every layout, and the y fit
-// follows the new units.
+// new measurement units reach the plots of every layout, the y fit follows
+// the new units, and a new data set shows the window last zoomed to.
 #include "AppTestSupport.h"
 #include "PlotSessions.h"
 
@@ -12,6 +12,7 @@
 #include "View/PlotWidget/PlotGadgets.h"
 #include "View/PlotWidget/ScatterPlot.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
+#include "View/PlotWidget/Zoomer.h"
 
 #include <QAction>
 #include <QDir>
@@ -50,6 +51,7 @@ private slots:
 
     void languageChangeReachesEveryPlot();
     void unitsReachThePlotsOfEveryLayout();
+    void dataSetChangeShowsTheLastZoom();
 
 private:
     // A plot of kind `className` that the manager makes in its current
@@ -149,6 +151,33 @@ void TestPlotRelays::unitsReachThePlotsOfEveryLayout()
                  qPrintable(QStringLiteral("%1 for %2").arg(top).arg(rectTops.at(k))));
         QVERIFY2(qAbs(curve->yScaleMax() - scaleMaxima.at(k) * kMilesPerKm) < 1e-6 * scaleMaxima.at(k),
                  qPrintable(QStringLiteral("%1 for %2").arg(curve->yScaleMax()).arg(scaleMaxima.at(k))));
+    }
+}
+
+void TestPlotRelays::dataSetChangeShowsTheLastZoom()
+{
+    Plot1D* plot = makePlot<Plot1D>("Plot1D", "P");
+    QVERIFY(plot != nullptr);
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    Zoomer* zoomer = plot->getZoomer();
+    const QRectF base = zoomer->zoomBase();
+    QVERIFY(base.width() > 0.0);
+    zoomer->zoom(QRectF(base.left() + base.width() * 0.25, base.top(), base.width() * 0.25, base.height()));
+    const QRectF last = Zoomer::lastZoomedRect;
+    QVERIFY(last.width() < base.width());
+
+    using Press = void (LayoutManager::*)();
+    const Press presses[] = {&LayoutManager::onDataSetComparePressed,
+                             &LayoutManager::onDataSetReferencePressed, &LayoutManager::onDataSetLapPressed};
+    for (Press press : presses) {
+        // Back to the whole range without recording it.
+        zoomer->doZoom(zoomer->zoomBase(), false);
+        QCOMPARE(zoomer->zoomRect().width(), zoomer->zoomBase().width());
+        (m_manager.get()->*press)();
+        QCOMPARE(zoomer->zoomRect().left(), last.left());
+        QCOMPARE(zoomer->zoomRect().right(), last.right());
+        // Applied, not recorded again.
+        QCOMPARE(Zoomer::lastZoomedRect, last);
     }
 }
 

@@ -89,6 +89,14 @@ QObject* asObject(AbstractGadget* gadget)
     return dynamic_cast<QObject*>(gadget);
 }
 
+// Calls a slot of the first time plot made; nothing without one.
+void invokeOnFirstPlot(const LayoutManager& manager, const char* name)
+{
+    const QList<AbstractGadget*> plots = manager.gadgetsOfKind(QStringLiteral("Plot1D"));
+    if (!plots.isEmpty())
+        invokeSlot(asObject(plots.first()), name);
+}
+
 // Calls a slot of every plot whose y axis the "Fit y-axis" toggle drives.
 void invokeOnFittedPlots(const LayoutManager& manager, const char* name)
 {
@@ -1542,27 +1550,23 @@ void LayoutManager::applyDataSetMode(DataSetType_t type)
             invokeIntSlot(asObject(gadget), "selectSourceArchive", int(type));
     if (m_videoWidget)
         m_videoWidget->selectSourceArchive(int(type));
+    // The new data set shows the window last zoomed to, in any plot.
+    invokeOnFirstPlot(*this, "zoomToLastZoomedRect");
 }
 
 void LayoutManager::onZoomInPressed()
 {
-    const QList<AbstractGadget*> plots = gadgetsOfKind(QStringLiteral("Plot1D"));
-    if (!plots.isEmpty())
-        invokeSlot(asObject(plots.first()), "zoomIn");
+    invokeOnFirstPlot(*this, "zoomIn");
 }
 
 void LayoutManager::onZoomOutPressed()
 {
-    const QList<AbstractGadget*> plots = gadgetsOfKind(QStringLiteral("Plot1D"));
-    if (!plots.isEmpty())
-        invokeSlot(asObject(plots.first()), "zoomOut");
+    invokeOnFirstPlot(*this, "zoomOut");
 }
 
 void LayoutManager::onZoomDefaultPressed()
 {
-    const QList<AbstractGadget*> plots = gadgetsOfKind(QStringLiteral("Plot1D"));
-    if (!plots.isEmpty())
-        invokeSlot(asObject(plots.first()), "zoomDefault");
+    invokeOnFirstPlot(*this, "zoomDefault");
 }
 
 void LayoutManager::onFitYaxisPressed()
