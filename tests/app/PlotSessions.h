@@ -95,6 +95,19 @@ protected:
         return manager;
     }
 
+    // Has the manager apply lap `lap` of the session to slot 0 and lap
+    // `referenceLap` to slot 1.
+    void selectLaps(LayoutManager& manager, int lap, int referenceLap) const
+    {
+        const QString trigger = QStringLiteral("LAP_TRIGGER");
+        for (int slot : {0, 1}) {
+            const int k = slot == 0 ? lap : referenceLap;
+            manager.setFilterRange(trigger, QString::number(k), trigger, QString::number(k + 1),
+                                   m_session->lapTriggerMs(k), m_session->lapTriggerMs(k + 1), slot,
+                                   AppTestSupport::kGroupPath);
+        }
+    }
+
     AppTestSupport::WorkspaceFolder m_folder;
     WorkspaceDataModel* m_model = nullptr;
     std::unique_ptr<SyntheticSession> m_session;

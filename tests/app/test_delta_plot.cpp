@@ -57,6 +57,7 @@ private slots:
     void sameLapInBothSlotsWithItsLegend();
     void lapFilters();
     void cursorDistanceInTheTitle();
+    void cursorWithAReferenceLap();
     void zoomIsPublishedAndFitsTheYAxis();
     void followingAZoomDoesNotPublishIt();
     void closingSlotsAndWorkspace();
@@ -234,6 +235,50 @@ void TestDeltaPlot::cursorDistanceInTheTitle()
     QCOMPARE(plot->getActualTime(), t);
     plot->updateTime(t, true);
     QVERIFY(!plot->axisTitle(QwtPlot::xBottom).text().isEmpty());
+}
+
+void TestDeltaPlot::cursorWithAReferenceLap()
+{
+    RegisteredPlotGadgets gadgets;
+    const std::unique_ptr<LayoutManager> manager = makeManager();
+    auto* plot = dynamic_cast<DiffTimePlot*>(
+        manager->newGadget(QStringLiteral("DiffTimePlot"), QStringLiteral("D"), true));
+    QVERIFY(plot != nullptr);
+    selectLaps(*manager, 1, 0);
+    const uint32_t lap = m_session->lapTriggerMs(1);
+    plot->replot();
+    const DiffCurveData* data = dataOf(*plot);
+    QVERIFY(data != nullptr);
+    const auto lineAt = [&](double t) { return data->getDistanceAtTime(t) - data->getDistanceAtTime(lap); };
+    QSignalSpy goTo(plot, &QwtPlotExt::goToTime);
+
+    // Compared: the line sits at the distance of the relayed time on the
+    // lap, never mapped onto the reference, and a click there gives the
+    // lap's time back.
+    manager->onDataSetComparePressed();
+    const double t = lap + 3000.0;
+    manager->updateTime(t);
+    QVERIFY(plot->picker()->isEnabled());
+    QCOMPARE(plot->picker()->value().x(), lineAt(t));
+    plot->moveTracker(QPointF(lineAt(t), 0.0));
+    QCOMPARE(goTo.count(), 1);
+    QVERIFY(std::abs(goTo.first().first().toDouble() - t) <= 200.0);
+
+    // The reference shown: the time is kept, the line stays and clicks are
+    // ignored.
+    manager->onDataSetReferencePressed();
+    manager->updateTime(t + 1000.0);
+    QVERIFY(!plot->picker()->isEnabled());
+    QCOMPARE(plot->getActualTime(), t + 1000.0);
+    QCOMPARE(plot->picker()->value().x(), lineAt(t));
+    plot->moveTracker(QPointF(lineAt(t + 1000.0), 0.0));
+    QCOMPARE(goTo.count(), 1);
+
+    // The lap again: the line follows the next time.
+    manager->onDataSetLapPressed();
+    manager->updateTime(t + 2000.0);
+    QVERIFY(plot->picker()->isEnabled());
+    QCOMPARE(plot->picker()->value().x(), lineAt(t + 2000.0));
 }
 
 void TestDeltaPlot::zoomIsPublishedAndFitsTheYAxis()

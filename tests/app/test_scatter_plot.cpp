@@ -64,6 +64,7 @@ private slots:
     void xThenYThenNothingMore();
     void messageSignalOnXStaysWithTheAxis();
     void crossAtTheCursorAndPickedTime();
+    void cursorWithAReferenceLap();
     void xRangeAndLapOfTheCurve();
     void propertiesApplyToTheCurve();
     void lostXChannelNode();
@@ -227,6 +228,59 @@ void TestScatterPlot::crossAtTheCursorAndPickedTime()
     QVERIFY(std::abs(picked - data->getTimeAtIndex(70)) <= 5 * 200.0);
     plot->moveTracker(pick);
     QCOMPARE(goTo.count(), 1);
+}
+
+void TestScatterPlot::cursorWithAReferenceLap()
+{
+    RegisteredPlotGadgets gadgets;
+    const std::unique_ptr<LayoutManager> manager = makeManager();
+    auto* plot = dynamic_cast<ScatterPlot*>(
+        manager->newGadget(QStringLiteral("ScatterPlot"), QStringLiteral("S"), true));
+    QVERIFY(plot != nullptr);
+    plot->addChannelsToPlot({channel(kLatitudePath)});
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    selectLaps(*manager, 1, 0);
+    const uint32_t lap = m_session->lapTriggerMs(1);
+    const uint32_t lapEnd = m_session->lapTriggerMs(2);
+    plot->replot();
+    QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    const CustomCurveData* data = dataOf(curve);
+    const auto crossAt = [&](double t) {
+        const QPointF value = data->getPointAtTime(t);
+        return QPointF(plot->invTransform(QwtPlot::xBottom, int(curve->getXMap().transform(value.x()))),
+                       plot->invTransform(QwtPlot::yLeft, int(curve->getYMap().transform(value.y()))));
+    };
+    QSignalSpy goTo(plot, &QwtPlotExt::goToTime);
+
+    // Compared: the cross sits on the lap's own sample at the relayed time,
+    // never mapped onto the reference, and a pick gives the lap's time back.
+    manager->onDataSetComparePressed();
+    const double t = lap + 3000.0;
+    manager->updateTime(t);
+    QVERIFY(plot->picker()->isEnabled());
+    QCOMPARE(plot->getActualTime(), t);
+    QCOMPARE(plot->picker()->value(), crossAt(t));
+    const int k = int(data->size()) / 2;
+    const QPointF pick = crossAt(data->getTimeAtIndex(k));
+    plot->moveTracker(pick);
+    QCOMPARE(goTo.count(), 1);
+    const double picked = goTo.first().first().toDouble();
+    QVERIFY(picked >= lap && picked < lapEnd);
+    QVERIFY(std::abs(picked - data->getTimeAtIndex(k)) <= 5 * 200.0);
+
+    // The reference shown: no cross and no pick, the curve of the lap stays.
+    manager->onDataSetReferencePressed();
+    manager->updateTime(t + 1000.0);
+    QVERIFY(!plot->picker()->isEnabled());
+    plot->moveTracker(crossAt(t));
+    QCOMPARE(goTo.count(), 1);
+    QCOMPARE(plot->getCurveCount(), 1);
+
+    // The lap again: the cross returns with the next time.
+    manager->onDataSetLapPressed();
+    manager->updateTime(t + 2000.0);
+    QVERIFY(plot->picker()->isEnabled());
+    QCOMPARE(plot->picker()->value(), crossAt(t + 2000.0));
 }
 
 void TestScatterPlot::xRangeAndLapOfTheCurve()
