@@ -4,10 +4,18 @@
 #define ORVANE_PLOT_SESSIONS_H
 
 #include "AppTestSupport.h"
+#include "GadgetTestHost.h"
 
+#include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
+#include "View/Gadget/GadgetPlugins.h"
+#include "View/LayoutManager.h"
+#include "View/PlotWidget/PlotGadgets.h"
+#include "View/PlotWidget/QwtPlotExt.h"
 
 #include <QtTest>
+
+#include <memory>
 
 // Writes the session, builds and opens the workspace, opens the archive in
 // slots 0 and 1; false (with the failed step reported) when a step fails.
@@ -30,5 +38,80 @@ inline bool openSessionInBothSlots(AppTestSupport::WorkspaceFolder& folder,
     }
     return true;
 }
+
+// The plot gadgets' plug-ins, registered while it lives.
+struct RegisteredPlotGadgets {
+    RegisteredPlotGadgets() { registerPlotGadgets(); }
+    ~RegisteredPlotGadgets()
+    {
+        for (const char* kind : {"Plot1D", "ScatterPlot", "DiffTimePlot"})
+            GadgetPlugins::unregisterFactory(QLatin1String(kind));
+    }
+};
+
+// The base of a plot gadget test: each test function runs on a new folder
+// whose session is open in both slots, with a stand-in layout manager to
+// parent the plots and the plots' data model set.
+class PlotSessionTest : public QObject {
+protected:
+    // For init(): false (with the failed step reported) when a step fails.
+    bool openPlotSession(const SyntheticSessionOptions& options)
+    {
+        if (!m_folder.create()) {
+            QTest::qFail("unable to create the workspace folder", __FILE__, __LINE__);
+            return false;
+        }
+        m_model = m_folder.model();
+        m_host.reset(new GadgetTestHost);
+        m_session.reset(new SyntheticSession(options));
+        if (!openSessionInBothSlots(m_folder, options))
+            return false;
+        QwtPlotExt::dataModel = m_model;
+        return true;
+    }
+
+    // For cleanup(): the host with its plots, then the folder.
+    void closePlotSession()
+    {
+        QwtPlotExt::dataModel = nullptr;
+        m_host.reset();
+        AppTestSupport::flushDeferred();
+        m_folder.destroy();
+        m_model = nullptr;
+    }
+
+    WorkspaceChannel* channel(const QString& path) const
+    {
+        return qobject_cast<WorkspaceChannel*>(m_model->matchPath(path, QModelIndex()));
+    }
+
+    // A layout manager over the session, shown (make its plots with the
+    // plot gadgets registered).
+    std::unique_ptr<LayoutManager> makeManager() const
+    {
+        auto manager = std::make_unique<LayoutManager>(m_model, nullptr);
+        manager->resize(1000, 700);
+        manager->show();
+        return manager;
+    }
+
+    // Has the manager apply lap `lap` of the session to slot 0 and lap
+    // `referenceLap` to slot 1.
+    void selectLaps(LayoutManager& manager, int lap, int referenceLap) const
+    {
+        const QString trigger = QStringLiteral("LAP_TRIGGER");
+        for (int slot : {0, 1}) {
+            const int k = slot == 0 ? lap : referenceLap;
+            manager.setFilterRange(trigger, QString::number(k), trigger, QString::number(k + 1),
+                                   m_session->lapTriggerMs(k), m_session->lapTriggerMs(k + 1), slot,
+                                   AppTestSupport::kGroupPath);
+        }
+    }
+
+    AppTestSupport::WorkspaceFolder m_folder;
+    WorkspaceDataModel* m_model = nullptr;
+    std::unique_ptr<SyntheticSession> m_session;
+    std::unique_ptr<GadgetTestHost> m_host;
+};
 
 #endif

@@ -43,7 +43,7 @@ DiffCurveData* dataOf(const DiffTimePlot& plot)
 
 } // namespace
 
-class TestDeltaPlot : public QObject {
+class TestDeltaPlot : public PlotSessionTest {
     Q_OBJECT
 
 private slots:
@@ -57,23 +57,15 @@ private slots:
     void sameLapInBothSlotsWithItsLegend();
     void lapFilters();
     void cursorDistanceInTheTitle();
+    void cursorWithAReferenceLap();
     void zoomIsPublishedAndFitsTheYAxis();
     void followingAZoomDoesNotPublishIt();
     void closingSlotsAndWorkspace();
 
 private:
-    WorkspaceChannel* channel(const QString& path) const
-    {
-        return qobject_cast<WorkspaceChannel*>(m_model->matchPath(path, QModelIndex()));
-    }
     // A plot with the default channel, both archives open and lap 1 of the
     // session in both slots.
     DiffTimePlot* makePlot();
-
-    WorkspaceFolder m_folder;
-    WorkspaceDataModel* m_model = nullptr;
-    std::unique_ptr<SyntheticSession> m_session;
-    std::unique_ptr<GadgetTestHost> m_host;
 };
 
 void TestDeltaPlot::initTestCase()
@@ -86,24 +78,15 @@ void TestDeltaPlot::initTestCase()
 
 void TestDeltaPlot::init()
 {
-    QVERIFY(m_folder.create());
-    m_model = m_folder.model();
-    m_host.reset(new GadgetTestHost);
     // Laps of different lengths: a delta that changes along the lap.
     SyntheticSessionOptions options = shortSessionOptions(3);
     options.lapSpreadSeconds = 1.5;
-    m_session.reset(new SyntheticSession(options));
-    QVERIFY(openSessionInBothSlots(m_folder, options));
-    QwtPlotExt::dataModel = m_model;
+    QVERIFY(openPlotSession(options));
 }
 
 void TestDeltaPlot::cleanup()
 {
-    QwtPlotExt::dataModel = nullptr;
-    m_host.reset();
-    flushDeferred();
-    m_folder.destroy();
-    m_model = nullptr;
+    closePlotSession();
 }
 
 DiffTimePlot* TestDeltaPlot::makePlot()
@@ -170,7 +153,7 @@ void TestDeltaPlot::defaultChannelOnce()
 
 void TestDeltaPlot::managerMakesThePlotWithItsChannel()
 {
-    registerPlotGadgets();
+    RegisteredPlotGadgets gadgets;
     LayoutManager manager(m_model, nullptr);
     auto* plot = dynamic_cast<DiffTimePlot*>(
         manager.newGadget(QStringLiteral("DiffTimePlot"), QStringLiteral("D"), true));
@@ -182,8 +165,6 @@ void TestDeltaPlot::managerMakesThePlotWithItsChannel()
     QVERIFY(QObject::disconnect(plot, SIGNAL(updateRestartTime(uint32_t, uint32_t)), bar,
                                 SLOT(handleRestartTimeChange(uint32_t, uint32_t))));
     QVERIFY(QObject::disconnect(plot, SIGNAL(signalZoomIn()), bar, SLOT(handleZoomIn())));
-    for (const char* kind : {"Plot1D", "ScatterPlot", "DiffTimePlot"})
-        GadgetPlugins::unregisterFactory(QLatin1String(kind));
 }
 
 void TestDeltaPlot::sameLapInBothSlotsWithItsLegend()
@@ -254,6 +235,50 @@ void TestDeltaPlot::cursorDistanceInTheTitle()
     QCOMPARE(plot->getActualTime(), t);
     plot->updateTime(t, true);
     QVERIFY(!plot->axisTitle(QwtPlot::xBottom).text().isEmpty());
+}
+
+void TestDeltaPlot::cursorWithAReferenceLap()
+{
+    RegisteredPlotGadgets gadgets;
+    const std::unique_ptr<LayoutManager> manager = makeManager();
+    auto* plot = dynamic_cast<DiffTimePlot*>(
+        manager->newGadget(QStringLiteral("DiffTimePlot"), QStringLiteral("D"), true));
+    QVERIFY(plot != nullptr);
+    selectLaps(*manager, 1, 0);
+    const uint32_t lap = m_session->lapTriggerMs(1);
+    plot->replot();
+    const DiffCurveData* data = dataOf(*plot);
+    QVERIFY(data != nullptr);
+    const auto lineAt = [&](double t) { return data->getDistanceAtTime(t) - data->getDistanceAtTime(lap); };
+    QSignalSpy goTo(plot, &QwtPlotExt::goToTime);
+
+    // Compared: the line sits at the distance of the relayed time on the
+    // lap, never mapped onto the reference, and a click there gives the
+    // lap's time back.
+    manager->onDataSetComparePressed();
+    const double t = lap + 3000.0;
+    manager->updateTime(t);
+    QVERIFY(plot->picker()->isEnabled());
+    QCOMPARE(plot->picker()->value().x(), lineAt(t));
+    plot->moveTracker(QPointF(lineAt(t), 0.0));
+    QCOMPARE(goTo.count(), 1);
+    QVERIFY(std::abs(goTo.first().first().toDouble() - t) <= 200.0);
+
+    // The reference shown: the time is kept, the line stays and clicks are
+    // ignored.
+    manager->onDataSetReferencePressed();
+    manager->updateTime(t + 1000.0);
+    QVERIFY(!plot->picker()->isEnabled());
+    QCOMPARE(plot->getActualTime(), t + 1000.0);
+    QCOMPARE(plot->picker()->value().x(), lineAt(t));
+    plot->moveTracker(QPointF(lineAt(t + 1000.0), 0.0));
+    QCOMPARE(goTo.count(), 1);
+
+    // The lap again: the line follows the next time.
+    manager->onDataSetLapPressed();
+    manager->updateTime(t + 2000.0);
+    QVERIFY(plot->picker()->isEnabled());
+    QCOMPARE(plot->picker()->value().x(), lineAt(t + 2000.0));
 }
 
 void TestDeltaPlot::zoomIsPublishedAndFitsTheYAxis()

@@ -80,7 +80,7 @@ QPolygonF polyline(std::initializer_list<QPointF> points)
 
 } // namespace
 
-class TestPlot1D : public QObject {
+class TestPlot1D : public PlotSessionTest {
     Q_OBJECT
 
 private slots:
@@ -115,19 +115,9 @@ private slots:
     void closingTheWorkspaceWithCurves();
 
 private:
-    void openSession(const SyntheticSessionOptions& options);
-    WorkspaceChannel* channel(const QString& path) const
-    {
-        return qobject_cast<WorkspaceChannel*>(m_model->matchPath(path, QModelIndex()));
-    }
     // A plot of the host with both archives reported open and lap 1 of each
     // slot as filter.
     Plot1D* makePlot(bool timeBased);
-
-    WorkspaceFolder m_folder;
-    WorkspaceDataModel* m_model = nullptr;
-    std::unique_ptr<SyntheticSession> m_session;
-    std::unique_ptr<GadgetTestHost> m_host;
 };
 
 void TestPlot1D::initTestCase()
@@ -140,28 +130,14 @@ void TestPlot1D::initTestCase()
 
 void TestPlot1D::init()
 {
-    QVERIFY(m_folder.create());
-    m_model = m_folder.model();
-    m_host.reset(new GadgetTestHost);
     SyntheticSessionOptions options = shortSessionOptions(2);
     options.debugMessage = "NCM_DBG_MOT4_DX";
-    openSession(options);
-    QwtPlotExt::dataModel = m_model;
+    QVERIFY(openPlotSession(options));
 }
 
 void TestPlot1D::cleanup()
 {
-    QwtPlotExt::dataModel = nullptr;
-    m_host.reset();
-    flushDeferred();
-    m_folder.destroy();
-    m_model = nullptr;
-}
-
-void TestPlot1D::openSession(const SyntheticSessionOptions& options)
-{
-    m_session.reset(new SyntheticSession(options));
-    QVERIFY(openSessionInBothSlots(m_folder, options));
+    closePlotSession();
 }
 
 Plot1D* TestPlot1D::makePlot(bool timeBased)
@@ -239,7 +215,7 @@ void TestPlot1D::pluginMakesThePlot()
 
 void TestPlot1D::managerMakesAndWiresThePlot()
 {
-    registerPlotGadgets();
+    RegisteredPlotGadgets gadgets;
     LayoutManager manager(m_model, nullptr);
     AbstractGadget* gadget = manager.newGadget(QStringLiteral("Plot1D"), QStringLiteral("P"), true);
     auto* plot = dynamic_cast<Plot1D*>(gadget);
@@ -253,12 +229,11 @@ void TestPlot1D::managerMakesAndWiresThePlot()
     QVERIFY(QObject::disconnect(plot, SIGNAL(signalPlaybackStop()), bar, SLOT(onVisualRangeEnd())));
     QVERIFY(QObject::disconnect(plot, SIGNAL(signalZoomIn()), bar, SLOT(handleZoomIn())));
     QVERIFY(QObject::disconnect(plot, SIGNAL(signalZoomDefault()), bar, SLOT(handleZoomDefault())));
-    GadgetPlugins::unregisterFactory(QStringLiteral("Plot1D"));
 }
 
 void TestPlot1D::savedLayoutRestoresThePlot()
 {
-    registerPlotGadgets();
+    RegisteredPlotGadgets gadgets;
     const KWTR_Signal signal = KWTR_MessageManager::getSignalFromString(
         KWTR_MessageManager::getSignalsFromMessage(KWTR_MSG_NCM_DBG_MOT4_DX).at(1));
     QMap<QString, QVariant> speedInfo;
@@ -304,7 +279,6 @@ void TestPlot1D::savedLayoutRestoresThePlot()
     flushDeferred();
     QCOMPARE(plot->getChannelInfo(kSpeedPath, KWTR_SIG_NONE), speedInfo);
     QVERIFY(plot->getCurveAtPos(0, 0)->dataSize() > 0);
-    GadgetPlugins::unregisterFactory(QStringLiteral("Plot1D"));
 }
 
 void TestPlot1D::curvesOfBothSlotsAndColours()

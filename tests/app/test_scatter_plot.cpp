@@ -52,7 +52,7 @@ const CustomCurveData* dataOf(const QwtPlotCurveExt* curve)
 
 } // namespace
 
-class TestScatterPlot : public QObject {
+class TestScatterPlot : public PlotSessionTest {
     Q_OBJECT
 
 private slots:
@@ -64,6 +64,7 @@ private slots:
     void xThenYThenNothingMore();
     void messageSignalOnXStaysWithTheAxis();
     void crossAtTheCursorAndPickedTime();
+    void cursorWithAReferenceLap();
     void xRangeAndLapOfTheCurve();
     void propertiesApplyToTheCurve();
     void lostXChannelNode();
@@ -71,16 +72,7 @@ private slots:
     void closingSlotsAndWorkspace();
 
 private:
-    WorkspaceChannel* channel(const QString& path) const
-    {
-        return qobject_cast<WorkspaceChannel*>(m_model->matchPath(path, QModelIndex()));
-    }
     ScatterPlot* makePlot();
-
-    WorkspaceFolder m_folder;
-    WorkspaceDataModel* m_model = nullptr;
-    std::unique_ptr<SyntheticSession> m_session;
-    std::unique_ptr<GadgetTestHost> m_host;
 };
 
 void TestScatterPlot::initTestCase()
@@ -93,23 +85,14 @@ void TestScatterPlot::initTestCase()
 
 void TestScatterPlot::init()
 {
-    QVERIFY(m_folder.create());
-    m_model = m_folder.model();
-    m_host.reset(new GadgetTestHost);
     SyntheticSessionOptions options = shortSessionOptions(2);
     options.debugMessage = "NCM_DBG_MOT4_DX";
-    m_session.reset(new SyntheticSession(options));
-    QVERIFY(openSessionInBothSlots(m_folder, options));
-    QwtPlotExt::dataModel = m_model;
+    QVERIFY(openPlotSession(options));
 }
 
 void TestScatterPlot::cleanup()
 {
-    QwtPlotExt::dataModel = nullptr;
-    m_host.reset();
-    flushDeferred();
-    m_folder.destroy();
-    m_model = nullptr;
+    closePlotSession();
 }
 
 ScatterPlot* TestScatterPlot::makePlot()
@@ -247,6 +230,59 @@ void TestScatterPlot::crossAtTheCursorAndPickedTime()
     QCOMPARE(goTo.count(), 1);
 }
 
+void TestScatterPlot::cursorWithAReferenceLap()
+{
+    RegisteredPlotGadgets gadgets;
+    const std::unique_ptr<LayoutManager> manager = makeManager();
+    auto* plot = dynamic_cast<ScatterPlot*>(
+        manager->newGadget(QStringLiteral("ScatterPlot"), QStringLiteral("S"), true));
+    QVERIFY(plot != nullptr);
+    plot->addChannelsToPlot({channel(kLatitudePath)});
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    selectLaps(*manager, 1, 0);
+    const uint32_t lap = m_session->lapTriggerMs(1);
+    const uint32_t lapEnd = m_session->lapTriggerMs(2);
+    plot->replot();
+    QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    const CustomCurveData* data = dataOf(curve);
+    const auto crossAt = [&](double t) {
+        const QPointF value = data->getPointAtTime(t);
+        return QPointF(plot->invTransform(QwtPlot::xBottom, int(curve->getXMap().transform(value.x()))),
+                       plot->invTransform(QwtPlot::yLeft, int(curve->getYMap().transform(value.y()))));
+    };
+    QSignalSpy goTo(plot, &QwtPlotExt::goToTime);
+
+    // Compared: the cross sits on the lap's own sample at the relayed time,
+    // never mapped onto the reference, and a pick gives the lap's time back.
+    manager->onDataSetComparePressed();
+    const double t = lap + 3000.0;
+    manager->updateTime(t);
+    QVERIFY(plot->picker()->isEnabled());
+    QCOMPARE(plot->getActualTime(), t);
+    QCOMPARE(plot->picker()->value(), crossAt(t));
+    const int k = int(data->size()) / 2;
+    const QPointF pick = crossAt(data->getTimeAtIndex(k));
+    plot->moveTracker(pick);
+    QCOMPARE(goTo.count(), 1);
+    const double picked = goTo.first().first().toDouble();
+    QVERIFY(picked >= lap && picked < lapEnd);
+    QVERIFY(std::abs(picked - data->getTimeAtIndex(k)) <= 5 * 200.0);
+
+    // The reference shown: no cross and no pick, the curve of the lap stays.
+    manager->onDataSetReferencePressed();
+    manager->updateTime(t + 1000.0);
+    QVERIFY(!plot->picker()->isEnabled());
+    plot->moveTracker(crossAt(t));
+    QCOMPARE(goTo.count(), 1);
+    QCOMPARE(plot->getCurveCount(), 1);
+
+    // The lap again: the cross returns with the next time.
+    manager->onDataSetLapPressed();
+    manager->updateTime(t + 2000.0);
+    QVERIFY(plot->picker()->isEnabled());
+    QCOMPARE(plot->picker()->value(), crossAt(t + 2000.0));
+}
+
 void TestScatterPlot::xRangeAndLapOfTheCurve()
 {
     std::unique_ptr<ScatterPlot> plot(makePlot());
@@ -335,7 +371,7 @@ void TestScatterPlot::lostXChannelNode()
 
 void TestScatterPlot::savedLayoutRestoresAxisAndCurve()
 {
-    registerPlotGadgets();
+    RegisteredPlotGadgets gadgets;
     const KWTR_Signal signal = KWTR_MessageManager::getSignalFromString(
         KWTR_MessageManager::getSignalsFromMessage(KWTR_MSG_NCM_DBG_MOT4_DX).at(1));
     {
@@ -364,8 +400,6 @@ void TestScatterPlot::savedLayoutRestoresAxisAndCurve()
     QCOMPARE(plot->getPlottedCurveID(), QList<QString>({wordPath(), kEnginePath}));
     QCOMPARE(plot->curveSignal(0), signal);
     QCOMPARE(dataOf(plot->getCurveAtPos(0, 0))->getSignal_onX(), signal);
-    for (const char* kind : {"Plot1D", "ScatterPlot", "DiffTimePlot"})
-        GadgetPlugins::unregisterFactory(QLatin1String(kind));
 }
 
 void TestScatterPlot::closingSlotsAndWorkspace()

@@ -50,6 +50,10 @@ const char* const kLapSourceOrder[] = {"Plot1D",    "GWidget",     "ColorTrackWi
 const char* const kRefSourceOrder[] = {"Plot1D",  "ColorTrackWidget", "MapWidget",
                                        "GWidget", "ScatterPlot",      "DiffTimePlot"};
 
+// Gadget kinds that show values in the user's measurement units.
+const char* const kUnitKinds[] = {"Widget_SpeedGearOrvane", "Widget_Car_Status", "VideoWidgetOverlay",
+                                  "QwtPlotExt"};
+
 // Gadget kinds whose window title carries the lap suffix after a language
 // change.
 const char* const kLapSuffixKinds[] = {
@@ -83,6 +87,22 @@ LapFilter areaFilter(const GraphicArea* area, int slot)
 QObject* asObject(AbstractGadget* gadget)
 {
     return dynamic_cast<QObject*>(gadget);
+}
+
+// Calls a slot of the first time plot made; nothing without one.
+void invokeOnFirstPlot(const LayoutManager& manager, const char* name)
+{
+    const QList<AbstractGadget*> plots = manager.gadgetsOfKind(QStringLiteral("Plot1D"));
+    if (!plots.isEmpty())
+        invokeSlot(asObject(plots.first()), name);
+}
+
+// Calls a slot of every plot whose y axis the "Fit y-axis" toggle drives.
+void invokeOnFittedPlots(const LayoutManager& manager, const char* name)
+{
+    for (const char* kind : {"Plot1D", "DiffTimePlot"})
+        for (AbstractGadget* gadget : manager.gadgetsOfKind(QLatin1String(kind)))
+            invokeSlot(asObject(gadget), name);
 }
 
 } // namespace
@@ -1530,35 +1550,29 @@ void LayoutManager::applyDataSetMode(DataSetType_t type)
             invokeIntSlot(asObject(gadget), "selectSourceArchive", int(type));
     if (m_videoWidget)
         m_videoWidget->selectSourceArchive(int(type));
+    // The new data set shows the window last zoomed to, in any plot.
+    invokeOnFirstPlot(*this, "zoomToLastZoomedRect");
 }
 
 void LayoutManager::onZoomInPressed()
 {
-    const QList<AbstractGadget*> plots = gadgetsOfKind(QStringLiteral("Plot1D"));
-    if (!plots.isEmpty())
-        invokeSlot(asObject(plots.first()), "zoomIn");
+    invokeOnFirstPlot(*this, "zoomIn");
 }
 
 void LayoutManager::onZoomOutPressed()
 {
-    const QList<AbstractGadget*> plots = gadgetsOfKind(QStringLiteral("Plot1D"));
-    if (!plots.isEmpty())
-        invokeSlot(asObject(plots.first()), "zoomOut");
+    invokeOnFirstPlot(*this, "zoomOut");
 }
 
 void LayoutManager::onZoomDefaultPressed()
 {
-    const QList<AbstractGadget*> plots = gadgetsOfKind(QStringLiteral("Plot1D"));
-    if (!plots.isEmpty())
-        invokeSlot(asObject(plots.first()), "zoomDefault");
+    invokeOnFirstPlot(*this, "zoomDefault");
 }
 
 void LayoutManager::onFitYaxisPressed()
 {
     m_yAutofit = !m_yAutofit;
-    for (const char* kind : {"Plot1D", "DiffTimePlot"})
-        for (AbstractGadget* gadget : gadgetsOfKind(QLatin1String(kind)))
-            invokeSlot(asObject(gadget), m_yAutofit ? "fitYaxis" : "unfitYAxis");
+    invokeOnFittedPlots(*this, m_yAutofit ? "fitYaxis" : "unfitYAxis");
     m_fitYAxisAct->setChecked(m_yAutofit);
 }
 
@@ -1586,15 +1600,19 @@ void LayoutManager::refreshColorTracks()
 
 void LayoutManager::updateUnits()
 {
-    GraphicArea* area = currentArea();
-    if (area == nullptr)
-        return;
-    for (QMdiSubWindow* sub : area->subWindowList()) {
-        QWidget* widget = sub->widget();
-        for (const char* kind : {"Widget_SpeedGearOrvane", "Widget_Car_Status", "VideoWidgetOverlay"})
-            if (widget != nullptr && widget->inherits(kind))
-                invokeSlot(widget, "updateMeasureUnit");
+    for (GraphicArea* area : layoutAreas()) {
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            QWidget* widget = sub->widget();
+            for (const char* kind : kUnitKinds)
+                if (widget != nullptr && widget->inherits(kind)) {
+                    invokeSlot(widget, "updateMeasureUnit");
+                    break;
+                }
+        }
     }
+    // The y axes follow the values in the new units.
+    if (m_yAutofit)
+        invokeOnFittedPlots(*this, "fitYaxis");
 }
 
 void LayoutManager::slotRefLapLoaded(bool loaded)

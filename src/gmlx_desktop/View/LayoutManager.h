@@ -208,7 +208,7 @@ public slots:
     void archiveStatusChange(bool status, int archiveIndex);
     void updateTime(double time);
     void setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
-    // Has the unit-aware gadgets of the current layout re-read the units.
+    // Has the unit-aware gadgets of every layout re-read the units.
     void updateUnits();
 
     void startPlayback();

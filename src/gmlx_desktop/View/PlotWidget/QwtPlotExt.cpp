@@ -1099,6 +1099,12 @@ void QwtPlotExt::zoomDefault()
         m_zoomer->zoomOfPercentual(0);
 }
 
+void QwtPlotExt::zoomToLastZoomedRect()
+{
+    if (m_zoomer != nullptr)
+        m_zoomer->doZoom(Zoomer::lastZoomedRect, false);
+}
+
 // ---------------------------------------------------------------------------
 // Painting
 

@@ -155,6 +155,9 @@ public slots:
     virtual void zoomIn();
     virtual void zoomOut();
     virtual void zoomDefault();
+    // Zooms to the window any plot zoomed to last, without recording it; the
+    // layout manager calls it when the data set changes.
+    void zoomToLastZoomedRect();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
