@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
+#include <QToolBar>
 
 #include <memory>
 
@@ -52,6 +53,7 @@ private slots:
     void languageChangeReachesEveryPlot();
     void unitsReachThePlotsOfEveryLayout();
     void dataSetChangeShowsTheLastZoom();
+    void controlsFollowThePlots();
 
 private:
     // A plot of kind `className` that the manager makes in its current
@@ -179,6 +181,47 @@ void TestPlotRelays::dataSetChangeShowsTheLastZoom()
         // Applied, not recorded again.
         QCOMPARE(Zoomer::lastZoomedRect, last);
     }
+}
+
+void TestPlotRelays::controlsFollowThePlots()
+{
+    QHash<QString, QAction*> actions;
+    for (QAction* action : m_manager->getLayoutToolBar()->actions())
+        actions.insert(action->text(), action);
+    QAction* zoomIn = actions.value(QStringLiteral("Zoom in"));
+    QAction* fit = actions.value(QStringLiteral("Fit y-axis"));
+    QVERIFY(zoomIn && fit && actions.value(QStringLiteral("Zoom out")) &&
+            actions.value(QStringLiteral("Reset zoom")));
+    const auto controls = [&] { return qMakePair(zoomIn->isEnabled(), fit->isEnabled()); };
+    QCOMPARE(controls(), qMakePair(false, false));
+
+    // A channel added to a delta plot enables the fit only; one added to a
+    // time plot the zoom too.
+    selectLaps(*m_manager, 1, 0);
+    auto* delta = makePlot<DiffTimePlot>("DiffTimePlot", "D");
+    QVERIFY(delta != nullptr);
+    delta->addChannelsToPlot({channel(kSpeedPath)});
+    QCOMPARE(controls(), qMakePair(false, true));
+    Plot1D* plot = makePlot<Plot1D>("Plot1D", "P");
+    Plot1D* second = makePlot<Plot1D>("Plot1D", "Q");
+    QVERIFY(plot && second);
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    QCOMPARE(controls(), qMakePair(true, true));
+
+    // The last time plot gone: no zoom, and the visible range is the lap's
+    // again in both slots; the fit stays for the delta plot.
+    delete second;
+    QCOMPARE(controls(), qMakePair(true, true));
+    m_manager->setVisualRange(1, 2, 0);
+    m_manager->setVisualRange(3, 4, 1);
+    delete plot;
+    QCOMPARE(controls(), qMakePair(false, true));
+    QCOMPARE(m_manager->GetVisualRangeTimeBegin(0), m_session->lapTriggerMs(1));
+    QCOMPARE(m_manager->GetVisualRangeTimeEnd(0), m_session->lapTriggerMs(2));
+    QCOMPARE(m_manager->GetVisualRangeTimeBegin(1), m_session->lapTriggerMs(0));
+    QCOMPARE(m_manager->GetVisualRangeTimeEnd(1), m_session->lapTriggerMs(1));
+    delete delta;
+    QCOMPARE(controls(), qMakePair(false, false));
 }
 
 ORVANE_QTEST_MAIN(TestPlotRelays)

@@ -39,6 +39,7 @@
 #include <QSignalMapper>
 #include <QToolBar>
 #include <QtMath>
+#include <algorithm>
 
 namespace {
 
@@ -914,22 +915,40 @@ QList<AbstractGadget*> LayoutManager::gadgetsOfKind(const QString& className) co
 void LayoutManager::registerGadget(const QString& className, AbstractGadget* gadget, QObject* object)
 {
     m_gadgets[className].append(gadget);
-    // The time plots tell the playback bar where playback restarts and
-    // whether they are zoomed in.
-    if (object->inherits("Plot1D") && m_playbackControl != nullptr) {
-        // By name, as the plots live in a library above this one; a kind
-        // that only shares the class name lacks the signals and is skipped.
-        const char* const wiring[][2] = {
-            {SIGNAL(updateRestartTime(uint32_t, uint32_t)),
-             SLOT(handleRestartTimeChange(uint32_t, uint32_t))},
-            {SIGNAL(signalPlaybackStop()), SLOT(onVisualRangeEnd())},
-            {SIGNAL(signalZoomIn()), SLOT(handleZoomIn())},
-            {SIGNAL(signalZoomDefault()), SLOT(handleZoomDefault())},
+    // The time and delta plots tell the playback bar where playback restarts
+    // and whether they are zoomed in, and the manager when they zoom, scroll
+    // or gain a channel. By name, as the plots live in a library above this
+    // one; a kind that only shares the class name lacks the signals and is
+    // skipped.
+    // The delta plot derives from the time plot.
+    const bool deltaPlot = object->inherits("DiffTimePlot");
+    const bool timePlot = object->inherits("Plot1D") && !deltaPlot;
+    if (timePlot || deltaPlot) {
+        struct Wire {
+            const char* signal;
+            QObject* receiver;
+            const char* slot;
         };
-        for (const auto& pair : wiring) {
-            const QByteArray signature = QMetaObject::normalizedSignature(pair[0] + 1);
+        QObject* const bar = m_playbackControl;
+        const QVector<Wire> wiring = {
+            {deltaPlot ? SIGNAL(signalZoomChange()) : nullptr, this, SLOT(handleZoomChange())},
+            {SIGNAL(updateRestartTime(uint32_t, uint32_t)), bar,
+             SLOT(handleRestartTimeChange(uint32_t, uint32_t))},
+            {SIGNAL(signalPlaybackStop()), bar, SLOT(onVisualRangeEnd())},
+            {SIGNAL(signalZoomIn()), bar, SLOT(handleZoomIn())},
+            {SIGNAL(signalZoomDefault()), bar, SLOT(handleZoomDefault())},
+            {timePlot ? SIGNAL(signalScrollBarMovement()) : nullptr, this, SLOT(handleScrollBarMovement())},
+            {timePlot ? SIGNAL(signalZoomChange()) : nullptr, this, SLOT(handleZoomChange())},
+            {SIGNAL(signalChannelAddition()), this, SLOT(handleChannelAddition())},
+            {timePlot ? SIGNAL(signalDeletion(Plot1D*)) : SIGNAL(signalDeletion(DiffTimePlot*)), this,
+             timePlot ? SLOT(onPlotDeletion()) : SLOT(onDiffTimePlotDeletion())},
+        };
+        for (const Wire& wire : wiring) {
+            if (wire.signal == nullptr || wire.receiver == nullptr)
+                continue;
+            const QByteArray signature = QMetaObject::normalizedSignature(wire.signal + 1);
             if (object->metaObject()->indexOfSignal(signature.constData()) >= 0)
-                connect(object, pair[0], m_playbackControl, pair[1]);
+                connect(object, wire.signal, wire.receiver, wire.slot);
         }
     }
     connect(object, &QObject::destroyed, &m_gadgetWatch, [this, className, gadget] {
@@ -1574,6 +1593,67 @@ void LayoutManager::onFitYaxisPressed()
     m_yAutofit = !m_yAutofit;
     invokeOnFittedPlots(*this, m_yAutofit ? "fitYaxis" : "unfitYAxis");
     m_fitYAxisAct->setChecked(m_yAutofit);
+}
+
+void LayoutManager::handleZoomChange()
+{
+    // The y axes follow each zoom and scroll while "Fit y-axis" is on.
+    if (m_yAutofit)
+        invokeOnFittedPlots(*this, "fitYaxis");
+}
+
+void LayoutManager::handleScrollBarMovement()
+{
+    handleZoomChange();
+}
+
+void LayoutManager::handleChannelAddition()
+{
+    if (!gadgetsOfKind(QStringLiteral("Plot1D")).isEmpty())
+        enableZoomControls(true);
+    enableFitControl(true);
+}
+
+void LayoutManager::onPlotDeletion()
+{
+    // Sent from the plot's destructor: it is still in its list.
+    plotLeaving(QStringLiteral("Plot1D"), sender());
+}
+
+void LayoutManager::onDiffTimePlotDeletion()
+{
+    plotLeaving(QStringLiteral("DiffTimePlot"), sender());
+}
+
+void LayoutManager::plotLeaving(const QString& kind, QObject* plot)
+{
+    const QList<AbstractGadget*> plots = gadgetsOfKind(QStringLiteral("Plot1D"));
+    const QList<AbstractGadget*> deltas = gadgetsOfKind(QStringLiteral("DiffTimePlot"));
+    const bool timePlot = kind == QLatin1String("Plot1D");
+    const QList<AbstractGadget*>& own = timePlot ? plots : deltas;
+    const QList<AbstractGadget*>& other = timePlot ? deltas : plots;
+    const bool listed = std::any_of(own.begin(), own.end(),
+                                    [plot](AbstractGadget* gadget) { return asObject(gadget) == plot; });
+    if (!listed)
+        return;
+    // The last plot of all takes the zoom back to the whole range first.
+    if (own.size() == 1 && other.isEmpty())
+        invokeSlot(plot, "zoomDefault");
+    const int plotsLeft = plots.size() - (timePlot ? 1 : 0);
+    const int deltasLeft = deltas.size() - (timePlot ? 0 : 1);
+    if (plotsLeft > 0)
+        return;
+    enableZoomControls(false);
+    if (deltasLeft == 0)
+        enableFitControl(false);
+    if (!timePlot)
+        return;
+    // Without time plots the visible range is the lap's again.
+    for (int slot = 0; slot < 2; ++slot)
+        setVisualRange(m_filterData[slot].filter.timeBegin, m_filterData[slot].filter.timeEnd, slot);
+    if (m_playbackControl != nullptr)
+        m_playbackControl->handleRestartTimeChange(m_filterData[0].filter.timeBegin,
+                                                   m_filterData[1].filter.timeBegin);
 }
 
 void LayoutManager::setCarId(CarId_t id, bool notify)

@@ -210,6 +210,11 @@ public slots:
     void setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
     // Has the unit-aware gadgets of every layout re-read the units.
     void updateUnits();
+    // Follow-ups of the plots' signals: the y fit follows zooms and scrolls;
+    // a channel added enables the zoom and fit controls.
+    void handleScrollBarMovement();
+    void handleZoomChange();
+    void handleChannelAddition();
 
     void startPlayback();
     void pausePlayback();
@@ -231,6 +236,10 @@ public slots:
     void onVideoWidgetPlaybackStopAtTime(double time);
 
 protected slots:
+    // A time or delta plot about to go: zoom, controls and visible range
+    // without it.
+    void onPlotDeletion();
+    void onDiffTimePlotDeletion();
     void onStackedWidgetCurrentChange(int index);
     void onTabWidgetCurrentChange(int index);
     void addNewLayout();
@@ -285,6 +294,7 @@ private:
     bool plotGraph(const SavedGraph& graph, const QString& graphName);
     QStringList gadgetClassNames() const;
     void onCloseWideoWidget();
+    void plotLeaving(const QString& kind, QObject* plot);
 
     WorkspaceDataModel* m_model;
     TimeTable* m_timeTable = nullptr;
