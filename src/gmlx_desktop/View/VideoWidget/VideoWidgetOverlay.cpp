@@ -154,11 +154,16 @@ QStringList VideoWidgetOverlay::getDefaultChannelPaths() const
     return paths;
 }
 
+void VideoWidgetOverlay::callSetter(RemoteMediaObjectWrapper* player, Setter setter, const QString& text)
+{
+    (player->*setter)(text);
+}
+
 void VideoWidgetOverlay::sendKept(Setter setter, const QString& text)
 {
     if (!m_player)
         return;
-    (m_player->*setter)(text);
+    callSetter(m_player, setter, text);
     for (Kept& kept : m_kept) {
         if (kept.setter == setter) {
             kept.text = text;
@@ -182,7 +187,7 @@ void VideoWidgetOverlay::playerHeard()
     m_playerHeard = true;
     m_player->setNormalMode(m_normalMode);
     for (const Kept& kept : m_kept)
-        (m_player->*kept.setter)(kept.text);
+        callSetter(m_player, kept.setter, kept.text);
     if (!m_track->getPainterPath().isEmpty())
         m_player->sendTrack(m_track->getPainterPath());
 }

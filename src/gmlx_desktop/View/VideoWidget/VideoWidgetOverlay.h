@@ -108,6 +108,11 @@ protected:
 
 private:
     using Setter = void (RemoteMediaObjectWrapper::*)(const QString&);
+    // Calls the setter on `player`, a plain pointer: GCC 12 under
+    // -fsanitize=vptr loads a member object of a polymorphic base (as
+    // m_player) on the virtual branch of a member-function-pointer call only,
+    // and calls a non-virtual setter on a stale register.
+    static void callSetter(RemoteMediaObjectWrapper* player, Setter setter, const QString& text);
     // Sends a text the scene keeps, remembering it for a player that starts
     // listening only later.
     void sendKept(Setter setter, const QString& text);
