@@ -250,7 +250,7 @@ void TestOverlayGadget::sessionThroughTheLayouts()
         const double at = 5000;
         const SyntheticSample sample = synthetic.sampleAt(at);
         manager.updateTime(at);
-        const QByteArrayList telemetry = take(5);
+        const QByteArrayList telemetry = take(4);
         const double speed = double(float(sample.speedKmh));
         const QByteArrayList expected = {
             "sendRPM;" + QByteArray::number(int(float(sample.engineRpm))),
@@ -259,7 +259,22 @@ void TestOverlayGadget::sessionThroughTheLayouts()
             "setSpeed;" + OverlayText::speed(speed, miles).toUtf8(),
         };
         QCOMPARE(telemetry.mid(0, 4), expected);
-        QVERIFY(telemetry.at(4).startsWith("currentPosition;"));
+
+        // The car's place on the track canvas, also after the empty
+        // reference slot was reported closed; none without the track.
+        QList<QPair<int, int>> positions;
+        for (const QByteArray& datagram : telemetry) {
+            const Command command = splitCommand(datagram);
+            if (command.word != Word::currentPosition)
+                continue;
+            const auto point = parsePosition(command.argument);
+            QVERIFY2(point, datagram.constData());
+            positions.append({point->first, point->second});
+        }
+        QCOMPARE(positions.size(), withTrack ? 1 : 0);
+        for (const QPair<int, int>& point : qAsConst(positions))
+            for (int coordinate : {point.first, point.second})
+                QVERIFY(coordinate >= 0 && coordinate <= VideoWidgetOverlay::kTrackSize);
         flushDeferred();
     }
     GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidget"));

@@ -351,8 +351,11 @@ void VideoWidgetOverlay::updateTime(double time, bool forceRefresh)
     m_player->setGearMode(OverlayText::gearboxMode(mode));
     m_player->setGear(OverlayText::gear(gear));
     m_player->setSpeed(OverlayText::speed(speed, m_isMiles));
-    m_track->setCurrentPositionInRace(distance / 1000.0);
-    m_player->sendCurrentPosition(m_track->getCurrentPosition());
+    // Without a track outline the car has no place on the canvas.
+    if (m_track->trackPath().elementCount() >= 2) {
+        m_track->setCurrentPositionInRace(distance / 1000.0);
+        m_player->sendCurrentPosition(m_track->getCurrentPosition());
+    }
 }
 
 void VideoWidgetOverlay::archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName)
@@ -385,13 +388,14 @@ void VideoWidgetOverlay::archiveStatusUpdate(bool isOpen, int archiveIndex, cons
             CustomMessageBox box;
             box.critical(tr("Track editor"), tr("The track file cannot be opened"));
         }
-    } else {
+    } else if (archiveIndex == 0) {
+        // Only the session's own slot: a closed reference slot leaves the
+        // drawn track, and with it the car's place, as they are.
         m_track->clearTrack();
-        if (archiveIndex == 0)
-            for (Setter setter : {&RemoteMediaObjectWrapper::setDriver, &RemoteMediaObjectWrapper::setTime,
-                                  &RemoteMediaObjectWrapper::setDate, &RemoteMediaObjectWrapper::setCircuit,
-                                  &RemoteMediaObjectWrapper::setWeather})
-                sendKept(setter, QString());
+        for (Setter setter : {&RemoteMediaObjectWrapper::setDriver, &RemoteMediaObjectWrapper::setTime,
+                              &RemoteMediaObjectWrapper::setDate, &RemoteMediaObjectWrapper::setCircuit,
+                              &RemoteMediaObjectWrapper::setWeather})
+            sendKept(setter, QString());
         if (m_gpx) {
             m_gpx->disconnect(this);
             delete m_gpx;
