@@ -1,10 +1,12 @@
 // The overlay video gadget against a stand-in player on the protocol's ports:
 // the texts of the overlay, what a player that starts listening late is sent
 // again, and the session's texts, track outline and telemetry through the
-// layout manager on a synthetic session.
+// layout manager on a synthetic session, and the difference to a reference
+// lap read from the hidden difference plot.
 #include "AppTestSupport.h"
 #include "ModalDriver.h"
 #include "PlayerPeer.h"
+#include "PlotSessions.h"
 #include "SyntheticSession.h"
 
 #include "Model/AppSettings.h"
@@ -18,6 +20,7 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
 #include <memory>
 
 using namespace PlayerProtocol;
@@ -54,6 +57,8 @@ private slots:
     void feedsTheScene();
     void sessionThroughTheLayouts_data();
     void sessionThroughTheLayouts();
+    void lapDifference_data();
+    void lapDifference();
 
 private:
     QByteArrayList take(int count = 0);
@@ -275,6 +280,90 @@ void TestOverlayGadget::sessionThroughTheLayouts()
         for (const QPair<int, int>& point : qAsConst(positions))
             for (int coordinate : {point.first, point.second})
                 QVERIFY(coordinate >= 0 && coordinate <= VideoWidgetOverlay::kTrackSize);
+        flushDeferred();
+    }
+    GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidget"));
+    GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidgetOverlay"));
+    folder.destroy();
+}
+
+void TestOverlayGadget::lapDifference_data()
+{
+    QTest::addColumn<int>("referenceLap");
+    // The same lap in slot 1: no difference anywhere.
+    QTest::newRow("same lap") << 1;
+    // Lap 0 as reference, of another length: the difference read from the
+    // hidden plot's curve at the current lap's distance.
+    QTest::newRow("earlier lap") << 0;
+}
+
+void TestOverlayGadget::lapDifference()
+{
+    QFETCH(int, referenceLap);
+    WorkspaceFolder folder;
+    QVERIFY(folder.create());
+    SyntheticSessionOptions options = shortSessionOptions(3);
+    options.lapSpreadSeconds = 1.5;
+    options.vehicleChannels = true;
+    const SyntheticSession synthetic(options);
+    QVERIFY(openSessionInBothSlots(folder, options));
+    const QByteArray archive = folder.path(QStringLiteral("Circuit/run1.hdf5")).toUtf8();
+    QCOMPARE(writeSyntheticTrackFile(synthetic, archive.constData()), 0);
+
+    registerVideoGadgets();
+    registerPlotGadgets();
+    {
+        LayoutManager manager(folder.model(), nullptr);
+        auto* gadget = dynamic_cast<VideoWidgetOverlay*>(
+            manager.newGadget(QStringLiteral("VideoWidgetOverlay"), QStringLiteral("Overlaid Video"), true));
+        QVERIFY(gadget);
+        const QString group = QStringLiteral("/::SECTION_DATA::Orvane");
+        const auto selectLap = [&](int lap, int slot) {
+            manager.setFilterRange("LAP_TRIGGER", QString::number(lap), "LAP_TRIGGER",
+                                   QString::number(lap + 1), synthetic.lapTriggerMs(lap),
+                                   synthetic.lapTriggerMs(lap + 1), slot, group);
+        };
+        selectLap(1, 0);
+        selectLap(referenceLap, 1);
+        gadget->refLapLoaded(true);
+        take();
+
+        // The reference's lap time at the distance the current lap has
+        // driven after lapTimeMs, against lapTimeMs.
+        const double begin = synthetic.lapTriggerMs(1);
+        const double referenceBegin = synthetic.lapTriggerMs(referenceLap);
+        const auto expectedDelta = [&](int lapTimeMs) {
+            const double driven =
+                synthetic.sampleAt(begin + lapTimeMs).distanceMm - synthetic.sampleAt(begin).distanceMm;
+            const double reference =
+                synthetic.timeAtDistanceMs(synthetic.sampleAt(referenceBegin).distanceMm + driven);
+            return lapTimeMs - (reference - referenceBegin);
+        };
+        bool differs = false;
+        for (int lapTimeMs : {2000, 7000, 10000, 15000}) {
+            gadget->setDisplayTime(lapTimeMs);
+            QString color;
+            QString text;
+            for (const QByteArray& datagram : take(4)) {
+                const Command command = splitCommand(datagram);
+                if (command.word == Word::setDeltaColor)
+                    color = command.argument;
+                else if (command.word == Word::setDeltaTime)
+                    text = command.argument;
+            }
+            QVERIFY2(text.size() == 6 || (text.size() == 7 && text.startsWith('-')), qPrintable(text));
+            const int sign = text.startsWith('-') ? -1 : 1;
+            const QStringList parts = text.mid(sign < 0 ? 1 : 0).split('.');
+            QCOMPARE(parts.size(), 2);
+            const int delta = sign * (parts.at(0).toInt() * 1000 + parts.at(1).toInt());
+            QCOMPARE(color, OverlayText::deltaColor(delta));
+            const double expected = referenceLap == 1 ? 0.0 : expectedDelta(lapTimeMs);
+            QVERIFY2(
+                std::abs(delta - expected) <= 50.0,
+                qPrintable(QStringLiteral("%1 ms: %2 against %3").arg(lapTimeMs).arg(text).arg(expected)));
+            differs = differs || delta != 0;
+        }
+        QCOMPARE(differs, referenceLap != 1);
         flushDeferred();
     }
     GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidget"));
