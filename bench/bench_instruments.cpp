@@ -7,6 +7,7 @@
 //    against a plain QPainterPath built, stroked 35 px and filled from the
 //    same arrays.
 // Runs offscreen; the session goes to a temporary folder.
+#include "BenchMedian.h"
 #include "SyntheticSession.h"
 
 #include "Model/WorkspaceChannel.h"
@@ -42,21 +43,7 @@
 namespace {
 
 constexpr int kTicks = 200;
-constexpr int kRuns = 7;
 constexpr unsigned long kEnvelopeSamples = 100000;
-
-double median(const std::function<void()>& work, int runs = kRuns)
-{
-    std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        seconds.push_back(timer.nsecsElapsed() * 1e-9);
-    }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
-}
 
 // The floor of one instrument: its background picture scaled to its size.
 class PlainDial : public QWidget {

@@ -6,6 +6,7 @@
 //    gadget creations with the channels already resolved and the same
 //    properties restored.
 // Runs offscreen; temporary files go to a temporary folder.
+#include "BenchMedian.h"
 #include "SyntheticSession.h"
 #include "TestGadgets.h"
 #include "fwkWorkspaceManagerImpl.h"
@@ -33,22 +34,6 @@ constexpr int kGadgets = 10;
 constexpr int kChannels = 4;
 constexpr int kWorkspaceChannels = 5000;
 constexpr int kTicks = 2000;
-constexpr int kRuns = 7;
-
-// Median seconds of `runs` runs of `work`, `prepare` untimed before each.
-double median(const std::function<void()>& prepare, const std::function<void()>& work, int runs = kRuns)
-{
-    std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        seconds.push_back(timer.nsecsElapsed() * 1e-9);
-    }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
-}
 
 void flushDeferred()
 {

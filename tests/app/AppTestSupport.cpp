@@ -37,9 +37,6 @@ const AllowedMessage kAllowedMessages[] = {
     // The main window writes the family of each font it registers as a
     // warning line (the compiled-in fonts are DejaVu and Carlito).
     {QtWarningMsg, R"((DejaVu Sans( Condensed| Mono)?|Carlito))"},
-    // The layout manager writes each gadget action whenever it sets the
-    // video actions (slot 0 opened or closed).
-    {QtWarningMsg, R"(QAction\(0x[0-9a-f]+.*\))"},
     // The delta plot's plug-in writes its class name between two rules
     // whenever the layout manager asks for it.
     {QtWarningMsg, R"(-{22}|DiffTimePlot)"},

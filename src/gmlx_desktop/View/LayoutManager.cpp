@@ -1356,7 +1356,6 @@ void LayoutManager::updateVideoWidgetEnableStatus(bool enable, bool close)
         close = true;
     }
     for (QAction* action : qAsConst(m_gadgetActions)) {
-        qWarning() << action;
         const QString kind = action->data().toString();
         if (kind == QLatin1String("VideoWidget") || kind == QLatin1String("VideoWidgetOverlay")) {
             action->setEnabled(enable);

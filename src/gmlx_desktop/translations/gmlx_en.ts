@@ -2260,4 +2260,34 @@ Do you want to continue ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>VideoOverlayPlugin</name>
+    <message>
+        <source>Overlaid Video player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new Overlay Video player widget</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VideoWidgetOverlay</name>
+    <message>
+        <source>Overlay video widget Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The overlay video widget needs exactly %1 channels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The track file cannot be opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

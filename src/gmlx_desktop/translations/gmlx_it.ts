@@ -2265,4 +2265,34 @@ Continuare?</translation>
         <translation>Neve</translation>
     </message>
 </context>
+<context>
+    <name>VideoOverlayPlugin</name>
+    <message>
+        <source>Overlaid Video player</source>
+        <translation>Lettore video sovrapposto</translation>
+    </message>
+    <message>
+        <source>Create a new Overlay Video player widget</source>
+        <translation>Crea un nuovo lettore video con sovrapposizione</translation>
+    </message>
+</context>
+<context>
+    <name>VideoWidgetOverlay</name>
+    <message>
+        <source>Overlay video widget Error</source>
+        <translation>Errore del lettore video sovrapposto</translation>
+    </message>
+    <message>
+        <source>The overlay video widget needs exactly %1 channels.</source>
+        <translation>Il lettore video sovrapposto richiede esattamente %1 canali.</translation>
+    </message>
+    <message>
+        <source>Track editor</source>
+        <translation>Editor del tracciato</translation>
+    </message>
+    <message>
+        <source>The track file cannot be opened</source>
+        <translation>Il file del tracciato non può essere aperto</translation>
+    </message>
+</context>
 </TS>

@@ -5,8 +5,9 @@
 
 namespace {
 
+const QString kOverlayDiffPlotTitle = QStringLiteral("__Brumo__");
 // Sub-windows the layout code makes for itself.
-const QStringList kInternalSubWindowTitles = {QStringLiteral("__Brumo2"), QStringLiteral("__Brumo__")};
+const QStringList kInternalSubWindowTitles = {QStringLiteral("__Brumo2"), kOverlayDiffPlotTitle};
 
 } // namespace
 
@@ -36,6 +37,11 @@ QString pathSeparatorMessage()
 bool isInternalSubWindowTitle(const QString& title)
 {
     return kInternalSubWindowTitles.contains(title);
+}
+
+QString overlayDiffPlotTitle()
+{
+    return kOverlayDiffPlotTitle;
 }
 
 } // namespace GadgetNames

@@ -26,6 +26,10 @@ QString pathSeparatorMessage();
 // such windows are neither saved nor listed in menus.
 bool isInternalSubWindowTitle(const QString& title);
 
+// The name of the overlay video gadget's hidden difference plot, one of the
+// internal titles.
+QString overlayDiffPlotTitle();
+
 } // namespace GadgetNames
 
 #endif

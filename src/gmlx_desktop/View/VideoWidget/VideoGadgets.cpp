@@ -1,7 +1,10 @@
 #include "View/VideoWidget/VideoGadgets.h"
 
+#include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/GadgetPlugins.h"
+#include "View/LayoutManager.h"
 #include "View/VideoWidget/VideoWidget.h"
+#include "View/VideoWidget/VideoWidgetOverlay.h"
 
 VideoPlugin::VideoPlugin(QObject* parent) : QObject(parent)
 {
@@ -35,9 +38,53 @@ QWidget* VideoPlugin::createGadget(const QString& name, QWidget* parent)
     return gadget;
 }
 
+VideoOverlayPlugin::VideoOverlayPlugin(WorkspaceDataModel* model, QObject* parent)
+    : QObject(parent), m_model(model)
+{
+}
+
+QString VideoOverlayPlugin::name() const
+{
+    return tr("Overlaid Video player");
+}
+
+QString VideoOverlayPlugin::className() const
+{
+    return QString::fromLatin1(VideoWidgetOverlay::staticMetaObject.className());
+}
+
+QIcon VideoOverlayPlugin::icon() const
+{
+    return QIcon(QStringLiteral(":video_info"));
+}
+
+QString VideoOverlayPlugin::toolTip() const
+{
+    return tr("Create a new Overlay Video player widget");
+}
+
+QWidget* VideoOverlayPlugin::createGadget(const QString& name, QWidget* parent)
+{
+    auto* gadget = new VideoWidgetOverlay(name, parent);
+    if (auto* manager = qobject_cast<LayoutManager*>(this->parent()))
+        connect(manager, &LayoutManager::lapChanged, gadget, &VideoWidgetOverlay::lapChangedSlot);
+    if (m_model) {
+        gadget->setModel(m_model);
+        gadget->setRef(m_model->getWksRef());
+        connect(m_model, &WorkspaceDataModel::archiveStatusChange, gadget,
+                qOverload<bool, int>(&VideoWidgetOverlay::updateData));
+    }
+    emit signalVideoWidgetCreation(gadget);
+    connect(gadget, &VideoGadget::signalDeletion, this, &VideoOverlayPlugin::signalVideoWidgetDeletion);
+    return gadget;
+}
+
 void registerVideoGadgets()
 {
     GadgetPlugins::registerFactory(
         QString::fromLatin1(VideoWidget::staticMetaObject.className()),
         [](QObject* parent, WorkspaceDataModel*) { return new VideoPlugin(parent); });
+    GadgetPlugins::registerFactory(
+        QString::fromLatin1(VideoWidgetOverlay::staticMetaObject.className()),
+        [](QObject* parent, WorkspaceDataModel* model) { return new VideoOverlayPlugin(model, parent); });
 }

@@ -9,6 +9,7 @@
 
 class VideoGadget;
 class VideoWidget;
+class WorkspaceDataModel;
 
 // "Video player": makes VideoWidget.
 class VideoPlugin : public QObject, public CustomGadgetInterface {
@@ -27,6 +28,33 @@ public:
 signals:
     void signalVideoWidgetCreation(VideoWidget* gadget);
     void signalVideoWidgetDeletion(VideoGadget* gadget);
+};
+
+// "Overlaid Video player": makes VideoWidgetOverlay, tied to the layout
+// manager's laps and the data model's archive changes.
+class VideoOverlayPlugin : public QObject, public CustomGadgetInterface {
+    Q_OBJECT
+    Q_INTERFACES(CustomGadgetInterface)
+
+public:
+    VideoOverlayPlugin(WorkspaceDataModel* model, QObject* parent = nullptr);
+
+    QString name() const override;
+    QString className() const override;
+    QIcon icon() const override;
+    QString toolTip() const override;
+    QWidget* createGadget(const QString& name, QWidget* parent) override;
+    void setModel(WorkspaceDataModel* model) { m_model = model; }
+
+signals:
+    void signalVideoWidgetCreation(VideoWidget* gadget);
+    void signalVideoWidgetDeletion(VideoGadget* gadget);
+
+public slots:
+    void onVideoWidgetDeletion(VideoGadget* gadget) { emit signalVideoWidgetDeletion(gadget); }
+
+private:
+    WorkspaceDataModel* m_model;
 };
 
 void registerVideoGadgets();
