@@ -636,8 +636,21 @@ public:
     // slots; -1 when there is none.
     unsigned long getTimeslot(unsigned int timeMs, boolean_t floor);
 
+    struct ChannelSpec {
+        const char* name;
+        const char* unit;
+        fwkTYPE type;
+        unsigned long depth;
+    };
     fwkArchiveChannelImpl* createChannel(const char* name, const char* unit, fwkTYPE type,
                                          unsigned long depth);
+    // Creates the channels of `specs` in order: every variable is defined,
+    // the definitions reach the file once, then every channel's attributes
+    // are written, so that a time dimension's channels cost two writes of the
+    // file's metadata instead of two each. `out[i]` receives each channel
+    // (null for those not created). 0; the first refusal's code, after which
+    // nothing more is defined (the channels before it are kept).
+    _fwkCODE createChannels(const ChannelSpec* specs, unsigned long count, fwkArchiveChannelImpl** out);
     fwkArchiveChannelImpl* getChannel(const char* name) const;
     fwkList<fwkArchiveChannelImpl*>* getChannels(fwkList<fwkArchiveChannelImpl*>* list) const;
     fwkArchiveChannelImpl* getTimeChannel() const;
@@ -698,7 +711,15 @@ public:
     explicit fwkArchiveChannelImpl(fwkArchiveTimeDimImpl* owner);
     ~fwkArchiveChannelImpl() override;
 
-    _fwkCODE build(const char* name, const char* unit, fwkTYPE type, unsigned long depth);
+    // Creation in two steps, both inside `session` (see
+    // fwkArchiveTimeDimImpl::createChannels): the variable (and its depth
+    // dimension) into `varid`, then, once the definitions have reached the
+    // file, the channel's attributes. A variable written together with its
+    // attributes is laid out so that renaming a sibling variable later
+    // (nc_rename_var, netCDF 4.9) breaks its dimension scale.
+    _fwkCODE define(const char* name, const char* unit, fwkTYPE type, unsigned long depth,
+                    fwkArchiveDefineSession* session, int* varid);
+    _fwkCODE describe(const char* name, const char* unit, int varid);
     _fwkCODE load(int varid);
 
     fwkArchiveTimeDimImpl* getDimension() const;
