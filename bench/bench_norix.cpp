@@ -171,7 +171,8 @@ void collect(fwkArchiveGroupImpl* group, std::vector<std::string> path, std::vec
 // The writes floor: the same archive built again from memory, the whole
 // structure in one define session with each time dimension's channels created
 // in one call (as the import does), then each time dimension sized to its
-// slots and each channel written in one call.
+// slots and each channel written in one call, the used counts stored when the
+// archive closes (as the import does).
 bool writeArchive(const std::string& path, const std::vector<Dim*>& dims)
 {
     fwkArchiveImpl archive;
@@ -208,7 +209,7 @@ bool writeArchive(const std::string& path, const std::vector<Dim*>& dims)
     for (size_t i = 0; ok && i < dims.size(); ++i) {
         const Dim* d = dims[i];
         const unsigned long n = d->times.length();
-        ok = n == 0 || made[i]->addSlots(&d->times) >= 0;
+        ok = n == 0 || made[i]->appendSlots(&d->times) >= 0;
         for (size_t c = 0; ok && c < d->channels.size(); ++c) {
             ok = n == 0 || channels[i][c]->write(0, n, d->values[c]) == 0;
         }

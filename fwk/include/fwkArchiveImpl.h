@@ -438,6 +438,10 @@ public:
     fwkList<fwkArchiveGroupImpl*>* getGroups(fwkList<fwkArchiveGroupImpl*>* out) const;
     fwkList<fwkArchiveTimeDimImpl*>* getTimeDims(fwkList<fwkArchiveTimeDimImpl*>* out) const;
     fwkList<fwkArchiveEventImpl*>* getEvents(fwkList<fwkArchiveEventImpl*>* out) const;
+    // Writes the used counts that appendSlots kept in the time dimensions of
+    // this group and its subgroups, in one define session: 0 or the first
+    // failure's code (the others are still written).
+    _fwkCODE storeSlotCounts();
 
     // --- channel searches ---------------------------------------------------
     fwkList<fwkArchiveChannelImpl*>* getAllChannels(fwkList<fwkArchiveChannelImpl*>* outList,
@@ -627,6 +631,15 @@ public:
     long addSlots(unsigned int startMs, unsigned long count, boolean_t fill);
     // Number of time stamps added (n x 1 uint32), or -1.
     long addSlots(const fwkVariant* timestamps);
+    // As addSlots(timestamps), but the new used count is kept in memory
+    // (getLength answers it) and "@slotNum" is written later, by
+    // storeSlotCount, the archive's sync or close: for writers of many
+    // batches, as each attribute write rewrites and flushes the file's
+    // metadata.
+    long appendSlots(const fwkVariant* timestamps);
+    // Writes the used count that appendSlots kept, if any: 0 or the code of
+    // the attribute write.
+    _fwkCODE storeSlotCount();
     long addSlot(unsigned int timeMs);
     // Inserts a time stamp after every equal or earlier one; its slot, or -1.
     long insertSlot(unsigned int timeMs);
@@ -697,6 +710,7 @@ private:
     boolean_t _distsValid;
     unsigned long _slotCount;
     boolean_t _slotCountValid;
+    boolean_t _slotCountPending; // _slotCount is not yet in "@slotNum"
 };
 
 // ---------------------------------------------------------------------------

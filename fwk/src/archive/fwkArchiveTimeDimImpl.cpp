@@ -43,7 +43,8 @@ unsigned int slotStep(double rate)
 
 fwkArchiveTimeDimImpl::fwkArchiveTimeDimImpl(fwkArchiveGroupImpl* owner)
     : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_TIMEDIM, owner), _timeChannel(nullptr),
-      _distChannel(nullptr), _timesValid(0), _distsValid(0), _slotCount(0), _slotCountValid(0)
+      _distChannel(nullptr), _timesValid(0), _distsValid(0), _slotCount(0), _slotCountValid(0),
+      _slotCountPending(0)
 {
     _attrStructuralCount += timeDimStructAttrInfoCount;
 }
@@ -464,6 +465,24 @@ long fwkArchiveTimeDimImpl::addSlots(unsigned int startMs, unsigned long count, 
 
 long fwkArchiveTimeDimImpl::addSlots(const fwkVariant* timestamps)
 {
+    const unsigned long used = getLength();
+    const boolean_t pending = _slotCountPending;
+    const long rows = appendSlots(timestamps);
+    if (rows <= 0) {
+        return rows;
+    }
+    if (storeSlotCount() != fwkOK) {
+        FWK_LOG("Unable to set attribute value");
+        _slotCount = used; // no slot without its stored count
+        _slotCountValid = 1;
+        _slotCountPending = pending;
+        return -1;
+    }
+    return rows;
+}
+
+long fwkArchiveTimeDimImpl::appendSlots(const fwkVariant* timestamps)
+{
     if (!isArchiveOpen()) {
         FWK_LOG("Archive is not open");
         return -1;
@@ -486,16 +505,26 @@ long fwkArchiveTimeDimImpl::addSlots(const fwkVariant* timestamps)
         FWK_LOG("Bad values type");
         return -1;
     }
-    if (setSlotNum(used + rows) != fwkOK) {
-        FWK_LOG("Unable to set attribute value");
-        return -1;
-    }
+    // The count comes first: channel writes only reach used slots.
+    const boolean_t pending = _slotCountPending;
+    _slotCount = used + rows;
+    _slotCountPending = 1;
     if (_timeChannel == nullptr || _timeChannel->write(used, rows, timestamps) != fwkOK) {
         FWK_LOG("Unable to write channel %s", "@time");
-        setSlotNum(used);
+        _slotCount = used; // no slot without its time stamp
+        _slotCountPending = pending;
         return -1;
     }
     return static_cast<long>(rows);
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::storeSlotCount()
+{
+    if (!_slotCountPending) {
+        return fwkOK;
+    }
+    // Writing "@slotNum" ends the pending state.
+    return setSlotNum(_slotCount);
 }
 
 long fwkArchiveTimeDimImpl::addSlot(unsigned int timeMs)
@@ -639,6 +668,7 @@ void fwkArchiveTimeDimImpl::attributeWritten(const fwkArchiveAttributeImpl* attr
     if (name == nullptr || std::strcmp(name, timeDimStructAttrInfo[kSlotNumIndex - 1].name) == 0) {
         // The used slots changed: so may the rows kept of "@time" and "@dist".
         _slotCountValid = 0;
+        _slotCountPending = 0;
         _timesValid = 0;
         _distsValid = 0;
     }
