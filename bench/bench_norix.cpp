@@ -168,8 +168,11 @@ void collect(fwkArchiveGroupImpl* group, std::vector<std::string> path, std::vec
     }
 }
 
-// The writes floor: the same archive built again from memory, each time
-// dimension sized to its slots and each channel written in one call.
+// The writes floor: the same archive built again from memory, the whole
+// structure in one define session with each time dimension's channels created
+// in one call (as the import does), then each time dimension sized to its
+// slots and each channel written in one call, the used counts stored when the
+// archive closes (as the import does).
 bool writeArchive(const std::string& path, const std::vector<Dim*>& dims)
 {
     fwkArchiveImpl archive;
@@ -177,21 +180,38 @@ bool writeArchive(const std::string& path, const std::vector<Dim*>& dims)
         return false;
     }
     bool ok = true;
-    for (const Dim* d : dims) {
-        fwkArchiveGroupImpl* group = &archive;
-        for (const std::string& name : d->groups) {
-            fwkArchiveGroupImpl* next = group->getGroup(name.c_str());
-            group = next != nullptr ? next : group->createGroup(name.c_str());
+    std::vector<fwkArchiveTimeDimImpl*> made;
+    std::vector<std::vector<fwkArchiveChannelImpl*>> channels;
+    {
+        fwkArchiveDefineSession session(&archive);
+        for (const Dim* d : dims) {
+            fwkArchiveGroupImpl* group = &archive;
+            for (const std::string& name : d->groups) {
+                fwkArchiveGroupImpl* next = group->getGroup(name.c_str());
+                group = next != nullptr ? next : group->createGroup(name.c_str());
+            }
+            const unsigned long n = d->times.length();
+            fwkArchiveTimeDimImpl* dim = group->createTimeDim(d->name.c_str(), d->rate, n > 0 ? n : 1);
+            std::vector<fwkArchiveTimeDimImpl::ChannelSpec> specs;
+            for (size_t c = 0; c < d->channels.size(); ++c) {
+                const fwkVariant* v = d->values[c];
+                const bool typed = v->type() != fwkTYPE_UNDEF;
+                specs.push_back(
+                    {d->channels[c].c_str(), "", typed ? v->type() : fwkTYPE_UINT8, typed ? v->depth() : 1});
+            }
+            channels.emplace_back(specs.size(), nullptr);
+            ok = ok && dim != nullptr &&
+                 dim->createChannels(specs.data(), specs.size(), channels.back().data()) == 0;
+            made.push_back(dim);
         }
+        ok = session.end() == 0 && ok;
+    }
+    for (size_t i = 0; ok && i < dims.size(); ++i) {
+        const Dim* d = dims[i];
         const unsigned long n = d->times.length();
-        fwkArchiveTimeDimImpl* dim = group->createTimeDim(d->name.c_str(), d->rate, n > 0 ? n : 1);
-        ok = ok && dim != nullptr && (n == 0 || dim->addSlots(&d->times) >= 0);
+        ok = n == 0 || made[i]->appendSlots(&d->times) >= 0;
         for (size_t c = 0; ok && c < d->channels.size(); ++c) {
-            const fwkVariant* v = d->values[c];
-            const bool typed = v->type() != fwkTYPE_UNDEF;
-            fwkArchiveChannelImpl* channel = dim->createChannel(
-                d->channels[c].c_str(), "", typed ? v->type() : fwkTYPE_UINT8, typed ? v->depth() : 1);
-            ok = channel != nullptr && (n == 0 || channel->write(0, n, v) == 0);
+            ok = n == 0 || channels[i][c]->write(0, n, d->values[c]) == 0;
         }
     }
     return archive.close() == 0 && ok;

@@ -438,6 +438,10 @@ public:
     fwkList<fwkArchiveGroupImpl*>* getGroups(fwkList<fwkArchiveGroupImpl*>* out) const;
     fwkList<fwkArchiveTimeDimImpl*>* getTimeDims(fwkList<fwkArchiveTimeDimImpl*>* out) const;
     fwkList<fwkArchiveEventImpl*>* getEvents(fwkList<fwkArchiveEventImpl*>* out) const;
+    // Writes the used counts that appendSlots kept in the time dimensions of
+    // this group and its subgroups, in one define session: 0 or the first
+    // failure's code (the others are still written).
+    _fwkCODE storeSlotCounts();
 
     // --- channel searches ---------------------------------------------------
     fwkList<fwkArchiveChannelImpl*>* getAllChannels(fwkList<fwkArchiveChannelImpl*>* outList,
@@ -627,6 +631,15 @@ public:
     long addSlots(unsigned int startMs, unsigned long count, boolean_t fill);
     // Number of time stamps added (n x 1 uint32), or -1.
     long addSlots(const fwkVariant* timestamps);
+    // As addSlots(timestamps), but the new used count is kept in memory
+    // (getLength answers it) and "@slotNum" is written later, by
+    // storeSlotCount, the archive's sync or close: for writers of many
+    // batches, as each attribute write rewrites and flushes the file's
+    // metadata.
+    long appendSlots(const fwkVariant* timestamps);
+    // Writes the used count that appendSlots kept, if any: 0 or the code of
+    // the attribute write.
+    _fwkCODE storeSlotCount();
     long addSlot(unsigned int timeMs);
     // Inserts a time stamp after every equal or earlier one; its slot, or -1.
     long insertSlot(unsigned int timeMs);
@@ -636,8 +649,21 @@ public:
     // slots; -1 when there is none.
     unsigned long getTimeslot(unsigned int timeMs, boolean_t floor);
 
+    struct ChannelSpec {
+        const char* name;
+        const char* unit;
+        fwkTYPE type;
+        unsigned long depth;
+    };
     fwkArchiveChannelImpl* createChannel(const char* name, const char* unit, fwkTYPE type,
                                          unsigned long depth);
+    // Creates the channels of `specs` in order: every variable is defined,
+    // the definitions reach the file once, then every channel's attributes
+    // are written, so that a time dimension's channels cost two writes of the
+    // file's metadata instead of two each. `out[i]` receives each channel
+    // (null for those not created). 0; the first refusal's code, after which
+    // nothing more is defined (the channels before it are kept).
+    _fwkCODE createChannels(const ChannelSpec* specs, unsigned long count, fwkArchiveChannelImpl** out);
     fwkArchiveChannelImpl* getChannel(const char* name) const;
     fwkList<fwkArchiveChannelImpl*>* getChannels(fwkList<fwkArchiveChannelImpl*>* list) const;
     fwkArchiveChannelImpl* getTimeChannel() const;
@@ -684,6 +710,7 @@ private:
     boolean_t _distsValid;
     unsigned long _slotCount;
     boolean_t _slotCountValid;
+    boolean_t _slotCountPending; // _slotCount is not yet in "@slotNum"
 };
 
 // ---------------------------------------------------------------------------
@@ -698,7 +725,15 @@ public:
     explicit fwkArchiveChannelImpl(fwkArchiveTimeDimImpl* owner);
     ~fwkArchiveChannelImpl() override;
 
-    _fwkCODE build(const char* name, const char* unit, fwkTYPE type, unsigned long depth);
+    // Creation in two steps, both inside `session` (see
+    // fwkArchiveTimeDimImpl::createChannels): the variable (and its depth
+    // dimension) into `varid`, then, once the definitions have reached the
+    // file, the channel's attributes. A variable written together with its
+    // attributes is laid out so that renaming a sibling variable later
+    // (nc_rename_var, netCDF 4.9) breaks its dimension scale.
+    _fwkCODE define(const char* name, const char* unit, fwkTYPE type, unsigned long depth,
+                    fwkArchiveDefineSession* session, int* varid);
+    _fwkCODE describe(const char* name, const char* unit, int varid);
     _fwkCODE load(int varid);
 
     fwkArchiveTimeDimImpl* getDimension() const;

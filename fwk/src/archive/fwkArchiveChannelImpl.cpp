@@ -39,7 +39,8 @@ fwkArchiveChannelImpl::~fwkArchiveChannelImpl() = default;
 
 // --- build and load ------------------------------------------------------------
 
-_fwkCODE fwkArchiveChannelImpl::build(const char* name, const char* unit, fwkTYPE type, unsigned long depth)
+_fwkCODE fwkArchiveChannelImpl::define(const char* name, const char* unit, fwkTYPE type, unsigned long depth,
+                                       fwkArchiveDefineSession* session, int* varid)
 {
     if (!isArchiveOpen()) {
         FWK_LOG("Archive is not open");
@@ -84,10 +85,8 @@ _fwkCODE fwkArchiveChannelImpl::build(const char* name, const char* unit, fwkTYP
         FWK_LOG("Unable to create encoded name");
         return code;
     }
-    // The variable and its attributes are written in one define session.
-    fwkArchiveDefineSession session(this);
     const int ncid = group->getID();
-    code = session.redef(ncid);
+    code = session->redef(ncid);
     if (code != fwkOK) {
         return code;
     }
@@ -101,21 +100,18 @@ _fwkCODE fwkArchiveChannelImpl::build(const char* name, const char* unit, fwkTYP
         }
         ndims = 2;
     }
-    int varid = -1;
     const int status =
-        nc_def_var(ncid, varName.get(0), fwkNetCDFHelper::fwkTYPE_nc_type(type), ndims, dimids, &varid);
+        nc_def_var(ncid, varName.get(0), fwkNetCDFHelper::fwkTYPE_nc_type(type), ndims, dimids, varid);
     if (status != NC_NOERR) {
         FWK_LOG("Unable to create new variable: %s", nc_strerror(status));
         return fwkE_NOT_ADDED;
     }
-    // The variable reaches the file before its attributes: written together
-    // with them, it is laid out so that renaming a sibling variable later
-    // (nc_rename_var, netCDF 4.9) breaks its dimension scale.
-    code = session.writeDefinitions();
-    if (code != fwkOK) {
-        return code;
-    }
-    code = buildAs(name, varid, channelStructAttrInfo, channelStructAttrInfoCount);
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveChannelImpl::describe(const char* name, const char* unit, int varid)
+{
+    _fwkCODE code = buildAs(name, varid, channelStructAttrInfo, channelStructAttrInfoCount);
     if (code != fwkOK) {
         return code;
     }
@@ -133,9 +129,8 @@ _fwkCODE fwkArchiveChannelImpl::build(const char* name, const char* unit, fwkTYP
     }
     if (code != fwkOK) {
         FWK_LOG("Unable to set structural feature polynomial");
-        return code;
     }
-    return session.end();
+    return code;
 }
 
 _fwkCODE fwkArchiveChannelImpl::load(int varid)

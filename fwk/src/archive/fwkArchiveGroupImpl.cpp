@@ -78,12 +78,16 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
         FWK_LOG("Unable to add structural dimension %s", "@event");
         return fwkE_INNER;
     }
-    _eventCodeChannel = _eventDim->createChannel("@eventCode", "event ID", fwkTYPE_INT32, 1);
+    const fwkArchiveTimeDimImpl::ChannelSpec builtIn[2] = {{"@eventCode", "event ID", fwkTYPE_INT32, 1},
+                                                           {"@eventData", "event data", fwkTYPE_UINT64, 1}};
+    fwkArchiveChannelImpl* channels[2] = {nullptr, nullptr};
+    _eventDim->createChannels(builtIn, 2, channels);
+    _eventCodeChannel = channels[0];
+    _eventDataChannel = channels[1];
     if (_eventCodeChannel == nullptr) {
         FWK_LOG("Unable to add structural event channel %s", "@eventCode");
         return fwkE_INNER;
     }
-    _eventDataChannel = _eventDim->createChannel("@eventData", "event data", fwkTYPE_UINT64, 1);
     if (_eventDataChannel == nullptr) {
         FWK_LOG("Unable to add structural data channel %s", "@eventData");
         return fwkE_INNER;

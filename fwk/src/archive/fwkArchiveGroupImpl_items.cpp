@@ -163,3 +163,23 @@ _fwkCODE fwkArchiveGroupImpl::loadHierarchicalItem(int ncid)
     }
     return code;
 }
+
+_fwkCODE fwkArchiveGroupImpl::storeSlotCounts()
+{
+    fwkArchiveDefineSession session(this);
+    _fwkCODE code = fwkOK;
+    fwkList<fwkArchiveTimeDimImpl*> dims;
+    getTimeDims(&dims);
+    for (int i = 0; i < dims.count(); ++i) {
+        const _fwkCODE stored = dims.at(i)->storeSlotCount();
+        code = code != fwkOK ? code : stored;
+    }
+    fwkList<fwkArchiveGroupImpl*> groups;
+    getGroups(&groups);
+    for (int i = 0; i < groups.count(); ++i) {
+        const _fwkCODE stored = groups.at(i)->storeSlotCounts();
+        code = code != fwkOK ? code : stored;
+    }
+    const _fwkCODE ended = session.end();
+    return code != fwkOK ? code : ended;
+}

@@ -166,6 +166,8 @@ _fwkCODE fwkArchiveImpl::close()
         FWK_LOG("Error on closing file because not open");
         return fwkE_STATE;
     }
+    // A count that cannot be stored fails the close, which still closes.
+    const _fwkCODE stored = _readOnly ? fwkOK : storeSlotCounts();
     int status = _readOnly ? NC_NOERR : nc_sync(_id);
     if (status != NC_NOERR) {
         FWK_LOG("Error on synchronize to disk: %s", nc_strerror(status));
@@ -180,7 +182,7 @@ _fwkCODE fwkArchiveImpl::close()
     _readOnly = 0;
     const _fwkCODE code = clean_allList();
     _fileName.set("");
-    return code;
+    return stored != fwkOK ? stored : code;
 }
 
 _fwkCODE fwkArchiveImpl::sync()
@@ -191,6 +193,10 @@ _fwkCODE fwkArchiveImpl::sync()
     }
     if (_readOnly) {
         return fwkOK; // nothing can be pending
+    }
+    const _fwkCODE stored = storeSlotCounts();
+    if (stored != fwkOK) {
+        return stored;
     }
     const int status = nc_sync(_id);
     if (status != NC_NOERR) {

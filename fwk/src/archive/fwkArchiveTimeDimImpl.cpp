@@ -43,7 +43,8 @@ unsigned int slotStep(double rate)
 
 fwkArchiveTimeDimImpl::fwkArchiveTimeDimImpl(fwkArchiveGroupImpl* owner)
     : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_TIMEDIM, owner), _timeChannel(nullptr),
-      _distChannel(nullptr), _timesValid(0), _distsValid(0), _slotCount(0), _slotCountValid(0)
+      _distChannel(nullptr), _timesValid(0), _distsValid(0), _slotCount(0), _slotCountValid(0),
+      _slotCountPending(0)
 {
     _attrStructuralCount += timeDimStructAttrInfoCount;
 }
@@ -143,15 +144,16 @@ _fwkCODE fwkArchiveTimeDimImpl::build(const char* name, double rate, unsigned lo
         FWK_LOG("Unable to set structural feature value rate");
         return code;
     }
-    _timeChannel = createChannel("@time", "ms", fwkTYPE_UINT32, 1);
-    if (_timeChannel == nullptr) {
-        FWK_LOG("Unable to add structural channel %s", "@time");
-        return fwkE_INNER;
-    }
-    _distChannel = createChannel("@dist", "mm", fwkTYPE_UINT32, 1);
-    if (_distChannel == nullptr) {
-        FWK_LOG("Unable to add structural channel %s", "@dist");
-        return fwkE_INNER;
+    const ChannelSpec builtIn[2] = {{"@time", "ms", fwkTYPE_UINT32, 1}, {"@dist", "mm", fwkTYPE_UINT32, 1}};
+    fwkArchiveChannelImpl* channels[2] = {nullptr, nullptr};
+    createChannels(builtIn, 2, channels);
+    _timeChannel = channels[0];
+    _distChannel = channels[1];
+    for (int i = 0; i < 2; ++i) {
+        if (channels[i] == nullptr) {
+            FWK_LOG("Unable to add structural channel %s", builtIn[i].name);
+            return fwkE_INNER;
+        }
     }
     return session.end();
 }
@@ -463,6 +465,24 @@ long fwkArchiveTimeDimImpl::addSlots(unsigned int startMs, unsigned long count, 
 
 long fwkArchiveTimeDimImpl::addSlots(const fwkVariant* timestamps)
 {
+    const unsigned long used = getLength();
+    const boolean_t pending = _slotCountPending;
+    const long rows = appendSlots(timestamps);
+    if (rows <= 0) {
+        return rows;
+    }
+    if (storeSlotCount() != fwkOK) {
+        FWK_LOG("Unable to set attribute value");
+        _slotCount = used; // no slot without its stored count
+        _slotCountValid = 1;
+        _slotCountPending = pending;
+        return -1;
+    }
+    return rows;
+}
+
+long fwkArchiveTimeDimImpl::appendSlots(const fwkVariant* timestamps)
+{
     if (!isArchiveOpen()) {
         FWK_LOG("Archive is not open");
         return -1;
@@ -485,16 +505,26 @@ long fwkArchiveTimeDimImpl::addSlots(const fwkVariant* timestamps)
         FWK_LOG("Bad values type");
         return -1;
     }
-    if (setSlotNum(used + rows) != fwkOK) {
-        FWK_LOG("Unable to set attribute value");
-        return -1;
-    }
+    // The count comes first: channel writes only reach used slots.
+    const boolean_t pending = _slotCountPending;
+    _slotCount = used + rows;
+    _slotCountPending = 1;
     if (_timeChannel == nullptr || _timeChannel->write(used, rows, timestamps) != fwkOK) {
         FWK_LOG("Unable to write channel %s", "@time");
-        setSlotNum(used);
+        _slotCount = used; // no slot without its time stamp
+        _slotCountPending = pending;
         return -1;
     }
     return static_cast<long>(rows);
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::storeSlotCount()
+{
+    if (!_slotCountPending) {
+        return fwkOK;
+    }
+    // Writing "@slotNum" ends the pending state.
+    return setSlotNum(_slotCount);
 }
 
 long fwkArchiveTimeDimImpl::addSlot(unsigned int timeMs)
@@ -638,6 +668,7 @@ void fwkArchiveTimeDimImpl::attributeWritten(const fwkArchiveAttributeImpl* attr
     if (name == nullptr || std::strcmp(name, timeDimStructAttrInfo[kSlotNumIndex - 1].name) == 0) {
         // The used slots changed: so may the rows kept of "@time" and "@dist".
         _slotCountValid = 0;
+        _slotCountPending = 0;
         _timesValid = 0;
         _distsValid = 0;
     }
@@ -648,18 +679,71 @@ void fwkArchiveTimeDimImpl::attributeWritten(const fwkArchiveAttributeImpl* attr
 fwkArchiveChannelImpl* fwkArchiveTimeDimImpl::createChannel(const char* name, const char* unit, fwkTYPE type,
                                                             unsigned long depth)
 {
-    if (!fwkCanCreateChild(this, name, "Error on building time dimension: parameter <name> is null",
-                           "Channel", [this](const char* n) { return getChannel(n); })) {
-        return nullptr;
-    }
-    fwkArchiveChannelImpl* channel = new fwkArchiveChannelImpl(this);
-    const _fwkCODE code = channel->build(name, unit, type, depth);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to build channel %s [error code: %i]", name, code);
-        delete channel; // leaves the children first
-        return nullptr;
-    }
+    const ChannelSpec spec = {name, unit, type, depth};
+    fwkArchiveChannelImpl* channel = nullptr;
+    createChannels(&spec, 1, &channel);
     return channel;
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::createChannels(const ChannelSpec* specs, unsigned long count,
+                                               fwkArchiveChannelImpl** out)
+{
+    if ((specs == nullptr || out == nullptr) && count > 0) {
+        FWK_LOG("Parameter <specs> or <out> is null");
+        return fwkE_NULL_PARAM;
+    }
+    for (unsigned long i = 0; i < count; ++i) {
+        out[i] = nullptr;
+    }
+    fwkArchiveDefineSession session(this);
+    fwkVariant varids(fwkTYPE_INT32, nullptr, count > 0 ? count : 1);
+    _fwkCODE code = varids.length() >= count ? fwkOK : fwkE_INNER;
+    unsigned long defined = 0;
+    for (; defined < count && code == fwkOK; ++defined) {
+        const ChannelSpec& spec = specs[defined];
+        // A name given twice in one call is refused like an existing one.
+        const auto find = [this, specs, defined](const char* n) -> const void* {
+            for (unsigned long k = 0; k < defined; ++k) {
+                if (std::strcmp(specs[k].name, n) == 0) {
+                    return specs + k;
+                }
+            }
+            return getChannel(n);
+        };
+        if (!fwkCanCreateChild(this, spec.name, "Error on building time dimension: parameter <name> is null",
+                               "Channel", find)) {
+            code = fwkE_INNER;
+            break;
+        }
+        fwkArchiveChannelImpl* channel = new fwkArchiveChannelImpl(this);
+        int* varid = static_cast<int*>(varids.get(defined, 0));
+        code = channel->define(spec.name, spec.unit, spec.type, spec.depth, &session, varid);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to build channel %s [error code: %i]", spec.name, code);
+            delete channel;
+            break;
+        }
+        out[defined] = channel;
+    }
+    // The variables reach the file before their attributes.
+    const _fwkCODE written = defined > 0 ? session.writeDefinitions() : fwkOK;
+    for (unsigned long i = 0; i < count; ++i) {
+        fwkArchiveChannelImpl* channel = out[i];
+        if (channel == nullptr) {
+            continue;
+        }
+        const _fwkCODE built = written != fwkOK
+                                   ? written
+                                   : channel->describe(specs[i].name, specs[i].unit, varids.getAs<int>(i, 0));
+        if (built != fwkOK) {
+            FWK_LOG("Unable to build channel %s [error code: %i]", specs[i].name, built);
+            delete channel; // leaves the children first
+            out[i] = nullptr;
+            code = code != fwkOK ? code : built;
+        }
+    }
+    const _fwkCODE ended = session.end();
+    return code != fwkOK ? code : ended;
 }
 
 fwkArchiveChannelImpl* fwkArchiveTimeDimImpl::getChannel(const char* name) const

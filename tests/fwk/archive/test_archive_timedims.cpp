@@ -116,6 +116,71 @@ TEST_F(TimeDims, AddSlotsComputesTimeStamps)
     EXPECT_EQ(stamps(given), (std::vector<unsigned int>{5, 6, 7}));
 }
 
+// Slots appended without their count: the model uses them at once, the
+// file's "@slotNum" follows with storeSlotCount, addSlots, sync or close (of
+// every group), and a refused append leaves the kept count as it was.
+TEST_F(TimeDims, AppendedSlotCountReachesTheFileLater)
+{
+    const auto stored = [](fwkArchiveTimeDimImpl* dim) {
+        fwkVariant v;
+        fwkArchiveAttributeImpl* attr = dim->getAttribute("@slotNum");
+        return attr != nullptr && attr->get(&v) == 0 && v.length() == 1 ? v.getAs<unsigned long>(0, 0)
+                                                                        : 999ul;
+    };
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("a", 10.0, 6);
+    ASSERT_NE(dim, nullptr);
+    fwkArchiveChannelImpl* channel = dim->createChannel("v", "", fwkTYPE_UINT32, 1);
+    ASSERT_NE(channel, nullptr);
+    fwkVariant three = uints({5, 6, 7});
+    EXPECT_EQ(dim->appendSlots(&three), 3);
+    EXPECT_EQ(dim->getLength(), 3u);
+    EXPECT_EQ(stored(dim), 0u);
+    EXPECT_EQ(stamps(dim), (std::vector<unsigned int>{5, 6, 7}));
+    fwkVariant values = uints({50, 60, 70});
+    EXPECT_EQ(channel->write(0, 3, &values), 0);
+    {
+        StderrCapture cap;
+        fwkVariant four = uints({8, 9, 10, 11});
+        EXPECT_EQ(dim->appendSlots(&four), -1); // beyond the capacity
+        fwkVariant wrongType(fwkTYPE_INT32, nullptr, 1);
+        EXPECT_EQ(dim->appendSlots(&wrongType), -1);
+        EXPECT_EQ(dim->appendSlots(nullptr), -1);
+    }
+    EXPECT_EQ(dim->getLength(), 3u);
+    EXPECT_EQ(dim->storeSlotCount(), 0);
+    EXPECT_EQ(stored(dim), 3u);
+    EXPECT_EQ(dim->storeSlotCount(), 0); // nothing left to store
+
+    fwkVariant one = uints({8});
+    fwkVariant next = uints({9});
+    EXPECT_EQ(dim->appendSlots(&one), 1);
+    EXPECT_EQ(dim->addSlots(&next), 1);
+    EXPECT_EQ(stored(dim), 5u);
+
+    fwkArchiveGroupImpl* sub = m_archive.createGroup("sub");
+    ASSERT_NE(sub, nullptr);
+    fwkArchiveTimeDimImpl* inner = sub->createTimeDim("b", 10.0, 4);
+    ASSERT_NE(inner, nullptr);
+    fwkVariant two = uints({1, 2});
+    EXPECT_EQ(inner->appendSlots(&two), 2);
+    EXPECT_EQ(m_archive.sync(), 0);
+    EXPECT_EQ(stored(inner), 2u);
+
+    fwkVariant last = uints({10});
+    EXPECT_EQ(dim->appendSlots(&last), 1);
+    EXPECT_EQ(inner->appendSlots(&last), 1);
+    reopen();
+    dim = m_archive.getTimeDim("a");
+    inner = m_archive.getGroup("sub")->getTimeDim("b");
+    ASSERT_NE(dim, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(stamps(dim), (std::vector<unsigned int>{5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(stamps(inner), (std::vector<unsigned int>{1, 2, 10}));
+    fwkVariant read;
+    ASSERT_EQ(dim->getChannel("v")->read(0, 3, &read), 0);
+    EXPECT_EQ(read.getAs<unsigned int>(2, 0), 70u);
+}
+
 TEST_F(TimeDims, TimeslotAndInsertion)
 {
     fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("t", 10.0, 10);

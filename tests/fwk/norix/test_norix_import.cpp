@@ -3,6 +3,7 @@
 // Cortex twin, the reassembly rules, the argument checks and hostile input.
 #include "NorixTestSupport.h"
 
+#include "ArchiveContent.h"
 #include "NorixTM_PCSUManager.h"
 #include "NorixTM_SCUManager.h"
 #include "fwkStringList.h"
@@ -154,6 +155,10 @@ TEST_F(NorixImport, BatchedImportKeepsItsArchive)
     }
     EXPECT_GT(slots, 10000u) << slots;
     EXPECT_EQ(digest, 18040484440139301455ull);
+    // Every dimension, variable (all its values, unused capacity too) and
+    // attribute of the file, whatever the HDF5 layout: a change of how the
+    // archive is written must not change what it holds.
+    EXPECT_EQ(ArchiveContent::digest(ArchiveContent::text(file("many.hdf5"))), 408965852365652731ull);
 }
 
 TEST_F(NorixImport, CortexTwinGivesTheSameArchiveButTheLastPacket)

@@ -228,8 +228,10 @@ public:
             FWK_LOG("Unable to add slots brdId=%u grpId=%u", brdId, grpId);
             return fwkE_SIZE_LIMIT;
         }
+        // The used count reaches the file when the archive closes: storing
+        // it with every batch would flush the whole file each time.
         const unsigned long start = dim->getLength();
-        if (dim->addSlots(&stamps) == -1) {
+        if (dim->appendSlots(&stamps) == -1) {
             FWK_LOG("Unable to add slots brdId=%u grpId=%u", brdId, grpId);
             return fwkE_SIZE_LIMIT;
         }

@@ -9,6 +9,7 @@
 #include "norixBits.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -236,6 +237,14 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::createBoard(char_t phase, unsigned
         FWK_LOG("Unable to create group %s", boardName != nullptr ? boardName : "");
         return fwkE_INNER;
     }
+    // Each group's channels are created in one call: their variables reach
+    // the file together, then their attributes.
+    const unsigned short channels = manager->getMaxChannelCount(phase, device, board);
+    std::unique_ptr<fwkString[]> names(new fwkString[channels]);
+    std::unique_ptr<fwkArchiveTimeDimImpl::ChannelSpec[]> specs(
+        new fwkArchiveTimeDimImpl::ChannelSpec[channels]);
+    std::unique_ptr<unsigned short[]> ids(new unsigned short[channels]);
+    std::unique_ptr<fwkArchiveChannelImpl*[]> made(new fwkArchiveChannelImpl*[channels]);
     const unsigned short groups = manager->getMaxGroupCount(phase, device, board);
     for (unsigned short g = 0; g < groups; ++g) {
         if (!manager->existGroup(phase, device, board, g)) {
@@ -248,37 +257,39 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::createBoard(char_t phase, unsigned
             slots = captureBytes;
         }
         const double rate = manager->getGroupRate(phase, device, board, g);
-        const char* name = manager->getGroupName(phase, device, board, g);
-        if (name == nullptr ||
-            boardGroup->createTimeDim(name, rate, static_cast<unsigned long>(2 * slots)) == nullptr) {
-            FWK_LOG("Unable to create dimension %s", name != nullptr ? name : "");
-            return fwkE_INNER;
-        }
-    }
-    const unsigned short channels = manager->getMaxChannelCount(phase, device, board);
-    for (unsigned short c = 0; c < channels; ++c) {
-        if (!manager->existChannel(phase, device, board, c)) {
-            continue;
-        }
-        const unsigned short owner = manager->getChannelGroupOwner(phase, device, board, c);
-        const char* dimName = manager->getGroupName(phase, device, board, owner);
-        fwkArchiveTimeDimImpl* dim = dimName != nullptr ? boardGroup->getTimeDim(dimName) : nullptr;
+        const char* dimName = manager->getGroupName(phase, device, board, g);
+        fwkArchiveTimeDimImpl* dim =
+            dimName != nullptr
+                ? boardGroup->createTimeDim(dimName, rate, static_cast<unsigned long>(2 * slots))
+                : nullptr;
         if (dim == nullptr) {
             FWK_LOG("Unable to create dimension %s", dimName != nullptr ? dimName : "");
             return fwkE_INNER;
         }
-        const fwkTYPE type = manager->getChannelType(phase, device, board, c);
-        const unsigned long long depth = manager->getChannelDepth(phase, device, board, c);
-        const char* name = manager->getChannelName(phase, device, board, c);
-        fwkArchiveChannelImpl* channel =
-            name != nullptr ? dim->createChannel(name, "", type, static_cast<unsigned long>(depth)) : nullptr;
-        if (channel == nullptr) {
-            FWK_LOG("Unable to create channel %s", name != nullptr ? name : "");
-            return fwkE_INNER;
+        unsigned long n = 0;
+        for (unsigned short c = 0; c < channels; ++c) {
+            if (!manager->existChannel(phase, device, board, c) ||
+                manager->getChannelGroupOwner(phase, device, board, c) != g) {
+                continue;
+            }
+            const char* name = manager->getChannelName(phase, device, board, c);
+            if (name == nullptr || names[n].set(name) == nullptr) {
+                FWK_LOG("Unable to create channel %s", name != nullptr ? name : "");
+                return fwkE_INNER;
+            }
+            specs[n] = {names[n].get(0), "", manager->getChannelType(phase, device, board, c),
+                        static_cast<unsigned long>(manager->getChannelDepth(phase, device, board, c))};
+            ids[n++] = c;
         }
-        const _fwkCODE code = manager->setArcChRef(phase, device, board, c, channel);
+        _fwkCODE code = dim->createChannels(specs.get(), n, made.get());
+        for (unsigned long k = 0; k < n && code == fwkOK; ++k) {
+            code = manager->setArcChRef(phase, device, board, ids[k], made[k]);
+            if (code != fwkOK) {
+                FWK_LOG("Unable to set archive reference for channel %s", specs[k].name);
+            }
+        }
         if (code != fwkOK) {
-            FWK_LOG("Unable to set archive reference for channel %s", name);
+            FWK_LOG("Unable to create the channels of dimension %s", dim->getName());
             return code;
         }
     }
@@ -292,6 +303,9 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::createStructure(const char* srcFil
     if (code != fwkOK) {
         return code;
     }
+    // The whole structure in one define session: the file's metadata is
+    // written once per group of channels, not once per item.
+    fwkArchiveDefineSession session(group);
     for (char_t phase = 0; phase < 2; ++phase) {
         fwkArchiveGroupImpl* phaseGroup = group->createGroup(kPhaseGroups[phase]);
         if (phaseGroup == nullptr) {
@@ -309,5 +323,6 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::createStructure(const char* srcFil
             }
         }
     }
-    return code;
+    const _fwkCODE ended = session.end();
+    return code != fwkOK ? code : ended;
 }
