@@ -27,6 +27,7 @@ QMLVideoWrapper::QMLVideoWrapper(const QString& title, const QUrl& scene, QWindo
     m_root = m_view->rootObject();
     m_video = Tools::getItemByName(QStringLiteral("video"), m_root);
     m_canvas = Tools::getItemByName(QStringLiteral("canvas"), m_root);
+    findSceneFunctions();
     if (m_video != nullptr)
         connect(m_video, SIGNAL(posChanged(int)), this, SLOT(onPositionChanged(int)));
     // The user closing the window; the program then quits as well.
@@ -64,32 +65,32 @@ void QMLVideoWrapper::setMedia(const QUrl& path)
 
 void QMLVideoWrapper::setPosition(qlonglong position)
 {
-    invokeScene(m_video, "seek", {QVariant::fromValue(position)});
+    invokeScene(m_video, m_seek, QVariant::fromValue(position));
 }
 
 void QMLVideoWrapper::setCursorPos(int x, int y)
 {
-    invokeScene(m_root, "setCursorPos", {x, y});
+    invokeScene(m_root, m_setCursorPos, x, y);
 }
 
 void QMLVideoWrapper::setRPM(int val)
 {
-    invokeScene(m_root, "setRPM", {val});
+    invokeScene(m_root, m_setRPM, val);
 }
 
 void QMLVideoWrapper::play()
 {
-    invokeScene(m_video, "play");
+    invokeScene(m_video, m_play);
 }
 
 void QMLVideoWrapper::pause()
 {
-    invokeScene(m_video, "pause");
+    invokeScene(m_video, m_pause);
 }
 
 void QMLVideoWrapper::stop()
 {
-    invokeScene(m_video, "stop");
+    invokeScene(m_video, m_stop);
 }
 
 void QMLVideoWrapper::processDatagram(const QByteArray& data)
@@ -111,9 +112,9 @@ void QMLVideoWrapper::processDatagram(const QByteArray& data)
             return;
         for (const PathElement& element : *path) {
             if (element.type == PathElement::MoveTo)
-                invokeScene(m_root, "startPoint", {element.x, element.y});
+                invokeScene(m_root, m_startPoint, element.x, element.y);
             else if (element.type == PathElement::LineTo)
-                invokeScene(m_root, "addPoint", {element.x, element.y});
+                invokeScene(m_root, m_addPoint, element.x, element.y);
         }
         return;
     }
@@ -165,8 +166,10 @@ void QMLVideoWrapper::dispatchCommand(const QByteArray& data)
     } else if (word == Word::show) {
         if (m_view != nullptr)
             m_view->setVisible(argument == QLatin1String("true"));
-    } else if (isSceneWord(word)) {
-        invokeScene(m_root, word.toLatin1().constData(), {argument});
+    } else {
+        const auto setter = m_textSetters.constFind(word);
+        if (setter != m_textSetters.cend())
+            invokeScene(m_root, *setter, argument);
     }
 }
 
@@ -188,28 +191,54 @@ void QMLVideoWrapper::closing()
     m_endpoint->send(commandDatagram(Word::exiting));
 }
 
-void QMLVideoWrapper::invokeScene(QObject* target, const char* function, const QVariantList& arguments)
+namespace {
+
+// The scene's functions are untyped: each argument is a QVariant.
+QMetaMethod sceneFunction(const QObject* target, const QString& name, int argumentCount)
 {
     if (target == nullptr)
-        return;
-    QByteArray signature = QByteArray(function) + '(';
-    for (int i = 0; i < arguments.size(); ++i)
+        return QMetaMethod();
+    QByteArray signature = name.toLatin1() + '(';
+    for (int i = 0; i < argumentCount; ++i)
         signature += i == 0 ? "QVariant" : ",QVariant";
     signature += ')';
     const int index = target->metaObject()->indexOfMethod(signature.constData());
-    if (index < 0)
+    return index < 0 ? QMetaMethod() : target->metaObject()->method(index);
+}
+
+} // namespace
+
+void QMLVideoWrapper::findSceneFunctions()
+{
+    m_play = sceneFunction(m_video, QStringLiteral("play"), 0);
+    m_pause = sceneFunction(m_video, QStringLiteral("pause"), 0);
+    m_stop = sceneFunction(m_video, QStringLiteral("stop"), 0);
+    m_seek = sceneFunction(m_video, QStringLiteral("seek"), 1);
+    m_setCursorPos = sceneFunction(m_root, QStringLiteral("setCursorPos"), 2);
+    m_setRPM = sceneFunction(m_root, QStringLiteral("setRPM"), 1);
+    m_startPoint = sceneFunction(m_root, QStringLiteral("startPoint"), 2);
+    m_addPoint = sceneFunction(m_root, QStringLiteral("addPoint"), 2);
+    for (const QString& word : sceneWords()) {
+        const QMetaMethod setter = sceneFunction(m_root, word, 1);
+        if (setter.isValid())
+            m_textSetters.insert(word, setter);
+    }
+}
+
+void QMLVideoWrapper::invokeScene(QObject* target, const QMetaMethod& function, const QVariant& first,
+                                  const QVariant& second)
+{
+    if (target == nullptr || !function.isValid())
         return;
-    const QMetaMethod method = target->metaObject()->method(index);
-    switch (arguments.size()) {
+    switch (function.parameterCount()) {
     case 0:
-        method.invoke(target, Qt::DirectConnection);
+        function.invoke(target, Qt::DirectConnection);
         break;
     case 1:
-        method.invoke(target, Qt::DirectConnection, Q_ARG(QVariant, arguments.at(0)));
+        function.invoke(target, Qt::DirectConnection, Q_ARG(QVariant, first));
         break;
     default:
-        method.invoke(target, Qt::DirectConnection, Q_ARG(QVariant, arguments.at(0)),
-                      Q_ARG(QVariant, arguments.at(1)));
+        function.invoke(target, Qt::DirectConnection, Q_ARG(QVariant, first), Q_ARG(QVariant, second));
         break;
     }
 }
