@@ -5,6 +5,8 @@
 #ifndef KINEVO_QML_VIDEO_WRAPPER_H
 #define KINEVO_QML_VIDEO_WRAPPER_H
 
+#include "protocol/PlayerProtocol.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QMetaMethod>
@@ -58,6 +60,7 @@ private:
     static void invokeScene(QObject* target, const QMetaMethod& function, const QVariant& first = QVariant(),
                             const QVariant& second = QVariant());
     void dispatchCommand(const QByteArray& data);
+    void drawOutline(const QVector<PlayerProtocol::PathElement>& path);
 
     ProtocolEndpoint* m_endpoint;
     QQuickView* m_view = nullptr;
@@ -71,7 +74,7 @@ private:
     QMetaMethod m_setCursorPos;
     QMetaMethod m_setRPM;
     QMetaMethod m_startPoint;
-    QMetaMethod m_addPoint;
+    QMetaMethod m_addPoints;
     // The root's text setters by their command word.
     QHash<QString, QMetaMethod> m_textSetters;
     bool m_exitingSent = false;
