@@ -124,7 +124,9 @@ void QMLVideoWrapper::drawOutline(const QVector<PathElement>& path)
         if (path.at(i).type == PathElement::MoveTo)
             start = i;
     }
-    QVariantList coordinates;
+    // A list of doubles reaches the script as a sequence it reads in place,
+    // without converting one variant per number.
+    QVector<double> coordinates;
     coordinates.reserve(2 * (path.size() - start - 1));
     for (int i = start + 1; i < path.size(); ++i) {
         if (path.at(i).type == PathElement::LineTo)
@@ -133,7 +135,7 @@ void QMLVideoWrapper::drawOutline(const QVector<PathElement>& path)
     if (start >= 0)
         invokeScene(m_root, m_startPoint, path.at(start).x, path.at(start).y);
     if (!coordinates.isEmpty())
-        invokeScene(m_root, m_addPoints, coordinates);
+        invokeScene(m_root, m_addPoints, QVariant::fromValue(coordinates));
 }
 
 void QMLVideoWrapper::dispatchCommand(const QByteArray& data)
