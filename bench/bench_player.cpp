@@ -15,12 +15,14 @@
 #include <QUdpSocket>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace PlayerProtocol;
 
@@ -120,13 +122,18 @@ void runTicks(benchmark::State& state, QUdpSocket& sender, const int& handled, c
 {
     const QByteArrayList datagrams = tickDatagrams(state.range(0) != 0);
     sendAndDrain(sender, datagrams, handled);
-    double seconds = 0;
+    std::vector<double> took;
     for (auto _ : state) {
-        const double took = sendAndDrain(sender, datagrams, handled);
-        state.SetIterationTime(took);
-        seconds += took;
+        took.push_back(sendAndDrain(sender, datagrams, handled));
+        state.SetIterationTime(took.back());
     }
-    record(state, key(name, state), seconds);
+    // The ratios take the median tick: on shared cores a few ticks wait
+    // milliseconds for the scheduler or for a frame of the scene to be synced,
+    // which makes the mean (the table's Time) a measure of the load.
+    if (!took.empty()) {
+        std::nth_element(took.begin(), took.begin() + took.size() / 2, took.end());
+        means()[key(name, state)] = took[took.size() / 2];
+    }
 }
 
 void BM_Dispatch_OverlayScene(benchmark::State& state)
@@ -186,7 +193,7 @@ int main(int argc, char** argv)
     registerPlayerFonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nratios (mean per iteration)\n");
+    std::printf("\nratios (path reader: mean per iteration; dispatch: median tick)\n");
     ratio("499-point outline: bounded reader / QDataStream", "path_bounded", "path_qt");
     ratio("one tick's texts: overlay scene / bare socket", "dispatch_scene", "dispatch_bare");
     ratio("texts and outline: overlay scene / bare socket", "dispatch_scene_outline",

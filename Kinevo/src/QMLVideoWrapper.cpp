@@ -1,7 +1,6 @@
 #include "QMLVideoWrapper.h"
 
 #include "Tools.h"
-#include "protocol/PlayerProtocol.h"
 #include "protocol/ProtocolEndpoint.h"
 
 #include <QMetaMethod>
@@ -27,6 +26,7 @@ QMLVideoWrapper::QMLVideoWrapper(const QString& title, const QUrl& scene, QWindo
     m_root = m_view->rootObject();
     m_video = Tools::getItemByName(QStringLiteral("video"), m_root);
     m_canvas = Tools::getItemByName(QStringLiteral("canvas"), m_root);
+    findSceneFunctions();
     if (m_video != nullptr)
         connect(m_video, SIGNAL(posChanged(int)), this, SLOT(onPositionChanged(int)));
     // The user closing the window; the program then quits as well.
@@ -64,32 +64,32 @@ void QMLVideoWrapper::setMedia(const QUrl& path)
 
 void QMLVideoWrapper::setPosition(qlonglong position)
 {
-    invokeScene(m_video, "seek", {QVariant::fromValue(position)});
+    invokeScene(m_video, m_seek, QVariant::fromValue(position));
 }
 
 void QMLVideoWrapper::setCursorPos(int x, int y)
 {
-    invokeScene(m_root, "setCursorPos", {x, y});
+    invokeScene(m_root, m_setCursorPos, x, y);
 }
 
 void QMLVideoWrapper::setRPM(int val)
 {
-    invokeScene(m_root, "setRPM", {val});
+    invokeScene(m_root, m_setRPM, val);
 }
 
 void QMLVideoWrapper::play()
 {
-    invokeScene(m_video, "play");
+    invokeScene(m_video, m_play);
 }
 
 void QMLVideoWrapper::pause()
 {
-    invokeScene(m_video, "pause");
+    invokeScene(m_video, m_pause);
 }
 
 void QMLVideoWrapper::stop()
 {
-    invokeScene(m_video, "stop");
+    invokeScene(m_video, m_stop);
 }
 
 void QMLVideoWrapper::processDatagram(const QByteArray& data)
@@ -106,18 +106,36 @@ void QMLVideoWrapper::processDatagram(const QByteArray& data)
         return;
     }
     if (data.at(0) == kPathMarker) {
-        const std::optional<QVector<PathElement>> path = readPath(data);
-        if (!path)
-            return;
-        for (const PathElement& element : *path) {
-            if (element.type == PathElement::MoveTo)
-                invokeScene(m_root, "startPoint", {element.x, element.y});
-            else if (element.type == PathElement::LineTo)
-                invokeScene(m_root, "addPoint", {element.x, element.y});
-        }
+        if (const std::optional<QVector<PathElement>> path = readPath(data))
+            drawOutline(*path);
         return;
     }
     dispatchCommand(data);
+}
+
+void QMLVideoWrapper::drawOutline(const QVector<PathElement>& path)
+{
+    // A move-to starts the outline afresh, so the scene needs only the last
+    // one and the line-tos after it (without a move-to, the line-tos extend
+    // the outline shown); curve elements are skipped. The points go in one
+    // call: one per point cost a script call and a repaint request each.
+    int start = -1;
+    for (int i = 0; i < path.size(); ++i) {
+        if (path.at(i).type == PathElement::MoveTo)
+            start = i;
+    }
+    // A list of doubles reaches the script as a sequence it reads in place,
+    // without converting one variant per number.
+    QVector<double> coordinates;
+    coordinates.reserve(2 * (path.size() - start - 1));
+    for (int i = start + 1; i < path.size(); ++i) {
+        if (path.at(i).type == PathElement::LineTo)
+            coordinates << path.at(i).x << path.at(i).y;
+    }
+    if (start >= 0)
+        invokeScene(m_root, m_startPoint, path.at(start).x, path.at(start).y);
+    if (!coordinates.isEmpty())
+        invokeScene(m_root, m_addPoints, QVariant::fromValue(coordinates));
 }
 
 void QMLVideoWrapper::dispatchCommand(const QByteArray& data)
@@ -165,8 +183,10 @@ void QMLVideoWrapper::dispatchCommand(const QByteArray& data)
     } else if (word == Word::show) {
         if (m_view != nullptr)
             m_view->setVisible(argument == QLatin1String("true"));
-    } else if (isSceneWord(word)) {
-        invokeScene(m_root, word.toLatin1().constData(), {argument});
+    } else {
+        const auto setter = m_textSetters.constFind(word);
+        if (setter != m_textSetters.cend())
+            invokeScene(m_root, *setter, argument);
     }
 }
 
@@ -188,28 +208,54 @@ void QMLVideoWrapper::closing()
     m_endpoint->send(commandDatagram(Word::exiting));
 }
 
-void QMLVideoWrapper::invokeScene(QObject* target, const char* function, const QVariantList& arguments)
+namespace {
+
+// The scene's functions are untyped: each argument is a QVariant.
+QMetaMethod sceneFunction(const QObject* target, const QString& name, int argumentCount)
 {
     if (target == nullptr)
-        return;
-    QByteArray signature = QByteArray(function) + '(';
-    for (int i = 0; i < arguments.size(); ++i)
+        return QMetaMethod();
+    QByteArray signature = name.toLatin1() + '(';
+    for (int i = 0; i < argumentCount; ++i)
         signature += i == 0 ? "QVariant" : ",QVariant";
     signature += ')';
     const int index = target->metaObject()->indexOfMethod(signature.constData());
-    if (index < 0)
+    return index < 0 ? QMetaMethod() : target->metaObject()->method(index);
+}
+
+} // namespace
+
+void QMLVideoWrapper::findSceneFunctions()
+{
+    m_play = sceneFunction(m_video, QStringLiteral("play"), 0);
+    m_pause = sceneFunction(m_video, QStringLiteral("pause"), 0);
+    m_stop = sceneFunction(m_video, QStringLiteral("stop"), 0);
+    m_seek = sceneFunction(m_video, QStringLiteral("seek"), 1);
+    m_setCursorPos = sceneFunction(m_root, QStringLiteral("setCursorPos"), 2);
+    m_setRPM = sceneFunction(m_root, QStringLiteral("setRPM"), 1);
+    m_startPoint = sceneFunction(m_root, QStringLiteral("startPoint"), 2);
+    m_addPoints = sceneFunction(m_root, QStringLiteral("addPoints"), 1);
+    for (const QString& word : sceneWords()) {
+        const QMetaMethod setter = sceneFunction(m_root, word, 1);
+        if (setter.isValid())
+            m_textSetters.insert(word, setter);
+    }
+}
+
+void QMLVideoWrapper::invokeScene(QObject* target, const QMetaMethod& function, const QVariant& first,
+                                  const QVariant& second)
+{
+    if (target == nullptr || !function.isValid())
         return;
-    const QMetaMethod method = target->metaObject()->method(index);
-    switch (arguments.size()) {
+    switch (function.parameterCount()) {
     case 0:
-        method.invoke(target, Qt::DirectConnection);
+        function.invoke(target, Qt::DirectConnection);
         break;
     case 1:
-        method.invoke(target, Qt::DirectConnection, Q_ARG(QVariant, arguments.at(0)));
+        function.invoke(target, Qt::DirectConnection, Q_ARG(QVariant, first));
         break;
     default:
-        method.invoke(target, Qt::DirectConnection, Q_ARG(QVariant, arguments.at(0)),
-                      Q_ARG(QVariant, arguments.at(1)));
+        function.invoke(target, Qt::DirectConnection, Q_ARG(QVariant, first), Q_ARG(QVariant, second));
         break;
     }
 }

@@ -5,7 +5,11 @@
 #ifndef KINEVO_QML_VIDEO_WRAPPER_H
 #define KINEVO_QML_VIDEO_WRAPPER_H
 
+#include "protocol/PlayerProtocol.h"
+
 #include <QByteArray>
+#include <QHash>
+#include <QMetaMethod>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -48,16 +52,31 @@ protected slots:
     void closing();
 
 private:
-    // Calls a function of the scene's root or video item by name; a function
-    // the scene does not define is skipped without a warning.
-    void invokeScene(QObject* target, const char* function, const QVariantList& arguments = {});
+    // The functions the commands call, looked up once when the scene is
+    // loaded; a function the scene does not define stays invalid.
+    void findSceneFunctions();
+    // Calls a function of the scene's root or video item found by
+    // findSceneFunctions(); an invalid one is skipped without a warning.
+    static void invokeScene(QObject* target, const QMetaMethod& function, const QVariant& first = QVariant(),
+                            const QVariant& second = QVariant());
     void dispatchCommand(const QByteArray& data);
+    void drawOutline(const QVector<PlayerProtocol::PathElement>& path);
 
     ProtocolEndpoint* m_endpoint;
     QQuickView* m_view = nullptr;
     QObject* m_root = nullptr;
     QObject* m_video = nullptr;
     QObject* m_canvas = nullptr;
+    QMetaMethod m_play;
+    QMetaMethod m_pause;
+    QMetaMethod m_stop;
+    QMetaMethod m_seek;
+    QMetaMethod m_setCursorPos;
+    QMetaMethod m_setRPM;
+    QMetaMethod m_startPoint;
+    QMetaMethod m_addPoints;
+    // The root's text setters by their command word.
+    QHash<QString, QMetaMethod> m_textSetters;
     bool m_exitingSent = false;
 };
 

@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -41,6 +42,31 @@ QPainterPath polyline(const QVector<QPointF>& points)
     return path;
 }
 
+// A "#" datagram with the elements as given, in QDataStream's form of a path:
+// also orders QPainterPath itself would not write.
+QByteArray rawPathDatagram(const QVector<PathElement>& elements)
+{
+    QByteArray bytes(1, kPathMarker);
+    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
+    out << qint32(elements.size());
+    for (const PathElement& element : elements)
+        out << qint32(element.type) << element.x << element.y;
+    out << qint32(0) << qint32(Qt::OddEvenFill);
+    return bytes;
+}
+
+// A closed outline of 499 points on the 180 x 180 canvas, with coordinates
+// that are not whole pixels.
+QVector<QPointF> trackPoints()
+{
+    QVector<QPointF> points;
+    for (int i = 0; i < 499; ++i) {
+        const double a = i * 2 * M_PI / 499;
+        points.append({90 + 85 * std::sin(a), 90 - 85 * std::cos(a) * (0.6 + 0.4 * std::cos(3 * a))});
+    }
+    return points;
+}
+
 } // namespace
 
 class TestPlayer : public QObject {
@@ -63,6 +89,8 @@ private slots:
     void numbersThatDoNotParseAreIgnored();
     void cursorPosition();
     void secondOutlineReplacesTheFirst();
+    void outlineTakesThePathsPoints_data();
+    void outlineTakesThePathsPoints();
     void curvesAndMalformedPathsDrawNothing();
     void showHidesAndShows();
     void ignoresStrangersAndImages();
@@ -77,6 +105,8 @@ private:
     void sendAndSettle(const QByteArrayList& datagrams);
     QObject* item(const char* name) const;
     QVariant rootProperty(const char* name) const;
+    QPointF outlineStart() const;
+    QVector<QPointF> outlinePoints() const;
     QImage grab() const;
 
     std::unique_ptr<PlayerPeer> m_peer;
@@ -135,6 +165,20 @@ QObject* TestPlayer::item(const char* name) const
 QVariant TestPlayer::rootProperty(const char* name) const
 {
     return m_player->rootItem()->property(name);
+}
+
+QPointF TestPlayer::outlineStart() const
+{
+    const QVariantMap start = rootProperty("start").toMap();
+    return {start.value("x").toDouble(), start.value("y").toDouble()};
+}
+
+QVector<QPointF> TestPlayer::outlinePoints() const
+{
+    QVector<QPointF> points;
+    for (const QVariant& point : rootProperty("points").toList())
+        points.append({point.toMap().value("x").toDouble(), point.toMap().value("y").toDouble()});
+    return points;
 }
 
 QImage TestPlayer::grab() const
@@ -344,6 +388,42 @@ void TestPlayer::secondOutlineReplacesTheFirst()
     QCOMPARE(points.size(), 2);
     QCOMPARE(points.at(0).toMap().value("x").toDouble(), 175.0);
     QCOMPARE(points.at(1).toMap().value("x").toDouble(), 5.0);
+}
+
+void TestPlayer::outlineTakesThePathsPoints_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<QVector<QPointF>>("points");
+    // Sent after an outline from (10, 10) through (170, 10) and (170, 170).
+    const QVector<QPointF> track = trackPoints();
+    QTest::newRow("499-point track") << pathDatagram(polyline(track)) << track.first() << track.mid(1);
+    QPainterPath subpaths = polyline({{1, 1}, {2, 2}});
+    subpaths.moveTo(50, 60);
+    subpaths.lineTo(70, 80);
+    subpaths.lineTo(90, 100);
+    QTest::newRow("last subpath") << pathDatagram(subpaths) << QPointF(50, 60)
+                                  << QVector<QPointF>{{70, 80}, {90, 100}};
+    using E = PathElement;
+    QTest::newRow("move-to alone") << rawPathDatagram({{E::MoveTo, 3.25, 4.5}}) << QPointF(3.25, 4.5)
+                                   << QVector<QPointF>();
+    QTest::newRow("line-tos without move-to extend")
+        << rawPathDatagram({{E::LineTo, 20, 30}, {E::LineTo, 40, 50}}) << QPointF(10, 10)
+        << QVector<QPointF>{{170, 10}, {170, 170}, {20, 30}, {40, 50}};
+    QTest::newRow("line-tos before a move-to dropped")
+        << rawPathDatagram({{E::LineTo, 20, 30}, {E::MoveTo, 5, 6}, {E::LineTo, 7, 8}}) << QPointF(5, 6)
+        << QVector<QPointF>{{7, 8}};
+    QTest::newRow("empty path") << rawPathDatagram({}) << QPointF(10, 10)
+                                << QVector<QPointF>{{170, 10}, {170, 170}};
+}
+
+void TestPlayer::outlineTakesThePathsPoints()
+{
+    QFETCH(QByteArray, datagram);
+    sendAndSettle({pathDatagram(polyline({{10, 10}, {170, 10}, {170, 170}})), datagram});
+    // The coordinates reach the scene as the doubles sent.
+    QTEST(outlineStart(), "start");
+    QTEST(outlinePoints(), "points");
 }
 
 void TestPlayer::curvesAndMalformedPathsDrawNothing()

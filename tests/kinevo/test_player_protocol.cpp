@@ -317,13 +317,19 @@ void TestPlayerProtocol::endpointTakesOnlyItsPeer()
     QVERIFY(stranger.bind(QHostAddress(QHostAddress::LocalHost), 0));
     QUdpSocket peer;
     QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), kPlayerPort, QUdpSocket::DontShareAddress));
+    // The peer's port on another loopback address is a stranger too.
+    QUdpSocket otherAddress;
+    QVERIFY(otherAddress.bind(QHostAddress(QStringLiteral("127.0.0.2")), kPlayerPort));
     const QHostAddress loopback(QHostAddress::LocalHost);
     stranger.writeDatagram("tick;1", loopback, kApplicationPort);
+    otherAddress.writeDatagram("tick;4", loopback, kApplicationPort);
     peer.writeDatagram("tick;2", loopback, kApplicationPort);
+    peer.writeDatagram(QByteArray(), loopback, kApplicationPort);
     peer.writeDatagram("tick;3", loopback, kApplicationPort);
-    QTRY_COMPARE(received.size(), 2);
+    QTRY_COMPARE(received.size(), 3);
     QCOMPARE(received.at(0).at(0).toByteArray(), QByteArray("tick;2"));
-    QCOMPARE(received.at(1).at(0).toByteArray(), QByteArray("tick;3"));
+    QCOMPARE(received.at(1).at(0).toByteArray(), QByteArray());
+    QCOMPARE(received.at(2).at(0).toByteArray(), QByteArray("tick;3"));
 
     // And it sends to the peer, from its own port.
     QVERIFY(endpoint.send("play;"));

@@ -9,18 +9,19 @@
 
 namespace PlayerProtocol {
 
-bool isSceneWord(const QString& word)
+const QVector<QString>& sceneWords()
 {
-    static const QString words[] = {
+    static const QVector<QString> words = {
         Word::setMode,      Word::setCurrentLap, Word::setTotalLap,   Word::setLapTime,
         Word::setDeltaTime, Word::setGearMode,   Word::setGear,       Word::setSpeed,
         Word::setUnit,      Word::setRefTime,    Word::setDeltaColor, Word::setTime,
         Word::setDriver,    Word::setCircuit,    Word::setWeather,    Word::setDate};
-    for (const QString& sceneWord : words) {
-        if (word == sceneWord)
-            return true;
-    }
-    return false;
+    return words;
+}
+
+bool isSceneWord(const QString& word)
+{
+    return sceneWords().contains(word);
 }
 
 Command splitCommand(const QByteArray& datagram)

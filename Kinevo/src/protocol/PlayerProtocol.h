@@ -62,6 +62,7 @@ inline const QString exiting = QStringLiteral("exiting");
 
 // The overlay words whose text goes unchanged to the scene function of the
 // same name.
+const QVector<QString>& sceneWords();
 bool isSceneWord(const QString& word);
 
 // A text datagram: decoded as UTF-8 up to the first zero byte and split at

@@ -1,7 +1,6 @@
 #include "protocol/ProtocolEndpoint.h"
 
 #include <QHostAddress>
-#include <QNetworkDatagram>
 #include <QUdpSocket>
 
 ProtocolEndpoint::ProtocolEndpoint(quint16 ownPort, quint16 peerPort, QObject* parent)
@@ -39,12 +38,16 @@ bool ProtocolEndpoint::send(const QByteArray& datagram)
 
 void ProtocolEndpoint::readPendingDatagrams()
 {
+    // Asks for the sender alone: a QNetworkDatagram also gathers the
+    // destination, hop limit and interface, at a third of the dispatch.
     while (m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        if (datagram.senderAddress() != QHostAddress(QHostAddress::LocalHost) ||
-            datagram.senderPort() != m_peerPort) {
+        QByteArray data(int(qMax<qint64>(m_socket->pendingDatagramSize(), 0)), Qt::Uninitialized);
+        QHostAddress sender;
+        quint16 senderPort = 0;
+        const qint64 size = m_socket->readDatagram(data.data(), data.size(), &sender, &senderPort);
+        if (size < 0 || sender != QHostAddress::LocalHost || senderPort != m_peerPort)
             continue;
-        }
-        emit datagramReceived(datagram.data());
+        data.resize(int(size));
+        emit datagramReceived(data);
     }
 }
