@@ -2,10 +2,10 @@
 // session at 100 Hz (4 curves x 360,000 samples, full view, 1600x900,
 // offscreen), against a bare QwtPlot of 4 plain QwtPlotCurves over
 // QVector<QPointF> of the same samples drawn at the same size and intervals:
-// a full replot, the full view after a zoom, 20 percentage zooms and 50
-// scroll steps across the hour (request to end of paint), and a playback
-// tick (updateTime with legends) on 10 curves. Medians of interleaved
-// repetitions; the ratios are what to read.
+// a full replot (also back to back, without the peer in between), the full
+// view after a zoom, 20 percentage zooms and 50 scroll steps across the hour
+// (request to end of paint), and a playback tick (updateTime with legends) on
+// 10 curves. Medians of interleaved repetitions; the ratios are what to read.
 #include "PlotBenchSession.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
@@ -81,17 +81,24 @@ int main(int argc, char** argv)
     app.processEvents();
 
     // Full replot.
+    auto replotPlot = [&] {
+        plot.replot();
+        plot.grab();
+    };
     std::vector<double> full, fullPeer;
     for (int r = 0; r < 11; ++r) {
-        full.push_back(timeMs([&] {
-            plot.replot();
-            plot.grab();
-        }));
+        full.push_back(timeMs(replotPlot));
         fullPeer.push_back(timeMs([&] {
             peer.replot();
             peer.grab();
         }));
     }
+    // The same replot with no peer paint in between: the interleaved figure
+    // also carries the first touch of the canvas backing store, which Qwt
+    // allocates anew on every replot, in memory the peer's paint just freed.
+    std::vector<double> alone;
+    for (int r = 0; r < 11; ++r)
+        alone.push_back(timeMs(replotPlot));
     // Back to the full view from a zoom: the view's points are worked out
     // again before the paint.
     std::vector<double> back, backPeer;
@@ -154,6 +161,7 @@ int main(int argc, char** argv)
     std::printf("bench_plots: %zu samples per curve\n", samples);
     std::printf("replot, 4 curves, full view: Plot1D %.2f ms, plain QwtPlot %.2f ms, ratio %.2f\n",
                 median(full), median(fullPeer), median(full) / median(fullPeer));
+    std::printf("replot, 4 curves, full view, back to back: Plot1D %.2f ms\n", median(alone));
     std::printf("full view after a zoom, 4 curves: Plot1D %.2f ms, plain QwtPlot %.2f ms, ratio %.2f\n",
                 median(back), median(backPeer), median(back) / median(backPeer));
     std::printf("zoom and scroll steps (70): Plot1D median %.2f ms, plain QwtPlot %.2f ms, ratio %.2f\n",
