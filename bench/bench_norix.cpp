@@ -170,7 +170,8 @@ void collect(fwkArchiveGroupImpl* group, std::vector<std::string> path, std::vec
 
 // The writes floor: the same archive built again from memory, the whole
 // structure in one define session with each time dimension's channels created
-// in one call (as the import does), then each time dimension sized to its
+// in one call and their attributes kept for the session's end (as the import
+// does), then each time dimension sized to its
 // slots and each channel written in one call, the used counts stored when the
 // archive closes (as the import does).
 bool writeArchive(const std::string& path, const std::vector<Dim*>& dims)
@@ -184,6 +185,7 @@ bool writeArchive(const std::string& path, const std::vector<Dim*>& dims)
     std::vector<std::vector<fwkArchiveChannelImpl*>> channels;
     {
         fwkArchiveDefineSession session(&archive);
+        session.deferChannelAttributes();
         for (const Dim* d : dims) {
             fwkArchiveGroupImpl* group = &archive;
             for (const std::string& name : d->groups) {

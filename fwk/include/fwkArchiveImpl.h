@@ -225,13 +225,40 @@ public:
     // `syncCode` when the flush fails.
     _fwkCODE end(_fwkCODE syncCode = fwkE_INNER);
 
+    // From now on the channels created inside the outermost session get their
+    // attributes at its end: every variable of the session reaches the file
+    // in one write of the metadata, then every channel's attributes. A
+    // channel whose attributes then fail stays in the tree (callers may hold
+    // it); end() returns the failure.
+    void deferChannelAttributes();
+    boolean_t defersChannelAttributes() const;
+    // Keeps channel `channel` (variable `varid`) to be described with `name`
+    // and `unit` at the end of the outermost session: 0, or 12.
+    _fwkCODE deferDescription(fwkArchiveChannelImpl* channel, const char* name, const char* unit, int varid);
+    // True when a channel named `name` of `dim` waits for its attributes.
+    boolean_t isDeferred(const fwkArchiveTimeDimImpl* dim, const char* name) const;
+
 private:
+    struct DeferredChannel {
+        fwkArchiveChannelImpl* channel;
+        fwkString* name; // owned
+        fwkString* unit; // owned
+        int varid;
+        bool operator==(const DeferredChannel& other) const { return channel == other.channel; }
+    };
+    // Writes the definitions, then the deferred channels' attributes: 0 or
+    // the first failure's code.
+    _fwkCODE describeDeferred();
+    void dropDeferred();
+
     fwkArchiveImpl* _archive;        // null for an item outside an archive
     fwkArchiveDefineSession* _outer; // the outermost session: this one or the one joined
     int _ncid;                       // a netCDF id of the file, once in define mode
     boolean_t _inDefine;             // the session has put the file in define mode
     boolean_t _defined;              // something was defined: end() flushes
     boolean_t _ended;
+    boolean_t _deferring; // channel attributes wait for end()
+    fwkList<DeferredChannel> _deferred;
 };
 
 // ---------------------------------------------------------------------------
@@ -660,7 +687,8 @@ public:
     // Creates the channels of `specs` in order: every variable is defined,
     // the definitions reach the file once, then every channel's attributes
     // are written, so that a time dimension's channels cost two writes of the
-    // file's metadata instead of two each. `out[i]` receives each channel
+    // file's metadata instead of two each (none of their own inside a session
+    // that defers channel attributes). `out[i]` receives each channel
     // (null for those not created). 0; the first refusal's code, after which
     // nothing more is defined (the channels before it are kept).
     _fwkCODE createChannels(const ChannelSpec* specs, unsigned long count, fwkArchiveChannelImpl** out);

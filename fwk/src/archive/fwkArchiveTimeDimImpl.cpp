@@ -702,11 +702,14 @@ _fwkCODE fwkArchiveTimeDimImpl::createChannels(const ChannelSpec* specs, unsigne
     for (; defined < count && code == fwkOK; ++defined) {
         const ChannelSpec& spec = specs[defined];
         // A name given twice in one call is refused like an existing one.
-        const auto find = [this, specs, defined](const char* n) -> const void* {
+        const auto find = [this, specs, defined, &session](const char* n) -> const void* {
             for (unsigned long k = 0; k < defined; ++k) {
                 if (std::strcmp(specs[k].name, n) == 0) {
                     return specs + k;
                 }
+            }
+            if (session.isDeferred(this, n)) {
+                return specs;
             }
             return getChannel(n);
         };
@@ -725,16 +728,20 @@ _fwkCODE fwkArchiveTimeDimImpl::createChannels(const ChannelSpec* specs, unsigne
         }
         out[defined] = channel;
     }
-    // The variables reach the file before their attributes.
-    const _fwkCODE written = defined > 0 ? session.writeDefinitions() : fwkOK;
+    // The variables reach the file before their attributes: here, or at the
+    // end of the outermost session when it keeps them for then.
+    const boolean_t deferred = session.defersChannelAttributes();
+    const _fwkCODE written = defined > 0 && !deferred ? session.writeDefinitions() : fwkOK;
     for (unsigned long i = 0; i < count; ++i) {
         fwkArchiveChannelImpl* channel = out[i];
         if (channel == nullptr) {
             continue;
         }
-        const _fwkCODE built = written != fwkOK
-                                   ? written
-                                   : channel->describe(specs[i].name, specs[i].unit, varids.getAs<int>(i, 0));
+        const int varid = varids.getAs<int>(i, 0);
+        const _fwkCODE built = written != fwkOK ? written
+                               : deferred
+                                   ? session.deferDescription(channel, specs[i].name, specs[i].unit, varid)
+                                   : channel->describe(specs[i].name, specs[i].unit, varid);
         if (built != fwkOK) {
             FWK_LOG("Unable to build channel %s [error code: %i]", specs[i].name, built);
             delete channel; // leaves the children first

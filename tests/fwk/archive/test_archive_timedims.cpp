@@ -1,6 +1,7 @@
 // Time dimensions and channels: slots and time stamps, time look-ups, slot
 // reads and writes, unit, formula and polynomial, and their round trip
 // through close and reopen.
+#include "ArchiveContent.h"
 #include "ArchiveTestSupport.h"
 #include "StderrCapture.h"
 #include "fwkArchiveImpl.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using TimeDims = OpenArchiveTest;
+using Structures = ArchiveTest;
 
 std::vector<unsigned int> stamps(fwkArchiveTimeDimImpl* dim)
 {
@@ -424,6 +426,57 @@ TEST_F(TimeDims, RoundTripThroughReopen)
     EXPECT_EQ(group->getChannel("ch1_1", 0), same.at(0));
     EXPECT_EQ(m_archive.getChannel("ch1_1", 0), nullptr);
     EXPECT_EQ(m_archive.getChannel("ch1_1", 1), same.at(0));
+}
+
+// Channels whose attributes wait for the end of the define session: the
+// archive holds what one built channel by channel holds, the channels are
+// whole once the session ends, and a name still waiting is refused like an
+// existing one.
+TEST_F(Structures, ChannelAttributesKeptForTheSessionEnd)
+{
+    const fwkArchiveTimeDimImpl::ChannelSpec specs[] = {
+        {"a", "m", fwkTYPE_INT16, 1}, {"b", "", fwkTYPE_FLOAT64, 3}, {"c", "1/s", fwkTYPE_UINT8, 2}};
+    std::string texts[2];
+    for (const bool defer : {false, true}) {
+        SCOPED_TRACE(defer ? "deferred" : "per dimension");
+        const std::string path = file(defer ? "deferred.hdf5" : "plain.hdf5");
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.build(path.c_str()), 0);
+        ASSERT_EQ(archive.open(path.c_str()), 0);
+        std::vector<fwkArchiveChannelImpl*> made;
+        {
+            fwkArchiveDefineSession session(&archive);
+            if (defer) {
+                session.deferChannelAttributes();
+            }
+            for (const char* groupName : {"front", "rear"}) {
+                fwkArchiveGroupImpl* group = archive.createGroup(groupName);
+                ASSERT_NE(group, nullptr);
+                for (const char* dimName : {"fast", "slow"}) {
+                    fwkArchiveTimeDimImpl* dim = group->createTimeDim(dimName, 10.0, 8);
+                    ASSERT_NE(dim, nullptr);
+                    fwkArchiveChannelImpl* out[3] = {};
+                    ASSERT_EQ(dim->createChannels(specs, 3, out), 0);
+                    made.insert(made.end(), out, out + 3);
+                    StderrCapture cap;
+                    fwkArchiveChannelImpl* twice = out[0];
+                    EXPECT_NE(dim->createChannels(specs, 1, &twice), 0);
+                    EXPECT_EQ(twice, nullptr);
+                    EXPECT_TRUE(hasRecord(cap.text(), "Channel a already exists!"));
+                }
+            }
+            ASSERT_EQ(session.end(), 0);
+        }
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_STREQ(made[i]->getName(), specs[i % 3].name);
+            EXPECT_STREQ(made[i]->getUnit(), specs[i % 3].unit);
+            EXPECT_EQ(made[i]->getDepth(), specs[i % 3].depth);
+        }
+        ASSERT_EQ(archive.close(), 0);
+        texts[defer] = ArchiveContent::text(path);
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_NE(texts[0].find("1/s"), std::string::npos);
 }
 
 // A 24-hour session at 1 kHz stays within the cap of whole-axis reads.

@@ -303,9 +303,11 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::createStructure(const char* srcFil
     if (code != fwkOK) {
         return code;
     }
-    // The whole structure in one define session: the file's metadata is
-    // written once per group of channels, not once per item.
+    // The whole structure in one define session whose channels get their
+    // attributes at its end: the file's metadata is written twice, once with
+    // every variable, once with every attribute.
     fwkArchiveDefineSession session(group);
+    session.deferChannelAttributes();
     for (char_t phase = 0; phase < 2; ++phase) {
         fwkArchiveGroupImpl* phaseGroup = group->createGroup(kPhaseGroups[phase]);
         if (phaseGroup == nullptr) {
