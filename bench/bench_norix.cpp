@@ -278,9 +278,8 @@ bool transfer(const std::string& path, std::vector<Group>* groups, bool out)
 // in one call and their attributes kept for the session's end (as the import
 // does), then each channel written in one call, the used counts stored when
 // the archive closes (as the import does). Each time dimension gets the
-// imported one's capacity; with `sized` (the floor as first measured) its
-// used slots instead, and only the groups that hold a time dimension.
-bool writeArchive(const std::string& path, const std::vector<Group>& groups, bool sized)
+// imported one's capacity, each channel its type, depth and unit.
+bool writeArchive(const std::string& path, const std::vector<Group>& groups)
 {
     fwkArchiveImpl archive;
     if (archive.build(path.c_str()) != 0 || archive.open(path.c_str()) != 0) {
@@ -293,18 +292,13 @@ bool writeArchive(const std::string& path, const std::vector<Group>& groups, boo
         fwkArchiveDefineSession session(&archive);
         session.deferChannelAttributes();
         for (const Group& g : groups) {
-            if (sized && g.dims.empty()) {
-                continue;
-            }
             fwkArchiveGroupImpl* group = &archive;
             for (const std::string& name : g.path) {
                 fwkArchiveGroupImpl* next = group->getGroup(name.c_str());
                 group = next != nullptr ? next : group->createGroup(name.c_str());
             }
             for (const std::unique_ptr<Dim>& d : g.dims) {
-                const unsigned long n = d->times.length();
-                const unsigned long capacity = !sized ? d->capacity : n > 0 ? n : 1;
-                fwkArchiveTimeDimImpl* dim = group->createTimeDim(d->name.c_str(), d->rate, capacity);
+                fwkArchiveTimeDimImpl* dim = group->createTimeDim(d->name.c_str(), d->rate, d->capacity);
                 std::vector<fwkArchiveTimeDimImpl::ChannelSpec> specs;
                 for (const std::unique_ptr<Column>& c : d->columns) {
                     specs.push_back({c->name.c_str(), c->unit.c_str(), c->type, c->depth});
@@ -500,9 +494,8 @@ int main(int argc, char** argv)
             double writes = 1e30;
             for (int i = 0; i < repetitions; ++i) {
                 std::filesystem::remove(copy);
-                writes = std::min(writes, inChild("bench_norix floor", [&] {
-                                              return writeArchive(copy, items, false);
-                                          }).seconds);
+                writes = std::min(
+                    writes, inChild("bench_norix floor", [&] { return writeArchive(copy, items); }).seconds);
             }
             const bool same = ArchiveContent::digest(ArchiveContent::text(archive)) ==
                               ArchiveContent::digest(ArchiveContent::text(copy));
@@ -512,15 +505,6 @@ int main(int argc, char** argv)
                 mb, import.seconds, mb / import.seconds, raw, writes, import.seconds / (raw + writes),
                 std::filesystem::file_size(archive) / 1e6, std::filesystem::file_size(copy) / 1e6,
                 same ? "same content" : "CONTENT DIFFERS", import.peakKiB / 1024.0, mb);
-            const std::string sized = (dir / "sized.hdf5").string();
-            const double sizedWrites = best(repetitions, [&] {
-                std::filesystem::remove(sized);
-                writeArchive(sized, items, true);
-            });
-            std::printf(
-                "import: the earlier floor (in this process, dimensions sized to their slots) %.2f s: "
-                "%.2fx; its archive %.1f MB\n",
-                sizedWrites, import.seconds / (raw + sizedWrites), std::filesystem::file_size(sized) / 1e6);
         }
     }
     benchCodec(repetitions);
