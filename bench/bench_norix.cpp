@@ -3,12 +3,13 @@
 //   against a memmem scan of the same file for the packet's first bytes;
 // - the whole import (two passes and the archive writes) against one raw
 //   read of the file plus the writes of the same archive from memory (each
-//   time dimension and channel in one call), with the import's peak resident
-//   size beside the capture's size (one child process per run);
+//   time dimension and channel in one call), both in a child process per run,
+//   with the import's peak resident size beside the capture's size;
 // - encode and decode (0, 8 and 16 errors) against a table-driven syndrome
 //   computation of the same words, in ns per 255-byte word.
 //
 // Usage: bench_norix [capture MB [repetitions]]   (100 3)
+#include "ArchiveContent.h"
 #include "BenchChild.h"
 #include "NorixCapture.h"
 #include "fwkArchiveImpl.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -117,26 +119,37 @@ size_t memmemPackets(const std::string& path)
     return n;
 }
 
-// The archive an import wrote, held in memory: every time dimension with its
-// time stamps and every channel with its samples, by group path.
-struct Dim {
-    std::vector<std::string> groups;
+// The archive an import wrote, held in memory, in the order of its creation:
+// every group by path, each followed by its time dimensions (capacity, time
+// stamps) with their channels (type, depth, unit, samples).
+struct Column {
     std::string name;
-    double rate = 0;
-    fwkVariant times;
-    std::vector<std::string> channels;
-    std::vector<fwkVariant*> values;
+    std::string unit;
+    fwkTYPE type = fwkTYPE_UNDEF;
+    unsigned long depth = 0;
+    fwkVariant values;
 };
 
-void collect(fwkArchiveGroupImpl* group, std::vector<std::string> path, std::vector<Dim*>* out)
+struct Dim {
+    std::string name;
+    double rate = 0;
+    unsigned long capacity = 0;
+    fwkVariant times;
+    std::vector<std::unique_ptr<Column>> columns;
+};
+
+struct Group {
+    std::vector<std::string> path;
+    std::vector<std::unique_ptr<Dim>> dims;
+};
+
+// The groups in the file's order, which is their creation order: each
+// group's dimensions before its subgroups, as the import made them (the
+// netCDF dimension ids, part of the depth dimensions' names, follow it).
+void collect(fwkArchiveGroupImpl* group, const std::vector<std::string>& path, std::vector<Group>* out)
 {
-    fwkList<fwkArchiveGroupImpl*> groups;
-    group->getGroups(&groups);
-    for (int g = 0; g < groups.count(); ++g) {
-        std::vector<std::string> sub = path;
-        sub.push_back(groups.at(g)->getName());
-        collect(groups.at(g), sub, out);
-    }
+    out->emplace_back();
+    out->back().path = path;
     fwkList<fwkArchiveTimeDimImpl*> dims;
     group->getTimeDims(&dims);
     for (int d = 0; d < dims.count(); ++d) {
@@ -144,10 +157,10 @@ void collect(fwkArchiveGroupImpl* group, std::vector<std::string> path, std::vec
         if (dim->getName()[0] == '@') {
             continue;
         }
-        Dim* kept = new Dim;
-        kept->groups = path;
+        std::unique_ptr<Dim> kept(new Dim);
         kept->name = dim->getName();
         kept->rate = dim->getRate();
+        kept->capacity = dim->getMaxLength();
         const unsigned long n = dim->getLength();
         if (n > 0) {
             dim->getTimeChannel()->read(0, n, &kept->times);
@@ -155,65 +168,155 @@ void collect(fwkArchiveGroupImpl* group, std::vector<std::string> path, std::vec
         fwkList<fwkArchiveChannelImpl*> channels;
         dim->getChannels(&channels);
         for (int c = 0; c < channels.count(); ++c) {
-            if (channels.at(c)->getName()[0] == '@') {
+            fwkArchiveChannelImpl* channel = channels.at(c);
+            if (channel->getName()[0] == '@') {
                 continue;
             }
-            kept->channels.push_back(channels.at(c)->getName());
-            kept->values.push_back(new fwkVariant);
+            std::unique_ptr<Column> column(new Column);
+            column->name = channel->getName();
+            column->unit = channel->getUnit();
+            column->type = channel->getType();
+            column->depth = channel->getDepth();
             if (n > 0) {
-                channels.at(c)->read(0, n, kept->values.back());
+                channel->read(0, n, &column->values);
+            }
+            kept->columns.push_back(std::move(column));
+        }
+        out->back().dims.push_back(std::move(kept));
+    }
+    fwkList<fwkArchiveGroupImpl*> groups;
+    group->getGroups(&groups);
+    for (int g = 0; g < groups.count(); ++g) {
+        std::vector<std::string> sub = path;
+        sub.push_back(groups.at(g)->getName());
+        collect(groups.at(g), sub, out);
+    }
+}
+
+// The collected archive through a file, so that it reaches the process that
+// times the floor without HDF5 having run there (see main).
+struct Stream {
+    std::FILE* file;
+    bool ok;
+    void bytes(void* p, size_t n, bool out)
+    {
+        ok = ok && (n == 0 || (out ? std::fwrite(p, 1, n, file) : std::fread(p, 1, n, file)) == n);
+    }
+    void number(unsigned long* v, bool out) { bytes(v, sizeof *v, out); }
+    void text(std::string* t, bool out)
+    {
+        unsigned long n = t->size();
+        number(&n, out);
+        t->resize(ok ? n : 0);
+        bytes(&(*t)[0], t->size(), out);
+    }
+    void values(fwkVariant* v, bool out)
+    {
+        unsigned long type = v->type();
+        unsigned long rows = v->length();
+        unsigned long depth = rows > 0 ? v->depth() : 0;
+        number(&type, out);
+        number(&rows, out);
+        number(&depth, out);
+        if (ok && rows > 0 && !out) {
+            ok = v->redef(static_cast<fwkTYPE>(type), rows, depth) == 0;
+        }
+        if (ok && rows > 0) {
+            bytes(v->get(0, 0), rows * depth * v->itemSize(), out);
+        }
+    }
+};
+
+// Writes (`out`) or reads the groups of `path`.
+bool transfer(const std::string& path, std::vector<Group>* groups, bool out)
+{
+    Stream s{std::fopen(path.c_str(), out ? "wb" : "rb"), true};
+    s.ok = s.file != nullptr;
+    unsigned long ng = groups->size();
+    s.number(&ng, out);
+    groups->resize(s.ok ? ng : 0);
+    for (Group& g : *groups) {
+        unsigned long np = g.path.size();
+        s.number(&np, out);
+        g.path.resize(s.ok ? np : 0);
+        for (std::string& name : g.path) {
+            s.text(&name, out);
+        }
+        unsigned long nd = g.dims.size();
+        s.number(&nd, out);
+        for (unsigned long d = 0; s.ok && d < nd; ++d) {
+            if (!out) {
+                g.dims.emplace_back(new Dim);
+            }
+            Dim& dim = *g.dims[d];
+            s.text(&dim.name, out);
+            s.bytes(&dim.rate, sizeof dim.rate, out);
+            s.number(&dim.capacity, out);
+            s.values(&dim.times, out);
+            unsigned long nc = dim.columns.size();
+            s.number(&nc, out);
+            for (unsigned long c = 0; s.ok && c < nc; ++c) {
+                if (!out) {
+                    dim.columns.emplace_back(new Column);
+                }
+                Column& column = *dim.columns[c];
+                s.text(&column.name, out);
+                s.text(&column.unit, out);
+                unsigned long type = column.type;
+                s.number(&type, out);
+                column.type = static_cast<fwkTYPE>(type);
+                s.number(&column.depth, out);
+                s.values(&column.values, out);
             }
         }
-        out->push_back(kept);
     }
+    return s.file != nullptr && std::fclose(s.file) == 0 && s.ok;
 }
 
 // The writes floor: the same archive built again from memory, the whole
 // structure in one define session with each time dimension's channels created
 // in one call and their attributes kept for the session's end (as the import
-// does), then each time dimension sized to its
-// slots and each channel written in one call, the used counts stored when the
-// archive closes (as the import does).
-bool writeArchive(const std::string& path, const std::vector<Dim*>& dims)
+// does), then each channel written in one call, the used counts stored when
+// the archive closes (as the import does). Each time dimension gets the
+// imported one's capacity, each channel its type, depth and unit.
+bool writeArchive(const std::string& path, const std::vector<Group>& groups)
 {
     fwkArchiveImpl archive;
     if (archive.build(path.c_str()) != 0 || archive.open(path.c_str()) != 0) {
         return false;
     }
     bool ok = true;
-    std::vector<fwkArchiveTimeDimImpl*> made;
+    std::vector<std::pair<const Dim*, fwkArchiveTimeDimImpl*>> made;
     std::vector<std::vector<fwkArchiveChannelImpl*>> channels;
     {
         fwkArchiveDefineSession session(&archive);
         session.deferChannelAttributes();
-        for (const Dim* d : dims) {
+        for (const Group& g : groups) {
             fwkArchiveGroupImpl* group = &archive;
-            for (const std::string& name : d->groups) {
+            for (const std::string& name : g.path) {
                 fwkArchiveGroupImpl* next = group->getGroup(name.c_str());
                 group = next != nullptr ? next : group->createGroup(name.c_str());
             }
-            const unsigned long n = d->times.length();
-            fwkArchiveTimeDimImpl* dim = group->createTimeDim(d->name.c_str(), d->rate, n > 0 ? n : 1);
-            std::vector<fwkArchiveTimeDimImpl::ChannelSpec> specs;
-            for (size_t c = 0; c < d->channels.size(); ++c) {
-                const fwkVariant* v = d->values[c];
-                const bool typed = v->type() != fwkTYPE_UNDEF;
-                specs.push_back(
-                    {d->channels[c].c_str(), "", typed ? v->type() : fwkTYPE_UINT8, typed ? v->depth() : 1});
+            for (const std::unique_ptr<Dim>& d : g.dims) {
+                fwkArchiveTimeDimImpl* dim = group->createTimeDim(d->name.c_str(), d->rate, d->capacity);
+                std::vector<fwkArchiveTimeDimImpl::ChannelSpec> specs;
+                for (const std::unique_ptr<Column>& c : d->columns) {
+                    specs.push_back({c->name.c_str(), c->unit.c_str(), c->type, c->depth});
+                }
+                channels.emplace_back(specs.size(), nullptr);
+                ok = ok && dim != nullptr &&
+                     dim->createChannels(specs.data(), specs.size(), channels.back().data()) == 0;
+                made.emplace_back(d.get(), dim);
             }
-            channels.emplace_back(specs.size(), nullptr);
-            ok = ok && dim != nullptr &&
-                 dim->createChannels(specs.data(), specs.size(), channels.back().data()) == 0;
-            made.push_back(dim);
         }
         ok = session.end() == 0 && ok;
     }
-    for (size_t i = 0; ok && i < dims.size(); ++i) {
-        const Dim* d = dims[i];
+    for (size_t i = 0; ok && i < made.size(); ++i) {
+        const Dim* d = made[i].first;
         const unsigned long n = d->times.length();
-        ok = n == 0 || made[i]->appendSlots(&d->times) >= 0;
-        for (size_t c = 0; ok && c < d->channels.size(); ++c) {
-            ok = n == 0 || channels[i][c]->write(0, n, d->values[c]) == 0;
+        ok = n == 0 || made[i].second->appendSlots(&d->times) >= 0;
+        for (size_t c = 0; ok && c < d->columns.size(); ++c) {
+            ok = n == 0 || channels[i][c]->write(0, n, &d->columns[c]->values) == 0;
         }
     }
     return archive.close() == 0 && ok;
@@ -369,29 +472,39 @@ int main(int argc, char** argv)
                     import = run;
                 }
             }
-            std::vector<Dim*> dims;
-            {
+            std::vector<Group> items;
+            // Read back in a child and handed over in a file: read here, the
+            // archive would leave HDF5's freed memory in this process's heap,
+            // and the floor's child, reusing it, would pay a copy-on-write
+            // fault per page that the import's child does not.
+            const std::string held = (dir / "archive.bin").string();
+            inChild("bench_norix read-back", [&] {
                 fwkArchiveImpl imported;
-                imported.open(archive.c_str(), 1);
-                collect(&imported, {}, &dims);
-                imported.close();
-            }
-            const std::string copy = (dir / "floor.hdf5").string();
-            const double writes = best(repetitions, [&] {
-                std::filesystem::remove(copy);
-                writeArchive(copy, dims);
+                const bool opened = imported.open(archive.c_str(), 1) == 0;
+                collect(&imported, {}, &items);
+                return opened && imported.close() == 0 && transfer(held, &items, true);
             });
-            for (Dim* d : dims) {
-                for (fwkVariant* v : d->values) {
-                    delete v;
-                }
-                delete d;
+            if (!transfer(held, &items, false)) {
+                std::fprintf(stderr, "bench_norix: the read-back archive is unreadable\n");
+                return 1;
             }
+            // The floor in a child process as the import, so that both pay
+            // a fresh process's page faults and heap growth.
+            const std::string copy = (dir / "floor.hdf5").string();
+            double writes = 1e30;
+            for (int i = 0; i < repetitions; ++i) {
+                std::filesystem::remove(copy);
+                writes = std::min(
+                    writes, inChild("bench_norix floor", [&] { return writeArchive(copy, items); }).seconds);
+            }
+            const bool same = ArchiveContent::digest(ArchiveContent::text(archive)) ==
+                              ArchiveContent::digest(ArchiveContent::text(copy));
             std::printf(
                 "import: %.1f MB in %.2f s (%.1f MB/s); one raw read %.3f s + the archive's writes %.2f s: "
-                "%.2fx; archive %.1f MB; peak RSS %.1f MB for a %.1f MB capture\n",
+                "%.2fx; archive %.1f MB, floor's %.1f MB (%s); peak RSS %.1f MB for a %.1f MB capture\n",
                 mb, import.seconds, mb / import.seconds, raw, writes, import.seconds / (raw + writes),
-                std::filesystem::file_size(archive) / 1e6, import.peakKiB / 1024.0, mb);
+                std::filesystem::file_size(archive) / 1e6, std::filesystem::file_size(copy) / 1e6,
+                same ? "same content" : "CONTENT DIFFERS", import.peakKiB / 1024.0, mb);
         }
     }
     benchCodec(repetitions);

@@ -245,6 +245,7 @@ TEST_F(NorixImport, VauFramesSingleSegmentTailAndMissingSegment)
     const NorixBytes b = frameBytes(2, 0x80); // one segment
     const NorixBytes c = frameBytes(2, 0x40); // segment 1 missing
     const NorixBytes d = frameBytes(3, 0x20); // two segments
+    const NorixBytes e = frameBytes(1, 0x60); // shorter than the frame before it
     std::vector<NorixBytes> blocks = {
         block(1, 0, 1, vauData(0, 0, false, first(4, NorixBytes(a.begin(), a.begin() + 8)))),
         block(1, 0, 2, vauData(1, 0, true, first(2, b))),
@@ -252,13 +253,14 @@ TEST_F(NorixImport, VauFramesSingleSegmentTailAndMissingSegment)
         block(1, 0, 4, vauData(3, 2, true, NorixBytes(c.begin() + 4, c.end()))),
         block(1, 0, 5, vauData(4, 0, false, first(3, NorixBytes(d.begin(), d.begin() + 4)))),
         block(1, 0, 6, vauData(5, 1, true, NorixBytes(d.begin() + 4, d.end()))),
+        block(1, 0, 7, vauData(6, 0, true, first(1, e))),
     };
     ASSERT_EQ(importRs485(rs485(packets(blocks), 0), "vau"), 0);
     const ChannelData frames =
         readChannel(file("vau.hdf5"), "PRE-LIFTOFF/VAU/VAU_GROUP_VAUSegmentData/VAU_Frame");
     ASSERT_TRUE(frames.found);
     ASSERT_EQ(frames.depth, 16u);
-    ASSERT_EQ(frames.times.size(), 4u); // one slot per first segment
+    ASSERT_EQ(frames.times.size(), 5u); // one slot per first segment
     auto row = [](const NorixBytes& f) {
         std::vector<double> r;
         for (size_t w = 0; w < f.size() / 4; ++w) {
@@ -269,10 +271,12 @@ TEST_F(NorixImport, VauFramesSingleSegmentTailAndMissingSegment)
         r.resize(16, 0.0);
         return r;
     };
-    // Frames b and d stored, in that order, each padded with zeros.
-    ASSERT_GE(frames.values.size(), 32u);
+    // Frames b, d and e stored, in that order, each padded with zeros (none
+    // of d's bytes in e's row).
+    ASSERT_GE(frames.values.size(), 48u);
     EXPECT_EQ(std::vector<double>(frames.values.begin(), frames.values.begin() + 16), row(b));
     EXPECT_EQ(std::vector<double>(frames.values.begin() + 16, frames.values.begin() + 32), row(d));
+    EXPECT_EQ(std::vector<double>(frames.values.begin() + 32, frames.values.begin() + 48), row(e));
 }
 
 TEST_F(NorixImport, CauTimeStepsFollowTheHeaderRate)

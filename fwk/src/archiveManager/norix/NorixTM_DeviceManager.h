@@ -57,16 +57,14 @@ constexpr fwkTYPE norixFieldType(NorixFieldKind kind)
     return kind == NORIX_FIELD_U16 ? fwkTYPE_UINT16 : fwkTYPE_UINT8;
 }
 
-// One field-list entry in a device's typed update, with `board`, `rec` and
-// `code` in scope: appends the entry while `code` is 0. Expanded from the
-// list file, its failure record names that file and the entry's line.
-#define NORIX_APPEND_FIELD(message, ch, kind, byte, bit)                                                     \
-    if (code == fwkOK) {                                                                                     \
-        code = appendField(board, ch, NORIX_FIELD_##kind, rec, byte, bit);                                   \
-        if (code != fwkOK) {                                                                                 \
-            FWK_LOG(message, ch);                                                                            \
-        }                                                                                                    \
-    }
+// A field-list entry: channel `ch` is the byte, word or bit at `byte` of the
+// converted record.
+struct NorixField {
+    unsigned short ch;
+    NorixFieldKind kind;
+    unsigned char byte;
+    unsigned char bit;
+};
 
 // Refuses a board index a device does not have: 20 with one record.
 _fwkCODE norixCheckBoardId(const char* device, unsigned int boardId, unsigned int boards);
@@ -228,6 +226,10 @@ public:
             FWK_LOG("Unable to add slots brdId=%u grpId=%u", brdId, grpId);
             return fwkE_SIZE_LIMIT;
         }
+        _fwkCODE code = drawRows(ph, brdId, grpId);
+        if (code != fwkOK) {
+            return code;
+        }
         // The used count reaches the file when the archive closes: storing
         // it with every batch would flush the whole file each time.
         const unsigned long start = dim->getLength();
@@ -235,7 +237,7 @@ public:
             FWK_LOG("Unable to add slots brdId=%u grpId=%u", brdId, grpId);
             return fwkE_SIZE_LIMIT;
         }
-        _fwkCODE code = empty(&stamps);
+        code = empty(&stamps);
         if (code != fwkOK) {
             FWK_LOG("Unable to clean timestamps");
             return code;
@@ -468,18 +470,13 @@ protected:
         return data[phase][brdId][chId].append(type, &value, 1);
     }
 
-    // Appends one field-list entry of the converted record `rec`.
-    _fwkCODE appendField(unsigned short brdId, unsigned short chId, NorixFieldKind kind,
-                         const unsigned char* rec, size_t byte, unsigned int bit)
+    // Called by writeGroup before a batch is written: a device that keeps its
+    // blocks otherwise fills the group's channel rows from them here.
+    virtual _fwkCODE drawRows(char_t, unsigned short, unsigned short) { return fwkOK; }
+
+    unsigned long batchRows(unsigned long long count) const
     {
-        if (kind == NORIX_FIELD_U16) {
-            unsigned short word = 0;
-            std::memcpy(&word, rec + byte, sizeof word);
-            return appendSample(brdId, chId, fwkTYPE_UINT16, word);
-        }
-        const unsigned char value =
-            kind == NORIX_FIELD_FLAG ? static_cast<unsigned char>((rec[byte] >> bit) & 1u) : rec[byte];
-        return appendSample(brdId, chId, fwkTYPE_UINT8, value);
+        return static_cast<unsigned long>(count < capacity ? count : capacity);
     }
 
     const DeviceInfo_t* deviceInfo;
@@ -531,11 +528,6 @@ private:
         std::memset(arcChRef, 0, sizeof arcChRef);
     }
 
-    unsigned long batchRows(unsigned long long count) const
-    {
-        return static_cast<unsigned long>(count < capacity ? count : capacity);
-    }
-
     bool validBoard(unsigned short brdId) const
     {
         if (brdId >= boards) {
@@ -573,6 +565,80 @@ private:
     ChInfo_t chTable[channels];
     char groupName[NORIX_NAME_MAX + 1];
     char channelName[NORIX_NAME_MAX + 1];
+};
+
+// A device whose block is one record of fixed fields, each the sample of one
+// channel of the board's one group (the PCSU and the SCU). A batch keeps the
+// records as they came, and the channels' rows are drawn from them a column
+// at a time when it is written, instead of one append per field and block.
+template <typename BlockT, unsigned short boards, unsigned short channels>
+class NorixTM_FieldDeviceManager : public NorixTM_DeviceManager<BlockT, boards, channels, 1> {
+    using Base = NorixTM_DeviceManager<BlockT, boards, channels, 1>;
+
+public:
+    _fwkCODE toDataMode() override
+    {
+        const _fwkCODE code = Base::toDataMode();
+        for (int p = 0; p < Base::PHASES; ++p) {
+            for (unsigned short b = 0; b < boards; ++b) {
+                records[p][b].redef(fwkTYPE_UINT8, this->batchRows(this->groupMaxLength[p][b][0]),
+                                    sizeof(BlockT));
+                records[p][b].clean();
+            }
+        }
+        return code;
+    }
+
+protected:
+    // `fields`: one entry per channel.
+    NorixTM_FieldDeviceManager(unsigned long capacity, const NorixField* fields_)
+        : Base(capacity), fields(fields_)
+    {
+    }
+
+    // Keeps the converted record of a block of the current phase.
+    _fwkCODE appendRecord(unsigned short brdId, const BlockT* rec)
+    {
+        return records[this->phase][brdId].append(fwkTYPE_UINT8, rec, 1);
+    }
+
+    _fwkCODE drawRows(char_t ph, unsigned short brdId, unsigned short) override
+    {
+        fwkVariant& kept = records[ph][brdId];
+        const unsigned long n = kept.length();
+        const unsigned char* rec = static_cast<const unsigned char*>(kept.get(0, 0));
+        for (unsigned short f = 0; f < channels; ++f) {
+            const NorixField& field = fields[f];
+            fwkVariant& rows = this->data[ph][brdId][field.ch];
+            if (rows.redim(n, 1) != fwkOK) {
+                FWK_LOG("Unable to add samples brdId=%u chId=%u", brdId, field.ch);
+                return fwkE_SIZE_LIMIT;
+            }
+            if (n == 0) {
+                continue;
+            }
+            unsigned char* out = static_cast<unsigned char*>(rows.get(0, 0));
+            const unsigned char* at = rec + field.byte;
+            if (field.kind == NORIX_FIELD_U16) {
+                for (unsigned long r = 0; r < n; ++r) {
+                    std::memcpy(out + 2 * r, at + r * sizeof(BlockT), 2);
+                }
+            } else if (field.kind == NORIX_FIELD_FLAG) {
+                for (unsigned long r = 0; r < n; ++r) {
+                    out[r] = static_cast<unsigned char>((at[r * sizeof(BlockT)] >> field.bit) & 1u);
+                }
+            } else {
+                for (unsigned long r = 0; r < n; ++r) {
+                    out[r] = at[r * sizeof(BlockT)];
+                }
+            }
+        }
+        return kept.redim(0, sizeof(BlockT));
+    }
+
+private:
+    const NorixField* fields;
+    fwkVariant records[Base::PHASES][boards];
 };
 
 #endif

@@ -10,7 +10,17 @@ const ChInfo_t SCU_chInfo[41] = {
 };
 #undef NORIX_FIELD
 
-NorixTM_SCUManager::NorixTM_SCUManager() : NorixTM_DeviceManager(5000)
+namespace {
+
+#define NORIX_FIELD(ch, name, kind, byte, bit) {ch, NORIX_FIELD_##kind, byte, bit},
+const NorixField kSCUFields[41] = {
+#include "NorixTM_SCUPacket.def"
+};
+#undef NORIX_FIELD
+
+} // namespace
+
+NorixTM_SCUManager::NorixTM_SCUManager() : NorixTM_FieldDeviceManager(5000, kSCUFields)
 {
     setTables(&SCU_deviceInfo, SCU_boardInfo, SCU_groupInfo, SCU_chInfo);
 }
@@ -48,10 +58,9 @@ _fwkCODE NorixTM_SCUManager::updateData(const DataBlock_t* db, const SCUBlockDat
         FWK_LOG("Unable to append data");
         return code;
     }
-    const unsigned char* rec = reinterpret_cast<const unsigned char*>(devHdr);
-#define NORIX_FIELD(ch, name, kind, byte, bit)                                                               \
-    NORIX_APPEND_FIELD("Unable to add sample of SCU resource channel=%u", ch, kind, byte, bit)
-#include "NorixTM_SCUPacket.def"
-#undef NORIX_FIELD
+    code = appendRecord(board, devHdr);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to add a SCU record");
+    }
     return code;
 }

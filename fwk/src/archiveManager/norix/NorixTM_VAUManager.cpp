@@ -56,13 +56,19 @@ NorixTM_VAUManager::NorixTM_VAUManager() : NorixTM_DeviceManager(5000)
 {
     setTables(&VAU_deviceInfo, VAU_boardInfo, VAU_groupInfo, VAU_chInfo);
     for (Frame& frame : frames) {
-        resetFrame(frame);
+        resetFrame(frame, true);
     }
 }
 
-void NorixTM_VAUManager::resetFrame(Frame& frame)
+void NorixTM_VAUManager::resetFrame(Frame& frame, bool whole)
 {
-    std::memset(frame.bytes, 0, VAU_MAX_FRAME_BYTES);
+    // Past the collected bytes and the words storeFrame turned, the bytes
+    // are still zero from the last reset.
+    unsigned long long used = VAU_MAX_FRAME_BYTES;
+    if (!whole && frame.fill < used && 4ull * frame.length < used) {
+        used = frame.fill > 4ull * frame.length ? frame.fill : 4ull * frame.length;
+    }
+    std::memset(frame.bytes, 0, static_cast<size_t>(used));
     frame.length = 0;
     frame.fill = 0;
     frame.nextSegment = 0;
@@ -71,7 +77,7 @@ void NorixTM_VAUManager::resetFrame(Frame& frame)
 _fwkCODE NorixTM_VAUManager::toInfoMode()
 {
     for (Frame& frame : frames) {
-        resetFrame(frame);
+        resetFrame(frame, true);
     }
     return NorixTM_DeviceManager::toInfoMode();
 }
@@ -169,7 +175,7 @@ _fwkCODE NorixTM_VAUManager::firstSegment(const VAUBlockData_t* devHdr, unsigned
     }
     // A new frame starts on zeros, so no byte of an earlier frame is stored.
     Frame& frame = frames[phase];
-    resetFrame(frame);
+    resetFrame(frame, false);
     const unsigned long carried = size - SEGMENT_HEADER;
     std::memcpy(frame.bytes, data + SEGMENT_HEADER, carried);
     frame.fill = carried;
@@ -178,7 +184,7 @@ _fwkCODE NorixTM_VAUManager::firstSegment(const VAUBlockData_t* devHdr, unsigned
     if (devHdr->LastSegment) {
         if (frame.fill > bytes) {
             FWK_LOG("VAU frame segment overflow: %lu > %lu (MAX LENGTH)", carried, bytes);
-            resetFrame(frame);
+            resetFrame(frame, false);
             return fwkOK;
         }
         return storeFrame();
@@ -194,7 +200,7 @@ _fwkCODE NorixTM_VAUManager::laterSegment(const VAUBlockData_t* devHdr, const un
         // A missing segment (or no first segment): the frame is dropped.
         FWK_LOG("VAU frame segment %u out of order (%u expected): frame dropped",
                 static_cast<unsigned int>(devHdr->SegmentNum), static_cast<unsigned int>(frame.nextSegment));
-        resetFrame(frame);
+        resetFrame(frame, false);
         return fwkOK;
     }
     const unsigned long long bytes = 4ull * frame.length;
@@ -225,7 +231,7 @@ _fwkCODE NorixTM_VAUManager::storeFrame()
         FWK_LOG("Unable to add sample of VAU resource channel=VAU_Frame");
         return code;
     }
-    resetFrame(frame);
+    resetFrame(frame, false);
     return fwkOK;
 }
 

@@ -42,7 +42,9 @@ private:
     _fwkCODE firstSegment(const VAUBlockData_t* devHdr, unsigned char* data, unsigned long size);
     _fwkCODE laterSegment(const VAUBlockData_t* devHdr, const unsigned char* data, unsigned long size);
     _fwkCODE storeFrame();
-    void resetFrame(Frame& frame);
+    // Forgets the frame, its bytes zero again: the whole greatest length when
+    // `whole`, else only those written since the last reset.
+    void resetFrame(Frame& frame, bool whole);
 
     Frame frames[PHASES];
 };

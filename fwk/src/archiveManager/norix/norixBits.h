@@ -17,20 +17,58 @@
     } while (0)
 
 // Reverses the byte order of the `n` bytes at `p`.
-void norixSwapBytes(void* p, size_t n);
+inline void norixSwapBytes(void* p, size_t n)
+{
+    unsigned char* b = static_cast<unsigned char*>(p);
+    for (size_t i = 0; i < n / 2; ++i) {
+        const unsigned char t = b[i];
+        b[i] = b[n - 1 - i];
+        b[n - 1 - i] = t;
+    }
+}
 
 // Big-endian value of the `n` (at most 8) bytes at `p`.
-unsigned long long norixReadBE(const void* p, size_t n);
+inline unsigned long long norixReadBE(const void* p, size_t n)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    unsigned long long v = 0;
+    for (size_t i = 0; i < n; ++i) {
+        v = v << 8 | b[i];
+    }
+    return v;
+}
 
 // Moves the fields of a `bits`-wide wire value, given by their widths from the
 // most significant bit down, to host order: the first field from bit 0 up,
 // the next above it, and so on.
-unsigned long long norixRegroup(unsigned long long wire, unsigned int bits, const unsigned char* widths,
-                                size_t count);
+inline unsigned long long norixRegroup(unsigned long long wire, unsigned int bits,
+                                       const unsigned char* widths, size_t count)
+{
+    unsigned long long host = 0;
+    unsigned int top = bits;
+    unsigned int at = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned int w = widths[i];
+        top -= w;
+        const unsigned long long field = (wire >> top) & ((1ull << w) - 1);
+        host |= field << at;
+        at += w;
+    }
+    return host;
+}
 
 // Regroups the `n` bytes at `p`, read big-endian, and stores the host value
 // back little-endian.
-void norixRegroupBytes(void* p, size_t n, const unsigned char* widths, size_t count);
+inline void norixRegroupBytes(void* p, size_t n, const unsigned char* widths, size_t count)
+{
+    unsigned long long host =
+        norixRegroup(norixReadBE(p, n), static_cast<unsigned int>(n * 8), widths, count);
+    unsigned char* b = static_cast<unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) {
+        b[i] = static_cast<unsigned char>(host & 0xFF);
+        host >>= 8;
+    }
+}
 
 // The moving-window search of the captures: fills the `size`-byte `window`
 // from `fp` (never reusing the bytes of an earlier call) and slides it over
