@@ -3,7 +3,8 @@
 # - the framework (fwk/) includes no Qt header;
 # - <netcdf.h> only in the archive model (fwk/src/archive, not its workspace
 #   and query engine files) and in the tests and benchmarks that compare
-#   against raw netCDF calls, and the generator of the archive fuzz corpus;
+#   against raw netCDF calls, the archive content digest of the test support
+#   and the generator of the archive fuzz corpus;
 # - in the application, WebEngine and WebChannel headers only in
 #   View/MapWidget and the shell's help view (View/HelpView.h/.cpp),
 #   Multimedia headers only in View/VideoWidget, Qwt headers
@@ -15,7 +16,7 @@ if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "usage: cmake -DROOT=<checkout> -P CheckLayers.cmake")
 endif()
 
-set(netcdf_allowed "^(fwk/src/archive/|tests/fwk/archive/|tests/fwk/workspace/|tests/fwk/fuzz/make_archive_corpus|bench/)")
+set(netcdf_allowed "^(fwk/src/archive/|tests/fwk/archive/|tests/fwk/workspace/|tests/support/ArchiveContent\\.cpp|tests/fwk/fuzz/make_archive_corpus|bench/)")
 set(netcdf_engine "^fwk/src/archive/(fwkWorkspace|fwkArchiveQueryManager)")
 set(app "src/gmlx_desktop/")
 # The gadget families' libraries: header pattern, home folder, name.
