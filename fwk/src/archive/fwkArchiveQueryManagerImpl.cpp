@@ -1,5 +1,6 @@
 // The query engine: requests, shared results and their cache.
 #include "fwkArchiveQueryManagerImpl.h"
+#include "fwkSortedSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,8 +191,9 @@ fwkArchiveQueryDataImpl* fwkArchiveQueryImpl::getQueryData() const
 
 fwkArchiveQueryDataImpl::fwkArchiveQueryDataImpl(fwkArchiveQueryManagerImpl* manager,
                                                  const fwkArchiveQueryImpl* first)
-    : fwkArchiveQueryImpl(first->getPath(), first->archiveIndex), count(0), valuePtr(nullptr),
-      timePtr(nullptr), distPtr(nullptr), valueStride(1), coeffs{0, 0, 0, 0, 0, 0, 0}, hasPolynomial(false)
+    : fwkArchiveQueryImpl(first->getPath(), first->archiveIndex), axisStart(0.0), axisStep(0.0), axisFirst(0),
+      count(0), valuePtr(nullptr), distU32(nullptr), distF64(nullptr),
+      valueStride(1), coeffs{0, 0, 0, 0, 0, 0, 0}, hasPolynomial(false)
 {
     rangeMode = first->rangeMode;
     roundCentre = first->roundCentre;
@@ -212,8 +214,9 @@ void fwkArchiveQueryDataImpl::empty()
     const fwkTYPE valueType = values.type() != fwkTYPE_UNDEF ? values.type() : fwkTYPE_FLOAT64;
     const unsigned long depth = values.depth() != 0 ? values.depth() : 1;
     values.redef(valueType, 0, depth);
-    times.redef(fwkTYPE_FLOAT64, 0, 1);
-    distances.redef(fwkTYPE_FLOAT64, 0, 1);
+    distances.redef(fwkTYPE_UINT32, 0, 1);
+    timeColumn.clear();
+    distanceColumn.clear();
     valueMin.clean();
     valueMax.clean();
     timeMin.clean();
@@ -225,12 +228,17 @@ void fwkArchiveQueryDataImpl::empty()
 void fwkArchiveQueryDataImpl::cachePointers()
 {
     count = values.length();
-    if (times.length() != count || distances.length() != count || values.depth() == 0) {
+    if ((distances.length() != 0 && distances.length() != count) || values.depth() == 0) {
         // Arrays of unequal length (a failed read part-way): nothing is read out.
         count = 0;
     }
-    timePtr = count != 0 ? static_cast<const double*>(times.get(0, 0)) : nullptr;
-    distPtr = count != 0 ? static_cast<const double*>(distances.get(0, 0)) : nullptr;
+    const bool hasDistances = count != 0 && distances.length() == count;
+    distU32 = hasDistances && distances.type() == fwkTYPE_UINT32
+                  ? static_cast<const uint32_t*>(distances.get(0, 0))
+                  : nullptr;
+    distF64 = hasDistances && distances.type() == fwkTYPE_FLOAT64
+                  ? static_cast<const double*>(distances.get(0, 0))
+                  : nullptr;
     valuePtr = (count != 0 && values.type() == fwkTYPE_FLOAT64) ? static_cast<const double*>(values.get(0, 0))
                                                                 : nullptr;
     valueStride = values.depth();
@@ -244,12 +252,27 @@ void fwkArchiveQueryDataImpl::cachePointers()
 namespace {
 // The extremes of a variant into one-row variants of its type and depth, as
 // fwkVariant::getMinMax finds them (a later row replaces the running extreme
-// unless it is strictly beyond it, so ties and NaN take the later row). The
-// float64 column of every read goes straight over its array; anything else
+// unless it is strictly beyond it, so ties and NaN take the later row). A
+// float64 or uint32 column goes straight over its array; anything else
 // through getMinMax.
 _fwkCODE minMax(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
 {
     const unsigned long n = v->length();
+    if (v->type() == fwkTYPE_UINT32 && v->depth() == 1 && n != 0) {
+        // Integers: the rule is a plain minimum and maximum.
+        const uint32_t* u = static_cast<const uint32_t*>(v->get(0, 0));
+        uint32_t uMin = u[0];
+        uint32_t uMax = u[0];
+        for (unsigned long i = 1; i < n; ++i) {
+            uMin = std::min(uMin, u[i]);
+            uMax = std::max(uMax, u[i]);
+        }
+        _fwkCODE code = lo->redef(fwkTYPE_UINT32, &uMin, 1, 1);
+        if (code == fwkOK) {
+            code = hi->redef(fwkTYPE_UINT32, &uMax, 1, 1);
+        }
+        return code;
+    }
     if (v->type() != fwkTYPE_FLOAT64 || v->depth() != 1 || n == 0) {
         return v->getMinMax(lo, hi, 0);
     }
@@ -335,6 +358,8 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
         }
         // Read into the manager's buffers so that a failed read leaves the
         // result as it was.
+        timeColumn.clear();
+        distanceColumn.clear();
         fwkArchiveQueryManagerImpl::ReadBuffers* read = queryManager->readBuffers();
         fwkVariant& v = read->values;
         fwkVariant& t = read->times;
@@ -372,19 +397,14 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
         // the others.
         const double t0 = t.getAs<double>(0, 0);
         const double tN = t.getAs<double>(n - 1, 0);
-        rc = times.redef(fwkTYPE_FLOAT64, n, 1);
-        if (rc != fwkOK) {
-            FWK_LOG("Unable to cast timestamps");
-            return rc;
-        }
-        if (d.length() == n) {
+        if (d.length() == n && d.type() != fwkTYPE_UINT32 && d.type() != fwkTYPE_FLOAT64) {
             rc = d.cast(fwkTYPE_FLOAT64, &distances);
+        } else if (d.length() == n) {
+            // The read becomes the result, as the values.
+            distances.swap(d);
         } else {
-            // No distance channel: every distance is missing.
-            rc = distances.redef(fwkTYPE_FLOAT64, n, 1);
-            for (unsigned long i = 0; rc == fwkOK && i < n; ++i) {
-                rc = distances.setAs<double>(NO_SAMPLE_VALUE, i, 0);
-            }
+            // No distance channel: no column, every distance is missing.
+            rc = distances.clear();
         }
         if (rc != fwkOK) {
             FWK_LOG("Unable to cast distances");
@@ -392,11 +412,15 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
         }
 
         // Even time axis between the first and the last time stamp.
-        double* axis = static_cast<double*>(times.get(0, 0));
-        const double step = n > 1 ? (tN - t0) / static_cast<double>(n - 1) : 0.0;
-        for (unsigned long i = 0; i < n; ++i) {
-            axis[i] = t0 + static_cast<double>(i) * step;
-        }
+        axisStart = t0;
+        axisStep = n > 1 ? (tN - t0) / static_cast<double>(n - 1) : 0.0;
+        axisFirst = 0;
+        const auto axisAgainst = [this](double key) {
+            return [this, key](unsigned long i, float64_t* cmp) {
+                *cmp = timeOf(i) - key;
+                return fwkOK;
+            };
+        };
 
         // Cut to the requested span.
         const double from = static_cast<double>(timeFrom);
@@ -404,14 +428,14 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
         if (from > t0 || tN > to) {
             unsigned long iMin = 0;
             unsigned long iMax = 0;
-            fwkVariant key(fwkTYPE_FLOAT64, &from);
-            rc = times.seekStrictlyMonotonic(&key, 0, &iMin);
+            auto probeFrom = axisAgainst(from);
+            rc = fwkSeekStrictlyMonotonic(n, probeFrom, 0, &iMin);
             if (rc != fwkOK) {
                 FWK_LOG("Unable to get min index");
                 return rc;
             }
-            fwkVariant keyTo(fwkTYPE_FLOAT64, &to);
-            rc = times.seekStrictlyMonotonic(&keyTo, 1, &iMax);
+            auto probeTo = axisAgainst(to);
+            rc = fwkSeekStrictlyMonotonic(n, probeTo, 1, &iMax);
             if (rc != fwkOK) {
                 FWK_LOG("Unable to get max index");
                 return rc;
@@ -419,11 +443,9 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
             // A span between two neighbouring times (or reversed) keeps nothing.
             const unsigned long keep = iMax >= iMin ? iMax - iMin + 1 : 0;
             if (keep != n) {
-                rc = sliceRows(&times, iMin, keep);
-                if (rc == fwkOK) {
-                    rc = sliceRows(&values, iMin, keep);
-                }
-                if (rc == fwkOK) {
+                axisFirst = iMin;
+                rc = sliceRows(&values, iMin, keep);
+                if (rc == fwkOK && distances.length() != 0) {
                     rc = sliceRows(&distances, iMin, keep);
                 }
                 if (rc != fwkOK) {
@@ -434,7 +456,8 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
         }
 
         // Ranges.
-        if (times.length() == 0) {
+        const unsigned long kept = values.length();
+        if (kept == 0) {
             empty();
         } else {
             if (castToFloat) {
@@ -445,18 +468,26 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
                 }
             }
             // A rising (or flat) even axis has its extremes at its ends.
-            const double* axisKept = static_cast<const double*>(times.get(0, 0));
-            const unsigned long last = times.length() - 1;
-            if (axisKept[0] <= axisKept[last]) {
-                rc = timeMin.redef(fwkTYPE_FLOAT64, &axisKept[0], 1, 1);
+            const double first = timeOf(0);
+            const double last = timeOf(kept - 1);
+            if (first <= last) {
+                rc = timeMin.redef(fwkTYPE_FLOAT64, &first, 1, 1);
                 if (rc == fwkOK) {
-                    rc = timeMax.redef(fwkTYPE_FLOAT64, &axisKept[last], 1, 1);
+                    rc = timeMax.redef(fwkTYPE_FLOAT64, &last, 1, 1);
                 }
             } else {
-                rc = minMax(&times, &timeMin, &timeMax);
+                fwkVariant axis;
+                rc = axisColumn(&axis, kept);
+                if (rc == fwkOK) {
+                    rc = minMax(&axis, &timeMin, &timeMax);
+                }
             }
-            if (rc == fwkOK) {
+            if (rc == fwkOK && distances.length() != 0) {
                 rc = minMax(&distances, &distanceMin, &distanceMax);
+            } else if (rc == fwkOK) {
+                // Missing distances: NO_SAMPLE_VALUE for both bounds.
+                distanceMin.clean();
+                distanceMax.clean();
             }
             if (rc != fwkOK) {
                 FWK_LOG("Unable to get time min/max");
@@ -532,7 +563,7 @@ double fwkArchiveQueryDataImpl::getTimeAt(unsigned long idx) const
         FWK_LOG("Index idx exceeds query length");
         return NO_SAMPLE_VALUE;
     }
-    return timePtr[idx];
+    return timeOf(idx);
 }
 
 double fwkArchiveQueryDataImpl::getDistAt(unsigned long idx) const
@@ -541,7 +572,49 @@ double fwkArchiveQueryDataImpl::getDistAt(unsigned long idx) const
         FWK_LOG("Index idx exceeds query length");
         return NO_SAMPLE_VALUE;
     }
-    return distPtr[idx];
+    return distanceOf(idx);
+}
+
+_fwkCODE fwkArchiveQueryDataImpl::axisColumn(fwkVariant* out, unsigned long rows) const
+{
+    const _fwkCODE code = out->redef(fwkTYPE_FLOAT64, rows, 1);
+    if (code != fwkOK) {
+        return code;
+    }
+    double* axis = static_cast<double*>(out->get(0, 0));
+    for (unsigned long i = 0; i < rows; ++i) {
+        axis[i] = timeOf(i);
+    }
+    return fwkOK;
+}
+
+const fwkVariant* fwkArchiveQueryDataImpl::getTimes() const
+{
+    if (timeColumn.type() != fwkTYPE_FLOAT64 || timeColumn.length() != count) {
+        if (axisColumn(&timeColumn, count) != fwkOK) {
+            FWK_LOG("Unable to build the time column");
+        }
+    }
+    return &timeColumn;
+}
+
+const fwkVariant* fwkArchiveQueryDataImpl::getDistances() const
+{
+    if (distF64 != nullptr) {
+        return &distances;
+    }
+    if (distanceColumn.type() != fwkTYPE_FLOAT64 || distanceColumn.length() != count) {
+        _fwkCODE code = distanceColumn.redef(fwkTYPE_FLOAT64, count, 1);
+        double* column =
+            code == fwkOK && count != 0 ? static_cast<double*>(distanceColumn.get(0, 0)) : nullptr;
+        for (unsigned long i = 0; column != nullptr && i < count; ++i) {
+            column[i] = distanceOf(i);
+        }
+        if (code != fwkOK) {
+            FWK_LOG("Unable to build the distance column");
+        }
+    }
+    return &distanceColumn;
 }
 
 bool fwkArchiveQueryDataImpl::seekTime(double t, signed char direction, unsigned long* idx) const
@@ -549,22 +622,23 @@ bool fwkArchiveQueryDataImpl::seekTime(double t, signed char direction, unsigned
     if (count == 0) {
         return false;
     }
-    // The strict search over the cached axis: an equal time gives its index,
+    // The strict search over the axis: an equal time gives its index,
     // else the last before (direction set) or the first after; clamped.
     unsigned long found;
-    if (!(t > timePtr[0])) {
+    if (!(t > timeOf(0))) {
         found = 0;
-    } else if (!(t < timePtr[count - 1])) {
+    } else if (!(t < timeOf(count - 1))) {
         found = count - 1;
     } else {
-        unsigned long lo = 0;         // timePtr[lo] < t
-        unsigned long hi = count - 1; // timePtr[hi] > t unless equal
+        unsigned long lo = 0;         // timeOf(lo) < t
+        unsigned long hi = count - 1; // timeOf(hi) > t unless equal
         found = count;
         while (hi - lo > 1) {
             const unsigned long mid = lo + (hi - lo) / 2;
-            if (timePtr[mid] < t) {
+            const double at = timeOf(mid);
+            if (at < t) {
                 lo = mid;
-            } else if (timePtr[mid] > t) {
+            } else if (at > t) {
                 hi = mid;
             } else {
                 found = mid;
@@ -572,7 +646,7 @@ bool fwkArchiveQueryDataImpl::seekTime(double t, signed char direction, unsigned
             }
         }
         if (found == count) {
-            found = timePtr[hi] == t ? hi : (direction ? lo : hi);
+            found = timeOf(hi) == t ? hi : (direction ? lo : hi);
         }
     }
     *idx = found;
@@ -584,8 +658,11 @@ bool fwkArchiveQueryDataImpl::seekDist(double d, signed char direction, unsigned
     if (count == 0) {
         return false;
     }
-    fwkVariant key(fwkTYPE_FLOAT64, &d);
-    return distances.seekMonotonic(&key, direction, idx) == fwkOK;
+    auto probe = [this, d](unsigned long i, float64_t* cmp) {
+        *cmp = distanceOf(i) - d;
+        return fwkOK;
+    };
+    return fwkSeekMonotonic(count, probe, direction, idx) == fwkOK;
 }
 
 namespace {
@@ -959,10 +1036,10 @@ _fwkCODE fwkArchiveQueryManagerImpl::query(fwkArchiveQueryImpl* query, const fwk
     }
     *values = &result->values;
     if (timestamps != nullptr) {
-        *timestamps = &result->times;
+        *timestamps = result->getTimes();
     }
     if (distances != nullptr) {
-        *distances = &result->distances;
+        *distances = result->getDistances();
     }
     return code;
 }

@@ -103,8 +103,9 @@ protected:
 
 // ---------------------------------------------------------------------------
 // The shared result of equal requests: raw values, an even time axis between
-// the first and last time stamps read, distances, their ranges and the
-// channel's conversion polynomial (applied on read-out unless raw).
+// the first and last time stamps read (worked out on read-out, not stored),
+// the distances as read, their ranges and the channel's conversion polynomial
+// (applied on read-out unless raw).
 // ---------------------------------------------------------------------------
 class fwkArchiveQueryDataImpl : public fwkArchiveQueryImpl {
 public:
@@ -137,15 +138,31 @@ public:
     // Requests attached to this result (not owned).
     const fwkList<fwkArchiveQueryImpl const*>* getQueries() const { return &queries; }
     const fwkVariant* getValues() const { return &values; }
-    const fwkVariant* getTimes() const { return &times; }
-    const fwkVariant* getDistances() const { return &distances; }
+    // The times and distances as float64 columns of getLength() rows, the
+    // values getTimeAt and getDistAt give; built on the first call and kept
+    // until the next read.
+    const fwkVariant* getTimes() const;
+    const fwkVariant* getDistances() const;
     const fwkVariant* getPolynomialValues() const { return &polynomial; }
 
 private:
     // Empties the arrays and the ranges.
     void empty();
-    // Takes the addresses of the three arrays once they have their final size.
+    // Takes the read-out state once the arrays have their final size.
     void cachePointers();
+    // The first `rows` rows of the kept axis into `out` as float64.
+    _fwkCODE axisColumn(fwkVariant* out, unsigned long rows) const;
+    // Row `idx` of the even axis, and the distance read there (NO_SAMPLE_VALUE
+    // without distances); `idx` below `count`.
+    double timeOf(unsigned long idx) const
+    {
+        return axisStart + static_cast<double>(axisFirst + idx) * axisStep;
+    }
+    double distanceOf(unsigned long idx) const
+    {
+        return distU32 != nullptr ? static_cast<double>(distU32[idx])
+                                  : (distF64 != nullptr ? distF64[idx] : NO_SAMPLE_VALUE);
+    }
     // Index of the time at or around `t` (binary search, no allocation); false
     // for an empty result.
     bool seekTime(double t, signed char direction, unsigned long* idx) const;
@@ -155,19 +172,28 @@ private:
     fwkVariant values;
     fwkVariant valueMin;
     fwkVariant valueMax;
-    fwkVariant times;
     fwkVariant timeMin;
     fwkVariant timeMax;
+    // The distances as read (uint32; any other type cast to float64), no rows
+    // when the read had none.
     fwkVariant distances;
     fwkVariant distanceMin;
     fwkVariant distanceMax;
     fwkVariant polynomial;
+    // Row i of the axis before the cut to the span is axisStart + i * axisStep;
+    // the rows kept start at axisFirst.
+    double axisStart;
+    double axisStep;
+    unsigned long axisFirst;
+    // getTimes() and getDistances() columns, freed by the next read.
+    mutable fwkVariant timeColumn;
+    mutable fwkVariant distanceColumn;
 
     // Cached read-out state (valid for `count` rows).
     unsigned long count;
     const double* valuePtr; // null unless the values are float64
-    const double* timePtr;
-    const double* distPtr;
+    const uint32_t* distU32;
+    const double* distF64;
     unsigned long valueStride; // items per row of `values`
     double coeffs[7];
     bool hasPolynomial;

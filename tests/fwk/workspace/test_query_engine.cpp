@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -115,6 +116,21 @@ protected:
         ASSERT_EQ(channel->write(0, slots, &values), 0);
         fwkVariant dist(fwkTYPE_UINT32, d.data(), slots);
         ASSERT_EQ(dim->getDistChannel()->write(0, slots, &dist), 0);
+    }
+    // m_other in slot 0: a 100 Hz dimension at the given time stamps.
+    fwkArchiveTimeDimImpl* makeStampedArchive(const char* name, const std::vector<unsigned int>& stamps)
+    {
+        const std::string path = file(name);
+        if (m_other.build(path.c_str()) != 0 || m_other.open(path.c_str()) != 0) {
+            return nullptr;
+        }
+        fwkArchiveTimeDimImpl* dim = m_other.createTimeDim("100Hz", 100.0, 1000);
+        fwkVariant ts(fwkTYPE_UINT32, stamps.data(), stamps.size());
+        if (dim == nullptr || dim->addSlots(&ts) != static_cast<long>(stamps.size())) {
+            return nullptr;
+        }
+        m_source.slots[0] = &m_other;
+        return dim;
     }
     fwkArchiveChannelImpl* channel(unsigned int slot = 0) { return m_source.getQueryChannel(kPath, slot); }
     void setPolynomial(std::vector<double> c)
@@ -435,19 +451,12 @@ TEST(QueryConstant, NoSampleValue)
 
 TEST_F(QueryEngine, JitteredTimesLieOnAnEvenAxis)
 {
-    const std::string path = file("jitter.hdf5");
-    ASSERT_EQ(m_other.build(path.c_str()), 0);
-    ASSERT_EQ(m_other.open(path.c_str()), 0);
-    fwkArchiveTimeDimImpl* dim = m_other.createTimeDim("100Hz", 100.0, 100);
+    fwkArchiveTimeDimImpl* dim = makeStampedArchive("jitter.hdf5", {0, 10, 21});
     ASSERT_NE(dim, nullptr);
-    const unsigned int stamps[] = {0, 10, 21};
-    fwkVariant ts(fwkTYPE_UINT32, stamps, 3);
-    ASSERT_EQ(dim->addSlots(&ts), 3);
     fwkArchiveChannelImpl* ch = dim->createChannel("value", "", fwkTYPE_INT32, 1);
     const int v[] = {7, 3, 5};
     fwkVariant values(fwkTYPE_INT32, v, 3);
     ASSERT_EQ(ch->write(0, 3, &values), 0);
-    m_source.slots[0] = &m_other;
 
     fwkArchiveQueryImpl q(kPath, 0);
     ASSERT_EQ(m_manager.getData(&q, 0), 0);
@@ -457,6 +466,130 @@ TEST_F(QueryEngine, JitteredTimesLieOnAnEvenAxis)
     EXPECT_EQ(r->getSampleAt(1, 1), 3.0);
     EXPECT_EQ(r->getSampleAt(2, 1), 5.0);
     EXPECT_EQ(m_manager.remove(&q), 0);
+}
+
+// What a result hands out, against the columns the channel read gives: the
+// even axis t0 + i * step over all rows read, cut to the span by a strict
+// search of that axis, and the distances read. Irregular time stamps give a
+// step that is no exact double; the distances stand still over a few rows.
+TEST_F(QueryEngine, ReadOutMatchesTheAxisAndTheDistancesRead)
+{
+    const unsigned long rows = 300;
+    const unsigned int start = 50000000; // the last stamp start + 2993: (tN - t0) / 299 is no exact double
+    std::vector<unsigned int> stamps(rows);
+    std::vector<int> v(rows);
+    std::vector<unsigned int> d(rows);
+    for (unsigned long i = 0; i < rows; ++i) {
+        stamps[i] = static_cast<unsigned int>(start + i * 10 + (i * 7) % 5);
+        v[i] = static_cast<int>(i) * 3;
+        d[i] = static_cast<unsigned int>(i < 100 ? 40 * i : (i < 150 ? 4000 : 4000000000u - 40 * (rows - i)));
+    }
+    fwkArchiveTimeDimImpl* dim = makeStampedArchive("irregular.hdf5", stamps);
+    ASSERT_NE(dim, nullptr);
+    fwkArchiveChannelImpl* ch = dim->createChannel("value", "", fwkTYPE_INT32, 1);
+    fwkVariant values(fwkTYPE_INT32, v.data(), rows);
+    ASSERT_EQ(ch->write(0, rows, &values), 0);
+    fwkVariant dist(fwkTYPE_UINT32, d.data(), rows);
+    ASSERT_EQ(dim->getDistChannel()->write(0, rows, &dist), 0);
+
+    const auto bits = [](double x) {
+        uint64_t b = 0;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    struct Case {
+        unsigned int from;
+        unsigned int to;
+        bool distances;
+    };
+    const Case cases[] = {
+        {0, 3000, true}, {45, 2000, true}, {1101, 1102, true}, {10, 2993, true}, {45, 2000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.to) +
+                     (c.distances ? "" : " no distances"));
+        m_source.readNoDistances = !c.distances;
+        fwkVariant readValues;
+        fwkVariant readTimes;
+        fwkVariant readDists;
+        const unsigned int from = start + c.from;
+        const unsigned int to = start + c.to;
+        ASSERT_EQ(ch->query(from, to, 0, &readValues, &readTimes, &readDists, INTERPOLATION_NONE, 1), 0);
+        const unsigned long n = readTimes.length();
+        ASSERT_GT(n, 1u);
+        const double t0 = readTimes.getAs<double>(0, 0);
+        const double tN = readTimes.getAs<double>(n - 1, 0);
+        const double step = (tN - t0) / static_cast<double>(n - 1);
+        std::vector<double> axis(n);
+        for (unsigned long i = 0; i < n; ++i) {
+            axis[i] = t0 + static_cast<double>(i) * step;
+        }
+        fwkVariant axisColumn(fwkTYPE_FLOAT64, axis.data(), n);
+        unsigned long first = 0;
+        unsigned long last = n - 1;
+        const double fromMs = from;
+        const double toMs = to;
+        fwkVariant keyFrom(fwkTYPE_FLOAT64, &fromMs);
+        fwkVariant keyTo(fwkTYPE_FLOAT64, &toMs);
+        ASSERT_EQ(axisColumn.seekStrictlyMonotonic(&keyFrom, 0, &first), 0);
+        ASSERT_EQ(axisColumn.seekStrictlyMonotonic(&keyTo, 1, &last), 0);
+        const unsigned long kept = last >= first ? last - first + 1 : 0;
+
+        fwkArchiveQueryImpl q(kPath, 0);
+        fwkArchiveQueryDataImpl* r = run(&q, from, to);
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->getLength(), kept);
+        const fwkVariant* times = r->getTimes();
+        const fwkVariant* dists = r->getDistances();
+        ASSERT_EQ(times->length(), kept);
+        ASSERT_EQ(dists->length(), kept);
+        std::vector<double> wantDists;
+        for (unsigned long k = 0; k < kept; ++k) {
+            EXPECT_EQ(bits(r->getTimeAt(k)), bits(axis[first + k])) << k;
+            EXPECT_EQ(bits(times->getAs<double>(k, 0)), bits(axis[first + k])) << k;
+            wantDists.push_back(c.distances ? readDists.getAs<double>(first + k, 0) : NO_SAMPLE_VALUE);
+            EXPECT_EQ(r->getDistAt(k), wantDists.back()) << k;
+            EXPECT_EQ(dists->getAs<double>(k, 0), wantDists.back()) << k;
+            EXPECT_EQ(r->getSampleAt(k, 1), readValues.getAs<double>(first + k, 0)) << k;
+        }
+        double lo = 0;
+        double hi = 0;
+        ASSERT_EQ(r->getTimeRange(&lo, &hi), 0);
+        EXPECT_EQ(lo, kept != 0 ? axis[first] : NO_SAMPLE_VALUE);
+        EXPECT_EQ(hi, kept != 0 ? axis[last] : NO_SAMPLE_VALUE);
+        ASSERT_EQ(r->getDistanceRange(&lo, &hi), 0);
+        EXPECT_EQ(lo, kept != 0 && c.distances ? *std::min_element(wantDists.begin(), wantDists.end())
+                                               : NO_SAMPLE_VALUE);
+        EXPECT_EQ(hi, kept != 0 && c.distances ? *std::max_element(wantDists.begin(), wantDists.end())
+                                               : NO_SAMPLE_VALUE);
+
+        // Look-ups by distance: the rows a monotonic search of the distance
+        // column finds, a run of equal distances and missing ones included.
+        fwkVariant distColumn(fwkTYPE_FLOAT64, wantDists.data(), kept);
+        for (double key : {0.0, 2000.0, 4000.0, 4001.0, 3999999000.0, 5e9}) {
+            for (signed char direction : {0, 1}) {
+                unsigned long want = 0;
+                fwkVariant k(fwkTYPE_FLOAT64, &key);
+                if (kept == 0 || distColumn.seekMonotonic(&k, direction, &want) != 0) {
+                    EXPECT_EQ(r->getTimeAtDist(key, nullptr, direction), NO_SAMPLE_VALUE);
+                    continue;
+                }
+                unsigned long idx = 999;
+                EXPECT_EQ(bits(r->getTimeAtDist(key, &idx, direction)), bits(axis[first + want]))
+                    << key << " " << int(direction);
+                EXPECT_EQ(idx, want) << key << " " << int(direction);
+            }
+        }
+
+        // The manager hands out the same columns.
+        const fwkVariant* handedValues = nullptr;
+        const fwkVariant* handedTimes = nullptr;
+        const fwkVariant* handedDists = nullptr;
+        ASSERT_EQ(m_manager.query(&q, &handedValues, &handedTimes, &handedDists), 0);
+        EXPECT_EQ(handedTimes, times);
+        EXPECT_EQ(handedDists, dists);
+        EXPECT_EQ(m_manager.remove(&q), 0);
+    }
 }
 
 TEST_F(QueryEngine, SpanCutOnTheAxis)
