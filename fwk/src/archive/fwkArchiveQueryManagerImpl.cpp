@@ -1,6 +1,8 @@
 // The query engine: requests, shared results and their cache.
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkSortedSearch.h"
+#include "fwkTypeVisit.h"
+#include "fwkVariant_convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,7 +194,8 @@ fwkArchiveQueryDataImpl* fwkArchiveQueryImpl::getQueryData() const
 fwkArchiveQueryDataImpl::fwkArchiveQueryDataImpl(fwkArchiveQueryManagerImpl* manager,
                                                  const fwkArchiveQueryImpl* first)
     : fwkArchiveQueryImpl(first->getPath(), first->archiveIndex), axisStart(0.0), axisStep(0.0), axisFirst(0),
-      count(0), valuePtr(nullptr), distU32(nullptr), distF64(nullptr),
+      count(0), valueF64(nullptr), valueF32(nullptr), valueBytes(nullptr), loadValue(nullptr),
+      valueRowBytes(0), valueItemBytes(0), distU32(nullptr), distF64(nullptr),
       valueStride(1), coeffs{0, 0, 0, 0, 0, 0, 0}, hasPolynomial(false)
 {
     rangeMode = first->rangeMode;
@@ -215,6 +218,7 @@ void fwkArchiveQueryDataImpl::empty()
     const unsigned long depth = values.depth() != 0 ? values.depth() : 1;
     values.redef(valueType, 0, depth);
     distances.redef(fwkTYPE_UINT32, 0, 1);
+    valueColumn.clear();
     timeColumn.clear();
     distanceColumn.clear();
     valueMin.clean();
@@ -224,6 +228,31 @@ void fwkArchiveQueryDataImpl::empty()
     distanceMin.clean();
     distanceMax.clean();
 }
+
+namespace {
+// An item of T at `p` as float64, by the conversion of fwkVariant's typed
+// accessors and cast.
+template <typename T> double loadAsDouble(const unsigned char* p)
+{
+    return fwkVariantConvert::convert<double>(fwkVariantConvert::load<T>(p));
+}
+
+double loadNothing(const unsigned char*)
+{
+    return 0.0;
+}
+
+double (*itemLoader(fwkTYPE type))(const unsigned char*)
+{
+    return fwkVisitType(type, [](auto tag) -> double (*)(const unsigned char*) {
+        if constexpr (fwkHasItems<decltype(tag)>) {
+            return &loadAsDouble<fwkItemOf<decltype(tag)>>;
+        } else {
+            return &loadNothing;
+        }
+    });
+}
+} // namespace
 
 void fwkArchiveQueryDataImpl::cachePointers()
 {
@@ -239,9 +268,15 @@ void fwkArchiveQueryDataImpl::cachePointers()
     distF64 = hasDistances && distances.type() == fwkTYPE_FLOAT64
                   ? static_cast<const double*>(distances.get(0, 0))
                   : nullptr;
-    valuePtr = (count != 0 && values.type() == fwkTYPE_FLOAT64) ? static_cast<const double*>(values.get(0, 0))
-                                                                : nullptr;
+    const fwkTYPE valueType = values.type();
+    const void* items = count != 0 ? values.get(0, 0) : nullptr;
+    valueF64 = valueType == fwkTYPE_FLOAT64 ? static_cast<const double*>(items) : nullptr;
+    valueF32 = valueType == fwkTYPE_FLOAT32 ? static_cast<const float*>(items) : nullptr;
+    valueBytes = static_cast<const unsigned char*>(items);
+    loadValue = itemLoader(valueType);
     valueStride = values.depth();
+    valueItemBytes = values.itemSize();
+    valueRowBytes = valueStride * valueItemBytes;
     hasPolynomial = polynomial.length() == fwkArchiveChannelImpl::POLYNOMIAL_GRADE &&
                     polynomial.type() == fwkTYPE_FLOAT64;
     for (unsigned long i = 0; i < 7; ++i) {
@@ -250,11 +285,94 @@ void fwkArchiveQueryDataImpl::cachePointers()
 }
 
 namespace {
+// Rows handed to float64Extremes at a time (a multiple of 4).
+constexpr unsigned long kExtremesPiece = 1024;
+
+// The extremes of n float64 rows (n > 0) as fwkVariant::getMinMax finds them
+// (a later row replaces the running extreme unless it is strictly beyond it,
+// so ties and NaN take the later row). `rows(first, count, scratch)` gives the
+// rows from `first` (at most kExtremesPiece), in place or written to `scratch`.
+template <class Rows> void float64Extremes(unsigned long n, Rows rows, double* min, double* max)
+{
+    double scratch[kExtremesPiece];
+    const double x0 = rows(0, 1, scratch)[0];
+    // Without NaN the rule is a plain minimum and maximum (a tie keeps an
+    // equal value; only the sign of a zero may differ), taken over independent
+    // lanes instead of a chain of dependent compares. A NaN anywhere takes the
+    // row-by-row rule.
+    double mn = x0;
+    double mx = x0;
+    bool nan = false;
+#if defined(__SSE2__)
+    // min_pd(a, m) is a < m ? a : m, the scalar rule below, two rows at a time.
+    __m128d mnA = _mm_set1_pd(x0);
+    __m128d mnB = mnA;
+    __m128d mxA = mnA;
+    __m128d mxB = mnA;
+    __m128d unordered = _mm_setzero_pd();
+#endif
+    for (unsigned long base = 0; base < n; base += kExtremesPiece) {
+        const unsigned long m = std::min(kExtremesPiece, n - base);
+        const double* x = rows(base, m, scratch);
+        unsigned long i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= m; i += 4) {
+            const __m128d a = _mm_loadu_pd(x + i);
+            const __m128d b = _mm_loadu_pd(x + i + 2);
+            unordered = _mm_or_pd(unordered, _mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)));
+            mnA = _mm_min_pd(a, mnA);
+            mnB = _mm_min_pd(b, mnB);
+            mxA = _mm_max_pd(a, mxA);
+            mxB = _mm_max_pd(b, mxB);
+        }
+        if (base + m == n) {
+            // Only the last piece has rows left over for the scalar rule.
+            double lanes[4];
+            _mm_storeu_pd(lanes, _mm_min_pd(mnA, mnB));
+            mn = std::min(lanes[0], lanes[1]);
+            _mm_storeu_pd(lanes + 2, _mm_max_pd(mxA, mxB));
+            mx = std::max(lanes[2], lanes[3]);
+            nan = _mm_movemask_pd(unordered) != 0;
+        }
+#endif
+        for (; i < m; ++i) {
+            nan = nan || x[i] != x[i];
+            mn = x[i] < mn ? x[i] : mn;
+            mx = x[i] > mx ? x[i] : mx;
+        }
+    }
+    if (nan) {
+        mn = x0;
+        mx = x0;
+        for (unsigned long base = 0; base < n; base += kExtremesPiece) {
+            const unsigned long m = std::min(kExtremesPiece, n - base);
+            const double* x = rows(base, m, scratch);
+            for (unsigned long j = base == 0 ? 1 : 0; j < m; ++j) {
+                if (!(x[j] > mn)) {
+                    mn = x[j];
+                }
+                if (!(mx > x[j])) {
+                    mx = x[j];
+                }
+            }
+        }
+    }
+    *min = mn;
+    *max = mx;
+}
+
+_fwkCODE writeFloat64Extremes(double mn, double mx, fwkVariant* lo, fwkVariant* hi)
+{
+    _fwkCODE code = lo->redef(fwkTYPE_FLOAT64, &mn, 1, 1);
+    if (code == fwkOK) {
+        code = hi->redef(fwkTYPE_FLOAT64, &mx, 1, 1);
+    }
+    return code;
+}
+
 // The extremes of a variant into one-row variants of its type and depth, as
-// fwkVariant::getMinMax finds them (a later row replaces the running extreme
-// unless it is strictly beyond it, so ties and NaN take the later row). A
-// float64 or uint32 column goes straight over its array; anything else
-// through getMinMax.
+// fwkVariant::getMinMax finds them. A float64 or uint32 column goes straight
+// over its array; anything else through getMinMax.
 _fwkCODE minMax(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
 {
     const unsigned long n = v->length();
@@ -277,61 +395,46 @@ _fwkCODE minMax(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
         return v->getMinMax(lo, hi, 0);
     }
     const double* x = static_cast<const double*>(v->get(0, 0));
-    // Without NaN the rule is a plain minimum and maximum (a tie keeps an
-    // equal value; only the sign of a zero may differ), taken over independent
-    // lanes instead of a chain of dependent compares. A NaN anywhere takes the
-    // row-by-row rule.
-    double mn = x[0];
-    double mx = x[0];
-    bool nan = false;
-    unsigned long i = 0;
-#if defined(__SSE2__)
-    // min_pd(a, m) is a < m ? a : m, the scalar rule below, two rows at a time.
-    __m128d mnA = _mm_set1_pd(x[0]);
-    __m128d mnB = mnA;
-    __m128d mxA = mnA;
-    __m128d mxB = mnA;
-    __m128d unordered = _mm_setzero_pd();
-    for (; i + 4 <= n; i += 4) {
-        const __m128d a = _mm_loadu_pd(x + i);
-        const __m128d b = _mm_loadu_pd(x + i + 2);
-        unordered = _mm_or_pd(unordered, _mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)));
-        mnA = _mm_min_pd(a, mnA);
-        mnB = _mm_min_pd(b, mnB);
-        mxA = _mm_max_pd(a, mxA);
-        mxB = _mm_max_pd(b, mxB);
-    }
-    double lanes[4];
-    _mm_storeu_pd(lanes, _mm_min_pd(mnA, mnB));
-    mn = std::min(lanes[0], lanes[1]);
-    _mm_storeu_pd(lanes + 2, _mm_max_pd(mxA, mxB));
-    mx = std::max(lanes[2], lanes[3]);
-    nan = _mm_movemask_pd(unordered) != 0;
-#endif
-    for (; i < n; ++i) {
-        nan = nan || x[i] != x[i];
-        mn = x[i] < mn ? x[i] : mn;
-        mx = x[i] > mx ? x[i] : mx;
-    }
-    if (nan) {
-        mn = x[0];
-        mx = x[0];
-        for (unsigned long j = 1; j < n; ++j) {
-            if (!(x[j] > mn)) {
-                mn = x[j];
-            }
-            if (!(mx > x[j])) {
-                mx = x[j];
-            }
-        }
-    }
-    _fwkCODE code = lo->redef(fwkTYPE_FLOAT64, &mn, 1, 1);
-    if (code == fwkOK) {
-        code = hi->redef(fwkTYPE_FLOAT64, &mx, 1, 1);
-    }
-    return code;
+    double mn = 0.0;
+    double mx = 0.0;
+    float64Extremes(
+        n, [x](unsigned long first, unsigned long, double*) { return x + first; }, &mn, &mx);
+    return writeFloat64Extremes(mn, mx, lo, hi);
 }
 
+// minMax of the variant cast to float64, without the cast column: a single
+// item a row is converted a piece at a time.
+_fwkCODE minMaxAsFloat64(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
+{
+    const unsigned long n = v->length();
+    if (v->type() == fwkTYPE_FLOAT64 || v->depth() != 1 || n == 0 || v->itemSize() == 0) {
+        fwkVariant cast;
+        const fwkVariant* column = v;
+        if (v->type() != fwkTYPE_FLOAT64) {
+            const _fwkCODE code = v->cast(fwkTYPE_FLOAT64, &cast);
+            if (code != fwkOK) {
+                return code;
+            }
+            column = &cast;
+        }
+        return minMax(column, lo, hi);
+    }
+    const unsigned char* items = static_cast<const unsigned char*>(v->get(0, 0));
+    const unsigned long size = v->itemSize();
+    double (*load)(const unsigned char*) = itemLoader(v->type());
+    double mn = 0.0;
+    double mx = 0.0;
+    float64Extremes(
+        n,
+        [=](unsigned long first, unsigned long count, double* scratch) {
+            for (unsigned long k = 0; k < count; ++k) {
+                scratch[k] = load(items + (first + k) * size);
+            }
+            return static_cast<const double*>(scratch);
+        },
+        &mn, &mx);
+    return writeFloat64Extremes(mn, mx, lo, hi);
+}
 // Drops the first `first` rows and keeps `keep` rows.
 _fwkCODE sliceRows(fwkVariant* v, unsigned long first, unsigned long keep)
 {
@@ -358,6 +461,7 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
         }
         // Read into the manager's buffers so that a failed read leaves the
         // result as it was.
+        valueColumn.clear();
         timeColumn.clear();
         distanceColumn.clear();
         fwkArchiveQueryManagerImpl::ReadBuffers* read = queryManager->readBuffers();
@@ -382,17 +486,10 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
             empty();
             return fwkOK;
         }
-        if (castToFloat && v.type() != fwkTYPE_FLOAT64) {
-            rc = v.cast(fwkTYPE_FLOAT64, &values);
-        } else {
-            // The read becomes the result; the former values are the next
-            // read's buffer.
-            values.swap(v);
-        }
-        if (rc != fwkOK) {
-            FWK_LOG("Unable to cast values");
-            return rc;
-        }
+        // The read becomes the result, in its type even when the request
+        // casts (converted on read-out); the former values are the next
+        // read's buffer.
+        values.swap(v);
         // Only the first and the last time stamp are used: the axis replaces
         // the others.
         const double t0 = t.getAs<double>(0, 0);
@@ -461,7 +558,7 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
             empty();
         } else {
             if (castToFloat) {
-                rc = minMax(&values, &valueMin, &valueMax);
+                rc = minMaxAsFloat64(&values, &valueMin, &valueMax);
                 if (rc != fwkOK) {
                     FWK_LOG("Unable to get values min/max");
                     return rc;
@@ -553,7 +650,7 @@ double fwkArchiveQueryDataImpl::getSampleAt(unsigned long idx, signed char raw) 
         FWK_LOG("Index idx exceeds query length");
         return NO_SAMPLE_VALUE;
     }
-    const double x = valuePtr != nullptr ? valuePtr[idx * valueStride] : values.getAs<double>(idx, 0);
+    const double x = valueOf(idx);
     return raw ? x : convertToEng(x);
 }
 
@@ -586,6 +683,20 @@ _fwkCODE fwkArchiveQueryDataImpl::axisColumn(fwkVariant* out, unsigned long rows
         axis[i] = timeOf(i);
     }
     return fwkOK;
+}
+
+const fwkVariant* fwkArchiveQueryDataImpl::getValues() const
+{
+    if (!castToFloat || values.type() == fwkTYPE_FLOAT64) {
+        return &values;
+    }
+    if (valueColumn.type() != fwkTYPE_FLOAT64 || valueColumn.length() != values.length() ||
+        valueColumn.depth() != values.depth()) {
+        if (values.cast(fwkTYPE_FLOAT64, &valueColumn) != fwkOK) {
+            FWK_LOG("Unable to build the value column");
+        }
+    }
+    return &valueColumn;
 }
 
 const fwkVariant* fwkArchiveQueryDataImpl::getTimes() const
@@ -760,7 +871,21 @@ _fwkCODE fwkArchiveQueryDataImpl::getSampleAt(unsigned long idx, fwkVariant* sam
         FWK_LOG("Index idx exceeds query length");
         return fwkE_RANGE;
     }
-    return values.get(sample, idx, 1);
+    if (!castToFloat || values.type() == fwkTYPE_FLOAT64) {
+        return values.get(sample, idx, 1);
+    }
+    // The row as the cast column would hold it.
+    const _fwkCODE code = sample->redef(fwkTYPE_FLOAT64, 1, valueStride);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to redef variant");
+        return code;
+    }
+    double* row = static_cast<double*>(sample->get(0, 0));
+    const unsigned char* item = valueBytes + idx * valueRowBytes;
+    for (unsigned long c = 0; c < valueStride; ++c, item += valueItemBytes) {
+        row[c] = loadValue(item);
+    }
+    return fwkOK;
 }
 
 _fwkCODE fwkArchiveQueryDataImpl::getSampleAtTime(double t, unsigned long* idx, fwkVariant* sample,
@@ -1034,7 +1159,7 @@ _fwkCODE fwkArchiveQueryManagerImpl::query(fwkArchiveQueryImpl* query, const fwk
         query->queryData = result;
         query->queryManager = this;
     }
-    *values = &result->values;
+    *values = result->getValues();
     if (timestamps != nullptr) {
         *timestamps = result->getTimes();
     }

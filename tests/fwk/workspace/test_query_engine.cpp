@@ -117,14 +117,16 @@ protected:
         fwkVariant dist(fwkTYPE_UINT32, d.data(), slots);
         ASSERT_EQ(dim->getDistChannel()->write(0, slots, &dist), 0);
     }
-    // m_other in slot 0: a 100 Hz dimension at the given time stamps.
+    // m_other in slot 0: a 100 Hz dimension at the given time stamps (room for
+    // 1000 at least).
     fwkArchiveTimeDimImpl* makeStampedArchive(const char* name, const std::vector<unsigned int>& stamps)
     {
         const std::string path = file(name);
         if (m_other.build(path.c_str()) != 0 || m_other.open(path.c_str()) != 0) {
             return nullptr;
         }
-        fwkArchiveTimeDimImpl* dim = m_other.createTimeDim("100Hz", 100.0, 1000);
+        fwkArchiveTimeDimImpl* dim =
+            m_other.createTimeDim("100Hz", 100.0, std::max<unsigned long>(1000, stamps.size()));
         fwkVariant ts(fwkTYPE_UINT32, stamps.data(), stamps.size());
         if (dim == nullptr || dim->addSlots(&ts) != static_cast<long>(stamps.size())) {
             return nullptr;
@@ -133,6 +135,46 @@ protected:
         return dim;
     }
     fwkArchiveChannelImpl* channel(unsigned int slot = 0) { return m_source.getQueryChannel(kPath, slot); }
+    // The channel read of [from, to] and the rows a result keeps of it: the
+    // even axis t0 + i * step over all rows read, cut to the span by a strict
+    // search of that axis.
+    struct Read {
+        fwkVariant values;
+        fwkVariant times;
+        fwkVariant dists;
+        std::vector<double> axis;
+        unsigned long first = 0;
+        unsigned long last = 0;
+        unsigned long kept = 0;
+    };
+    static void readAndCut(fwkArchiveChannelImpl* ch, unsigned int from, unsigned int to, Read* read)
+    {
+        ASSERT_EQ(ch->query(from, to, 0, &read->values, &read->times, &read->dists, INTERPOLATION_NONE, 1),
+                  0);
+        const unsigned long n = read->times.length();
+        ASSERT_GT(n, 1u);
+        const double t0 = read->times.getAs<double>(0, 0);
+        const double tN = read->times.getAs<double>(n - 1, 0);
+        const double step = (tN - t0) / static_cast<double>(n - 1);
+        read->axis.resize(n);
+        for (unsigned long i = 0; i < n; ++i) {
+            read->axis[i] = t0 + static_cast<double>(i) * step;
+        }
+        fwkVariant axisColumn(fwkTYPE_FLOAT64, read->axis.data(), n);
+        const double fromMs = from;
+        const double toMs = to;
+        fwkVariant keyFrom(fwkTYPE_FLOAT64, &fromMs);
+        fwkVariant keyTo(fwkTYPE_FLOAT64, &toMs);
+        ASSERT_EQ(axisColumn.seekStrictlyMonotonic(&keyFrom, 0, &read->first), 0);
+        ASSERT_EQ(axisColumn.seekStrictlyMonotonic(&keyTo, 1, &read->last), 0);
+        read->kept = read->last >= read->first ? read->last - read->first + 1 : 0;
+    }
+    static uint64_t bits(double x)
+    {
+        uint64_t b = 0;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    }
     void setPolynomial(std::vector<double> c)
     {
         c.resize(7, 0.0);
@@ -492,11 +534,6 @@ TEST_F(QueryEngine, ReadOutMatchesTheAxisAndTheDistancesRead)
     fwkVariant dist(fwkTYPE_UINT32, d.data(), rows);
     ASSERT_EQ(dim->getDistChannel()->write(0, rows, &dist), 0);
 
-    const auto bits = [](double x) {
-        uint64_t b = 0;
-        std::memcpy(&b, &x, sizeof b);
-        return b;
-    };
     struct Case {
         unsigned int from;
         unsigned int to;
@@ -509,31 +546,19 @@ TEST_F(QueryEngine, ReadOutMatchesTheAxisAndTheDistancesRead)
         SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.to) +
                      (c.distances ? "" : " no distances"));
         m_source.readNoDistances = !c.distances;
-        fwkVariant readValues;
-        fwkVariant readTimes;
-        fwkVariant readDists;
         const unsigned int from = start + c.from;
         const unsigned int to = start + c.to;
-        ASSERT_EQ(ch->query(from, to, 0, &readValues, &readTimes, &readDists, INTERPOLATION_NONE, 1), 0);
-        const unsigned long n = readTimes.length();
-        ASSERT_GT(n, 1u);
-        const double t0 = readTimes.getAs<double>(0, 0);
-        const double tN = readTimes.getAs<double>(n - 1, 0);
-        const double step = (tN - t0) / static_cast<double>(n - 1);
-        std::vector<double> axis(n);
-        for (unsigned long i = 0; i < n; ++i) {
-            axis[i] = t0 + static_cast<double>(i) * step;
+        Read read;
+        readAndCut(ch, from, to, &read);
+        if (HasFatalFailure()) {
+            return;
         }
-        fwkVariant axisColumn(fwkTYPE_FLOAT64, axis.data(), n);
-        unsigned long first = 0;
-        unsigned long last = n - 1;
-        const double fromMs = from;
-        const double toMs = to;
-        fwkVariant keyFrom(fwkTYPE_FLOAT64, &fromMs);
-        fwkVariant keyTo(fwkTYPE_FLOAT64, &toMs);
-        ASSERT_EQ(axisColumn.seekStrictlyMonotonic(&keyFrom, 0, &first), 0);
-        ASSERT_EQ(axisColumn.seekStrictlyMonotonic(&keyTo, 1, &last), 0);
-        const unsigned long kept = last >= first ? last - first + 1 : 0;
+        const fwkVariant& readValues = read.values;
+        const fwkVariant& readDists = read.dists;
+        const std::vector<double>& axis = read.axis;
+        const unsigned long first = read.first;
+        const unsigned long last = read.last;
+        const unsigned long kept = read.kept;
 
         fwkArchiveQueryImpl q(kPath, 0);
         fwkArchiveQueryDataImpl* r = run(&q, from, to);
@@ -589,6 +614,105 @@ TEST_F(QueryEngine, ReadOutMatchesTheAxisAndTheDistancesRead)
         EXPECT_EQ(handedTimes, times);
         EXPECT_EQ(handedDists, dists);
         EXPECT_EQ(m_manager.remove(&q), 0);
+    }
+}
+
+// The values a result hands out, against the column the read gives: cast to
+// float64 when the request casts, as read when it does not, over the whole
+// read, a cut keeping most of it and a cut keeping a small part. The float32
+// column holds a NaN, a negative zero and more rows than one piece of the
+// range scan; the uint64 one values that float64 rounds.
+TEST_F(QueryEngine, ReadOutMatchesTheValuesRead)
+{
+    const unsigned long rows = 3000;
+    std::vector<unsigned int> stamps(rows);
+    std::vector<float> f32(rows);
+    std::vector<int16_t> i16(rows);
+    std::vector<uint64_t> u64(rows);
+    for (unsigned long i = 0; i < rows; ++i) {
+        stamps[i] = static_cast<unsigned int>(i * 10);
+        f32[i] = static_cast<float>(i) * 0.37f - 300.0f;
+        i16[i] = static_cast<int16_t>((static_cast<long>(i) * 97) % 65536 - 32768);
+        u64[i] = (1ull << 60) + i * 3;
+    }
+    f32[1500] = std::numeric_limits<float>::quiet_NaN();
+    f32[1700] = -0.0f;
+    fwkArchiveTimeDimImpl* dim = makeStampedArchive("types.hdf5", stamps);
+    ASSERT_NE(dim, nullptr);
+    struct Column {
+        const char* name;
+        fwkTYPE type;
+        const void* items;
+    };
+    const Column columns[] = {{"f32", fwkTYPE_FLOAT32, f32.data()},
+                              {"i16", fwkTYPE_INT16, i16.data()},
+                              {"u64", fwkTYPE_UINT64, u64.data()}};
+    for (const Column& c : columns) {
+        fwkArchiveChannelImpl* ch = dim->createChannel(c.name, "", c.type, 1);
+        ASSERT_NE(ch, nullptr);
+        fwkVariant values(c.type, c.items, rows);
+        ASSERT_EQ(ch->write(0, rows, &values), 0);
+    }
+
+    const unsigned int spans[][2] = {{0, 29990}, {1005, 25000}, {100, 2000}};
+    for (const Column& c : columns) {
+        const std::string path = std::string("/::SECTION_DATA::100Hz::") + c.name;
+        for (signed char cast : {1, 0}) {
+            for (const auto& span : spans) {
+                SCOPED_TRACE(path + " cast " + std::to_string(cast) + " " + std::to_string(span[0]) + " " +
+                             std::to_string(span[1]));
+                Read read;
+                readAndCut(m_source.getQueryChannel(path.c_str(), 0), span[0], span[1], &read);
+                ASSERT_FALSE(HasFatalFailure());
+                // What a result stored: the read cast when asked, cut to the span.
+                fwkVariant stored;
+                if (cast) {
+                    ASSERT_EQ(read.values.cast(fwkTYPE_FLOAT64, &stored), 0);
+                } else {
+                    ASSERT_EQ(stored.copy(&read.values), 0);
+                }
+                fwkVariant kept;
+                ASSERT_EQ(stored.get(&kept, read.first, read.kept), 0);
+
+                fwkArchiveQueryImpl q(path.c_str(), 0);
+                ASSERT_EQ(q.setCastToFloat(cast), 0);
+                fwkArchiveQueryDataImpl* r = run(&q, span[0], span[1]);
+                ASSERT_NE(r, nullptr);
+                ASSERT_EQ(r->getLength(), read.kept);
+                const fwkVariant* column = r->getValues();
+                ASSERT_EQ(column->type(), kept.type());
+                ASSERT_EQ(column->length(), read.kept);
+                EXPECT_EQ(std::memcmp(column->get(0, 0), kept.get(0, 0), read.kept * kept.itemSize()), 0);
+                fwkVariant row;
+                for (unsigned long k = 0; k < read.kept; ++k) {
+                    const double want = kept.getAs<double>(k, 0);
+                    ASSERT_EQ(bits(r->getSampleAt(k, 1)), bits(want)) << k;
+                    ASSERT_EQ(r->getSampleAt(k, &row), 0);
+                    ASSERT_EQ(row.type(), kept.type());
+                    ASSERT_EQ(row.length(), 1u);
+                    ASSERT_EQ(std::memcmp(row.get(0, 0), kept.get(k, 0), kept.itemSize()), 0) << k;
+                    unsigned long idx = 0;
+                    ASSERT_EQ(bits(r->getSampleAtTime(r->getTimeAt(k), &idx, 1, 0)), bits(want)) << k;
+                }
+                double lo = 0;
+                double hi = 0;
+                ASSERT_EQ(r->getSampleRange(&lo, &hi, 1), 0);
+                if (cast) {
+                    fwkVariant wantLo;
+                    fwkVariant wantHi;
+                    ASSERT_EQ(kept.getMinMax(&wantLo, &wantHi, 0), 0);
+                    EXPECT_EQ(lo, wantLo.getAs<double>(0, 0));
+                    EXPECT_EQ(hi, wantHi.getAs<double>(0, 0));
+                } else {
+                    EXPECT_EQ(lo, NO_SAMPLE_VALUE);
+                    EXPECT_EQ(hi, NO_SAMPLE_VALUE);
+                }
+                const fwkVariant* handed = nullptr;
+                ASSERT_EQ(m_manager.query(&q, &handed, nullptr, nullptr), 0);
+                EXPECT_EQ(handed, column);
+                EXPECT_EQ(m_manager.remove(&q), 0);
+            }
+        }
     }
 }
 
