@@ -216,7 +216,10 @@ void fwkArchiveQueryDataImpl::empty()
 {
     const fwkTYPE valueType = values.type() != fwkTYPE_UNDEF ? values.type() : fwkTYPE_FLOAT64;
     const unsigned long depth = values.depth() != 0 ? values.depth() : 1;
+    // The buffers go back: an empty result keeps nothing of the read.
+    values.clear();
     values.redef(valueType, 0, depth);
+    distances.clear();
     distances.redef(fwkTYPE_UINT32, 0, 1);
     valueColumn.clear();
     timeColumn.clear();
@@ -435,11 +438,22 @@ _fwkCODE minMaxAsFloat64(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
         &mn, &mx);
     return writeFloat64Extremes(mn, mx, lo, hi);
 }
-// Drops the first `first` rows and keeps `keep` rows.
+
+// Drops the first `first` rows and keeps `keep` rows. Keeping at most three
+// quarters of the rows, the kept rows move to a buffer of their size and the
+// read's buffer goes back; else they move up in place.
 _fwkCODE sliceRows(fwkVariant* v, unsigned long first, unsigned long keep)
 {
     if (keep == 0) {
         return v->redef(v->type(), 0, v->depth() != 0 ? v->depth() : 1);
+    }
+    if (keep <= v->length() / 4 * 3) {
+        fwkVariant kept;
+        const _fwkCODE code = v->get(&kept, first, keep);
+        if (code == fwkOK) {
+            v->swap(kept);
+        }
+        return code;
     }
     if (first > 0) {
         const _fwkCODE code = v->lmove(first, 0);
