@@ -26,10 +26,10 @@ namespace {
 
 constexpr int kExtraChannels = 200;
 constexpr int kSteps = 100;
-// What a result keeps of a float32 channel's sample: the value cast to
-// float64 (the plot's requests ask for the cast) and the distance as read
-// (uint32); the times are worked out on read-out.
-constexpr int kResultBytesPerSample = 8 + 4;
+// What a result keeps of a float32 channel's sample: the value and the
+// distance as read (float32, uint32); the cast to float64 the plot's requests
+// ask for and the times are worked out on read-out.
+constexpr int kResultBytesPerSample = 4 + 4;
 
 // The heap in use (allocated blocks and mapped chunks), in MiB.
 double liveHeapMiB()
