@@ -1,5 +1,6 @@
 // Row slices, linear interpolation between two variants and the searches of
 // increasing vectors.
+#include "fwkSortedSearch.h"
 #include "fwkTypeVisit.h"
 #include "fwkVariant.h"
 
@@ -169,15 +170,6 @@ _fwkCODE fwkVariant::interpolate(const fwkVariant* left, const fwkVariant* right
 
 namespace {
 
-// Where a binary search of an increasing vector ended.
-struct StrictResult {
-    _fwkCODE code;
-    float64_t cmp; // last comparison result; 0 on an exact hit
-    long long lo;  // bounds when the loop ended
-    long long hi;
-    unsigned long mid; // last probed row
-};
-
 // Refusals common to both searches: a vector without rows has nothing to
 // probe, and a null `index` has nowhere to put the answer.
 _fwkCODE checkSearch(const fwkVariant* vec, const unsigned long* index)
@@ -194,8 +186,7 @@ _fwkCODE checkSearch(const fwkVariant* vec, const unsigned long* index)
 }
 
 // Compares rows of a vector with one value. One float64 column against one
-// float64 value (every query result's time and distance column) is read
-// straight from the array; anything else goes row by row through a scratch
+// float64 value is read straight from the array; anything else goes row by row through a scratch
 // copy and fwkVariant::compare. Both give row - value for one column.
 class RowComparer {
 public:
@@ -233,32 +224,6 @@ private:
     double _key = 0.0;
 };
 
-// The binary search. A NaN comparison result orders the probed row neither
-// before nor after `value`: the search stops there with 23 instead of probing
-// the same row forever.
-StrictResult strictSearch(const fwkVariant* vec, RowComparer& probe)
-{
-    StrictResult res{fwkOK, 0.0, 0, static_cast<long long>(vec->length()) - 1, 0};
-    do {
-        res.mid = static_cast<unsigned long>(res.lo + (res.hi - res.lo) / 2);
-        res.code = probe(res.mid, &res.cmp);
-        if (res.code != fwkOK) {
-            return res;
-        }
-        if (std::isnan(res.cmp)) {
-            FWK_LOG("Unable to compare variant array item with value");
-            res.code = fwkE_INVALID;
-            return res;
-        }
-        if (res.cmp > 0) {
-            res.hi = static_cast<long long>(res.mid) - 1;
-        } else if (res.cmp < 0) {
-            res.lo = static_cast<long long>(res.mid) + 1;
-        }
-    } while (res.cmp != 0 && res.lo <= res.hi);
-    return res;
-}
-
 } // namespace
 
 _fwkCODE fwkVariant::seekStrictlyMonotonic(const fwkVariant* value, boolean_t floor,
@@ -269,20 +234,7 @@ _fwkCODE fwkVariant::seekStrictlyMonotonic(const fwkVariant* value, boolean_t fl
         return code;
     }
     RowComparer probe(this, value);
-    StrictResult res = strictSearch(this, probe);
-    *index = res.mid;
-    if (res.code != fwkOK || res.cmp == 0) {
-        return res.code;
-    }
-    long long last = static_cast<long long>(length()) - 1;
-    if (res.hi < 0) {
-        *index = 0;
-    } else if (res.lo > last) {
-        *index = static_cast<unsigned long>(last);
-    } else {
-        *index = static_cast<unsigned long>(floor ? res.hi : res.lo);
-    }
-    return fwkOK;
+    return fwkSeekStrictlyMonotonic(length(), probe, floor, index);
 }
 
 _fwkCODE fwkVariant::seekMonotonic(const fwkVariant* value, boolean_t floor, unsigned long* index) const
@@ -292,40 +244,5 @@ _fwkCODE fwkVariant::seekMonotonic(const fwkVariant* value, boolean_t floor, uns
         return code;
     }
     RowComparer probe(this, value);
-    StrictResult res = strictSearch(this, probe);
-    *index = res.mid;
-    if (res.code != fwkOK) {
-        return res.code;
-    }
-    unsigned long last = length() - 1;
-    if (res.cmp != 0) {
-        // Between two rows the answer is the upper one (floor set) or the
-        // lower one (floor clear); outside the rows it is clamped.
-        if (res.hi < 0) {
-            *index = 0;
-        } else if (res.lo > static_cast<long long>(last)) {
-            *index = last;
-        } else {
-            *index = static_cast<unsigned long>(floor ? res.lo : res.hi);
-        }
-        return fwkOK;
-    }
-    // Exact hit: walk to the first (floor set) or last (floor clear) row of
-    // the run of rows equal to `value`.
-    unsigned long at = res.mid;
-    while (floor ? at > 0 : at < last) {
-        unsigned long next = floor ? at - 1 : at + 1;
-        float64_t cmp = 0.0;
-        code = probe(next, &cmp);
-        if (code != fwkOK) {
-            *index = at;
-            return code;
-        }
-        if (cmp != 0) {
-            break;
-        }
-        at = next;
-    }
-    *index = at;
-    return fwkOK;
+    return fwkSeekMonotonic(length(), probe, floor, index);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -116,7 +117,64 @@ protected:
         fwkVariant dist(fwkTYPE_UINT32, d.data(), slots);
         ASSERT_EQ(dim->getDistChannel()->write(0, slots, &dist), 0);
     }
+    // m_other in slot 0: a 100 Hz dimension at the given time stamps (room for
+    // 1000 at least).
+    fwkArchiveTimeDimImpl* makeStampedArchive(const char* name, const std::vector<unsigned int>& stamps)
+    {
+        const std::string path = file(name);
+        if (m_other.build(path.c_str()) != 0 || m_other.open(path.c_str()) != 0) {
+            return nullptr;
+        }
+        fwkArchiveTimeDimImpl* dim =
+            m_other.createTimeDim("100Hz", 100.0, std::max<unsigned long>(1000, stamps.size()));
+        fwkVariant ts(fwkTYPE_UINT32, stamps.data(), stamps.size());
+        if (dim == nullptr || dim->addSlots(&ts) != static_cast<long>(stamps.size())) {
+            return nullptr;
+        }
+        m_source.slots[0] = &m_other;
+        return dim;
+    }
     fwkArchiveChannelImpl* channel(unsigned int slot = 0) { return m_source.getQueryChannel(kPath, slot); }
+    // The channel read of [from, to] and the rows a result keeps of it: the
+    // even axis t0 + i * step over all rows read, cut to the span by a strict
+    // search of that axis.
+    struct Read {
+        fwkVariant values;
+        fwkVariant times;
+        fwkVariant dists;
+        std::vector<double> axis;
+        unsigned long first = 0;
+        unsigned long last = 0;
+        unsigned long kept = 0;
+    };
+    static void readAndCut(fwkArchiveChannelImpl* ch, unsigned int from, unsigned int to, Read* read)
+    {
+        ASSERT_EQ(ch->query(from, to, 0, &read->values, &read->times, &read->dists, INTERPOLATION_NONE, 1),
+                  0);
+        const unsigned long n = read->times.length();
+        ASSERT_GT(n, 1u);
+        const double t0 = read->times.getAs<double>(0, 0);
+        const double tN = read->times.getAs<double>(n - 1, 0);
+        const double step = (tN - t0) / static_cast<double>(n - 1);
+        read->axis.resize(n);
+        for (unsigned long i = 0; i < n; ++i) {
+            read->axis[i] = t0 + static_cast<double>(i) * step;
+        }
+        fwkVariant axisColumn(fwkTYPE_FLOAT64, read->axis.data(), n);
+        const double fromMs = from;
+        const double toMs = to;
+        fwkVariant keyFrom(fwkTYPE_FLOAT64, &fromMs);
+        fwkVariant keyTo(fwkTYPE_FLOAT64, &toMs);
+        ASSERT_EQ(axisColumn.seekStrictlyMonotonic(&keyFrom, 0, &read->first), 0);
+        ASSERT_EQ(axisColumn.seekStrictlyMonotonic(&keyTo, 1, &read->last), 0);
+        read->kept = read->last >= read->first ? read->last - read->first + 1 : 0;
+    }
+    static uint64_t bits(double x)
+    {
+        uint64_t b = 0;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    }
     void setPolynomial(std::vector<double> c)
     {
         c.resize(7, 0.0);
@@ -435,19 +493,12 @@ TEST(QueryConstant, NoSampleValue)
 
 TEST_F(QueryEngine, JitteredTimesLieOnAnEvenAxis)
 {
-    const std::string path = file("jitter.hdf5");
-    ASSERT_EQ(m_other.build(path.c_str()), 0);
-    ASSERT_EQ(m_other.open(path.c_str()), 0);
-    fwkArchiveTimeDimImpl* dim = m_other.createTimeDim("100Hz", 100.0, 100);
+    fwkArchiveTimeDimImpl* dim = makeStampedArchive("jitter.hdf5", {0, 10, 21});
     ASSERT_NE(dim, nullptr);
-    const unsigned int stamps[] = {0, 10, 21};
-    fwkVariant ts(fwkTYPE_UINT32, stamps, 3);
-    ASSERT_EQ(dim->addSlots(&ts), 3);
     fwkArchiveChannelImpl* ch = dim->createChannel("value", "", fwkTYPE_INT32, 1);
     const int v[] = {7, 3, 5};
     fwkVariant values(fwkTYPE_INT32, v, 3);
     ASSERT_EQ(ch->write(0, 3, &values), 0);
-    m_source.slots[0] = &m_other;
 
     fwkArchiveQueryImpl q(kPath, 0);
     ASSERT_EQ(m_manager.getData(&q, 0), 0);
@@ -457,6 +508,212 @@ TEST_F(QueryEngine, JitteredTimesLieOnAnEvenAxis)
     EXPECT_EQ(r->getSampleAt(1, 1), 3.0);
     EXPECT_EQ(r->getSampleAt(2, 1), 5.0);
     EXPECT_EQ(m_manager.remove(&q), 0);
+}
+
+// What a result hands out, against the columns the channel read gives: the
+// even axis t0 + i * step over all rows read, cut to the span by a strict
+// search of that axis, and the distances read. Irregular time stamps give a
+// step that is no exact double; the distances stand still over a few rows.
+TEST_F(QueryEngine, ReadOutMatchesTheAxisAndTheDistancesRead)
+{
+    const unsigned long rows = 300;
+    const unsigned int start = 50000000; // the last stamp start + 2993: (tN - t0) / 299 is no exact double
+    std::vector<unsigned int> stamps(rows);
+    std::vector<int> v(rows);
+    std::vector<unsigned int> d(rows);
+    for (unsigned long i = 0; i < rows; ++i) {
+        stamps[i] = static_cast<unsigned int>(start + i * 10 + (i * 7) % 5);
+        v[i] = static_cast<int>(i) * 3;
+        d[i] = static_cast<unsigned int>(i < 100 ? 40 * i : (i < 150 ? 4000 : 4000000000u - 40 * (rows - i)));
+    }
+    fwkArchiveTimeDimImpl* dim = makeStampedArchive("irregular.hdf5", stamps);
+    ASSERT_NE(dim, nullptr);
+    fwkArchiveChannelImpl* ch = dim->createChannel("value", "", fwkTYPE_INT32, 1);
+    fwkVariant values(fwkTYPE_INT32, v.data(), rows);
+    ASSERT_EQ(ch->write(0, rows, &values), 0);
+    fwkVariant dist(fwkTYPE_UINT32, d.data(), rows);
+    ASSERT_EQ(dim->getDistChannel()->write(0, rows, &dist), 0);
+
+    struct Case {
+        unsigned int from;
+        unsigned int to;
+        bool distances;
+    };
+    const Case cases[] = {
+        {0, 3000, true}, {45, 2000, true}, {1101, 1102, true}, {10, 2993, true}, {45, 2000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.to) +
+                     (c.distances ? "" : " no distances"));
+        m_source.readNoDistances = !c.distances;
+        const unsigned int from = start + c.from;
+        const unsigned int to = start + c.to;
+        Read read;
+        readAndCut(ch, from, to, &read);
+        if (HasFatalFailure()) {
+            return;
+        }
+        const fwkVariant& readValues = read.values;
+        const fwkVariant& readDists = read.dists;
+        const std::vector<double>& axis = read.axis;
+        const unsigned long first = read.first;
+        const unsigned long last = read.last;
+        const unsigned long kept = read.kept;
+
+        fwkArchiveQueryImpl q(kPath, 0);
+        fwkArchiveQueryDataImpl* r = run(&q, from, to);
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->getLength(), kept);
+        const fwkVariant* times = r->getTimes();
+        const fwkVariant* dists = r->getDistances();
+        ASSERT_EQ(times->length(), kept);
+        ASSERT_EQ(dists->length(), kept);
+        std::vector<double> wantDists;
+        for (unsigned long k = 0; k < kept; ++k) {
+            EXPECT_EQ(bits(r->getTimeAt(k)), bits(axis[first + k])) << k;
+            EXPECT_EQ(bits(times->getAs<double>(k, 0)), bits(axis[first + k])) << k;
+            wantDists.push_back(c.distances ? readDists.getAs<double>(first + k, 0) : NO_SAMPLE_VALUE);
+            EXPECT_EQ(r->getDistAt(k), wantDists.back()) << k;
+            EXPECT_EQ(dists->getAs<double>(k, 0), wantDists.back()) << k;
+            EXPECT_EQ(r->getSampleAt(k, 1), readValues.getAs<double>(first + k, 0)) << k;
+        }
+        double lo = 0;
+        double hi = 0;
+        ASSERT_EQ(r->getTimeRange(&lo, &hi), 0);
+        EXPECT_EQ(lo, kept != 0 ? axis[first] : NO_SAMPLE_VALUE);
+        EXPECT_EQ(hi, kept != 0 ? axis[last] : NO_SAMPLE_VALUE);
+        ASSERT_EQ(r->getDistanceRange(&lo, &hi), 0);
+        EXPECT_EQ(lo, kept != 0 && c.distances ? *std::min_element(wantDists.begin(), wantDists.end())
+                                               : NO_SAMPLE_VALUE);
+        EXPECT_EQ(hi, kept != 0 && c.distances ? *std::max_element(wantDists.begin(), wantDists.end())
+                                               : NO_SAMPLE_VALUE);
+
+        // Look-ups by distance: the rows a monotonic search of the distance
+        // column finds, a run of equal distances and missing ones included.
+        fwkVariant distColumn(fwkTYPE_FLOAT64, wantDists.data(), kept);
+        for (double key : {0.0, 2000.0, 4000.0, 4001.0, 3999999000.0, 5e9}) {
+            for (signed char direction : {0, 1}) {
+                unsigned long want = 0;
+                fwkVariant k(fwkTYPE_FLOAT64, &key);
+                if (kept == 0 || distColumn.seekMonotonic(&k, direction, &want) != 0) {
+                    EXPECT_EQ(r->getTimeAtDist(key, nullptr, direction), NO_SAMPLE_VALUE);
+                    continue;
+                }
+                unsigned long idx = 999;
+                EXPECT_EQ(bits(r->getTimeAtDist(key, &idx, direction)), bits(axis[first + want]))
+                    << key << " " << int(direction);
+                EXPECT_EQ(idx, want) << key << " " << int(direction);
+            }
+        }
+
+        // The manager hands out the same columns.
+        const fwkVariant* handedValues = nullptr;
+        const fwkVariant* handedTimes = nullptr;
+        const fwkVariant* handedDists = nullptr;
+        ASSERT_EQ(m_manager.query(&q, &handedValues, &handedTimes, &handedDists), 0);
+        EXPECT_EQ(handedTimes, times);
+        EXPECT_EQ(handedDists, dists);
+        EXPECT_EQ(m_manager.remove(&q), 0);
+    }
+}
+
+// The values a result hands out, against the column the read gives: cast to
+// float64 when the request casts, as read when it does not, over the whole
+// read, a cut keeping most of it and a cut keeping a small part. The float32
+// column holds a NaN, a negative zero and more rows than one piece of the
+// range scan; the uint64 one values that float64 rounds.
+TEST_F(QueryEngine, ReadOutMatchesTheValuesRead)
+{
+    const unsigned long rows = 3000;
+    std::vector<unsigned int> stamps(rows);
+    std::vector<float> f32(rows);
+    std::vector<int16_t> i16(rows);
+    std::vector<uint64_t> u64(rows);
+    for (unsigned long i = 0; i < rows; ++i) {
+        stamps[i] = static_cast<unsigned int>(i * 10);
+        f32[i] = static_cast<float>(i) * 0.37f - 300.0f;
+        i16[i] = static_cast<int16_t>((static_cast<long>(i) * 97) % 65536 - 32768);
+        u64[i] = (1ull << 60) + i * 3;
+    }
+    f32[1500] = std::numeric_limits<float>::quiet_NaN();
+    f32[1700] = -0.0f;
+    fwkArchiveTimeDimImpl* dim = makeStampedArchive("types.hdf5", stamps);
+    ASSERT_NE(dim, nullptr);
+    struct Column {
+        const char* name;
+        fwkTYPE type;
+        const void* items;
+    };
+    const Column columns[] = {{"f32", fwkTYPE_FLOAT32, f32.data()},
+                              {"i16", fwkTYPE_INT16, i16.data()},
+                              {"u64", fwkTYPE_UINT64, u64.data()}};
+    for (const Column& c : columns) {
+        fwkArchiveChannelImpl* ch = dim->createChannel(c.name, "", c.type, 1);
+        ASSERT_NE(ch, nullptr);
+        fwkVariant values(c.type, c.items, rows);
+        ASSERT_EQ(ch->write(0, rows, &values), 0);
+    }
+
+    const unsigned int spans[][2] = {{0, 29990}, {1005, 25000}, {100, 2000}};
+    for (const Column& c : columns) {
+        const std::string path = std::string("/::SECTION_DATA::100Hz::") + c.name;
+        for (signed char cast : {1, 0}) {
+            for (const auto& span : spans) {
+                SCOPED_TRACE(path + " cast " + std::to_string(cast) + " " + std::to_string(span[0]) + " " +
+                             std::to_string(span[1]));
+                Read read;
+                readAndCut(m_source.getQueryChannel(path.c_str(), 0), span[0], span[1], &read);
+                ASSERT_FALSE(HasFatalFailure());
+                // What a result stored: the read cast when asked, cut to the span.
+                fwkVariant stored;
+                if (cast) {
+                    ASSERT_EQ(read.values.cast(fwkTYPE_FLOAT64, &stored), 0);
+                } else {
+                    ASSERT_EQ(stored.copy(&read.values), 0);
+                }
+                fwkVariant kept;
+                ASSERT_EQ(stored.get(&kept, read.first, read.kept), 0);
+
+                fwkArchiveQueryImpl q(path.c_str(), 0);
+                ASSERT_EQ(q.setCastToFloat(cast), 0);
+                fwkArchiveQueryDataImpl* r = run(&q, span[0], span[1]);
+                ASSERT_NE(r, nullptr);
+                ASSERT_EQ(r->getLength(), read.kept);
+                const fwkVariant* column = r->getValues();
+                ASSERT_EQ(column->type(), kept.type());
+                ASSERT_EQ(column->length(), read.kept);
+                EXPECT_EQ(std::memcmp(column->get(0, 0), kept.get(0, 0), read.kept * kept.itemSize()), 0);
+                fwkVariant row;
+                for (unsigned long k = 0; k < read.kept; ++k) {
+                    const double want = kept.getAs<double>(k, 0);
+                    ASSERT_EQ(bits(r->getSampleAt(k, 1)), bits(want)) << k;
+                    ASSERT_EQ(r->getSampleAt(k, &row), 0);
+                    ASSERT_EQ(row.type(), kept.type());
+                    ASSERT_EQ(row.length(), 1u);
+                    ASSERT_EQ(std::memcmp(row.get(0, 0), kept.get(k, 0), kept.itemSize()), 0) << k;
+                    unsigned long idx = 0;
+                    ASSERT_EQ(bits(r->getSampleAtTime(r->getTimeAt(k), &idx, 1, 0)), bits(want)) << k;
+                }
+                double lo = 0;
+                double hi = 0;
+                ASSERT_EQ(r->getSampleRange(&lo, &hi, 1), 0);
+                if (cast) {
+                    fwkVariant wantLo;
+                    fwkVariant wantHi;
+                    ASSERT_EQ(kept.getMinMax(&wantLo, &wantHi, 0), 0);
+                    EXPECT_EQ(lo, wantLo.getAs<double>(0, 0));
+                    EXPECT_EQ(hi, wantHi.getAs<double>(0, 0));
+                } else {
+                    EXPECT_EQ(lo, NO_SAMPLE_VALUE);
+                    EXPECT_EQ(hi, NO_SAMPLE_VALUE);
+                }
+                const fwkVariant* handed = nullptr;
+                ASSERT_EQ(m_manager.query(&q, &handed, nullptr, nullptr), 0);
+                EXPECT_EQ(handed, column);
+                EXPECT_EQ(m_manager.remove(&q), 0);
+            }
+        }
+    }
 }
 
 TEST_F(QueryEngine, SpanCutOnTheAxis)
