@@ -291,7 +291,10 @@ _fwkCODE fwkArchiveChannelImpl::query(unsigned int timeBegin, unsigned int timeE
     const double scale =
         tEnd > tBegin ? static_cast<double>(timeEnd - timeBegin) / static_cast<double>(tEnd - tBegin) : 1.0;
     const unsigned long slots = slotEnd - slotBegin + 1;
-    if (samples == 0) {
+    // 0 asks for every slot of the window: no stride, even when the window
+    // reaches beyond the data (its scale would thin them).
+    const bool everySlot = samples == 0;
+    if (everySlot) {
         samples = slots;
     }
     const fwkTYPE type = getType();
@@ -299,7 +302,7 @@ _fwkCODE fwkArchiveChannelImpl::query(unsigned int timeBegin, unsigned int timeE
 
     if (samples <= slots || interpolation == INTERPOLATION_NONE) {
         unsigned long stride = 1;
-        if (samples <= slots) {
+        if (samples <= slots && !everySlot) {
             const unsigned long virtualSlots = toCount(roundEx(static_cast<double>(slots) * scale));
             if (virtualSlots > 0) {
                 stride =

@@ -187,6 +187,26 @@ TEST_F(Query, EdgesOfTheData)
     EXPECT_TRUE(hasRecord(log, "Empty dimension"));
 }
 
+// Density 0 is every slot of the window, also where the window reaches
+// beyond the data (a scale above 1 must not thin the slots).
+TEST_F(Query, EverySlotOfAWindowBeyondTheData)
+{
+    const struct {
+        unsigned int from;
+        unsigned int to;
+        std::vector<unsigned int> expected;
+    } cases[] = {
+        {99000, 200000, range(99000, 99990, 10)},
+        {99500, 4000000000u, range(99500, 99990, 10)},
+        {0, 250000, range(0, 99990, 10)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(query(c.from, c.to, 0, INTERPOLATION_LINEAR, 1), 0) << c.from << ".." << c.to;
+        EXPECT_EQ(times(), c.expected) << c.from << ".." << c.to;
+        expectConsistentRows();
+    }
+}
+
 TEST_F(Query, ResamplingRead)
 {
     fwkVariant out;
