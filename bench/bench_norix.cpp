@@ -299,13 +299,13 @@ bool writeArchive(const std::string& path, const std::vector<Group>& groups)
             }
             for (const std::unique_ptr<Dim>& d : g.dims) {
                 fwkArchiveTimeDimImpl* dim = group->createTimeDim(d->name.c_str(), d->rate, d->capacity);
-                std::vector<fwkArchiveTimeDimImpl::ChannelSpec> specs;
+                std::vector<fwkArchiveTimeDimImpl::ChannelDefinition> definitions;
                 for (const std::unique_ptr<Column>& c : d->columns) {
-                    specs.push_back({c->name.c_str(), c->unit.c_str(), c->type, c->depth});
+                    definitions.push_back({c->name.c_str(), c->unit.c_str(), c->type, c->depth});
                 }
-                channels.emplace_back(specs.size(), nullptr);
+                channels.emplace_back(definitions.size(), nullptr);
                 ok = ok && dim != nullptr &&
-                     dim->createChannels(specs.data(), specs.size(), channels.back().data()) == 0;
+                     dim->createChannels(definitions.data(), definitions.size(), channels.back().data()) == 0;
                 made.emplace_back(d.get(), dim);
             }
         }

@@ -676,7 +676,7 @@ public:
     // slots; -1 when there is none.
     unsigned long getTimeslot(unsigned int timeMs, boolean_t floor);
 
-    struct ChannelSpec {
+    struct ChannelDefinition {
         const char* name;
         const char* unit;
         fwkTYPE type;
@@ -684,14 +684,15 @@ public:
     };
     fwkArchiveChannelImpl* createChannel(const char* name, const char* unit, fwkTYPE type,
                                          unsigned long depth);
-    // Creates the channels of `specs` in order: every variable is defined,
+    // Creates the channels of `definitions` in order: every variable is defined,
     // the definitions reach the file once, then every channel's attributes
     // are written, so that a time dimension's channels cost two writes of the
     // file's metadata instead of two each (none of their own inside a session
     // that defers channel attributes). `out[i]` receives each channel
     // (null for those not created). 0; the first refusal's code, after which
     // nothing more is defined (the channels before it are kept).
-    _fwkCODE createChannels(const ChannelSpec* specs, unsigned long count, fwkArchiveChannelImpl** out);
+    _fwkCODE createChannels(const ChannelDefinition* definitions, unsigned long count,
+                            fwkArchiveChannelImpl** out);
     fwkArchiveChannelImpl* getChannel(const char* name) const;
     fwkList<fwkArchiveChannelImpl*>* getChannels(fwkList<fwkArchiveChannelImpl*>* list) const;
     fwkArchiveChannelImpl* getTimeChannel() const;

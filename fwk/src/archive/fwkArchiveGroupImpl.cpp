@@ -78,8 +78,8 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
         FWK_LOG("Unable to add structural dimension %s", "@event");
         return fwkE_INNER;
     }
-    const fwkArchiveTimeDimImpl::ChannelSpec builtIn[2] = {{"@eventCode", "event ID", fwkTYPE_INT32, 1},
-                                                           {"@eventData", "event data", fwkTYPE_UINT64, 1}};
+    const fwkArchiveTimeDimImpl::ChannelDefinition builtIn[2] = {
+        {"@eventCode", "event ID", fwkTYPE_INT32, 1}, {"@eventData", "event data", fwkTYPE_UINT64, 1}};
     fwkArchiveChannelImpl* channels[2] = {nullptr, nullptr};
     _eventDim->createChannels(builtIn, 2, channels);
     _eventCodeChannel = channels[0];

@@ -144,7 +144,8 @@ _fwkCODE fwkArchiveTimeDimImpl::build(const char* name, double rate, unsigned lo
         FWK_LOG("Unable to set structural feature value rate");
         return code;
     }
-    const ChannelSpec builtIn[2] = {{"@time", "ms", fwkTYPE_UINT32, 1}, {"@dist", "mm", fwkTYPE_UINT32, 1}};
+    const ChannelDefinition builtIn[2] = {{"@time", "ms", fwkTYPE_UINT32, 1},
+                                          {"@dist", "mm", fwkTYPE_UINT32, 1}};
     fwkArchiveChannelImpl* channels[2] = {nullptr, nullptr};
     createChannels(builtIn, 2, channels);
     _timeChannel = channels[0];
@@ -679,17 +680,17 @@ void fwkArchiveTimeDimImpl::attributeWritten(const fwkArchiveAttributeImpl* attr
 fwkArchiveChannelImpl* fwkArchiveTimeDimImpl::createChannel(const char* name, const char* unit, fwkTYPE type,
                                                             unsigned long depth)
 {
-    const ChannelSpec spec = {name, unit, type, depth};
+    const ChannelDefinition definition = {name, unit, type, depth};
     fwkArchiveChannelImpl* channel = nullptr;
-    createChannels(&spec, 1, &channel);
+    createChannels(&definition, 1, &channel);
     return channel;
 }
 
-_fwkCODE fwkArchiveTimeDimImpl::createChannels(const ChannelSpec* specs, unsigned long count,
+_fwkCODE fwkArchiveTimeDimImpl::createChannels(const ChannelDefinition* definitions, unsigned long count,
                                                fwkArchiveChannelImpl** out)
 {
-    if ((specs == nullptr || out == nullptr) && count > 0) {
-        FWK_LOG("Parameter <specs> or <out> is null");
+    if ((definitions == nullptr || out == nullptr) && count > 0) {
+        FWK_LOG("Parameter <definitions> or <out> is null");
         return fwkE_NULL_PARAM;
     }
     for (unsigned long i = 0; i < count; ++i) {
@@ -700,29 +701,31 @@ _fwkCODE fwkArchiveTimeDimImpl::createChannels(const ChannelSpec* specs, unsigne
     _fwkCODE code = varids.length() >= count ? fwkOK : fwkE_INNER;
     unsigned long defined = 0;
     for (; defined < count && code == fwkOK; ++defined) {
-        const ChannelSpec& spec = specs[defined];
+        const ChannelDefinition& definition = definitions[defined];
         // A name given twice in one call is refused like an existing one.
-        const auto find = [this, specs, defined, &session](const char* n) -> const void* {
+        const auto find = [this, definitions, defined, &session](const char* n) -> const void* {
             for (unsigned long k = 0; k < defined; ++k) {
-                if (std::strcmp(specs[k].name, n) == 0) {
-                    return specs + k;
+                if (std::strcmp(definitions[k].name, n) == 0) {
+                    return definitions + k;
                 }
             }
             if (session.isDeferred(this, n)) {
-                return specs;
+                return definitions;
             }
             return getChannel(n);
         };
-        if (!fwkCanCreateChild(this, spec.name, "Error on building time dimension: parameter <name> is null",
-                               "Channel", find)) {
+        if (!fwkCanCreateChild(this, definition.name,
+                               "Error on building time dimension: parameter <name> is null", "Channel",
+                               find)) {
             code = fwkE_INNER;
             break;
         }
         fwkArchiveChannelImpl* channel = new fwkArchiveChannelImpl(this);
         int* varid = static_cast<int*>(varids.get(defined, 0));
-        code = channel->define(spec.name, spec.unit, spec.type, spec.depth, &session, varid);
+        code = channel->define(definition.name, definition.unit, definition.type, definition.depth, &session,
+                               varid);
         if (code != fwkOK) {
-            FWK_LOG("Unable to build channel %s [error code: %i]", spec.name, code);
+            FWK_LOG("Unable to build channel %s [error code: %i]", definition.name, code);
             delete channel;
             break;
         }
@@ -738,12 +741,12 @@ _fwkCODE fwkArchiveTimeDimImpl::createChannels(const ChannelSpec* specs, unsigne
             continue;
         }
         const int varid = varids.getAs<int>(i, 0);
-        const _fwkCODE built = written != fwkOK ? written
-                               : deferred
-                                   ? session.deferDescription(channel, specs[i].name, specs[i].unit, varid)
-                                   : channel->describe(specs[i].name, specs[i].unit, varid);
+        const _fwkCODE built =
+            written != fwkOK ? written
+            : deferred ? session.deferDescription(channel, definitions[i].name, definitions[i].unit, varid)
+                       : channel->describe(definitions[i].name, definitions[i].unit, varid);
         if (built != fwkOK) {
-            FWK_LOG("Unable to build channel %s [error code: %i]", specs[i].name, built);
+            FWK_LOG("Unable to build channel %s [error code: %i]", definitions[i].name, built);
             delete channel; // leaves the children first
             out[i] = nullptr;
             code = code != fwkOK ? code : built;

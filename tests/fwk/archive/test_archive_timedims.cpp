@@ -434,7 +434,7 @@ TEST_F(TimeDims, RoundTripThroughReopen)
 // existing one.
 TEST_F(Structures, ChannelAttributesKeptForTheSessionEnd)
 {
-    const fwkArchiveTimeDimImpl::ChannelSpec specs[] = {
+    const fwkArchiveTimeDimImpl::ChannelDefinition definitions[] = {
         {"a", "m", fwkTYPE_INT16, 1}, {"b", "", fwkTYPE_FLOAT64, 3}, {"c", "1/s", fwkTYPE_UINT8, 2}};
     std::string texts[2];
     for (const bool defer : {false, true}) {
@@ -456,11 +456,11 @@ TEST_F(Structures, ChannelAttributesKeptForTheSessionEnd)
                     fwkArchiveTimeDimImpl* dim = group->createTimeDim(dimName, 10.0, 8);
                     ASSERT_NE(dim, nullptr);
                     fwkArchiveChannelImpl* out[3] = {};
-                    ASSERT_EQ(dim->createChannels(specs, 3, out), 0);
+                    ASSERT_EQ(dim->createChannels(definitions, 3, out), 0);
                     made.insert(made.end(), out, out + 3);
                     StderrCapture cap;
                     fwkArchiveChannelImpl* twice = out[0];
-                    EXPECT_NE(dim->createChannels(specs, 1, &twice), 0);
+                    EXPECT_NE(dim->createChannels(definitions, 1, &twice), 0);
                     EXPECT_EQ(twice, nullptr);
                     EXPECT_TRUE(hasRecord(cap.text(), "Channel a already exists!"));
                 }
@@ -468,9 +468,9 @@ TEST_F(Structures, ChannelAttributesKeptForTheSessionEnd)
             ASSERT_EQ(session.end(), 0);
         }
         for (size_t i = 0; i < made.size(); ++i) {
-            EXPECT_STREQ(made[i]->getName(), specs[i % 3].name);
-            EXPECT_STREQ(made[i]->getUnit(), specs[i % 3].unit);
-            EXPECT_EQ(made[i]->getDepth(), specs[i % 3].depth);
+            EXPECT_STREQ(made[i]->getName(), definitions[i % 3].name);
+            EXPECT_STREQ(made[i]->getUnit(), definitions[i % 3].unit);
+            EXPECT_EQ(made[i]->getDepth(), definitions[i % 3].depth);
         }
         ASSERT_EQ(archive.close(), 0);
         texts[defer] = ArchiveContent::text(path);

@@ -241,8 +241,8 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::createBoard(char_t phase, unsigned
     // the file together, then their attributes.
     const unsigned short channels = manager->getMaxChannelCount(phase, device, board);
     std::unique_ptr<fwkString[]> names(new fwkString[channels]);
-    std::unique_ptr<fwkArchiveTimeDimImpl::ChannelSpec[]> specs(
-        new fwkArchiveTimeDimImpl::ChannelSpec[channels]);
+    std::unique_ptr<fwkArchiveTimeDimImpl::ChannelDefinition[]> definitions(
+        new fwkArchiveTimeDimImpl::ChannelDefinition[channels]);
     std::unique_ptr<unsigned short[]> ids(new unsigned short[channels]);
     std::unique_ptr<fwkArchiveChannelImpl*[]> made(new fwkArchiveChannelImpl*[channels]);
     const unsigned short groups = manager->getMaxGroupCount(phase, device, board);
@@ -277,15 +277,15 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::createBoard(char_t phase, unsigned
                 FWK_LOG("Unable to create channel %s", name != nullptr ? name : "");
                 return fwkE_INNER;
             }
-            specs[n] = {names[n].get(0), "", manager->getChannelType(phase, device, board, c),
-                        static_cast<unsigned long>(manager->getChannelDepth(phase, device, board, c))};
+            definitions[n] = {names[n].get(0), "", manager->getChannelType(phase, device, board, c),
+                              static_cast<unsigned long>(manager->getChannelDepth(phase, device, board, c))};
             ids[n++] = c;
         }
-        _fwkCODE code = dim->createChannels(specs.get(), n, made.get());
+        _fwkCODE code = dim->createChannels(definitions.get(), n, made.get());
         for (unsigned long k = 0; k < n && code == fwkOK; ++k) {
             code = manager->setArcChRef(phase, device, board, ids[k], made[k]);
             if (code != fwkOK) {
-                FWK_LOG("Unable to set archive reference for channel %s", specs[k].name);
+                FWK_LOG("Unable to set archive reference for channel %s", definitions[k].name);
             }
         }
         if (code != fwkOK) {
