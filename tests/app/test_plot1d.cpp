@@ -40,6 +40,7 @@
 
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
+#include <qwt_painter.h>
 #include <qwt_plot_canvas.h>
 
 #include <cmath>
@@ -440,6 +441,33 @@ void TestPlot1D::denseCurvesDrawnThroughColumnExtremes()
         QVERIFY(extremes.size() <= 4 * (rect.width() + 3));
         QCOMPARE(extremes.first(), curve->sample(0));
         QCOMPARE(extremes.last(), curve->sample(size_t(n - 1)));
+        // With the plot's own pen the steps are filled, not stroked: the very
+        // pixels of the column extremes' polyline stroked whole by Qt.
+        {
+            QCOMPARE(curve->style(), QwtPlotCurve::Steps);
+            QCOMPARE(curve->pen().widthF(), 1.5);
+            QwtPlotCurve whole;
+            whole.setSamples(extremes);
+            whole.setStyle(curve->style());
+            whole.setPen(curve->pen());
+            whole.setOrientation(curve->orientation());
+            whole.setPaintAttribute(QwtPlotCurve::ClipPolygons, false);
+            auto paint = [&](const QwtPlotItem& item) {
+                QImage image(rect.right() + 2, rect.bottom() + 2, QImage::Format_RGB32);
+                image.fill(Qt::black);
+                QPainter painter(&image);
+                painter.setClipRect(rect);
+                item.draw(&painter, xMap, yMap, QRectF(rect));
+                return image;
+            };
+            const QImage filled = paint(*curve);
+            const bool splitting = QwtPainter::polylineSplitting();
+            QwtPainter::setPolylineSplitting(false);
+            const QImage stroked = paint(whole);
+            QwtPainter::setPolylineSplitting(splitting);
+            QVERIFY(filled != QImage(filled.size(), filled.format()));
+            QCOMPARE(filled, stroked);
+        }
         // Pen width, and the share (percent) of pixels that may differ: a wide
         // pen also joins the segments of its pieces elsewhere.
         const QList<QPair<int, int>> pens = {{1, 1}, {3, 10}};

@@ -3,6 +3,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "View/Gadget/LayoutHost.h"
 #include "View/PlotWidget/QwtPlotExt.h"
+#include "View/PlotWidget/StepFill.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/PlotWidget/Zoomer.h"
 
@@ -281,7 +282,34 @@ void QwtPlotCurveExt::drawRun(QPainter* painter, const QwtScaleMap& xMap, const 
         m_reduced = columnExtremes(*data(), from, to, xMap);
         m_reductionKey = key;
     }
-    drawSegment(painter, xMap, yMap, canvasRect, m_reduced);
+    if (!fillSteps(painter, xMap, yMap, m_reduced))
+        drawSegment(painter, xMap, yMap, canvasRect, m_reduced);
+}
+
+bool QwtPlotCurveExt::fillSteps(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                                const QVector<QPointF>& points) const
+{
+    if (style() != QwtPlotCurve::Steps || brush().style() != Qt::NoBrush ||
+        !StepFill::applies(painter, pen()))
+        return false;
+    // The vertices Qwt's steps go through: rounded points, each reached
+    // vertically, then horizontally (inverted, the default orientation) or
+    // the other way round. Far outside the device every vertex is as good
+    // as another.
+    const bool inverted = (orientation() == Qt::Vertical) != testCurveAttribute(QwtPlotCurve::Inverted);
+    static constexpr double kFar = 4.0e6;
+    auto pixel = [](double v) { return qRound(qBound(-kFar, v, kFar)); };
+    QVector<QPoint> vertices;
+    vertices.reserve(2 * points.size());
+    for (const QPointF& p : points) {
+        const QPoint v(pixel(xMap.transform(p.x())), pixel(yMap.transform(p.y())));
+        if (!vertices.isEmpty()) {
+            const QPoint& previous = vertices.last();
+            vertices.append(inverted ? QPoint(previous.x(), v.y()) : QPoint(v.x(), previous.y()));
+        }
+        vertices.append(v);
+    }
+    return StepFill::draw(painter, pen().color(), vertices);
 }
 
 void QwtPlotCurveExt::drawValid(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,

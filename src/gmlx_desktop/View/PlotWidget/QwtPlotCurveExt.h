@@ -102,6 +102,10 @@ private:
     // fewer points than columns).
     void drawRun(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                  const QRectF& canvasRect, int from, int to) const;
+    // Draws the steps through points as StepFill does, when it draws them as
+    // Qt would; false otherwise.
+    bool fillSteps(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                   const QVector<QPointF>& points) const;
     void drawFixedRange(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                         const QRectF& canvasRect) const;
 
