@@ -8,6 +8,7 @@
 #include "View/KWTR_SignalSelectionDialog.h"
 #include "View/PlotWidget/CurveData.h"
 #include "View/PlotWidget/FixedPicker.h"
+#include "View/PlotWidget/PlotCanvas.h"
 #include "View/PlotWidget/PlotPropertyEditor.h"
 #include "View/PlotWidget/ScaleDraws.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
@@ -59,6 +60,7 @@ public:
 QwtPlotExt::QwtPlotExt(const QString& name, QWidget* parent, bool flag)
     : QwtPlot(parent), m_layoutManager(parent)
 {
+    setCanvas(new PlotCanvas(this));
     setStyleSheet(QStringLiteral("QwtPlot{ background-color:black;}"));
     setCanvasBackground(QBrush(QColor(QStringLiteral("#000"))));
     setWindowTitle(name);
