@@ -10,6 +10,7 @@
 #include "View/Laps/LapViewer.h"
 #include "View/Laps/TimeTable.h"
 #include "View/Laps/TimeTableHeader.h"
+#include "View/LayoutManager.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -121,6 +122,7 @@ private:
 
     WorkspaceFolder m_folder;
     QMainWindow* m_window = nullptr;
+    LayoutManager* m_manager = nullptr;
     TimeTable* m_table = nullptr;
     TimeTableHeader* m_header = nullptr;
     QStringList m_archives;
@@ -134,10 +136,14 @@ void TestTimeTable::initTestCase()
 void TestTimeTable::init()
 {
     QVERIFY(m_folder.create());
-    // As the main window makes it: before the workspace, in a dock with its
-    // title bar.
+    // As the main window makes it: after the layout manager, which it reads
+    // the reference-lap loaded flag from, before the workspace, in a dock
+    // with its title bar.
     m_window = new QMainWindow;
+    m_manager = new LayoutManager(m_folder.model(), m_window);
+    m_window->setCentralWidget(m_manager);
     m_table = new TimeTable(m_folder.model(), m_window);
+    m_manager->setTimeTable(m_table);
     auto* dock = new QDockWidget(QStringLiteral("Track Viewer"), m_window);
     m_header = new TimeTableHeader(dock);
     dock->setTitleBarWidget(m_header);
@@ -163,11 +169,12 @@ void TestTimeTable::open(const QVector<SyntheticSessionOptions>& sessions)
 }
 
 // What the main window does when a reference lap is chosen: the lap, the
-// archive into slot 1, then the loaded flag.
+// manager's loaded flag, then the archive into slot 1, during whose open the
+// table rebuilds. The program's own order is walked by test_app_flows.
 void TestTimeTable::loadReference(int lapIndex, qint64 lapTimeMs, qint64 lapStartMs)
 {
     m_table->SetRefLapNumber(lapIndex, lapTimeMs, lapStartMs);
-    m_table->slotRefLapLoaded(true);
+    m_manager->m_refLapLoaded = true;
     QCOMPARE(m_folder.model()->openArchive(m_archives.at(1), m_folder.derivedFolder(), 1, true), 0);
 }
 
@@ -290,7 +297,6 @@ void TestTimeTable::twoSectorExample()
         QCOMPARE(m_table->getDiffTime(0, 1), -1.5f);
         QCOMPARE(m_table->getDiffTime(1, 1), 1.0f);
     }
-    saveArtifact(m_window, QStringLiteral("time_table_deltas.png"));
 
     // Head rows do not select a lap; lap 2 is now row 3.
     emit m_table->cellDoubleClicked(0, 1);
@@ -436,14 +442,14 @@ void TestTimeTable::oneRebuildPerStatusChange()
     // Slot 1 prepared as well binds the same latitude node: still one.
     QCOMPARE(m_folder.model()->openArchive(m_archives.first(), m_folder.derivedFolder(), 0, true), 0);
     m_table->SetRefLapNumber(0, 89000, 1100);
-    m_table->slotRefLapLoaded(true);
+    m_manager->m_refLapLoaded = true;
     for (int cycle = 0; cycle < 2; ++cycle) {
         QCOMPARE(m_folder.model()->openArchive(m_archives.at(1), m_folder.derivedFolder(), 1, true), 0);
         QVERIFY(m_folder.model()->closeArchive(1, true));
     }
     QCOMPARE(g_rebuilds, 15);
     qInstallMessageHandler(g_previousHandler);
-    m_table->slotRefLapLoaded(false);
+    m_manager->m_refLapLoaded = false;
 
     // The tree goes with the workspace: the table keeps no channel of it.
     QVERIFY(m_folder.model()->closeWorkspace());

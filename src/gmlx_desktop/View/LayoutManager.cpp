@@ -19,6 +19,7 @@
 #include "View/GraphicAreaPreview.h"
 #include "View/KWTR_MessageManager.h"
 #include "View/KWTR_SignalSelectionDialog.h"
+#include "View/Laps/TimeTable.h"
 #include "View/LayoutNames.h"
 #include "View/LayoutTabWidget.h"
 #include "View/MessageSignalCurves.h"
@@ -1660,6 +1661,13 @@ void LayoutManager::setCarId(CarId_t id, bool notify)
     m_carId = id;
     if (notify)
         emit carIdUpdated(int(id));
+}
+
+void LayoutManager::setTimeTable(TimeTable* table)
+{
+    m_timeTable = table;
+    if (table != nullptr)
+        table->setLayoutManager(this);
 }
 
 void LayoutManager::refreshMaps()

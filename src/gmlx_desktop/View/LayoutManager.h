@@ -151,7 +151,8 @@ public:
     // The lap and sector time table the coloured tracks take their sector
     // times from; null until the main window hands it over.
     TimeTable* getTimeTable() const { return m_timeTable; }
-    void setTimeTable(TimeTable* table) { m_timeTable = table; }
+    // Hands the table over; it reads the reference-lap loaded flag here.
+    void setTimeTable(TimeTable* table);
 
     bool m_refLapLoaded = false;
     QWidget* m_refLapPanel = nullptr;

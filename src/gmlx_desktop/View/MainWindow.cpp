@@ -287,7 +287,6 @@ void MainWindow::createWidgets()
     connect(m_layoutManager, &LayoutManager::lapChanged, lapData, &MetadataViewer::setCurrLap);
     // The session panel starts from the playback bar's lap.
     lapData->setLapNumberSource([manager = m_layoutManager]() { return manager->getLap(); });
-    connect(this, &MainWindow::reflapLoaded, m_timeTable, &TimeTable::slotRefLapLoaded);
 
     m_helpView = new HelpView(this);
 }
@@ -1019,8 +1018,13 @@ bool MainWindow::loadArchive(const QString& path, int slot)
         if (slot == 0 && !m_startingUp)
             checkWorkspace(path);
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The time table rebuilds during the open and reads the flag then.
+        if (slot == 1)
+            m_layoutManager->m_refLapLoaded = true;
         const int opened = m_model->openArchive(path, CURRENT_DERIVED_DIR, slot, true);
         QApplication::restoreOverrideCursor();
+        if (slot == 1 && opened != 0)
+            m_layoutManager->m_refLapLoaded = false;
         if (opened == 0) {
             if (slot == 1)
                 emit reflapLoaded(true);

@@ -5,6 +5,7 @@
 #include "Model/WorkspaceDataModel.h"
 #include "View/Laps/LapRows.h"
 #include "View/Laps/TimeTableHeader.h"
+#include "View/LayoutManager.h"
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 
@@ -401,9 +402,14 @@ void TimeTable::SetRefLapNumber(int lapNumber, qint64 lapTimeMs, qint64 lapStart
     m_referenceSet = true;
 }
 
-void TimeTable::slotRefLapLoaded(bool loaded)
+void TimeTable::setLayoutManager(const LayoutManager* manager)
 {
-    m_refLapLoaded = loaded;
+    m_layoutManager = manager;
+}
+
+bool TimeTable::referenceLoaded() const
+{
+    return m_layoutManager != nullptr && m_layoutManager->isRefLapLoaded();
 }
 
 void TimeTable::setCustomHeader(TimeTableHeader* header)

@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QVector>
 
+class LayoutManager;
 class TimeTableHeader;
 class WorkspaceChannel;
 class WorkspaceDataModel;
@@ -75,8 +76,9 @@ public slots:
     void timesModeClickedSlot();
     void deltaModeClickedSlot();
     void SetRefLapNumber(int lapNumber, qint64 lapTimeMs, qint64 lapStartMs);
-    // Whether a reference lap is loaded in slot 1.
-    void slotRefLapLoaded(bool loaded);
+    // The layout manager whose reference-lap loaded flag tells whether a
+    // reference lap is loaded in slot 1; none: no reference.
+    void setLayoutManager(const LayoutManager* manager);
     void setCustomHeader(TimeTableHeader* header);
     void cellDoubleClicked_slot(int row, int column);
     void lapChangedSlot(QString eventNameBegin, QString eventDataBegin, QString eventNameEnd,
@@ -133,11 +135,11 @@ private:
     int sectorCount(bool openTrack) const;
     // Own time of sector s of a slot's lap entry; false when not computed.
     bool ownSectorTime(int slot, int lap, int sector, quint64* ms) const;
-    bool referenceLoaded() const { return m_refLapLoaded; }
+    bool referenceLoaded() const;
     // A reference lap is loaded and its index lies within the store.
     bool referenceValid() const
     {
-        return m_refLapLoaded && m_refLapIndex >= 0 && m_refLapIndex < kStoredLaps;
+        return referenceLoaded() && m_refLapIndex >= 0 && m_refLapIndex < kStoredLaps;
     }
     // Own time of the reference lap's sector; false when there is none.
     bool referenceSectorTime(int sector, quint64* ms) const;
@@ -159,7 +161,7 @@ private:
     bool m_slot0Open = false;
     bool m_timesMode = true;
     bool m_referenceSet = false;
-    bool m_refLapLoaded = false;
+    QPointer<const LayoutManager> m_layoutManager;
     int m_refLapIndex = -1;
     qint64 m_refLapTime = -1;
     qint64 m_refLapStart = -1;
