@@ -244,7 +244,6 @@ void MainWindow::createWidgets()
         Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea;
     m_lapData = new MetadataViewer(m_model, false, this);
     auto* referenceLapData = new MetadataViewer(m_model, true, this);
-    connect(this, &MainWindow::sigRefLapChanged, referenceLapData, &MetadataViewer::SetRefLapNumber);
     m_referenceLapData = referenceLapData;
     createDockWindow(m_lapData, tr("Lap Data"), areas, Qt::BottomDockWidgetArea);
     createDockWindow(m_referenceLapData, tr("Reference Lap Data"), areas, Qt::BottomDockWidgetArea);
@@ -711,6 +710,14 @@ void MainWindow::loadDefaultSettings()
     m_layoutManager->UpdateTimeOnVideoWidgets();
 }
 
+void MainWindow::showReferenceLap(int lap, int lapTimeMs, int lapStartMs)
+{
+    // The panel names the lap; the table and the gadgets take its index.
+    static_cast<MetadataViewer*>(m_referenceLapData)->SetRefLapNumber(lap, lapTimeMs, lapStartMs);
+    m_timeTable->SetRefLapNumber(lap - 1, lapTimeMs, lapStartMs);
+    emit sigRefLapChanged(lap - 1, lapTimeMs, lapStartMs);
+}
+
 void MainWindow::restoreReference()
 {
     if (m_referenceSession == QLatin1String(AppConstants::INVALID_SESSION))
@@ -723,9 +730,7 @@ void MainWindow::restoreReference()
         qDebug() << "MainWindow::restoreReference - stored reference lap is not a lap";
         return;
     }
-    if (m_timeTable)
-        m_timeTable->SetRefLapNumber(lap - 1, end - begin, begin);
-    emit sigRefLapChanged(lap - 1, end - begin, begin);
+    showReferenceLap(lap, end - begin, begin);
     // The reference belongs in slot 1 beside the session in slot 0, never in
     // slot 0 when the session failed to open.
     if (!m_model->isArchiveOpen(0))
@@ -1132,9 +1137,7 @@ void MainWindow::selectReferenceLap()
     const uint32_t begin = selector.getTimeBegin();
     const uint32_t end = selector.getTimeEnd();
     const int lap = selector.getSelectedLap();
-    // The reference-lap-data panel follows the signal.
-    m_timeTable->SetRefLapNumber(lap - 1, qint64(end) - qint64(begin), begin);
-    emit sigRefLapChanged(lap - 1, int(end - begin), int(begin));
+    showReferenceLap(lap, int(end - begin), int(begin));
 
     bool free = true;
     if (m_model->isArchiveOpen(1)) {

@@ -131,6 +131,9 @@ private:
     // The stored session, read at start-up.
     QString m_session;
     void restoreReference();
+    // Hands a chosen or restored reference lap (1-based) to the panel, the
+    // time table and the gadgets.
+    void showReferenceLap(int lap, int lapTimeMs, int lapStartMs);
     int m_sessionLap = 0;
     QString m_referenceSession;
     int m_referenceLapNumber = 0;
