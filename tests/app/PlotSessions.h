@@ -51,7 +51,8 @@ struct RegisteredPlotGadgets {
 
 // The base of a plot gadget test: each test function runs on a new folder
 // whose session is open in both slots, with a stand-in layout manager to
-// parent the plots and the plots' data model set.
+// parent the plots. The plots' data model is set as the main window sets it:
+// once the model exists, before anything opens, and cleared when it goes.
 class PlotSessionTest : public QObject {
 protected:
     // For init(): false (with the failed step reported) when a step fails.
@@ -62,18 +63,16 @@ protected:
             return false;
         }
         m_model = m_folder.model();
+        setPlotDataModel(m_model);
         m_host.reset(new GadgetTestHost);
         m_session.reset(new SyntheticSession(options));
-        if (!openSessionInBothSlots(m_folder, options))
-            return false;
-        QwtPlotExt::dataModel = m_model;
-        return true;
+        return openSessionInBothSlots(m_folder, options);
     }
 
     // For cleanup(): the host with its plots, then the folder.
     void closePlotSession()
     {
-        QwtPlotExt::dataModel = nullptr;
+        setPlotDataModel(nullptr);
         m_host.reset();
         AppTestSupport::flushDeferred();
         m_folder.destroy();

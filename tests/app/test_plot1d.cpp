@@ -221,7 +221,6 @@ void TestPlot1D::managerMakesAndWiresThePlot()
     AbstractGadget* gadget = manager.newGadget(QStringLiteral("Plot1D"), QStringLiteral("P"), true);
     auto* plot = dynamic_cast<Plot1D*>(gadget);
     QVERIFY(plot != nullptr);
-    QVERIFY(QwtPlotExt::dataModel == m_model);
     // Restart times and the zoom state reach the playback bar: each
     // connection exists (disconnecting it succeeds).
     QObject* bar = manager.getPlaybackControl();

@@ -91,6 +91,15 @@ QObject* asObject(AbstractGadget* gadget)
     return dynamic_cast<QObject*>(gadget);
 }
 
+// The plots whose curves follow the vehicle: time plots, then XY plots.
+constexpr const char* kCurvePlotKinds[] = {"Plot1D", "ScatterPlot"};
+
+// Removes one curve of a plot by its identifier (a channel's path).
+void removePlottedCurve(AbstractGadget* plot, const QString& id)
+{
+    QMetaObject::invokeMethod(asObject(plot), "removeCurve", Qt::DirectConnection, Q_ARG(QString, id));
+}
+
 // Calls a slot of the first time plot made; nothing without one.
 void invokeOnFirstPlot(const LayoutManager& manager, const char* name)
 {
@@ -1661,6 +1670,65 @@ void LayoutManager::setCarId(CarId_t id, bool notify)
     m_carId = id;
     if (notify)
         emit carIdUpdated(int(id));
+}
+
+void LayoutManager::updateCarIdOnPlottedGraphs(CarId_t id, int archiveIndex)
+{
+    for (const char* kind : kCurvePlotKinds)
+        for (AbstractGadget* gadget : gadgetsOfKind(QLatin1String(kind)))
+            QMetaObject::invokeMethod(asObject(gadget), "setCurvesCarId", Qt::DirectConnection,
+                                      Q_ARG(int, int(id)), Q_ARG(int, archiveIndex));
+}
+
+void LayoutManager::removeCarSpecificCurves()
+{
+    static const QStringList kAllSpecific{
+        QStringLiteral("::TCIntervention"), QStringLiteral("::ASRIntervention"),
+        QStringLiteral("::GPS_GeometricDOP"), QStringLiteral("::GPS_PositionDOP")};
+    QStringList specific;
+    switch (m_carId) {
+    case CARID_UNKNOWN:
+    case CARID_MODEL_1:
+    case CARID_MODEL_2:
+    case CARID_MODEL_3:
+    case CARID_MODEL_5:
+        specific = kAllSpecific;
+        break;
+    case CARID_MODEL_7:
+    case CARID_MODEL_8:
+        specific = kAllSpecific.mid(0, 2);
+        break;
+    case CARID_MODEL_4:
+    case CARID_MODEL_6:
+        return;
+    default:
+        qDebug() << "LayoutManager::removeCarSpecificCurves - Wrong car id";
+        return;
+    }
+    const auto isSpecific = [&specific](const QString& id) {
+        return std::any_of(specific.begin(), specific.end(),
+                           [&id](const QString& text) { return id.contains(text); });
+    };
+    for (AbstractGadget* gadget : gadgetsOfKind(QStringLiteral("Plot1D")))
+        for (const QString& id : gadget->getPlottedCurveID())
+            if (isSpecific(id))
+                removePlottedCurve(gadget, id);
+    for (AbstractGadget* gadget : gadgetsOfKind(QStringLiteral("ScatterPlot"))) {
+        const QList<QString> ids = gadget->getPlottedCurveID();
+        if (std::none_of(ids.begin(), ids.end(), isSpecific))
+            continue;
+        for (const QString& id : ids)
+            removePlottedCurve(gadget, id);
+        QMetaObject::invokeMethod(asObject(gadget), "unloadXAxisChannel", Qt::DirectConnection);
+    }
+}
+
+void LayoutManager::removeAllCurves()
+{
+    for (const char* kind : kCurvePlotKinds)
+        for (AbstractGadget* gadget : gadgetsOfKind(QLatin1String(kind)))
+            for (const QString& id : gadget->getPlottedCurveID())
+                removePlottedCurve(gadget, id);
 }
 
 void LayoutManager::setTimeTable(TimeTable* table)

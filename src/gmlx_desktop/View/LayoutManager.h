@@ -109,6 +109,14 @@ public:
     uint32_t GetRefTimeInLapTimeline(double refTime) const;
     void setCarId(CarId_t id, bool notify);
     CarId_t getCarId() const { return m_carId; }
+    // Hands the vehicle identity to the curves of one archive slot in every
+    // time and XY plot.
+    void updateCarIdOnPlottedGraphs(CarId_t id, int archiveIndex);
+    // Removes the curves of channels the current vehicle lacks; an XY plot
+    // with such a curve loses all its curves and its x axis.
+    void removeCarSpecificCurves();
+    // Removes every curve of every time and XY plot.
+    void removeAllCurves();
     bool getIsYaxisAutofitEnabled() const { return m_yAutofit; }
     uint32_t GetVisualRangeTimeBegin(int archiveIndex) const;
     uint32_t GetVisualRangeTimeEnd(int archiveIndex) const;

@@ -10,6 +10,7 @@
 #include "View/Laps/TimeTable.h"
 #include "View/Laps/TimeTableHeader.h"
 #include "View/LayoutManager.h"
+#include "View/PlotWidget/PlotGadgets.h"
 #include "View/Sessions/MetadataViewer.h"
 #include "View/Sessions/OpenArchiveDialog.h"
 #include "View/Sessions/ReferenceLapSelector.h"
@@ -212,6 +213,7 @@ MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags fl
 
 MainWindow::~MainWindow()
 {
+    setPlotDataModel(nullptr);
     delete m_notification;
     delete m_notificationTimer;
     delete m_infoAct;
@@ -228,6 +230,7 @@ QWidget* MainWindow::getMenuBar() const
 void MainWindow::createWidgets()
 {
     m_model = new WorkspaceDataModel(this);
+    setPlotDataModel(m_model);
     connect(m_model, SIGNAL(workspaceStatusChange(bool)), this, SLOT(updateOpenArchiveActions(bool)));
     connect(m_model, SIGNAL(archiveStatusChange(bool, int)), this,
             SLOT(updateCloseArchiveActions(bool, int)));
@@ -824,6 +827,8 @@ bool MainWindow::loadWorkspace(const QString& path)
 bool MainWindow::switchWorkspace(bool kwtr, CarId_t id, const QString& wksDir)
 {
     showChangeWorkspaceNotification();
+    // The channel paths of the two workspaces differ.
+    m_layoutManager->removeAllCurves();
     const char* file = kwtr ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE;
     qDebug() << "MainWindow::checkWorkspace - loading the workspace for the carId: " << id;
     m_layoutManager->setCarId(id, false);
@@ -1042,6 +1047,8 @@ bool MainWindow::loadArchive(const QString& path, int slot)
                 m_layoutManager->setCarId(id, true);
                 m_explorer->setCarId(id);
             }
+            m_layoutManager->updateCarIdOnPlottedGraphs(id, slot);
+            m_layoutManager->removeCarSpecificCurves();
             result = true;
         } else {
             message = opened == 3 ? tr("Telemetry archive %1 not found").arg(path)

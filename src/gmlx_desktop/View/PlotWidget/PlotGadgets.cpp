@@ -18,3 +18,13 @@ void registerPlotGadgets()
         return new ScatterPlotPlugin(parent);
     });
 }
+
+void setPlotDataModel(WorkspaceDataModel* model)
+{
+    QwtPlotExt::dataModel = model;
+}
+
+void setPlotDistanceInMiles(bool miles)
+{
+    QwtPlotExt::isDistanceInMiles = miles;
+}

@@ -5,4 +5,13 @@
 // Registers the plug-in factories of the plot gadgets (one per kind).
 void registerPlotGadgets();
 
+class WorkspaceDataModel;
+
+// The workspace model every plot reads its archives' vehicle from; null when
+// it goes.
+void setPlotDataModel(WorkspaceDataModel* model);
+
+// Whether the plots' curve data take distances in miles.
+void setPlotDistanceInMiles(bool miles);
+
 #endif

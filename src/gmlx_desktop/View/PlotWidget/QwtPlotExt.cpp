@@ -1024,6 +1024,13 @@ void QwtPlotExt::removeCurve(QObject* curve)
     }
 }
 
+void QwtPlotExt::setCurvesCarId(int carId, int archiveIndex)
+{
+    for (QwtPlotCurveExt* curve : getCurveList(archiveIndex))
+        if (WorkspaceCurveData* data = curve->curveData())
+            data->setCarId(CarId_t(carId));
+}
+
 void QwtPlotExt::removeCurve(QString curveId)
 {
     const QList<QwtPlotCurveExt*>& list = curveList[m_activeIndex];

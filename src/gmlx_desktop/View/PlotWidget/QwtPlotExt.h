@@ -71,6 +71,8 @@ public:
     QList<QwtPlotCurveExt*> getCurveList() const { return curveList[m_activeIndex]; }
     QList<QwtPlotCurveExt*> getCurveList(int archiveIndex) const;
     PlotChannelList ExtractChListFromPlot(int archiveIndex) const;
+    // Hands a vehicle identity to the curve data of one slot's curves.
+    Q_INVOKABLE void setCurvesCarId(int carId, int archiveIndex);
     Zoomer* zoomer() const { return m_zoomer; }
     QwtLegend* legend() const { return m_legend; }
     FixedPicker* picker() const { return m_picker; }

@@ -13,7 +13,7 @@ public:
     ~ScatterPlot() override;
 
     // Leaves the plot without x axis; the next channel added becomes it.
-    void unloadXAxisChannel();
+    Q_INVOKABLE void unloadXAxisChannel();
 
 signals:
     void signalDeletion(ScatterPlot* plot);
