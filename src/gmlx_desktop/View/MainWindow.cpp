@@ -487,7 +487,7 @@ void MainWindow::createToolBars()
 
 void MainWindow::updateOpenArchiveActions(bool isOpen)
 {
-    m_openArchiveAct->setEnabled(isOpen);
+    m_openArchiveAct->setEnabled(isOpen && !m_model->isArchiveOpen(0));
     m_recentArchivesMenu->setEnabled(isOpen);
 }
 
@@ -497,6 +497,8 @@ void MainWindow::updateCloseArchiveActions(bool isOpen, int index)
         return;
     m_closeArchivesAct->setEnabled(isOpen);
     m_openReferenceLapAct->setEnabled(isOpen);
+    // A session is closed before another opens.
+    m_openArchiveAct->setEnabled(!isOpen && m_model->isWorkspaceOpen());
 }
 
 void MainWindow::updateRecentFileActions()
@@ -677,6 +679,7 @@ void MainWindow::loadDefaultSettings()
     const AppSettings settings;
     const AppSettings::Folders used = settings.useFolders();
     setLanguage(settings.language());
+    setDistanceInMiles(settings.units().distance == AppSettings::miles());
 
     const QString workspace = used.wksDir + QLatin1Char('/') + QLatin1String(AppConstants::WORKSPACE_FILE);
     if (!QFile::exists(workspace))
@@ -776,6 +779,11 @@ void MainWindow::setLanguage(const QString& language)
     retranslateUi();
 }
 
+void MainWindow::setDistanceInMiles(bool isDistanceInMiles)
+{
+    setPlotDistanceInMiles(isDistanceInMiles);
+}
+
 void MainWindow::changeSettings()
 {
     const AppSettings settings;
@@ -790,8 +798,10 @@ void MainWindow::changeSettings()
         if (dialog.getLanguage() != m_language)
             setLanguage(dialog.getLanguage());
         if (dialog.getDistanceUnit() != distance || dialog.getTemperatureUnit() != temperature ||
-            dialog.getPressionUnit() != pressure)
+            dialog.getPressionUnit() != pressure) {
+            setDistanceInMiles(dialog.getDistanceUnit() == AppSettings::miles());
             m_model->updateMeasureUnit(nullptr);
+        }
     }
     emit settingsUpdated();
 }
@@ -1085,6 +1095,8 @@ void MainWindow::closeArchives()
 
 void MainWindow::closeArchive(int index)
 {
+    if (m_layoutManager->getIsYaxisAutofitEnabled())
+        m_layoutManager->onFitYaxisPressed();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString name = m_model->getArchiveName(index);
     const bool closed = m_model->closeArchive(index, true);

@@ -96,6 +96,7 @@ private slots:
     void openTelemetry();
     void openRecentArchive();
     void selectReferenceLap();
+    void setDistanceInMiles(bool isDistanceInMiles);
 
 private:
     void createWidgets();

@@ -88,6 +88,7 @@ public:
     void setCarId(CarId_t id) { m_carId = id; }
     CarId_t getCarId() const { return m_carId; }
     void setDistanceInMiles(bool miles) { m_distanceInMiles = miles; }
+    bool isDistanceInMiles() const { return m_distanceInMiles; }
 
     // The channel scaling rule (x 0.01 for the DOP and fuel-pressure channels).
     double scaleXSample(double value) const { return value * m_xConversion.scale; }
