@@ -406,6 +406,9 @@ void TestTimeTable::sectorEndsBeforeTheLapAreNotComputed()
     // recording ends, so every sector end found lies before its begin.
     SyntheticSessionOptions session = sectorSession(3.0, 0.0, 4);
     session.lapTriggersMs = {500000, 1000, 91000, 600000};
+    // The layout manager's playback bar says so as the session opens.
+    for (int times = 0; times < 2; ++times)
+        AppTestSupport::expectMessage(QtWarningMsg, "Laps are not ordered");
     open({session});
     QCOMPARE(m_table->rowCount(), 4);
     QCOMPARE(m_table->sectorTimes(0, 2),
