@@ -1,6 +1,7 @@
 #include "ProgramWindow.h"
 
 #include "AppConstants.h"
+#include "Model/WorkspaceDataModel.h"
 #include "SyntheticSession.h"
 #include "sample/SampleData.h"
 
@@ -48,6 +49,22 @@ QString writeVehicleSession(const QString& fileName, const char* carModel,
     options.namedChannels = channels;
     const QString path = circuitFolder() + QLatin1Char('/') + fileName;
     return SyntheticSession(options).write(QFile::encodeName(path).constData()) == 0 ? path : QString();
+}
+
+bool useWorkspaceOf(const QString& session)
+{
+    const QString folder = AppConstants::WORKSPACE_DIR_DEFAULT();
+    QString error;
+    auto* model = new WorkspaceDataModel;
+    const bool written =
+        QDir().mkpath(folder) &&
+        SampleData::writeWorkspace(
+            model, folder + QLatin1Char('/') + QLatin1String(AppConstants::WORKSPACE_FILE), session, &error);
+    delete model;
+    AppTestSupport::flushDeferred();
+    if (!written)
+        qWarning().noquote() << error;
+    return written;
 }
 
 std::unique_ptr<MainWindow> start()

@@ -38,6 +38,10 @@ QString sampleSession(const char* fileName);
 QString writeVehicleSession(const QString& fileName, const char* carModel,
                             const std::vector<std::string>& channels = {});
 
+// Makes the user's workspace (the one the program opens at start-up) the
+// workspace of `session`, as if built from it. False when it fails.
+bool useWorkspaceOf(const QString& session);
+
 // The main window as main() makes it, shown and exposed.
 std::unique_ptr<MainWindow> start();
 

@@ -23,31 +23,6 @@ bool writeSession(const SyntheticSessionOptions& options, const QString& path, Q
     return true;
 }
 
-bool writeWorkspace(WorkspaceDataModel* model, const QString& path, const QString& archive, QString* error)
-{
-    QFile::remove(path);
-    if (!model->buildWorkspace(path, archive)) {
-        *error = QStringLiteral("Unable to build %1 from %2").arg(path, archive);
-        return false;
-    }
-    // A factory workspace opens on one empty layout, as the program makes on
-    // its own, rather than on none.
-    LayoutArrangement arrangement;
-    arrangement.managerProperties = {{QStringLiteral("autoSave"), QStringLiteral("false")},
-                                     {QStringLiteral("currentLayout"), QStringLiteral("0")},
-                                     {QStringLiteral("hideCaption"), QStringLiteral("false")},
-                                     {QStringLiteral("synchroLayouts"), QStringLiteral("true")}};
-    arrangement.layouts.append(SavedLayout{QStringLiteral("Workspace"), {}});
-    QStringList errors;
-    const bool saved = model->openWorkspace(path) == 0 && LayoutStore::write(model, arrangement, &errors);
-    if (!model->closeWorkspace() || !saved) {
-        *error =
-            QStringLiteral("Unable to save the layout of %1: %2").arg(path, errors.join(QLatin1String("; ")));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool writeTrack(const SyntheticSession& session, const QString& name, const QString& path, QString* error)
@@ -93,6 +68,31 @@ SyntheticSessionOptions sessionOptions(bool kwtr)
         options.markerFractions.push_back(static_cast<double>(k) / kSectors);
     }
     return options;
+}
+
+bool writeWorkspace(WorkspaceDataModel* model, const QString& path, const QString& archive, QString* error)
+{
+    QFile::remove(path);
+    if (!model->buildWorkspace(path, archive)) {
+        *error = QStringLiteral("Unable to build %1 from %2").arg(path, archive);
+        return false;
+    }
+    // A factory workspace opens on one empty layout, as the program makes on
+    // its own, rather than on none.
+    LayoutArrangement arrangement;
+    arrangement.managerProperties = {{QStringLiteral("autoSave"), QStringLiteral("false")},
+                                     {QStringLiteral("currentLayout"), QStringLiteral("0")},
+                                     {QStringLiteral("hideCaption"), QStringLiteral("false")},
+                                     {QStringLiteral("synchroLayouts"), QStringLiteral("true")}};
+    arrangement.layouts.append(SavedLayout{QStringLiteral("Workspace"), {}});
+    QStringList errors;
+    const bool saved = model->openWorkspace(path) == 0 && LayoutStore::write(model, arrangement, &errors);
+    if (!model->closeWorkspace() || !saved) {
+        *error =
+            QStringLiteral("Unable to save the layout of %1: %2").arg(path, errors.join(QLatin1String("; ")));
+        return false;
+    }
+    return true;
 }
 
 QString circuitFolder(const QString& outDir)

@@ -16,6 +16,8 @@
 
 #include <QString>
 
+class WorkspaceDataModel;
+
 namespace SampleData {
 
 constexpr const char* kCircuit = "Valmora";
@@ -38,6 +40,11 @@ SyntheticSessionOptions sessionOptions(bool kwtr);
 // marker at the lap line and a sector marker on a point placed exactly at
 // each of its marker fractions. False with `error` set when it fails.
 bool writeTrack(const SyntheticSession& session, const QString& name, const QString& path, QString* error);
+
+// Writes at `path` (replacing it) the workspace of the session `archive`,
+// opening on one empty layout as the factory workspaces do. False with
+// `error` set when it fails.
+bool writeWorkspace(WorkspaceDataModel* model, const QString& path, const QString& archive, QString* error);
 
 // The circuit folder "sample/Valmora" under `outDir`.
 QString circuitFolder(const QString& outDir);

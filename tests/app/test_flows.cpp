@@ -1,0 +1,421 @@
+// The main window's flows as a user walks them, on the window main() builds:
+// a session opened through the archive picker, a reference lap chosen in its
+// dialog or restored at start-up (time table rows, "Deltas", the lap
+// panels), plots made from the "&Widgets" menu over sessions of different
+// vehicles, the archive closed, and the distance unit switched in the
+// settings.
+#include "ModalDriver.h"
+#include "ProgramWindow.h"
+
+#include "Model/AppSettings.h"
+#include "Model/SessionInfo.h"
+#include "Model/WorkspaceChannel.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/WorkspaceFilterModel.h"
+#include "View/Gadget/AbstractGadget.h"
+#include "View/Laps/TimeTable.h"
+#include "View/LayoutManager.h"
+#include "View/PlotWidget/Plot1D.h"
+#include "View/PlotWidget/ScatterPlot.h"
+#include "View/PlotWidget/WorkspaceCurveData.h"
+#include "View/Sessions/OpenArchiveDialog.h"
+#include "View/Sessions/ReferenceLapSelector.h"
+#include "View/WorkspaceTreeView.h"
+#include "sample/SampleData.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kSession = QString::fromLatin1(SampleData::kSessionFile);
+const QString kSpeed = QString::fromLatin1(synthetic::wks::kSpeedPath);
+const QString kTractionControl =
+    QString::fromLatin1(synthetic::wks::kFastDim) + QStringLiteral("::TCIntervention");
+
+QAction* findAction(const QList<QAction*>& actions, const QString& text)
+{
+    for (QAction* action : actions)
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QMenu* menu(const MainWindow& window, const QString& title)
+{
+    QAction* entry = findAction(window.menuBar()->actions(), title);
+    return entry != nullptr ? entry->menu() : nullptr;
+}
+
+QAction* dataAction(const MainWindow& window, const QString& text)
+{
+    return findAction(menu(window, QStringLiteral("&Data"))->actions(), text);
+}
+
+QDockWidget* dock(const MainWindow& window, const QString& name)
+{
+    return window.findChild<QDockWidget*>(name);
+}
+
+QString panelLap(const MainWindow& window, const QString& dockName)
+{
+    return dock(window, dockName)->findChild<QLabel*>(QStringLiteral("p_lbl_LapNum"))->text();
+}
+
+TimeTable* timeTable(const MainWindow& window)
+{
+    return window.findChild<TimeTable*>();
+}
+
+QPushButton* tableHeaderButton(const MainWindow& window, const QString& text)
+{
+    for (QPushButton* button : dock(window, QStringLiteral("Track Viewer"))->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+bool deltasOffered(const MainWindow& window)
+{
+    QPushButton* deltas = tableHeaderButton(window, QStringLiteral("Deltas"));
+    return deltas != nullptr && deltas->isVisibleTo(&window) && deltas->isEnabled();
+}
+
+QStringList rowLabels(const QTableWidget& table)
+{
+    QStringList labels;
+    for (int row = 0; row < table.rowCount(); ++row)
+        labels << table.item(row, 0)->text().trimmed();
+    return labels;
+}
+
+// The lap time the table shows for the lap labelled `lap`.
+QString tableLapTime(const QTableWidget& table, int lap)
+{
+    const QString label = QString::number(lap);
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (table.item(row, 0)->text().trimmed() == label)
+            return table.item(row, 1)->text();
+    return QString();
+}
+
+SessionInfo::Lap sampleLap(int lap)
+{
+    const SessionInfo::ArchiveContent content =
+        SessionInfo::readArchive(ProgramWindow::sampleSession(SampleData::kSessionFile));
+    return SessionInfo::summariseLaps(content.triggers, {}, SessionInfo::InvalidRule::FromFirstTrigger)
+        .laps.value(lap - 1);
+}
+
+// "&Open Telemetry..." and a double click on the session's row in the
+// picker's sample circuit.
+void openThroughThePicker(MainWindow& window, const QString& fileName)
+{
+    bool picked = false;
+    onNextModal([&picked, fileName](QWidget* modal) {
+        auto* picker = qobject_cast<OpenArchiveDialog*>(modal);
+        QVERIFY2(picker != nullptr, modal->metaObject()->className());
+        auto* circuits = picker->findChild<QListView*>();
+        const QModelIndexList circuit =
+            circuits->model()->match(circuits->model()->index(0, 0), Qt::DisplayRole,
+                                     QLatin1String(SampleData::kCircuit), 1, Qt::MatchExactly);
+        QCOMPARE(circuit.size(), 1);
+        emit circuits->clicked(circuit.first());
+        auto* table = picker->findChild<QTableWidget*>();
+        const QList<QTableWidgetItem*> rows = table->findItems(fileName, Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        emit table->cellDoubleClicked(rows.first()->row(), 2);
+        picked = true;
+    });
+    QAction* open = dataAction(window, QStringLiteral("&Open Telemetry..."));
+    QVERIFY(open != nullptr && open->isEnabled());
+    open->trigger();
+    QVERIFY(picked);
+}
+
+// "Open reference lap" and a double click on lap `lap` of the session.
+void chooseReferenceLap(MainWindow& window, const QString& fileName, int lap)
+{
+    bool found = false;
+    onNextModal([&found, fileName, lap](QWidget* modal) {
+        auto* tree = modal->findChild<QTreeWidget*>();
+        for (int i = 0; tree != nullptr && i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* archive = tree->topLevelItem(i);
+            for (int k = 0; archive->text(0) == fileName && k < archive->childCount() && !found; ++k) {
+                if (archive->child(k)->text(ReferenceLapSelector::BestLap) == QString::number(lap)) {
+                    found = true;
+                    emit tree->itemDoubleClicked(archive->child(k), 0);
+                }
+            }
+        }
+        if (!found)
+            qobject_cast<QDialog*>(modal)->reject();
+    });
+    QAction* reference = dataAction(window, QStringLiteral("Open reference lap"));
+    QVERIFY(reference != nullptr && reference->isEnabled());
+    reference->trigger();
+    QVERIFY(found);
+}
+
+// A new plot of the kind from the "&Widgets" menu.
+template <typename Plot> Plot* newPlot(const MainWindow& window, const QString& kind)
+{
+    QMenu* widgets = menu(window, QStringLiteral("&Widgets"));
+    QAction* make = nullptr;
+    for (QAction* action : widgets->actions())
+        if (action->data().toString() == kind)
+            make = action;
+    if (make == nullptr)
+        return nullptr;
+    const int before = window.layoutManager()->gadgetsOfKind(kind).size();
+    // The plot asks for its name first, one no gadget has yet.
+    onNextModal([kind, before](QWidget* modal) {
+        modal->findChild<QLineEdit*>()->setText(QStringLiteral("%1 %2").arg(kind).arg(before + 1));
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    make->trigger();
+    const QList<AbstractGadget*> plots = window.layoutManager()->gadgetsOfKind(kind);
+    return plots.size() == before + 1 ? dynamic_cast<Plot*>(plots.last()) : nullptr;
+}
+
+Plot1D* newTimePlot(const MainWindow& window)
+{
+    return newPlot<Plot1D>(window, QStringLiteral("Plot1D"));
+}
+
+WorkspaceChannel* channel(const MainWindow& window, const QString& path)
+{
+    return qobject_cast<WorkspaceChannel*>(window.dataModel()->matchPath(path, QModelIndex()));
+}
+
+// A double click on the channel in the explorer, which plots it in the first
+// time plot.
+void plotFromTheExplorer(const MainWindow& window, const QString& path)
+{
+    auto* view = window.findChild<WorkspaceTreeView*>();
+    auto* filter = qobject_cast<WorkspaceFilterModel*>(view->model());
+    const QModelIndex index = filter->mapFromSource(window.dataModel()->indexFromPath(path, QModelIndex()));
+    QVERIFY2(index.isValid(), qPrintable(path));
+    // The explorer logs the channel catalogue it looks the channel up in.
+    AppTestSupport::expectMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^QMap\\(")));
+    emit view->doubleClicked(index);
+}
+
+// The curve paths of a plot's slot with the vehicle identity of each.
+QStringList curveIdentities(const Plot1D& plot, int slot)
+{
+    QStringList curves;
+    for (QwtPlotCurveExt* curve : plot.getCurveList(slot))
+        curves << QStringLiteral("%1=%2").arg(curve->getID()).arg(int(curve->curveData()->getCarId()));
+    return curves;
+}
+
+} // namespace
+
+class TestAppFlows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void referenceLapChosenInTheDialog_data();
+    void referenceLapChosenInTheDialog();
+    void storedReferenceLapAtStartUp();
+    void plotsFollowTheSessionsVehicle_data();
+    void plotsFollowTheSessionsVehicle();
+    void closingTheSessionEndsItsTools();
+    void milesReachTheDistancePlots();
+};
+
+void TestAppFlows::init()
+{
+    QVERIFY(ProgramWindow::freshUser());
+}
+
+void TestAppFlows::referenceLapChosenInTheDialog_data()
+{
+    QTest::addColumn<QString>("model"); // of the session written for the test; none: the sample's
+    QTest::newRow("sample session") << QString();
+    QTest::newRow("session of an MX40") << QStringLiteral("MX40");
+}
+
+void TestAppFlows::referenceLapChosenInTheDialog()
+{
+    QFETCH(QString, model);
+    QString session = kSession;
+    if (!model.isEmpty()) {
+        session = QStringLiteral("010_Valmora.hdf5");
+        QVERIFY(!ProgramWindow::writeVehicleSession(session, qPrintable(model)).isEmpty());
+    }
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, session);
+    const TimeTable* table = timeTable(*window);
+    const QStringList laps{"1", "2", "3", "4", "5", "6", "7"};
+    QCOMPARE(rowLabels(*table), QStringList{"Theoretical Lap"} + laps);
+    QVERIFY(!deltasOffered(*window));
+
+    chooseReferenceLap(*window, session, 3);
+    // The reference row joins the laps; the table is not emptied.
+    QCOMPARE(rowLabels(*table), (QStringList{"Theoretical Lap", "Reference Lap"} + laps));
+    const QString lap3 = tableLapTime(*table, 3);
+    QCOMPARE(lap3, SessionInfo::durationText(sampleLap(3).duration()));
+    QCOMPARE(table->item(1, 1)->text(), lap3);
+    QVERIFY(deltasOffered(*window));
+    // "Reference Lap Data" names the chosen lap with its own time.
+    QCOMPARE(panelLap(*window, QStringLiteral("Reference Lap Data")), QStringLiteral("Lap 3 [%1]").arg(lap3));
+
+    tableHeaderButton(*window, QStringLiteral("Deltas"))->click();
+    QVERIFY(!table->isTimesMode());
+    QCOMPARE(tableLapTime(*table, 3), QStringLiteral("0.000"));
+    if (!model.isEmpty())
+        return;
+    // Floated out of the window and enlarged, so that the picture holds every row.
+    QDockWidget* tableDock = dock(*window, QStringLiteral("Track Viewer"));
+    tableDock->setFloating(true);
+    tableDock->resize(900, 380);
+    QVERIFY(QTest::qWaitForWindowExposed(tableDock));
+    QCoreApplication::processEvents();
+    QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
+    QVERIFY(tableDock->grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/time_table_deltas.png")));
+}
+
+void TestAppFlows::storedReferenceLapAtStartUp()
+{
+    const QString session = ProgramWindow::sampleSession(SampleData::kSessionFile);
+    const SessionInfo::Lap lap = sampleLap(3);
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(session));
+    QVERIFY(AppSettings().setSessionLap(1));
+    QVERIFY(AppSettings().setReference(session, 3, uint32_t(lap.begin), uint32_t(lap.end)));
+
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->dataModel()->isArchiveOpen(1));
+    const TimeTable* table = timeTable(*window);
+    QCOMPARE(rowLabels(*table).mid(0, 3), (QStringList{"Theoretical Lap", "Reference Lap", "1"}));
+    QCOMPARE(table->rowCount(), 9);
+    QVERIFY(deltasOffered(*window));
+    QCOMPARE(panelLap(*window, QStringLiteral("Reference Lap Data")),
+             QStringLiteral("Lap 3 [%1]").arg(SessionInfo::durationText(lap.duration())));
+}
+
+void TestAppFlows::plotsFollowTheSessionsVehicle_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("identity");
+    QTest::addColumn<bool>("keepsTractionControl");
+    QTest::newRow("MX12 has it") << "MX12" << 6 << true;
+    QTest::newRow("MX40 lacks it") << "MX40" << 1 << false;
+    QTest::newRow("MX41 lacks it") << "MX41" << 7 << false;
+    QTest::newRow("unknown model") << "ZX7" << 0 << false;
+}
+
+void TestAppFlows::plotsFollowTheSessionsVehicle()
+{
+    QFETCH(QString, model);
+    QFETCH(int, identity);
+    QFETCH(bool, keepsTractionControl);
+    const QString first = QStringLiteral("010_Valmora.hdf5");
+    const QString second = QStringLiteral("011_Valmora.hdf5");
+    const QString firstPath =
+        ProgramWindow::writeVehicleSession(first, SampleData::kCarModel, {"TCIntervention"});
+    QVERIFY(!firstPath.isEmpty());
+    QVERIFY(!ProgramWindow::writeVehicleSession(second, qPrintable(model), {"TCIntervention"}).isEmpty());
+    // The user's workspace knows the traction-control channel.
+    QVERIFY(ProgramWindow::useWorkspaceOf(firstPath));
+
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, first);
+    Plot1D* plot = newTimePlot(*window);
+    QVERIFY(plot != nullptr);
+    plotFromTheExplorer(*window, kSpeed);
+    plotFromTheExplorer(*window, kTractionControl);
+    // The curves take the vehicle of the session they show.
+    QCOMPARE(curveIdentities(*plot, 0), (QStringList{kSpeed + "=4", kTractionControl + "=4"}));
+    // Traction control over speed.
+    auto* xy = newPlot<ScatterPlot>(*window, QStringLiteral("ScatterPlot"));
+    QVERIFY(xy != nullptr);
+    xy->addChannelsToPlot({channel(*window, kSpeed), channel(*window, kTractionControl)});
+    QCOMPARE(xy->getPlottedCurveID(), (QList<QString>{kSpeed, kTractionControl}));
+
+    QAction* close = dataAction(*window, QStringLiteral("Close telemetry archive"));
+    close->trigger();
+    openThroughThePicker(*window, second);
+    QStringList expected{kSpeed + QStringLiteral("=%1").arg(identity)};
+    if (keepsTractionControl)
+        expected << kTractionControl + QStringLiteral("=%1").arg(identity);
+    QCOMPARE(curveIdentities(*plot, 0), expected);
+    // The XY plot keeps both, or loses its curve and its x axis.
+    const QList<QString> kept{kSpeed, kTractionControl};
+    QCOMPARE(xy->getPlottedCurveID(), keepsTractionControl ? kept : QList<QString>());
+}
+
+void TestAppFlows::closingTheSessionEndsItsTools()
+{
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QAction* open = dataAction(*window, QStringLiteral("&Open Telemetry..."));
+    QAction* close = dataAction(*window, QStringLiteral("Close telemetry archive"));
+    QVERIFY(open->isEnabled());
+    openThroughThePicker(*window, kSession);
+    // A session is closed before another is opened.
+    QVERIFY(!open->isEnabled());
+
+    QVERIFY(newTimePlot(*window) != nullptr);
+    plotFromTheExplorer(*window, kSpeed);
+    QAction* fit = findAction(window->layoutManager()->managerActions(), QStringLiteral("Fit y-axis"));
+    QVERIFY(fit != nullptr && fit->isEnabled());
+    fit->trigger();
+    QVERIFY(fit->isChecked());
+
+    close->trigger();
+    QVERIFY(!window->dataModel()->isArchiveOpen());
+    QVERIFY(!fit->isChecked());
+    QVERIFY(!window->layoutManager()->getIsYaxisAutofitEnabled());
+    QVERIFY(open->isEnabled());
+}
+
+void TestAppFlows::milesReachTheDistancePlots()
+{
+    // Chosen in a former run, read at start-up; then switched back in the
+    // settings dialog.
+    QVERIFY(AppSettings::makeUserFolder());
+    AppSettings::Units units = AppSettings().units();
+    units.distance = AppSettings::miles();
+    QVERIFY(AppSettings().setUnits(units));
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+
+    for (const QString& unit : {AppSettings::miles(), QStringLiteral("metres")}) {
+        if (unit != AppSettings::miles()) {
+            onNextModal([unit](QWidget* modal) {
+                modal->findChild<QComboBox*>(QStringLiteral("distanceBox"))->setCurrentText(unit);
+                modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            findAction(menu(*window, QStringLiteral("&Settings"))->actions(), QStringLiteral("Settings..."))
+                ->trigger();
+        }
+        Plot1D* plot = newTimePlot(*window);
+        QVERIFY(plot != nullptr);
+        plot->addChannelsToPlot({channel(*window, kSpeed)});
+        QCOMPARE(plot->getCurveList(0).size(), 1);
+        QCOMPARE(plot->getCurveList(0).first()->curveData()->isDistanceInMiles(),
+                 unit == AppSettings::miles());
+    }
+}
+
+ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)
+#include "test_flows.moc"
