@@ -1,29 +1,18 @@
-#include "AppConstants.h"
-#include "View/GadgetFamilies.h"
 #include "View/MainWindow.h"
+#include "View/ProgramSetup.h"
 
 #include "StartupProbe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMetaType>
 
 int main(int argc, char* argv[])
 {
     QElapsedTimer clock;
     clock.start();
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, true);
-    // The help view and, later, the map share OpenGL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    qRegisterMetaType<DataSetType_t>("DataSetType_t");
-
+    prepareProgram();
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("orvane.example"));
-    QCoreApplication::setApplicationName(QStringLiteral("Orvane Telemetry"));
-    Q_INIT_RESOURCE(gmlx_desktop);
-
-    registerGadgetFamilies();
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    setUpProgram();
+    MainWindow window(programTitle());
     return execMainWindow(window, clock);
 }

@@ -682,9 +682,10 @@ _fwkCODE writeChannel(fwkArchiveTimeDimImpl* dim, const char* name, const char* 
 }
 
 // One time dimension of the session filled from 0 ms: its "@dist", its
-// channels and `extra` auxiliary channels.
+// channels, `extra` auxiliary channels and the channels of `extraNames`.
 _fwkCODE writeTimeDim(const SyntheticSession& session, fwkArchiveGroupImpl* group, double rate,
-                      const std::vector<ChannelTable>& tables, int extra)
+                      const std::vector<ChannelTable>& tables, int extra,
+                      const std::vector<std::string>& extraNames = {})
 {
     const std::string name = SyntheticSession::timeDimName(rate);
     const unsigned long n = session.slotCount(rate);
@@ -711,6 +712,11 @@ _fwkCODE writeTimeDim(const SyntheticSession& session, fwkArchiveGroupImpl* grou
     }
     const SyntheticSessionOptions& options = session.options();
     std::vector<double> f64(n);
+    std::vector<std::string> names;
+    for (int k = 0; k < extra; ++k) {
+        names.push_back(SyntheticSession::extraChannelName(k));
+    }
+    names.insert(names.end(), extraNames.begin(), extraNames.end());
     for (const ChannelTable& t : tables) {
         for (size_t c = 0; c < t.count; ++c) {
             const ChannelInfo& info = t.channels[c];
@@ -736,13 +742,12 @@ _fwkCODE writeTimeDim(const SyntheticSession& session, fwkArchiveGroupImpl* grou
             }
         }
     }
-    for (int k = 0; k < extra; ++k) {
+    for (size_t k = 0; k < names.size(); ++k) {
         for (unsigned long i = 0; i < n; ++i) {
-            f64[i] = SyntheticSession::extraValue(samples[i], k);
+            f64[i] = SyntheticSession::extraValue(samples[i], static_cast<int>(k));
         }
         fwkArchiveChannelImpl* channel = nullptr;
-        code = writeChannel(dim, SyntheticSession::extraChannelName(k).c_str(), "", fwkTYPE_FLOAT32, f64, n,
-                            &channel);
+        code = writeChannel(dim, names[k].c_str(), "", fwkTYPE_FLOAT32, f64, n, &channel);
         if (code != fwkOK) {
             return code;
         }
@@ -810,7 +815,8 @@ _fwkCODE writeSession(const SyntheticSession& session, fwkArchiveImpl* archive)
     }
     _fwkCODE code = writeTimeDim(session, group, options.slowRate, slow, 0);
     if (code == fwkOK) {
-        code = writeTimeDim(session, group, options.fastRate, fast, options.extraChannels);
+        code = writeTimeDim(session, group, options.fastRate, fast, options.extraChannels,
+                            options.namedChannels);
     }
     for (int r = 0; r < 2 && code == fwkOK; ++r) {
         if (!instrumentDims[r].empty()) {

@@ -133,6 +133,8 @@ struct SyntheticSessionOptions {
     double speedOffset = 0.0;                // vVehicleIC's conversion: km/h = offset + gain * raw
     double speedGain = 1.0;                  // (non-zero)
     int extraChannels = 0;                   // "auxNNN" channels of the 100 Hz dimension (0..9999)
+    std::vector<std::string> namedChannels;  // further float32 channels of it by name, valued as the
+                                             // auxiliary channels that would follow the last one
     bool vehicleChannels = false;            // the dynamics channels (above)
     const char* debugMessage = nullptr;      // packed debug message written at the fast rate, or none
     double earthRadiusM = 6371000.0;         // sphere the positions are laid on

@@ -1,0 +1,62 @@
+#include "ProgramWindow.h"
+
+#include "AppConstants.h"
+#include "SyntheticSession.h"
+#include "sample/SampleData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace ProgramWindow {
+
+void useTemporaryHome()
+{
+    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/orvane-home-XXXXXX"));
+    qputenv("HOME", QFile::encodeName(home.path()));
+}
+
+QString circuitFolder()
+{
+    return AppConstants::DATA_DIR_DEFAULT() + QLatin1Char('/') + QLatin1String(SampleData::kCircuit);
+}
+
+QString sampleSession(const char* fileName)
+{
+    return circuitFolder() + QLatin1Char('/') + QLatin1String(fileName);
+}
+
+bool freshUser()
+{
+    if (!QDir(AppConstants::USER_DIR()).removeRecursively() || !QDir().mkpath(circuitFolder()))
+        return false;
+    const QDir sample(QStringLiteral(GMLX_SAMPLE_CIRCUIT_DIR));
+    for (const QString& name : sample.entryList(QDir::Files)) {
+        if (!QFile::copy(sample.filePath(name), circuitFolder() + QLatin1Char('/') + name))
+            return false;
+    }
+    return true;
+}
+
+QString writeVehicleSession(const QString& fileName, const char* carModel,
+                            const std::vector<std::string>& channels)
+{
+    SyntheticSessionOptions options = SampleData::sessionOptions(false);
+    options.carModel = carModel;
+    options.namedChannels = channels;
+    const QString path = circuitFolder() + QLatin1Char('/') + fileName;
+    return SyntheticSession(options).write(QFile::encodeName(path).constData()) == 0 ? path : QString();
+}
+
+std::unique_ptr<MainWindow> start()
+{
+    auto window = std::make_unique<MainWindow>(programTitle());
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+} // namespace ProgramWindow

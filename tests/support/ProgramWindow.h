@@ -1,0 +1,61 @@
+// The program's main window for whole-program tests, built as main.cpp
+// builds it: the same set-up around the QApplication (meta-types, names,
+// resources, gadget families registered once as the program registers them),
+// settings in a temporary home of the test's own, and the sample sessions in
+// the program's default data folder, where the archive picker finds them.
+#ifndef ORVANE_PROGRAM_WINDOW_H
+#define ORVANE_PROGRAM_WINDOW_H
+
+#include "AppTestSupport.h"
+#include "View/MainWindow.h"
+#include "View/ProgramSetup.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ProgramWindow {
+
+// Points HOME at a fresh temporary folder, removed at exit. First thing in
+// main: the program's folders are fixed at their first use.
+void useTemporaryHome();
+
+// A user who never ran the program, with the sample circuit (its sessions
+// and track) in the default data folder. False when a file fails.
+bool freshUser();
+
+// The circuit folder of the sample sessions under the data folder.
+QString circuitFolder();
+// The copy of a sample session ("001_Valmora.hdf5") in the circuit folder.
+QString sampleSession(const char* fileName);
+
+// Writes, in the circuit folder, the sample session driven by a vehicle of
+// model `carModel`, with the further fast channels `channels`: its path, or
+// empty when the write fails.
+QString writeVehicleSession(const QString& fileName, const char* carModel,
+                            const std::vector<std::string>& channels = {});
+
+// The main window as main() makes it, shown and exposed.
+std::unique_ptr<MainWindow> start();
+
+} // namespace ProgramWindow
+
+// The entry point of a whole-program test: main()'s set-up around the test
+// object, run under the message handler of AppTestSupport.
+#define ORVANE_PROGRAM_TEST_MAIN(TestObject)                                                                 \
+    int main(int argc, char* argv[])                                                                         \
+    {                                                                                                        \
+        ProgramWindow::useTemporaryHome();                                                                   \
+        prepareProgram();                                                                                    \
+        QApplication app(argc, argv);                                                                        \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        setUpProgram();                                                                                      \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return AppTestSupport::exec(&tc, argc, argv);                                                        \
+    }
+
+#endif
