@@ -41,12 +41,6 @@ const QString kMessage = QStringLiteral("NCM_DBG_MOT_TRQ");
 const QString kMessagePath = QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz::NCM_DBG_MOT_TRQ_LS");
 const QString kSpeedChannelPath = QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::vVehicleIC");
 
-QString artifact(const char* name)
-{
-    QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR));
-    return QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/") + QLatin1String(name);
-}
-
 // The "&Widgets" menu's entry for a gadget kind.
 QAction* widgetsAction(MainWindow* window, const QString& text)
 {
@@ -114,6 +108,7 @@ private slots:
 
     void droppedMessageChannelIsPlottedWithTheSavedGraph();
     void cancelledSignalChoiceDropsNothing();
+    void savedTrackRebuildsTheTimeTable();
 
 private:
     // The window with the sample session that records the debug message, a
@@ -205,6 +200,47 @@ void TestLayoutFlows::cancelledSignalChoiceDropsNothing()
     area->dropItems({message, graph});
     QCOMPARE(title, kMessage);
     QVERIFY(area->subWindowList().isEmpty());
+}
+
+// A sector marker added in the track editor and saved: the time table gets
+// the new sector at once, on every lap.
+void TestLayoutFlows::savedTrackRebuildsTheTimeTable()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    auto* table = window->findChild<TimeTable*>();
+    QVERIFY(table != nullptr);
+    const int columns = table->columnCount();
+    const int sectors = table->sectorTimes(0, 1).size();
+    QVERIFY(sectors > 0);
+
+    QAction* editorAction = widgetsAction(window.get(), QStringLiteral("Track editor"));
+    QVERIFY(editorAction != nullptr);
+    QString name;
+    acceptNamePrompt(&name);
+    editorAction->trigger();
+    QCOMPARE(name, QStringLiteral("Track"));
+    const QList<AbstractGadget*> editors =
+        window->layoutManager()->gadgetsOfKind(QStringLiteral("TrackWidgetWindow"));
+    QCOMPARE(editors.size(), 1);
+    auto* editor = dynamic_cast<TrackWidgetWindow*>(editors.first());
+    QVERIFY(editor != nullptr);
+    GpxHandler* document = editor->document();
+    QVERIFY(document != nullptr);
+    const int markers = document->getMarkers().size();
+    document->setCursorPosition(document->getDistance(document->getPoints().at(20)));
+    auto* add = editor->findChild<QAbstractButton*>(QStringLiteral("addMarker"));
+    QVERIFY(add != nullptr);
+    emit add->pressed();
+    QCOMPARE(document->getMarkers().size(), markers + 1);
+    auto* save = editor->findChild<QAction*>(QStringLiteral("action_Save"));
+    QVERIFY(save != nullptr);
+    save->trigger();
+
+    QCOMPARE(table->columnCount(), columns + 1);
+    QCOMPARE(table->sectorTimes(0, 1).size(), sectors + 1);
+    QCOMPARE(table->sectorTimes(0, 2).size(), sectors + 1);
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLayoutFlows)

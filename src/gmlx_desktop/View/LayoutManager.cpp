@@ -18,6 +18,7 @@
 #include "View/Gadget/VideoGadget.h"
 #include "View/GraphicAreaPreview.h"
 #include "View/KWTR_MessageManager.h"
+#include "View/Laps/TimeTable.h"
 #include "View/LayoutNames.h"
 #include "View/LayoutTabWidget.h"
 #include "View/MessageSignalCurves.h"
@@ -1652,9 +1653,16 @@ void LayoutManager::setCarId(CarId_t id, bool notify)
 
 void LayoutManager::refreshMaps()
 {
+    // The saved track moves the sector markers: the time table is rebuilt
+    // from it (re-reading the file itself) before the tree and the maps.
+    if (m_timeTable != nullptr)
+        m_timeTable->updateData();
     m_model->reopenGPX();
+    m_model->refresh();
     for (AbstractGadget* gadget : gadgetsOfKind(QStringLiteral("MapWidget"))) {
         invokeSlot(asObject(gadget), "reloadTrackData");
+        // The map is a web view: its page reloads through the view's own
+        // slot (this library links no WebEngine to call it directly).
         invokeSlot(asObject(gadget), "reload");
     }
 }
