@@ -109,6 +109,7 @@ private slots:
     void droppedMessageChannelIsPlottedWithTheSavedGraph();
     void cancelledSignalChoiceDropsNothing();
     void savedTrackRebuildsTheTimeTable();
+    void startUpWritesTheVehicleIdentity();
 
 private:
     // The window with the sample session that records the debug message, a
@@ -241,6 +242,21 @@ void TestLayoutFlows::savedTrackRebuildsTheTimeTable()
     QCOMPARE(table->columnCount(), columns + 1);
     QCOMPARE(table->sectorTimes(0, 1).size(), sectors + 1);
     QCOMPARE(table->sectorTimes(0, 2).size(), sectors + 1);
+}
+
+// Step 7 of the start-up names the stored vehicle identity and the
+// workspace it loads.
+void TestLayoutFlows::startUpWritesTheVehicleIdentity()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    AppSettings().setCarModel(QStringLiteral("MX12"));
+    for (const char* line : {"MainWindow::loadDefaultSettings - reading the carId from the settings file...",
+                             "MainWindow::loadDefaultSettings - carId: MX12",
+                             "MainWindow::loadDefaultSettings - loading the workspace for the carId: MX12"})
+        QTest::ignoreMessage(QtDebugMsg, line);
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(!window->isKwtrMode());
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLayoutFlows)

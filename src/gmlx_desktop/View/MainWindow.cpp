@@ -685,7 +685,10 @@ void MainWindow::loadDefaultSettings()
     qDebug() << "MainWindow::loadDefaultSettings - workspace folder:" << used.wksDir;
     qDebug() << "MainWindow::loadDefaultSettings - derived data folder:" << used.derivedDir;
 
+    qDebug() << "MainWindow::loadDefaultSettings - reading the carId from the settings file...";
     const QString code = settings.carModelStoringDefault();
+    qDebug().noquote() << "MainWindow::loadDefaultSettings - carId: " + code;
+    qDebug().noquote() << "MainWindow::loadDefaultSettings - loading the workspace for the carId: " + code;
     const CarId_t id = carIdFromModelCode(code);
     const char* file = AppConstants::WORKSPACE_FILE;
     if (id == CARID_MODEL_5) {
