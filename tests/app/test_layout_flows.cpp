@@ -41,6 +41,12 @@ const QString kMessage = QStringLiteral("NCM_DBG_MOT_TRQ");
 const QString kMessagePath = QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz::NCM_DBG_MOT_TRQ_LS");
 const QString kSpeedChannelPath = QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::vVehicleIC");
 
+QString artifact(const char* name)
+{
+    QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR));
+    return QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/") + QLatin1String(name);
+}
+
 // The "&Widgets" menu's entry for a gadget kind.
 QAction* widgetsAction(MainWindow* window, const QString& text)
 {
@@ -110,6 +116,7 @@ private slots:
     void cancelledSignalChoiceDropsNothing();
     void savedTrackRebuildsTheTimeTable();
     void startUpWritesTheVehicleIdentity();
+    void errorBoxAndStatusBarAreReadable();
 
 private:
     // The window with the sample session that records the debug message, a
@@ -257,6 +264,47 @@ void TestLayoutFlows::startUpWritesTheVehicleIdentity()
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
     QVERIFY(!window->isKwtrMode());
+}
+
+// The standard error box and the status bar keep the dark look and are
+// readable in it: their text stands out of its ground by the contrast the
+// accessibility guidelines ask of body text.
+void TestLayoutFlows::errorBoxAndStatusBarAreReadable()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    const QString missing = ProgramWindow::circuitFolder() + QStringLiteral("/missing.hdf5");
+    double boxContrast = 0.0;
+    QString boxText;
+    onNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        boxText = box->text();
+        const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label != nullptr);
+        box->grab().save(artifact("critical_box.png"));
+        boxContrast = textContrast(box->grab(QRect(label->mapTo(box, QPoint()), label->size())).toImage());
+        box->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(!window->loadArchive(missing));
+    QCOMPARE(boxText, QStringLiteral("Telemetry archive %1 not found").arg(missing));
+    QVERIFY2(boxContrast >= 4.5, qPrintable(QString::number(boxContrast)));
+
+    auto statusContrast = [&window](const char* picture) {
+        QStatusBar* bar = window->statusBar();
+        const QImage image = window->grab(QRect(bar->mapTo(window.get(), QPoint()), bar->size())).toImage();
+        image.save(artifact(picture));
+        return textContrast(image);
+    };
+    QCOMPARE(window->statusBar()->currentMessage(), boxText);
+    const double failed = statusContrast("status_bar_error.png");
+    QVERIFY2(failed >= 4.5, qPrintable(QString::number(failed)));
+    const QString session = ProgramWindow::sampleSession("001_Valmora.hdf5");
+    QVERIFY(window->loadArchive(session));
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Telemetry archive %1 loaded").arg(session));
+    const double loaded = statusContrast("status_bar_loaded.png");
+    QVERIFY2(loaded >= 4.5, qPrintable(QString::number(loaded)));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLayoutFlows)

@@ -85,6 +85,10 @@ QString appStyleSheet(const QString& spinBoxFamily)
                           "QPushButton, QLineEdit, QListView, QTreeWidget{font-size:18px;border:1px solid "
                           "#707070;background:black;color:#ffffff;}"
                           "QLabel{color:#ffffff;}"
+                          // White labels need the dark ground in standard
+                          // boxes too; the status bar's messages are light.
+                          "QMessageBox{background-color:#242a2e;}"
+                          "QStatusBar{background-color:#121212;color:#ffffff;}"
                           "QLineEdit{}") +
            QStringLiteral(
                "QSpinBox{font-family: '%1';selection-color: yellow;selection-background-color: black;}")
