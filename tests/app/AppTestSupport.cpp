@@ -8,11 +8,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace AppTestSupport {
@@ -152,6 +156,44 @@ void expectMessage(QtMsgType type, const QRegularExpression& pattern)
 {
     QTest::ignoreMessage(type, pattern);
     expect(type, pattern);
+}
+
+// --- pictures -----------------------------------------------------------------
+
+namespace {
+
+double relativeLuminance(QRgb rgb)
+{
+    auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+} // namespace
+
+double textContrast(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            ++counts[rgb.pixel(x, y) & RGB_MASK];
+    if (counts.isEmpty())
+        return 1.0;
+    QRgb background = counts.cbegin().key();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    const double ground = relativeLuminance(background);
+    double text = ground;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double l = relativeLuminance(it.key());
+        if (std::fabs(l - ground) > std::fabs(text - ground))
+            text = l;
+    }
+    return (std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05);
 }
 
 // --- workspace fixtures -------------------------------------------------------

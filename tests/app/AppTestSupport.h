@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class QImage;
 class QObject;
 class QRegularExpression;
 class WorkspaceDataModel;
@@ -35,6 +36,13 @@ int exec(QObject* testObject, int argc, char** argv);
 // handler as expected.
 void expectMessage(QtMsgType type, const char* message);
 void expectMessage(QtMsgType type, const QRegularExpression& pattern);
+
+// --- pictures -----------------------------------------------------------------
+// The contrast ratio of text in a grabbed picture, as the web accessibility
+// guidelines define it (1 to 21; 4.5 is their minimum for body text): between
+// the picture's commonest colour, its background, and the pixel farthest
+// from it in relative luminance, the core of a glyph.
+double textContrast(const QImage& image);
 
 // --- workspace fixtures -------------------------------------------------------
 // Paths of the synthetic session's items in a workspace.

@@ -52,7 +52,9 @@ const char* const kAddedChannels[] = {
     "TrimdialSts", "ActualGearForDisplay", "ABSActive", "ASRActive", "MSRActive", "TC_VDCActive", "VDCActive",
     "GPS_Quality", "GPS_GeometricDOP", "GPS_PositionDOP", "FuelPressure",
     // names
-    "HVS_STATUS_LS", "NCM_DBG_MOT4_DX_MS", "Other_LS", "XNCM_DBG_MOT4_DX_LS", "NCM_DBG_MOT4_DX_LSX"};
+    "HVS_STATUS_LS", "NCM_DBG_MOT4_DX_MS", "Other_LS", "XNCM_DBG_MOT4_DX_LS", "NCM_DBG_MOT4_DX_LSX",
+    // the second spelling of a message
+    "ZARDUN_10_2_DX_LS", "ZARDUN_10_5_SX_LS", "ZARDUN_10_5_SX_MS"};
 
 struct Units {
     const char* distance; // null: no settings file at all
@@ -511,8 +513,11 @@ void TestChannelUnits::displayNames()
     for (const char* message : kMessages) {
         rows.append({QString::fromLatin1(message) + QStringLiteral("_LS"), QString::fromLatin1(message)});
     }
-    for (const char* name : {"HVS_STATUS_LS", "NCM_DBG_MOT4_DX_MS", "Other_LS", "XNCM_DBG_MOT4_DX_LS",
-                             "NCM_DBG_MOT4_DX_LSX", "vVehicleIC", "Distance"}) {
+    // A message stored under its second spelling shows its first one.
+    rows.append({QStringLiteral("ZARDUN_10_2_DX_LS"), QStringLiteral("KELPOR_10_2_DX")});
+    rows.append({QStringLiteral("ZARDUN_10_5_SX_LS"), QStringLiteral("KELPOR_10_5_SX")});
+    for (const char* name : {"HVS_STATUS_LS", "NCM_DBG_MOT4_DX_MS", "ZARDUN_10_5_SX_MS", "Other_LS",
+                             "XNCM_DBG_MOT4_DX_LS", "NCM_DBG_MOT4_DX_LSX", "vVehicleIC", "Distance"}) {
         rows.append({QString::fromLatin1(name), QString::fromLatin1(name)});
     }
     for (const Row& row : rows) {

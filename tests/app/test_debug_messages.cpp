@@ -100,6 +100,7 @@ private slots:
     void signalListsOutsideTheMessages();
     void channelPaths_data();
     void channelPaths();
+    void secondSpellingIsTheSameMessage();
     void workedExamples_data();
     void workedExamples();
     void decodingMatchesBitByBitReading();
@@ -250,6 +251,15 @@ void TestDebugMessages::channelPaths_data()
                                     << 19;
     QTest::newRow("name in a group") << QStringLiteral("/::SECTION_DATA::NCM_DBG_MOT_HYB::1Hz::x") << 5;
     QTest::newRow("first name wins") << QStringLiteral("HVS_STATUS::NCM_DBG_MOT4_SX") << 1;
+    QTest::newRow("second spelling") << QStringLiteral(
+                                            "/::SECTION_DATA::Orvane::100.000000Hz::ZARDUN_10_1_DX_LS")
+                                     << 9;
+    QTest::newRow("second spelling, last message")
+        << QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz::ZARDUN_10_5_SX_MS") << 18;
+    QTest::newRow("first message wins over spelling")
+        << QStringLiteral("ZARDUN_10_2_DX::KELPOR_10_3_DX") << 11;
+    QTest::newRow("second spelling, lower case") << QStringLiteral("zardun_10_1_dx_LS") << 20;
+    QTest::newRow("other prefixes are no spelling") << QStringLiteral("ZARDUN_MOT4_DX") << 20;
 }
 
 void TestDebugMessages::channelPaths()
@@ -260,6 +270,27 @@ void TestDebugMessages::channelPaths()
     DebugCapture capture;
     QCOMPARE(KWTR_MessageManager::getMessageFromChannelPath(path), msg(message));
     QCOMPARE(capture.lines(), message == 20 ? QStringList{kNotAMessagePath} : QStringList());
+}
+
+// Messages 9 to 18 are also stored as "ZARDUN_10_x": the same message in
+// every lookup, named by its first spelling.
+void TestDebugMessages::secondSpellingIsTheSameMessage()
+{
+    for (int m = 0; m < 20; ++m) {
+        const QString name = KWTR_MessageManager::messageToString(msg(m));
+        QCOMPARE(KWTR_MessageManager::messageFromString(name), msg(m));
+        QString other = name;
+        other.replace(QLatin1String("KELPOR_"), QLatin1String("ZARDUN_"));
+        QCOMPARE(other != name, m >= 9 && m <= 18);
+        QCOMPARE(KWTR_MessageManager::messageFromString(other), msg(m));
+        QVERIFY(!KWTR_MessageManager::getMessageToStringMap().values().contains(other) || other == name);
+        const QString path = QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz::") + other + "_LS";
+        QCOMPARE(KWTR_MessageManager::getMessageFromChannelPath(path), msg(m));
+    }
+    // Only a whole name, in either spelling, names a message.
+    for (const char* text : {"", "ZARDUN_10_1", "ZARDUN_10_1_DX_LS", "zardun_10_1_dx", "KELPOR_10_6_DX"}) {
+        QCOMPARE(KWTR_MessageManager::messageFromString(QString::fromLatin1(text)), DBG_MSG_NOT_A_MESSAGE);
+    }
 }
 
 void TestDebugMessages::workedExamples_data()

@@ -61,6 +61,8 @@ private slots:
     void zoomIsPublishedAndFitsTheYAxis();
     void followingAZoomDoesNotPublishIt();
     void closingSlotsAndWorkspace();
+    void savedTimeAxisRefused_data();
+    void savedTimeAxisRefused();
 
 private:
     // A plot with the default channel, both archives open and lap 1 of the
@@ -354,6 +356,36 @@ void TestDeltaPlot::closingSlotsAndWorkspace()
     QCOMPARE(plot->getCurveCount(), 0);
     plot->updateTime(1000.0, true);
     plot->replot();
+}
+
+void TestDeltaPlot::savedTimeAxisRefused_data()
+{
+    QTest::addColumn<QString>("timebase");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("time axis") << "1" << false;
+    QTest::newRow("time axis, spaced") << " 1 " << false;
+    QTest::newRow("distance axis") << "0" << true;
+}
+
+// The plot has no time-based mode: a saved record asking for one is refused
+// like any other bad property, and the rest of the record still applies.
+void TestDeltaPlot::savedTimeAxisRefused()
+{
+    QFETCH(QString, timebase);
+    QFETCH(bool, accepted);
+    DiffTimePlot* plot = makePlot();
+    if (!accepted)
+        expectMessage(QtWarningMsg, "Plot Delta: plot property refused: timebase: 1");
+    const QMap<QString, QVariant> record = {{QStringLiteral("timebase"), timebase},
+                                            {QStringLiteral("displayMode"), QStringLiteral("1")}};
+    QCOMPARE(plot->restore(record), accepted);
+    QCOMPARE(plot->getTimebase(), QwtPlotExt::XAxisSpace);
+    QCOMPARE(plot->getDisplayMode(), QwtPlotExt::DisplayModeParallel);
+    QCOMPARE(plot->properties().value(QStringLiteral("timebase")).toInt(), int(QwtPlotExt::XAxisSpace));
+    // The curve still runs over distance: the cursor's title reads metres.
+    plot->updateTime(m_session->lapTriggerMs(1) + 2000.0, true);
+    QVERIFY2(plot->axisTitle(QwtPlot::xBottom).text().startsWith(QLatin1String("Distance: ")),
+             qPrintable(plot->axisTitle(QwtPlot::xBottom).text()));
 }
 
 ORVANE_QTEST_MAIN(TestDeltaPlot)

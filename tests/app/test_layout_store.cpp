@@ -186,6 +186,7 @@ private slots:
     void hostileRecords_data();
     void hostileRecords();
     void hostileFileIsReadWithoutWriting();
+    void secondMessageSpellingReadsAsTheFirst();
 
 private:
     void openWorkspace();
@@ -588,6 +589,35 @@ void TestLayoutStore::hostileRecords()
     const QStringList kept = (fault == 11 || fault == 12) ? QStringList{"Good"} : QStringList{"Good", "W"};
     QCOMPARE(windows, kept);
     QCOMPARE(a.layouts.size(), fault == 17 ? LayoutStore::kMaxLayouts : 1);
+}
+
+// Files written elsewhere may spell messages 9 to 18 "ZARDUN_10_x": such a
+// channel is kept, under the first spelling, so the next save writes that.
+void TestLayoutStore::secondMessageSpellingReadsAsTheFirst()
+{
+    using LayoutStore::StoredItem;
+    const QString path =
+        QString::fromLatin1(synthetic::wks::kFastDim) + QStringLiteral("::ZARDUN_10_3_SX_LS");
+    OwnedRecords graph;
+    graph.text("type", "Plot1D");
+    OwnedRecords ch;
+    ch.text("path", path.toUtf8());
+    ch.text("KWTR_Message", "ZARDUN_10_3_SX");
+    ch.text("KWTR_Signal", "Rpm");
+    StoredItem graphs{
+        "Graphs", 17, nullptr, {StoredItem{"G", 18, &graph.list, {StoredItem{"ch", 19, &ch.list, {}}}}}};
+    StoredItem layouts{"Layouts", 14, nullptr, {}};
+
+    QStringList messages;
+    const LayoutArrangement a =
+        LayoutStore::readItems(&layouts, &graphs, LayoutStore::typeIn(kTypes), &messages);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    const SavedGraph* g = a.graph(QStringLiteral("G"));
+    QVERIFY(g != nullptr);
+    QCOMPARE(g->channels.size(), 1);
+    QCOMPARE(g->channels[0].path, path);
+    QCOMPARE(g->channels[0].message, QStringLiteral("KELPOR_10_3_SX"));
+    QCOMPARE(g->channels[0].signal, QStringLiteral("Rpm"));
 }
 
 // Hostile records in the file itself: the read reports them and leaves the

@@ -76,15 +76,6 @@ bool keyText(const char* key, QString* text)
     return true;
 }
 
-const QSet<QString>& messageNames()
-{
-    static const QSet<QString> names = [] {
-        const QList<QString> all = KWTR_MessageManager::getMessageToStringMap().values();
-        return QSet<QString>(all.cbegin(), all.cend());
-    }();
-    return names;
-}
-
 // Why a stored name cannot name an item, or empty when it can.
 QString nameFault(const QByteArray& name)
 {
@@ -224,10 +215,11 @@ public:
             if (KWTR_MessageManager::getSignalFromString(signal) == KWTR_SIG_NONE) {
                 return lacks(where, kSignal, tr("no known \"KWTR_Signal\""));
             }
-            if (!messageNames().contains(message)) {
+            const KWTR_Message known = KWTR_MessageManager::messageFromString(message);
+            if (known == DBG_MSG_NOT_A_MESSAGE) {
                 return lacks(where, kMessage, tr("no known \"KWTR_Message\""));
             }
-            out->message = message;
+            out->message = KWTR_MessageManager::messageToString(known);
             out->signal = signal;
         }
         out->info = all;

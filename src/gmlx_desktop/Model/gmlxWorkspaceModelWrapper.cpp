@@ -2,6 +2,7 @@
 
 #include "Model/AppSettings.h"
 #include "Model/FwkText.h"
+#include "View/KWTR_MessageManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkPath.h"
 #include "fwkVariant.h"
@@ -269,7 +270,9 @@ QString GMLXChannel::getName() const
 {
     QString name = WorkspaceItem::getName();
     if (name.endsWith(QLatin1String("_LS"))) {
-        const QStringRef message = name.leftRef(name.size() - 3);
+        // Either spelling of a message's name shows its first one.
+        const QString message = KWTR_MessageManager::messageToString(
+            KWTR_MessageManager::messageFromString(name.left(name.size() - 3)));
         for (const char* candidate : kMessageLsChannels) {
             if (message == QLatin1String(candidate)) {
                 name = tr(candidate);

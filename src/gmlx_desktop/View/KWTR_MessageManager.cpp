@@ -26,6 +26,7 @@ struct SignalLayout {
 
 struct MessageInfo {
     const char* name;
+    const char* otherName; // a second spelling stored files may carry, or nullptr
     BitOrder order;
     const SignalLayout* layouts; // in catalogue order
     int count;
@@ -451,9 +452,11 @@ constexpr SignalLayout kHvsStatus[] = {
     {KWTR_SIG_INTERNAL_FAULT, 28, 4, 1, 0},
 };
 
-template <class List> constexpr MessageInfo messageInfo(const char* name, BitOrder order, const List& layouts)
+template <class List>
+constexpr MessageInfo messageInfo(const char* name, BitOrder order, const List& layouts,
+                                  const char* otherName = nullptr)
 {
-    return {name, order, std::data(layouts), int(std::size(layouts))};
+    return {name, otherName, order, std::data(layouts), int(std::size(layouts))};
 }
 
 constexpr MessageInfo kMessages[kMessageCount] = {
@@ -466,16 +469,16 @@ constexpr MessageInfo kMessages[kMessageCount] = {
     messageInfo("NCR_DEBUG_HI_Msg1", BitOrder::Motorola, kNcrMsg1),
     messageInfo("NCR_DEBUG_HI_Msg2", BitOrder::Motorola, kNcrMsg2),
     messageInfo("NCR_DEBUG_HI_Msg3", BitOrder::Motorola, kNcrMsg3),
-    messageInfo("KELPOR_10_1_DX", BitOrder::Intel, kIgn1),
-    messageInfo("KELPOR_10_1_SX", BitOrder::Intel, kIgn1),
-    messageInfo("KELPOR_10_2_DX", BitOrder::Intel, kIgn2),
-    messageInfo("KELPOR_10_2_SX", BitOrder::Intel, kIgn2),
-    messageInfo("KELPOR_10_3_DX", BitOrder::Intel, kIgn3),
-    messageInfo("KELPOR_10_3_SX", BitOrder::Intel, kIgn3),
-    messageInfo("KELPOR_10_4_DX", BitOrder::Intel, kIgn4),
-    messageInfo("KELPOR_10_4_SX", BitOrder::Intel, kIgn4),
-    messageInfo("KELPOR_10_5_DX", BitOrder::Intel, kIgn5),
-    messageInfo("KELPOR_10_5_SX", BitOrder::Intel, kIgn5),
+    messageInfo("KELPOR_10_1_DX", BitOrder::Intel, kIgn1, "ZARDUN_10_1_DX"),
+    messageInfo("KELPOR_10_1_SX", BitOrder::Intel, kIgn1, "ZARDUN_10_1_SX"),
+    messageInfo("KELPOR_10_2_DX", BitOrder::Intel, kIgn2, "ZARDUN_10_2_DX"),
+    messageInfo("KELPOR_10_2_SX", BitOrder::Intel, kIgn2, "ZARDUN_10_2_SX"),
+    messageInfo("KELPOR_10_3_DX", BitOrder::Intel, kIgn3, "ZARDUN_10_3_DX"),
+    messageInfo("KELPOR_10_3_SX", BitOrder::Intel, kIgn3, "ZARDUN_10_3_SX"),
+    messageInfo("KELPOR_10_4_DX", BitOrder::Intel, kIgn4, "ZARDUN_10_4_DX"),
+    messageInfo("KELPOR_10_4_SX", BitOrder::Intel, kIgn4, "ZARDUN_10_4_SX"),
+    messageInfo("KELPOR_10_5_DX", BitOrder::Intel, kIgn5, "ZARDUN_10_5_DX"),
+    messageInfo("KELPOR_10_5_SX", BitOrder::Intel, kIgn5, "ZARDUN_10_5_SX"),
     messageInfo("HVS_STATUS", BitOrder::Intel, kHvsStatus),
 };
 
@@ -532,6 +535,25 @@ bool isMessage(KWTR_Message message)
     return message >= 0 && message < kMessageCount;
 }
 
+// The first message, in value order, that either spelling of its name
+// satisfies `matches` for; DBG_MSG_NOT_A_MESSAGE when none does.
+template <class Matches> KWTR_Message findMessage(Matches matches)
+{
+    for (int m = 0; m < kMessageCount; ++m) {
+        const MessageInfo& info = kMessages[m];
+        if (matches(QLatin1String(info.name)) ||
+            (info.otherName != nullptr && matches(QLatin1String(info.otherName)))) {
+            return static_cast<KWTR_Message>(m);
+        }
+    }
+    return DBG_MSG_NOT_A_MESSAGE;
+}
+
+KWTR_Message messageInPath(const QString& path)
+{
+    return findMessage([&path](QLatin1String name) { return path.contains(name, Qt::CaseSensitive); });
+}
+
 // The word a sample holds: truncated toward zero, low 32 bits (two's
 // complement for negative values). fmod is exact, so no value is ever
 // converted to an integer type outside its range.
@@ -579,23 +601,21 @@ double KWTR_MessageManager::buildSample(KWTR_Message message, KWTR_Signal signal
 
 KWTR_Message KWTR_MessageManager::getMessageFromChannelPath(const QString& path)
 {
-    for (int m = 0; m < kMessageCount; ++m) {
-        if (path.contains(QLatin1String(kMessages[m].name), Qt::CaseSensitive)) {
-            return static_cast<KWTR_Message>(m);
-        }
+    const KWTR_Message message = messageInPath(path);
+    if (message == DBG_MSG_NOT_A_MESSAGE) {
+        qDebug("KWTR_MessageManager::getMessageFromChannelPath - DBG_MSG_NOT_A_MESSAGE");
     }
-    qDebug("KWTR_MessageManager::getMessageFromChannelPath - DBG_MSG_NOT_A_MESSAGE");
-    return DBG_MSG_NOT_A_MESSAGE;
+    return message;
 }
 
 bool KWTR_MessageManager::isAn_KWTR_Channel(const QString& path)
 {
-    for (const MessageInfo& message : kMessages) {
-        if (path.contains(QLatin1String(message.name), Qt::CaseSensitive)) {
-            return true;
-        }
-    }
-    return false;
+    return messageInPath(path) != DBG_MSG_NOT_A_MESSAGE;
+}
+
+KWTR_Message KWTR_MessageManager::messageFromString(const QString& name)
+{
+    return findMessage([&name](QLatin1String candidate) { return name == candidate; });
 }
 
 QMap<KWTR_Signal, QString> KWTR_MessageManager::getSignalToStringMap()

@@ -10,7 +10,9 @@
 
 // A debug message. Messages 0 to 18 are stored as two 32-bit word channels
 // named after the message with "_LS" and "_MS" appended; HVS_STATUS is one
-// channel whose value is both words.
+// channel whose value is both words. Messages 9 to 18 also go by a second
+// spelling ("ZARDUN_10_x" for "KELPOR_10_x") in stored files; both spellings
+// name the same message, and the first one is the name shown and written.
 enum KWTR_Message : int {
     KWTR_MSG_NCM_DBG_MOT4_DX = 0,
     KWTR_MSG_NCM_DBG_MOT4_SX = 1,
@@ -258,11 +260,15 @@ public:
     // signal is not one of the message's.
     static double buildSample(KWTR_Message message, KWTR_Signal signal, double lsWord, double msWord);
 
-    // The first message (0 to 19) whose name the path contains
-    // (case-sensitive); DBG_MSG_NOT_A_MESSAGE, with a debug line, when none.
+    // The first message (0 to 19) whose name, in either spelling, the path
+    // contains (case-sensitive); DBG_MSG_NOT_A_MESSAGE, with a debug line,
+    // when none.
     static KWTR_Message getMessageFromChannelPath(const QString& path);
     // True when the path contains the name of any of the twenty messages.
     static bool isAn_KWTR_Channel(const QString& path);
+    // The message whose name, in either spelling, is exactly `name`;
+    // DBG_MSG_NOT_A_MESSAGE when none.
+    static KWTR_Message messageFromString(const QString& name);
 
     // Every signal 0 to 204 with its name (a new map on each call).
     static QMap<KWTR_Signal, QString> getSignalToStringMap();

@@ -18,7 +18,6 @@
 #include "View/Gadget/VideoGadget.h"
 #include "View/GraphicAreaPreview.h"
 #include "View/KWTR_MessageManager.h"
-#include "View/KWTR_SignalSelectionDialog.h"
 #include "View/Laps/TimeTable.h"
 #include "View/LayoutNames.h"
 #include "View/LayoutTabWidget.h"
@@ -1098,30 +1097,19 @@ void LayoutManager::channelListItemDoubleClicked(QByteArray encodedData)
         const QString path = channel->getPath();
         QList<KWTR_Signal> signalList;
         const bool message = KWTR_MessageManager::isAn_KWTR_Channel(path);
-        if (message) {
-            KWTR_SignalSelectionDialog dialog(this, windowFlags(),
-                                              KWTR_MessageManager::getMessageFromChannelPath(path));
-            if (dialog.exec() != QDialog::Accepted)
-                return;
-            signalList = dialog.getListOfSelectedSignals();
-        }
+        if (message && !chooseMessageSignals(this, path, &signalList))
+            return;
         const QList<AbstractGadget*> plots = gadgetsOfKind(QStringLiteral("Plot1D"));
         AbstractGadget* plot = plots.isEmpty() ? newGadget(QStringLiteral("Plot1D")) : plots.first();
         if (!plot) {
             qDebug() << "LayoutManager::channelListItemDoubleClicked() - no plot for" << path;
             return;
         }
-        auto* curves = dynamic_cast<MessageSignalCurves*>(plot);
-        if (!message) {
+        if (!message)
             plot->addChannelsToPlot({channel});
-        } else if (curves) {
-            const KWTR_Message kwtrMessage = KWTR_MessageManager::getMessageFromChannelPath(path);
-            for (KWTR_Signal signal : signalList) {
-                curves->setNextChannelSignal(kwtrMessage, signal);
-                plot->addChannelsToPlot({channel});
-            }
-            curves->setNextChannelSignal(DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE);
-        }
+        else
+            addMessageSignalCurves(plot, channel, KWTR_MessageManager::getMessageFromChannelPath(path),
+                                   signalList);
     } else if (channels.size() > 1) {
         for (int i = channels.size() - 1; i >= 0; --i) {
             if (KWTR_MessageManager::isAn_KWTR_Channel(channels.at(i)->getPath())) {
@@ -1740,9 +1728,16 @@ void LayoutManager::setTimeTable(TimeTable* table)
 
 void LayoutManager::refreshMaps()
 {
+    // The saved track moves the sector markers: the time table is rebuilt
+    // from it (re-reading the file itself) before the tree and the maps.
+    if (m_timeTable != nullptr)
+        m_timeTable->updateData();
     m_model->reopenGPX();
+    m_model->refresh();
     for (AbstractGadget* gadget : gadgetsOfKind(QStringLiteral("MapWidget"))) {
         invokeSlot(asObject(gadget), "reloadTrackData");
+        // The map is a web view: its page reloads through the view's own
+        // slot (this library links no WebEngine to call it directly).
         invokeSlot(asObject(gadget), "reload");
     }
 }

@@ -86,6 +86,10 @@ QString appStyleSheet(const QString& spinBoxFamily)
                           "QPushButton, QLineEdit, QListView, QTreeWidget{font-size:18px;border:1px solid "
                           "#707070;background:black;color:#ffffff;}"
                           "QLabel{color:#ffffff;}"
+                          // White labels need the dark ground in standard
+                          // boxes too; the status bar's messages are light.
+                          "QMessageBox{background-color:#242a2e;}"
+                          "QStatusBar{background-color:#121212;color:#ffffff;}"
                           "QLineEdit{}") +
            QStringLiteral(
                "QSpinBox{font-family: '%1';selection-color: yellow;selection-background-color: black;}")
@@ -689,7 +693,10 @@ void MainWindow::loadDefaultSettings()
     qDebug() << "MainWindow::loadDefaultSettings - workspace folder:" << used.wksDir;
     qDebug() << "MainWindow::loadDefaultSettings - derived data folder:" << used.derivedDir;
 
+    qDebug() << "MainWindow::loadDefaultSettings - reading the carId from the settings file...";
     const QString code = settings.carModelStoringDefault();
+    qDebug().noquote() << "MainWindow::loadDefaultSettings - carId: " + code;
+    qDebug().noquote() << "MainWindow::loadDefaultSettings - loading the workspace for the carId: " + code;
     const CarId_t id = carIdFromModelCode(code);
     const char* file = AppConstants::WORKSPACE_FILE;
     if (id == CARID_MODEL_5) {

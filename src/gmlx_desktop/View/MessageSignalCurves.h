@@ -6,6 +6,12 @@
 
 #include "View/KWTR_MessageManager.h"
 
+#include <QList>
+
+class AbstractGadget;
+class QWidget;
+class WorkspaceChannel;
+
 class MessageSignalCurves {
 public:
     // The message and signal of the gadget's curve `index` (in the order of
@@ -19,5 +25,14 @@ public:
 protected:
     ~MessageSignalCurves() = default;
 };
+
+// Asks, in the modal signal dialog over `parent`, which signals of the
+// debug-message channel at `path` to plot; false when the user cancels.
+bool chooseMessageSignals(QWidget* parent, const QString& path, QList<KWTR_Signal>* chosen);
+
+// Adds to `gadget` one curve of `channel` per signal of `message`, in list
+// order; nothing when the gadget plots no message signals.
+void addMessageSignalCurves(AbstractGadget* gadget, WorkspaceChannel* channel, KWTR_Message message,
+                            const QList<KWTR_Signal>& signalList);
 
 #endif

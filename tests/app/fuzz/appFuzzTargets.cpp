@@ -70,9 +70,13 @@ void checkMessagePath(const QString& path)
         broken(target, "message outside 0..20");
     if (KWTR_MessageManager::isAn_KWTR_Channel(path) != (message != DBG_MSG_NOT_A_MESSAGE))
         broken(target, "isAn_KWTR_Channel disagrees with getMessageFromChannelPath");
-    // The first message whose name the path holds, and only that one.
+    // The first message whose name, in either spelling, the path holds, and
+    // only that one.
     for (int m = 0; m < DBG_MSG_NOT_A_MESSAGE; ++m) {
-        const bool held = path.contains(KWTR_MessageManager::messageToString(static_cast<KWTR_Message>(m)));
+        const QString name = KWTR_MessageManager::messageToString(static_cast<KWTR_Message>(m));
+        QString otherName = name;
+        otherName.replace(QLatin1String("KELPOR_"), QLatin1String("ZARDUN_"));
+        const bool held = path.contains(name) || path.contains(otherName);
         if (m < message && held)
             broken(target, "an earlier message name is in the path");
         if (m == message && !held)

@@ -29,6 +29,8 @@ def debug_message_seeds():
     write(t, "kelpor_ms_path", message(0xE0000000, 3, 17, 129, "/::SECTION_DATA::Orvane::KELPOR_10_3_SX_MS"))
     write(t, "hvs_status", message(0xFFFF, 0xFFFF, 27, 221, "HVS_STATUS"))
     write(t, "two_names", message(1, 2, 8, 20, "KELPOR_10_5_SX and NCM_DBG_MOT4_DX"))
+    write(t, "zardun_ls_path", message(0xE0000000, 3, 13, 109, "/::SECTION_DATA::Orvane::ZARDUN_10_1_DX_LS"))
+    write(t, "both_spellings", message(5, 6, 18, 196, "ZARDUN_10_5_SX and KELPOR_10_1_DX"))
     write(t, "lower_case", message(1, 1, 5, 5, "ncm_dbg_mot4_dx_ls"))
     write(t, "signal_name", message(0x800F, 0, 8, 21, "LAMSONI_dx"))
     write(t, "shared_signal", message(2**31, 2**20, 19, 138, "IonAbsTdc"))

@@ -50,6 +50,10 @@ public slots:
 protected slots:
     void updatePlottedChannels() override;
 
+protected:
+    // Distance based for its whole life: a saved time axis is refused.
+    bool offersTimebase(XAxisType type) const override { return type == XAxisSpace; }
+
 private:
     static DiffCurveData* dataOf(const QwtPlotCurveExt* curve);
     // The first curve's data of a slot's list; null without one.

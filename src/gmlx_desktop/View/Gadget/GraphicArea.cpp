@@ -7,6 +7,7 @@
 #include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/GraphicSubWindow.h"
 #include "View/KWTR_MessageManager.h"
+#include "View/MessageSignalCurves.h"
 #include "fwkArchiveImpl.h"
 
 #include <QDebug>
@@ -400,13 +401,14 @@ void GraphicArea::dropItems(const QList<WorkspaceItem*>& items)
     if (m_host == nullptr)
         return;
 
-    if (channels.size() == 1 && KWTR_MessageManager::isAn_KWTR_Channel(channels.first()->getPath())) {
-        // A packed debug-message channel is plotted one signal per curve,
-        // which needs a plot that takes a pending signal.
-        qDebug() << "GraphicArea::dropEvent - no plot takes debug-message signals:"
-                 << channels.first()->getPath();
+    // One packed debug-message channel is plotted one curve per signal the
+    // user chooses; cancelling the choice drops nothing. Among several
+    // channels such channels are left out.
+    QList<KWTR_Signal> signalList;
+    const bool message =
+        channels.size() == 1 && KWTR_MessageManager::isAn_KWTR_Channel(channels.first()->getPath());
+    if (message && !chooseMessageSignals(this, channels.first()->getPath(), &signalList))
         return;
-    }
     if (channels.size() > 1) {
         for (auto it = channels.begin(); it != channels.end();) {
             const QString path = (*it)->getPath();
@@ -424,7 +426,12 @@ void GraphicArea::dropItems(const QList<WorkspaceItem*>& items)
             qDebug() << "GraphicArea::dropEvent - plot == NULL";
             return;
         }
-        plot->addChannelsToPlot(channels);
+        if (message)
+            addMessageSignalCurves(
+                plot, channels.first(),
+                KWTR_MessageManager::getMessageFromChannelPath(channels.first()->getPath()), signalList);
+        else
+            plot->addChannelsToPlot(channels);
     }
     for (WorkspaceItem* graph : graphs) {
         if (auto* info = dynamic_cast<fwkArchiveHierarchicalItemImpl*>(graph->fwkObjRef(true, 2)))

@@ -99,11 +99,15 @@ double Plot1D::getActualDistance() const
 bool Plot1D::restore(const QMap<QString, QVariant>& properties)
 {
     QStringList refused;
-    const QMap<QString, QVariant> accepted = PlotText::acceptedPlotProperties(properties, &refused);
+    QMap<QString, QVariant> accepted = PlotText::acceptedPlotProperties(properties, &refused);
+    const QString timebase = QStringLiteral("timebase");
+    if (accepted.contains(timebase) &&
+        !offersTimebase(static_cast<XAxisType>(accepted.value(timebase).toInt())))
+        refused.append(QStringLiteral("%1: %2").arg(timebase, accepted.take(timebase).toString()));
     for (const QString& text : qAsConst(refused))
         qWarning().noquote() << QStringLiteral("Plot %1: plot property refused: %2").arg(windowTitle(), text);
-    if (accepted.contains(QStringLiteral("timebase")))
-        setTimebase(static_cast<XAxisType>(accepted.value(QStringLiteral("timebase")).toInt()));
+    if (accepted.contains(timebase))
+        setTimebase(static_cast<XAxisType>(accepted.value(timebase).toInt()));
     if (accepted.contains(QStringLiteral("displayMode")))
         setDisplayMode(static_cast<DisplayMode>(accepted.value(QStringLiteral("displayMode")).toInt()));
     return refused.isEmpty();

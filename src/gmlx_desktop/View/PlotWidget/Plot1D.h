@@ -69,6 +69,13 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Whether the plot can show its x axis as `type`; a saved record asking
+    // for another type is refused.
+    virtual bool offersTimebase(XAxisType type) const
+    {
+        Q_UNUSED(type);
+        return true;
+    }
 
     QMenu* m_xAxisTypeMenu = nullptr;
 

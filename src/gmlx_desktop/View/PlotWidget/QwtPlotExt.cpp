@@ -5,7 +5,6 @@
 #include "View/ExplorerDrop.h"
 #include "View/Gadget/Gadget.h"
 #include "View/Gadget/RenameGadget.h"
-#include "View/KWTR_SignalSelectionDialog.h"
 #include "View/PlotWidget/CurveData.h"
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/PlotCanvas.h"
@@ -796,17 +795,11 @@ void QwtPlotExt::dropChannels(QList<WorkspaceChannel*> channels)
         WorkspaceChannel* channel = channels.first();
         const QString path = channel->getPath();
         if (KWTR_MessageManager::isAn_KWTR_Channel(path)) {
-            const KWTR_Message message = KWTR_MessageManager::getMessageFromChannelPath(path);
-            KWTR_SignalSelectionDialog dialog(this, windowFlags(), message);
-            if (dialog.exec() == 0)
+            QList<KWTR_Signal> signalList;
+            if (!chooseMessageSignals(this, path, &signalList))
                 return;
-            for (KWTR_Signal signal : dialog.getListOfSelectedSignals()) {
-                m_pendingMessage = message;
-                m_pendingSignal = signal;
-                addChannelsToPlot({channel});
-            }
-            m_pendingMessage = DBG_MSG_NOT_A_MESSAGE;
-            m_pendingSignal = KWTR_SIG_NONE;
+            addMessageSignalCurves(this, channel, KWTR_MessageManager::getMessageFromChannelPath(path),
+                                   signalList);
         } else {
             addChannelsToPlot({channel});
         }

@@ -48,6 +48,8 @@ public slots:
     void addChannelsToPlot(const QList<WorkspaceChannel*>&) override {}
     QStringList getDefaultChannelPaths() const override;
     void updateTime(double, bool) override {}
+    // The layout area relays its time to this one-argument slot.
+    void updateTime(double time) { updateTime(time, false); }
     void archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName) override;
     void setCurrentFile(QString value) { m_currentFile = value; }
     void on_action_Save_as_triggered(bool);

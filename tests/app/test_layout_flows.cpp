@@ -1,0 +1,311 @@
+// Flows through the main window as the program builds it, driven as a user
+// drives them: a debug-message channel dropped on a layout with a saved
+// graph, the track saved in the editor and the time table, the start-up's
+// vehicle-identity lines, and the error box and status bar read under the
+// window's dark style sheet.
+#include "ModalDriver.h"
+#include "ProgramWindow.h"
+
+#include "AppConstants.h"
+#include "Model/AppSettings.h"
+#include "Model/WorkspaceChannel.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/WorkspaceItem.h"
+#include "View/Gadget/GraphicArea.h"
+#include "View/KWTR_MessageManager.h"
+#include "View/Laps/TimeTable.h"
+#include "View/LayoutManager.h"
+#include "View/PlotWidget/Plot1D.h"
+#include "View/TrackWidget/TrackWidgetWindow.h"
+#include "View/TrackWidget/gpxhandler.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+
+using namespace AppTestSupport;
+
+namespace {
+
+const QString kMessage = QStringLiteral("NCM_DBG_MOT_TRQ");
+const QString kMessagePath = QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz::NCM_DBG_MOT_TRQ_LS");
+const QString kSpeedChannelPath = QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::vVehicleIC");
+
+QString artifact(const char* name)
+{
+    QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR));
+    return QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/") + QLatin1String(name);
+}
+
+// The "&Widgets" menu's entry for a gadget kind.
+QAction* widgetsAction(MainWindow* window, const QString& text)
+{
+    for (QAction* menu : window->menuBar()->actions()) {
+        if (menu->text() != QLatin1String("&Widgets") || menu->menu() == nullptr)
+            continue;
+        for (QAction* action : menu->menu()->actions())
+            if (action->text() == text)
+                return action;
+    }
+    return nullptr;
+}
+
+QList<Plot1D*> plotsOf(GraphicArea* area)
+{
+    QList<Plot1D*> plots;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+        if (auto* plot = qobject_cast<Plot1D*>(sub->widget()))
+            plots.append(plot);
+    return plots;
+}
+
+// Accepts the next name prompt with the name it proposes. `then` runs once
+// it is answered.
+void acceptNamePrompt(QString* proposal, std::function<void()> then = {})
+{
+    onNextModal([proposal, then](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>();
+        *proposal = edit != nullptr ? edit->text() : QString();
+        if (then)
+            then();
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+// The signal dialog that the next modal is: picks the rows and confirms, or
+// cancels with no rows. `then` runs once it is answered.
+void answerSignalDialog(const QList<int>& rows, QString* title, std::function<void()> then = {})
+{
+    onNextModal([rows, title, then](QWidget* modal) {
+        *title = modal->windowTitle();
+        auto* list = modal->findChild<QListWidget*>();
+        auto* buttons = modal->findChild<QDialogButtonBox*>();
+        if (then)
+            then();
+        if (list == nullptr || buttons == nullptr || rows.isEmpty()) {
+            buttons->button(QDialogButtonBox::Cancel)->click();
+            return;
+        }
+        list->setCurrentRow(rows.first());
+        for (int row : rows)
+            list->item(row)->setSelected(true);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+} // namespace
+
+class TestLayoutFlows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { flushDeferred(); }
+
+    void droppedMessageChannelIsPlottedWithTheSavedGraph();
+    void cancelledSignalChoiceDropsNothing();
+    void savedTrackRebuildsTheTimeTable();
+    void startUpWritesTheVehicleIdentity();
+    void errorBoxAndStatusBarAreReadable();
+
+private:
+    // The window with the sample session that records the debug message, a
+    // plot of the speed saved as a graph and then closed.
+    std::unique_ptr<MainWindow> startWithSavedGraph(WorkspaceItem** graph, WorkspaceItem** message);
+};
+
+void TestLayoutFlows::init()
+{
+    QVERIFY(ProgramWindow::freshUser());
+}
+
+std::unique_ptr<MainWindow> TestLayoutFlows::startWithSavedGraph(WorkspaceItem** graph,
+                                                                 WorkspaceItem** message)
+{
+    // The vehicle that records the message works in the second workspace,
+    // which its user keeps in the workspace folder.
+    const QString kwtr = AppConstants::WORKSPACE_DIR_DEFAULT() + QLatin1Char('/') +
+                         QLatin1String(AppConstants::KWTR_WORKSPACE_FILE);
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    if (!window ||
+        !QFile::copy(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                         QLatin1String(AppConstants::DEFAULT_KWTR_WORKSPACE_FILE),
+                     kwtr) ||
+        !window->loadArchive(ProgramWindow::sampleSession("002_Valmora.hdf5")) || !window->isKwtrMode())
+        return nullptr;
+    LayoutManager* manager = window->layoutManager();
+    AbstractGadget* speed = manager->newGadget(QStringLiteral("Plot1D"), QStringLiteral("Saved speed"));
+    auto* channel =
+        qobject_cast<WorkspaceChannel*>(window->dataModel()->matchPath(kSpeedChannelPath, QModelIndex()));
+    if (speed == nullptr || channel == nullptr)
+        return nullptr;
+    speed->addChannelsToPlot({channel});
+    bool saved = false;
+    manager->autoSaveLayout(&saved, nullptr, true);
+    if (!saved)
+        return nullptr;
+    manager->currentArea()->subWindowList().first()->close();
+    flushDeferred();
+    *graph =
+        window->dataModel()->matchPath(kUserPath + QStringLiteral("::Graphs::Saved speed"), QModelIndex());
+    *message = window->dataModel()->matchPath(kMessagePath, QModelIndex());
+    return window;
+}
+
+void TestLayoutFlows::droppedMessageChannelIsPlottedWithTheSavedGraph()
+{
+    WorkspaceItem* graph = nullptr;
+    WorkspaceItem* message = nullptr;
+    std::unique_ptr<MainWindow> window = startWithSavedGraph(&graph, &message);
+    QVERIFY(window);
+    QVERIFY(graph != nullptr && graph->getKind() == WorkspaceItem::ITEM_GRAPH);
+    QVERIFY(message != nullptr && message->getKind() == WorkspaceItem::ITEM_CHANNEL);
+    GraphicArea* area = window->layoutManager()->currentArea();
+    QVERIFY(area->subWindowList().isEmpty());
+
+    // The user picks the third and fourth signal of the message and takes
+    // the names proposed for the new plot and for the saved graph.
+    QString title;
+    QString plotName;
+    QString graphName;
+    answerSignalDialog({2, 3}, &title,
+                       [&]() { acceptNamePrompt(&plotName, [&]() { acceptNamePrompt(&graphName); }); });
+    area->dropItems({message, graph});
+    QCOMPARE(title, kMessage);
+    QVERIFY(!plotName.isEmpty());
+    QVERIFY(!graphName.isEmpty());
+
+    // One plot with a curve per chosen signal, then the saved graph again.
+    const QList<Plot1D*> plots = plotsOf(area);
+    QCOMPARE(plots.size(), 2);
+    Plot1D* signalPlot = plots.first();
+    QCOMPARE(signalPlot->getCurveCount(), 2);
+    QCOMPARE(signalPlot->curveSignal(0), KWTR_SIG_CoVeh_trqRefICE);
+    QCOMPARE(signalPlot->curveSignal(1), KWTR_SIG_CoVeh_trqEAD);
+    QCOMPARE(signalPlot->curveMessage(0), KWTR_MSG_NCM_DBG_MOT_TRQ);
+    QCOMPARE(plots.at(1)->getPlottedCurveID(), QList<QString>{kSpeedChannelPath});
+}
+
+void TestLayoutFlows::cancelledSignalChoiceDropsNothing()
+{
+    WorkspaceItem* graph = nullptr;
+    WorkspaceItem* message = nullptr;
+    std::unique_ptr<MainWindow> window = startWithSavedGraph(&graph, &message);
+    QVERIFY(window);
+    GraphicArea* area = window->layoutManager()->currentArea();
+    QString title;
+    answerSignalDialog({}, &title);
+    area->dropItems({message, graph});
+    QCOMPARE(title, kMessage);
+    QVERIFY(area->subWindowList().isEmpty());
+}
+
+// A sector marker added in the track editor and saved: the time table gets
+// the new sector at once, on every lap.
+void TestLayoutFlows::savedTrackRebuildsTheTimeTable()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    auto* table = window->findChild<TimeTable*>();
+    QVERIFY(table != nullptr);
+    const int columns = table->columnCount();
+    const int sectors = table->sectorTimes(0, 1).size();
+    QVERIFY(sectors > 0);
+
+    QAction* editorAction = widgetsAction(window.get(), QStringLiteral("Track editor"));
+    QVERIFY(editorAction != nullptr);
+    QString name;
+    acceptNamePrompt(&name);
+    editorAction->trigger();
+    QCOMPARE(name, QStringLiteral("Track"));
+    const QList<AbstractGadget*> editors =
+        window->layoutManager()->gadgetsOfKind(QStringLiteral("TrackWidgetWindow"));
+    QCOMPARE(editors.size(), 1);
+    auto* editor = dynamic_cast<TrackWidgetWindow*>(editors.first());
+    QVERIFY(editor != nullptr);
+    GpxHandler* document = editor->document();
+    QVERIFY(document != nullptr);
+    const int markers = document->getMarkers().size();
+    document->setCursorPosition(document->getDistance(document->getPoints().at(20)));
+    auto* add = editor->findChild<QAbstractButton*>(QStringLiteral("addMarker"));
+    QVERIFY(add != nullptr);
+    emit add->pressed();
+    QCOMPARE(document->getMarkers().size(), markers + 1);
+    auto* save = editor->findChild<QAction*>(QStringLiteral("action_Save"));
+    QVERIFY(save != nullptr);
+    save->trigger();
+
+    QCOMPARE(table->columnCount(), columns + 1);
+    QCOMPARE(table->sectorTimes(0, 1).size(), sectors + 1);
+    QCOMPARE(table->sectorTimes(0, 2).size(), sectors + 1);
+}
+
+// Step 7 of the start-up names the stored vehicle identity and the
+// workspace it loads.
+void TestLayoutFlows::startUpWritesTheVehicleIdentity()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    AppSettings().setCarModel(QStringLiteral("MX12"));
+    for (const char* line : {"MainWindow::loadDefaultSettings - reading the carId from the settings file...",
+                             "MainWindow::loadDefaultSettings - carId: MX12",
+                             "MainWindow::loadDefaultSettings - loading the workspace for the carId: MX12"})
+        QTest::ignoreMessage(QtDebugMsg, line);
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(!window->isKwtrMode());
+}
+
+// The standard error box and the status bar keep the dark look and are
+// readable in it: their text stands out of its ground by the contrast the
+// accessibility guidelines ask of body text.
+void TestLayoutFlows::errorBoxAndStatusBarAreReadable()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    const QString missing = ProgramWindow::circuitFolder() + QStringLiteral("/missing.hdf5");
+    double boxContrast = 0.0;
+    QString boxText;
+    onNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        boxText = box->text();
+        const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label != nullptr);
+        box->grab().save(artifact("critical_box.png"));
+        boxContrast = textContrast(box->grab(QRect(label->mapTo(box, QPoint()), label->size())).toImage());
+        box->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(!window->loadArchive(missing));
+    QCOMPARE(boxText, QStringLiteral("Telemetry archive %1 not found").arg(missing));
+    QVERIFY2(boxContrast >= 4.5, qPrintable(QString::number(boxContrast)));
+
+    auto statusContrast = [&window](const char* picture) {
+        QStatusBar* bar = window->statusBar();
+        const QImage image = window->grab(QRect(bar->mapTo(window.get(), QPoint()), bar->size())).toImage();
+        image.save(artifact(picture));
+        return textContrast(image);
+    };
+    QCOMPARE(window->statusBar()->currentMessage(), boxText);
+    const double failed = statusContrast("status_bar_error.png");
+    QVERIFY2(failed >= 4.5, qPrintable(QString::number(failed)));
+    const QString session = ProgramWindow::sampleSession("001_Valmora.hdf5");
+    QVERIFY(window->loadArchive(session));
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Telemetry archive %1 loaded").arg(session));
+    const double loaded = statusContrast("status_bar_loaded.png");
+    QVERIFY2(loaded >= 4.5, qPrintable(QString::number(loaded)));
+}
+
+ORVANE_PROGRAM_TEST_MAIN(TestLayoutFlows)
+#include "test_layout_flows.moc"
