@@ -34,7 +34,7 @@ public:
     using VideoWidget::setFilterRange;
     using VideoWidget::setVisualRange;
     using VideoWidget::VideoWidget;
-    qint64 time() const { return m_currentTime; }
+    qint64 time() const { return m_videoTime; }
     RemoteMediaObjectWrapper* controller() const { return m_player; }
 };
 

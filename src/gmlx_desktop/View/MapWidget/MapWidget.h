@@ -107,10 +107,6 @@ private:
     QString m_name;
     QPointer<LayoutManager> m_layoutManager;
     QAction* m_renameAction = nullptr;
-    double m_lastLat = 0.0;
-    double m_lastLon = 0.0;
-    double m_lastRefLat = 0.0;
-    double m_lastRefLon = 0.0;
     QWebChannel* m_channel = nullptr;
     MapData* m_mapData[2] = {nullptr, nullptr};
     QMenu* m_contextMenu = nullptr;

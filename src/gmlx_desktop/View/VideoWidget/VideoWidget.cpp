@@ -115,7 +115,7 @@ void VideoWidget::tick(qlonglong time)
 {
     if (time == 0 && !m_playerStateSeen)
         return;
-    if (m_currentTime == -1)
+    if (m_videoTime == -1)
         return;
     const quint64 begin = m_visualBegin[0];
     const quint64 end = m_visualEnd[0];
@@ -126,9 +126,9 @@ void VideoWidget::tick(qlonglong time)
             m_player->setPosition(qint64(begin) - m_offset);
         return;
     }
-    m_currentTime = time + m_offset;
+    m_videoTime = time + m_offset;
     if (quint64(time) <= end) {
-        emit goToTime(double(m_currentTime));
+        emit goToTime(double(m_videoTime));
         return;
     }
     if (m_skipFirstOverrun) {
@@ -136,8 +136,8 @@ void VideoWidget::tick(qlonglong time)
         return;
     }
     stop();
-    m_currentTime = qint64(begin);
-    emit stopPlaybackAtTime(double(m_currentTime));
+    m_videoTime = qint64(begin);
+    emit stopPlaybackAtTime(double(m_videoTime));
 }
 
 void VideoWidget::statusHandler(QMediaPlayer::State state)
@@ -147,8 +147,8 @@ void VideoWidget::statusHandler(QMediaPlayer::State state)
         m_player->pause();
         return;
     }
-    updateTime(double(m_currentTime), false);
-    m_player->setPosition(m_currentTime);
+    updateTime(double(m_videoTime), false);
+    m_player->setPosition(m_videoTime);
 }
 
 void VideoWidget::updateTime(double time, bool)
@@ -167,7 +167,7 @@ void VideoWidget::onSyncVideoWidget(double time)
     target %= m_player->duration();
     if (m_visualBegin[0] <= quint64(target) && quint64(target) <= m_visualEnd[0])
         m_player->setPosition(target);
-    m_currentTime = qint64(time);
+    m_videoTime = qint64(time);
 }
 
 void VideoWidget::start()
@@ -183,7 +183,7 @@ void VideoWidget::stop()
     PlaybackControl* controls = m_layoutManager ? m_layoutManager->getPlaybackControl() : nullptr;
     if (controls && controls->getPlaybackStatus() == 2) {
         m_player->pause();
-        updateTime(double(m_currentTime), false);
+        updateTime(double(m_videoTime), false);
         return;
     }
     if (m_player->state() == QMediaPlayer::PlayingState) {
@@ -191,8 +191,8 @@ void VideoWidget::stop()
         if (controls)
             controls->onStopButtonClicked();
     }
-    m_currentTime = qint64(m_visualBegin[0]);
-    updateTime(double(m_currentTime), false);
+    m_videoTime = qint64(m_visualBegin[0]);
+    updateTime(double(m_videoTime), false);
 }
 
 void VideoWidget::reset(double)
@@ -210,7 +210,7 @@ void VideoWidget::stopPlayer()
 void VideoWidget::SetCurrentTime(double time)
 {
     if (time >= 0)
-        m_currentTime = qint64(time);
+        m_videoTime = qint64(time);
 }
 
 void VideoWidget::setOffset(qlonglong offset)
@@ -255,6 +255,6 @@ void VideoWidget::rebuild()
 {
     if (!m_player)
         return;
-    m_currentTime = m_player->position();
+    m_videoTime = m_player->position();
     m_player->pause();
 }

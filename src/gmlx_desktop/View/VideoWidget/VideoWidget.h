@@ -90,9 +90,10 @@ protected:
 
     RemoteMediaObjectWrapper* m_player = nullptr;
     LayoutManager* m_layoutManager = nullptr;
-    // The time last taken or given, ms; -1 until the first arrives. Hides
-    // the base's fractional time: the video works in whole milliseconds.
-    qint64 m_currentTime = -1;
+    // The time last taken or given, ms; -1 until the first arrives. Kept
+    // apart from the base's fractional time: the video works in whole
+    // milliseconds.
+    qint64 m_videoTime = -1;
     // Layout time = video position + offset.
     qint64 m_offset = 0;
     // Per archive slot.

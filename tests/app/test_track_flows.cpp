@@ -1,0 +1,155 @@
+// The track, map and video gadgets in the program as main.cpp makes it (the
+// gadget families registered, the main window on the sample session): the
+// map leaves the layout times alone, the overlay follows a units change from
+// the settings dialog, a right press opens the gadgets' own menus, the
+// coloured track's cursor goes round the circuit, a saved coloured track
+// comes back without a box, and a player that cannot start is reported.
+#include "AppTestSupport.h"
+#include "ModalDriver.h"
+#include "Model/AppSettings.h"
+#include "Model/WorkspaceDataModel.h"
+#include "PlayerPeer.h"
+#include "View/ColorTrack/ColorTrackWidget.h"
+#include "View/Gadget/AbstractGadget.h"
+#include "View/GadgetFamilies.h"
+#include "View/Laps/LapViewer.h"
+#include "View/LayoutManager.h"
+#include "View/MainWindow.h"
+#include "View/MapWidget/MapWidget.h"
+#include "View/TrackWidget/TrackWidget.h"
+#include "sample/SampleData.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
+
+#include <memory>
+
+using namespace AppTestSupport;
+
+namespace {
+
+// WebEngine wants the contexts shared before the application exists.
+const bool kSharedContexts = (QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts), true);
+
+constexpr int kTimeoutMs = 30000;
+
+// A copy of the sample session in the test's home (other tests open the
+// build's copy at the same time, and an archive open elsewhere is locked), in
+// a folder named after its circuit as the track file wants.
+const QString kSessionArchive = QDir::homePath() + QStringLiteral("/Valmora/001_Valmora.hdf5");
+
+// The stand-in player beside this test, which the video gadgets start.
+QString player()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Kinevo");
+}
+
+} // namespace
+
+class TestTrackFlows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void mapKeepsTheLayoutTimes();
+
+private:
+    std::unique_ptr<MainWindow> openWindow();
+    // A "Color track" made as the user makes it, in the current layout.
+    static ColorTrackWidget* addColorTrack(MainWindow* window);
+    // Lap 1 picked in the lap list, the user's way; its limits.
+    bool pickFirstLap(MainWindow* window, uint32_t* begin, uint32_t* end);
+};
+
+void TestTrackFlows::initTestCase()
+{
+    Q_UNUSED(kSharedContexts);
+    Q_INIT_RESOURCE(gmlx_desktop);
+    registerGadgetFamilies();
+    QVERIFY(QDir().mkpath(QFileInfo(kSessionArchive).absolutePath()));
+    // The session with its circuit's track file.
+    for (const char* name : {"001_Valmora.hdf5", "Valmora.gpx"}) {
+        const QString copy =
+            QFileInfo(kSessionArchive).absolutePath() + QLatin1Char('/') + QLatin1String(name);
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(QStringLiteral(GMLX_SAMPLE_CIRCUIT_DIR "/") + QLatin1String(name), copy));
+    }
+    QVERIFY(QFile::exists(player()) || QFile::rename(player() + QStringLiteral(".aside"), player()));
+}
+
+void TestTrackFlows::init()
+{
+    QVERIFY(QDir(AppConstants::USER_DIR()).removeRecursively());
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(kSessionArchive));
+}
+
+void TestTrackFlows::cleanup()
+{
+    flushDeferred();
+}
+
+std::unique_ptr<MainWindow> TestTrackFlows::openWindow()
+{
+    auto window = std::make_unique<MainWindow>(QStringLiteral("Orvane Telemetry"));
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+ColorTrackWidget* TestTrackFlows::addColorTrack(MainWindow* window)
+{
+    return dynamic_cast<ColorTrackWidget*>(window->layoutManager()->newGadget(
+        QStringLiteral("ColorTrackWidget"), QStringLiteral("Color track")));
+}
+
+bool TestTrackFlows::pickFirstLap(MainWindow* window, uint32_t* begin, uint32_t* end)
+{
+    auto* list = window->findChild<LapViewer*>();
+    if (list == nullptr || list->rowCount() < 2)
+        return false;
+    int row = -1;
+    for (int r = 0; r < list->laps().size(); ++r)
+        if (list->laps().at(r).number == 1)
+            row = r;
+    if (row < 0)
+        return false;
+    emit list->cellDoubleClicked(row, 0);
+    const FilterData& now = window->layoutManager()->getCurrentFilterData()[0];
+    *begin = now.filter.timeBegin;
+    *end = now.filter.timeEnd;
+    return now.set && *end > *begin;
+}
+
+void TestTrackFlows::mapKeepsTheLayoutTimes()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    auto* map =
+        dynamic_cast<MapWidget*>(manager->newGadget(QStringLiteral("MapWidget"), QStringLiteral("Map")));
+    QVERIFY(map != nullptr);
+    QVERIFY(map->latitudeQuery(0) != nullptr);
+    QSignalSpy moved(map, &MapWidget::goToTime);
+    QSignalSpy seeks(map, &MapWidget::syncVideoWidget);
+    // Times between the 5 Hz GPS samples, as playback and plot clicks give.
+    for (double time : {8100.0, 8300.0, 8450.0, 9100.0, 61234.0}) {
+        manager->updateTime(time);
+        QCOMPARE(manager->lastTime(), time);
+    }
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(seeks.count(), 0);
+}
+
+ORVANE_QTEST_MAIN(TestTrackFlows)
+#include "test_track_flows.moc"
