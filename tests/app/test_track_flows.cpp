@@ -51,6 +51,16 @@ QString player()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Kinevo");
 }
 
+// The texts of the open popup menu's actions; empty without one.
+QStringList popupTexts()
+{
+    QStringList texts;
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        for (const QAction* action : menu->actions())
+            texts.append(action->text());
+    return texts;
+}
+
 } // namespace
 
 class TestTrackFlows : public QObject {
@@ -61,6 +71,7 @@ private slots:
     void init();
     void cleanup();
     void mapKeepsTheLayoutTimes();
+    void rightPressOpensTheGadgetMenus();
 
 private:
     std::unique_ptr<MainWindow> openWindow();
@@ -149,6 +160,36 @@ void TestTrackFlows::mapKeepsTheLayoutTimes()
     }
     QCOMPARE(moved.count(), 0);
     QCOMPARE(seeks.count(), 0);
+}
+
+void TestTrackFlows::rightPressOpensTheGadgetMenus()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+
+    auto* track = addColorTrack(window.get());
+    QVERIFY(track != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(track));
+    QTest::mousePress(track->trackWidget(), Qt::RightButton, {}, track->trackWidget()->rect().center());
+    QTRY_COMPARE(popupTexts(), QStringList{QStringLiteral("Rename")});
+    QApplication::activePopupWidget()->close();
+
+    auto* map =
+        dynamic_cast<MapWidget*>(manager->newGadget(QStringLiteral("MapWidget"), QStringLiteral("Map")));
+    QVERIFY(map != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    QSignalSpy loaded(map, &QWebEngineView::loadFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0 && map->focusProxy() != nullptr, kTimeoutMs);
+    // The press reaches the widget the engine draws the page in.
+    QWidget* page = map->focusProxy();
+    QTest::mousePress(page, Qt::RightButton, {}, page->rect().center());
+    QTest::mouseRelease(page, Qt::RightButton, {}, page->rect().center());
+    QTRY_COMPARE(popupTexts(), QStringList{QStringLiteral("Rename")});
+    QApplication::activePopupWidget()->close();
+    // Nothing of the page's own menu follows.
+    QTest::qWait(300);
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
 }
 
 ORVANE_QTEST_MAIN(TestTrackFlows)
