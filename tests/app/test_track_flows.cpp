@@ -72,6 +72,7 @@ private slots:
     void cleanup();
     void mapKeepsTheLayoutTimes();
     void rightPressOpensTheGadgetMenus();
+    void overlayTakesTheUnitsAtOnce();
 
 private:
     std::unique_ptr<MainWindow> openWindow();
@@ -190,6 +191,26 @@ void TestTrackFlows::rightPressOpensTheGadgetMenus()
     // Nothing of the page's own menu follows.
     QTest::qWait(300);
     QVERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+void TestTrackFlows::overlayTakesTheUnitsAtOnce()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    PlayerPeer player(PlayerProtocol::kPlayerPort, PlayerProtocol::kApplicationPort);
+    QVERIFY(player.bind());
+    QVERIFY(window->layoutManager()->newGadget(QStringLiteral("VideoWidgetOverlay"),
+                                               QStringLiteral("Overlaid Video")) != nullptr);
+    QTRY_VERIFY(player.received().contains("setUnit;Km/h"));
+    player.received().clear();
+
+    onNextModal([](QWidget* modal) {
+        modal->findChild<QComboBox*>(QStringLiteral("distanceBox"))->setCurrentText(AppSettings::miles());
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "changeSettings"));
+    QTRY_VERIFY(player.received().contains("setUnit;MPH"));
+    QVERIFY(!player.received().contains("setUnit;Km/h"));
 }
 
 ORVANE_QTEST_MAIN(TestTrackFlows)
