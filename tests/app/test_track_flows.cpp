@@ -73,6 +73,7 @@ private slots:
     void mapKeepsTheLayoutTimes();
     void rightPressOpensTheGadgetMenus();
     void overlayTakesTheUnitsAtOnce();
+    void playerThatCannotStartIsReported();
 
 private:
     std::unique_ptr<MainWindow> openWindow();
@@ -211,6 +212,29 @@ void TestTrackFlows::overlayTakesTheUnitsAtOnce()
     QVERIFY(QMetaObject::invokeMethod(window.get(), "changeSettings"));
     QTRY_VERIFY(player.received().contains("setUnit;MPH"));
     QVERIFY(!player.received().contains("setUnit;Km/h"));
+}
+
+void TestTrackFlows::playerThatCannotStartIsReported()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    QVERIFY(QFile::rename(player(), player() + QStringLiteral(".aside")));
+    QString text;
+    onNextModal([&text](QWidget* modal) {
+        text = modal->findChild<QLabel*>()->text();
+        modal->close();
+    });
+    manager->newGadget(QStringLiteral("VideoWidget"), QStringLiteral("Session Video"));
+    QVERIFY(QFile::rename(player() + QStringLiteral(".aside"), player()));
+    QVERIFY2(text.contains(QStringLiteral("cannot be started")), qPrintable(text));
+    // The gadget goes and leaves its place to the next one.
+    QTRY_VERIFY(manager->getVideoWidget() == nullptr && !manager->getVideoWidgetStatus());
+    QTRY_VERIFY(manager->gadgetsOfKind(QStringLiteral("VideoWidget")).isEmpty());
+    ModalWatch boxes;
+    QVERIFY(manager->newGadget(QStringLiteral("VideoWidget"), QStringLiteral("Session Video")) != nullptr);
+    QVERIFY(manager->getVideoWidget() != nullptr);
+    QCOMPARE(boxes.titles(), QStringList());
 }
 
 ORVANE_QTEST_MAIN(TestTrackFlows)

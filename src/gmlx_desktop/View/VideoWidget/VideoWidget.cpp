@@ -56,16 +56,18 @@ void VideoWidget::startPlayer(const QStringList& arguments)
     if (!player->isListening()) {
         const QString reason = player->listenError();
         delete player;
-        CustomMessageBox box;
-        box.critical(
-            tr("Video player error"),
+        playerFailed(
             tr("The video player cannot be started: the application's port is in use (%1).").arg(reason));
         return;
     }
-    m_player = player;
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Kinevo");
     qDebug() << "Kinevo path:" << program;
-    QProcess::startDetached(program, arguments);
+    if (!QProcess::startDetached(program, arguments)) {
+        delete player;
+        playerFailed(tr("The video player cannot be started: %1 cannot be run.").arg(program));
+        return;
+    }
+    m_player = player;
     m_player->setNotifyInterval(kNotifyIntervalMs);
     connect(m_player, &RemoteMediaObjectWrapper::positionChanged, this, &VideoWidget::tick,
             Qt::QueuedConnection);
@@ -74,6 +76,15 @@ void VideoWidget::startPlayer(const QStringList& arguments)
     if (m_layoutManager)
         connect(m_player, &RemoteMediaObjectWrapper::closeAllVideoWidget, m_layoutManager,
                 &LayoutManager::closeAllVideoWidget);
+}
+
+void VideoWidget::playerFailed(const QString& text)
+{
+    CustomMessageBox box;
+    box.critical(tr("Video player error"), text);
+    // Without a player the gadget has nothing to show: it goes once its
+    // maker has it, so that another video gadget can be opened.
+    QTimer::singleShot(0, this, &VideoWidget::close);
 }
 
 void VideoWidget::archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName)

@@ -80,8 +80,8 @@ protected slots:
 
 protected:
     // Creates the controller and starts the player with `arguments`. When
-    // the application's port is taken, shows why and leaves the gadget
-    // without controller and player.
+    // the application's port is taken or the player cannot be run, shows why
+    // and closes the gadget, which is left without controller and player.
     void startPlayer(const QStringList& arguments);
 
     void contextMenuEvent(QContextMenuEvent*) override {}
@@ -108,6 +108,7 @@ protected:
 
 private:
     void sendMedia();
+    void playerFailed(const QString& text);
 
     QTimer* m_loadTimer = nullptr;
     QString m_pendingFile;
