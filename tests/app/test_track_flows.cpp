@@ -51,6 +51,12 @@ QString player()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Kinevo");
 }
 
+QString artifact(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR));
+    return QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/") + name;
+}
+
 // The texts of the open popup menu's actions; empty without one.
 QStringList popupTexts()
 {
@@ -74,6 +80,7 @@ private slots:
     void rightPressOpensTheGadgetMenus();
     void overlayTakesTheUnitsAtOnce();
     void playerThatCannotStartIsReported();
+    void colorTrackCursorGoesRoundTheCircuit();
 
 private:
     std::unique_ptr<MainWindow> openWindow();
@@ -235,6 +242,32 @@ void TestTrackFlows::playerThatCannotStartIsReported()
     QVERIFY(manager->newGadget(QStringLiteral("VideoWidget"), QStringLiteral("Session Video")) != nullptr);
     QVERIFY(manager->getVideoWidget() != nullptr);
     QCOMPARE(boxes.titles(), QStringList());
+}
+
+void TestTrackFlows::colorTrackCursorGoesRoundTheCircuit()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    auto* track = addColorTrack(window.get());
+    QVERIFY(track != nullptr);
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    QVERIFY(pickFirstLap(window.get(), &begin, &end));
+    const double lapM = SyntheticSession(SampleData::sessionOptions(false)).trackLengthMm() / 1000.0;
+
+    double previous = 0.0;
+    for (int percent : {25, 50, 75}) {
+        manager->updateTime(begin + (end - begin) * percent / 100.0);
+        const double at = track->trackWidget()->position();
+        // The speed swings round the lap: within a sixth of the lap of the
+        // share of the time, and always further on.
+        QVERIFY2(qAbs(at - lapM * percent / 100.0) < lapM / 6.0,
+                 qPrintable(QStringLiteral("%1 %: %2 m of %3 m").arg(percent).arg(at).arg(lapM)));
+        QVERIFY(at > previous);
+        previous = at;
+        QVERIFY(track->grab().save(artifact(QStringLiteral("color_track_%1.png").arg(percent))));
+    }
 }
 
 ORVANE_QTEST_MAIN(TestTrackFlows)
