@@ -81,6 +81,7 @@ private slots:
     void overlayTakesTheUnitsAtOnce();
     void playerThatCannotStartIsReported();
     void colorTrackCursorGoesRoundTheCircuit();
+    void savedColorTrackComesBackSilently();
 
 private:
     std::unique_ptr<MainWindow> openWindow();
@@ -268,6 +269,36 @@ void TestTrackFlows::colorTrackCursorGoesRoundTheCircuit()
         previous = at;
         QVERIFY(track->grab().save(artifact(QStringLiteral("color_track_%1.png").arg(percent))));
     }
+}
+
+void TestTrackFlows::savedColorTrackComesBackSilently()
+{
+    QStringList paths;
+    {
+        auto window = openWindow();
+        QVERIFY(window);
+        auto* track = addColorTrack(window.get());
+        QVERIFY(track != nullptr);
+        paths = track->getPlottedCurveID();
+        QCOMPARE(paths.size(), 3);
+        // The flag tells success.
+        bool saved = false;
+        window->layoutManager()->autoSaveLayout(&saved, nullptr, true);
+        QVERIFY(saved);
+    }
+    flushDeferred();
+    ModalWatch boxes;
+    auto window = openWindow();
+    QVERIFY(window);
+    QTest::qWait(200);
+    QCOMPARE(boxes.titles(), QStringList());
+    const QList<AbstractGadget*> tracks =
+        window->layoutManager()->gadgetsOfKind(QStringLiteral("ColorTrackWidget"));
+    QCOMPARE(tracks.size(), 1);
+    QCOMPARE(tracks.first()->getPlottedCurveID(), paths);
+    auto* track = dynamic_cast<ColorTrackWidget*>(tracks.first());
+    QVERIFY(track->latitudeQuery(0) != nullptr);
+    QVERIFY(!track->trackWidget()->trackPath().isEmpty());
 }
 
 ORVANE_QTEST_MAIN(TestTrackFlows)

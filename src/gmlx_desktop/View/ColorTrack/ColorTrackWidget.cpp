@@ -87,7 +87,11 @@ QList<QString> ColorTrackWidget::getPlottedCurveID() const
 {
     if (!hasChannels())
         return {};
-    return {m_lonCh->getPath(), m_latCh->getPath()};
+    // All three channels, so that a saved gadget gets them back in one call.
+    QList<QString> paths{m_lonCh->getPath(), m_latCh->getPath()};
+    if (m_channelPaths.size() == 3)
+        paths.append(m_channelPaths.at(2));
+    return paths;
 }
 
 QMap<QString, QVariant> ColorTrackWidget::getChannelInfo(const QString&, KWTR_Signal) const
@@ -137,6 +141,10 @@ void ColorTrackWidget::renameTrackMap()
 
 void ColorTrackWidget::addChannelsToPlot(const QList<WorkspaceChannel*>& chList)
 {
+    // Layouts saved with the two GPS channels only name the pair the gadget
+    // already shows: nothing to change.
+    if (chList.size() == 2 && hasChannels() && chList.at(0) == m_lonCh && chList.at(1) == m_latCh)
+        return;
     if (chList.size() != 3) {
         CustomMessageBox box;
         box.critical(tr("Color track error"), tr("Wrong channel number: the longitude, latitude and distance "
