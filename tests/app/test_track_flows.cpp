@@ -257,6 +257,17 @@ void TestTrackFlows::colorTrackCursorGoesRoundTheCircuit()
     QVERIFY(pickFirstLap(window.get(), &begin, &end));
     const double lapM = SyntheticSession(SampleData::sessionOptions(false)).trackLengthMm() / 1000.0;
 
+    // The whole "Enable Colors" fits the button.
+    QPushButton* colors = track->colorButton();
+    QStyleOptionButton option;
+    option.initFrom(colors);
+    option.text = colors->text();
+    const QRect content = colors->style()->subElementRect(QStyle::SE_PushButtonContents, &option, colors);
+    QVERIFY2(content.width() >= colors->fontMetrics().horizontalAdvance(colors->text()),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(content.width())
+                            .arg(colors->fontMetrics().horizontalAdvance(colors->text()))));
+
     double previous = 0.0;
     for (int percent : {25, 50, 75}) {
         manager->updateTime(begin + (end - begin) * percent / 100.0);
