@@ -3,6 +3,7 @@
 #define ORVANE_MODAL_DRIVER_H
 
 #include <QApplication>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -26,5 +27,29 @@ inline void onNextModal(std::function<void(QWidget*)> action)
     });
     timer->start();
 }
+
+// While it lives, closes every modal widget that opens and keeps its window
+// title: for calls that must open none.
+class ModalWatch {
+public:
+    ModalWatch()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && modal->isVisible() && modal->windowHandle() != nullptr &&
+                modal->windowHandle()->isExposed()) {
+                m_titles.append(modal->windowTitle());
+                modal->close();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList titles() const { return m_titles; }
+
+private:
+    QTimer m_timer;
+    QStringList m_titles;
+};
 
 #endif

@@ -107,9 +107,19 @@ void TestColorTrack::refusesAnyOtherNumberOfChannels()
     QVERIFY(gadget.latitudeQuery(0) == nullptr);
 
     gadget.addChannelsToPlot(channels);
-    QCOMPARE(gadget.getPlottedCurveID(),
-             (QList<QString>{channels.at(0)->getPath(), channels.at(1)->getPath()}));
+    // All three are saved with the gadget, so that they come back together.
+    QCOMPARE(gadget.getPlottedCurveID(), (QList<QString>{channels.at(0)->getPath(), channels.at(1)->getPath(),
+                                                         channels.at(2)->getPath()}));
     QVERIFY(gadget.latitudeQuery(0) != nullptr);
+
+    // Layouts saved with the GPS pair alone name what the gadget shows: no
+    // box, nothing changes. Another pair is still refused.
+    ModalWatch boxes;
+    gadget.addChannelsToPlot(channels.mid(0, 2));
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(gadget.getPlottedCurveID().size(), 3);
+    gadget.addChannelsToPlot({channels.at(1), channels.at(0)});
+    QCOMPARE(boxes.titles().size(), 1);
 }
 
 void TestColorTrack::drawsTheCircuitOnceWhateverTheReloads()

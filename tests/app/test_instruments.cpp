@@ -179,6 +179,30 @@ bool near(QRgb a, QRgb b, int tolerance = 12)
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
+// Pixels of text (white, or the units' grey) that the gadget drew within two
+// pixels of its picture's artwork of the colour `artwork`: a text drawn over
+// the artwork. The gadget is drawn at its picture's own size.
+int textOverArtwork(const QImage& drawn, const char* picture, QRgb artwork)
+{
+    const QImage art{QLatin1String(picture)};
+    int count = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb p = drawn.pixel(x, y);
+            if (!near(p, qRgb(255, 255, 255), 8) && !near(p, qRgb(0xab, 0xa1, 0xa3), 8))
+                continue;
+            bool onArt = false;
+            for (int dy = -2; dy <= 2 && !onArt; ++dy)
+                for (int dx = -2; dx <= 2 && !onArt; ++dx) {
+                    const QPoint q(x + dx, y + dy);
+                    onArt = art.valid(q) && qAlpha(art.pixel(q)) > 128 && near(art.pixel(q), artwork, 8);
+                }
+            count += onArt ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // Closes the next message box; `text` receives its text.
 void closeMessageBox(QString* text)
 {
@@ -712,14 +736,18 @@ void TestInstruments::suspensionRows()
     // At width 465 the drawing is the picture itself.
     auto* gadget = new Probe<widget_suspensionOrvane>;
     Shown s = show(gadget, 465);
-    const QRgb fill = pictureColour(":/images/suspension/FL.png", 75, 100);
+    const QRgb fill = pictureColour(":/images/suspension/FL.png", 105, 100);
     for (double height : {-64.0, 0.0, 63.5}) {
         gadget->feed({height, height, height, height});
         const QImage image = grabbed(gadget, QStringLiteral("suspension_%1").arg(height));
         const int row = widget_suspensionOrvane::fillRow(height, true);
         if (row < 175)
-            QVERIFY(near(image.pixel(75, row), fill));
-        QVERIFY(!near(image.pixel(75, row - 2), fill));
+            QVERIFY(near(image.pixel(105, row), fill));
+        QVERIFY(!near(image.pixel(105, row - 2), fill));
+        // The values stand beside the level brackets, not on them.
+        QCOMPARE(
+            textOverArtwork(image, ":/images/suspension/Suspension_background.png", qRgb(0x7f, 0x8c, 0x8d)),
+            0);
     }
 }
 
@@ -786,7 +814,10 @@ void TestInstruments::carStatusUnits()
     QCOMPARE(Widget_Car_Status::temperatureText(85.4, gadget->isCelsius()), temperatureText);
     QCOMPARE(Widget_Car_Status::temperatureText(5, true), QStringLiteral("05"));
     gadget->feed({2.1, 2.2, 2.3, 2.4, 85.4, 86, 87, 88});
-    grabbed(gadget, QStringLiteral("car_status_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+    const QImage image =
+        grabbed(gadget, QStringLiteral("car_status_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+    // The values and units stand beside the tyre outlines, not on them.
+    QCOMPARE(textOverArtwork(image, ":/images/TPMS.png", qRgb(0xaa, 0xb7, 0xb8)), 0);
 }
 
 void TestInstruments::driveModePictures_data()

@@ -180,14 +180,17 @@ void TestSampleData::lapsAndEvents()
     QVERIFY(lap >= 0 && lap < laps);
     QVERIFY(invalidTimes.at(0) > times.at(lap) && invalidTimes.at(0) < times.at(lap + 1));
 
-    // The lap distance restarts at every trigger and covers one lap.
-    const std::vector<double> lapDistance = readAll(&m_archive, kSlow, synthetic::kLapDistance);
-    const double trackM = SyntheticSession(SampleData::sessionOptions(false)).trackLengthMm() / 1000.0;
+    // The lap distance, in millimetres as the track gadgets and the overlay
+    // read it, restarts at every trigger and covers one lap.
     fwkArchiveTimeDimImpl* slow = group->getTimeDim(kSlow);
+    QCOMPARE(QString::fromLatin1(slow->getChannel(synthetic::kLapDistance)->getUnit()), QStringLiteral("mm"));
+    const std::vector<double> lapDistance = readAll(&m_archive, kSlow, synthetic::kLapDistance);
+    const double trackMm = SyntheticSession(SampleData::sessionOptions(false)).trackLengthMm();
+    QVERIFY(trackMm > 3.0e6);
     for (int k = 1; k < laps; ++k) {
         const unsigned long at = slow->getTimeslot(times.at(k), 0);
-        QVERIFY(lapDistance[at] < 60.0);
-        QVERIFY(std::fabs(lapDistance[at - 1] - trackM) < 60.0);
+        QVERIFY(lapDistance[at] < 60000.0);
+        QVERIFY(std::fabs(lapDistance[at - 1] - trackMm) < 60000.0);
     }
 }
 

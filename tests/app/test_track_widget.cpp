@@ -2,9 +2,11 @@
 // smoothing, distances, markers, sectors), distances to points, the cursor,
 // the fitted and race views as painted, and clicks turned into distances.
 #include "AppTestSupport.h"
+#include "View/TrackWidget/TrackMarker.h"
 #include "View/TrackWidget/TrackWidget.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtMath>
 
@@ -64,6 +66,11 @@ private slots:
     void clicksBecomeDistances();
     void clickOnTheLineOfACircuitIsFinite();
     void sectorPathReachesTheNextPoint();
+    void markerPicturesHotSpotsAndHits_data();
+    void markerPicturesHotSpotsAndHits();
+    void markersFarOffTheDeviceAreNotDrawn_data();
+    void markersFarOffTheDeviceAreNotDrawn();
+    void sectorMarkerNumberInItsBox();
 };
 
 void TestTrackWidget::thinsLongTracks_data()
@@ -397,6 +404,118 @@ void TestTrackWidget::sectorPathReachesTheNextPoint()
     sector.begin = d.at(2) + 1;
     sector.end = d.at(2) + 2;
     QCOMPARE(sector.bounds(), QRectF(0, 0, 0, 0));
+}
+
+void TestTrackWidget::markerPicturesHotSpotsAndHits_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPointF>("hotspot");
+    QTest::addColumn<bool>("hittable");
+    QTest::newRow("start") << int(TrackMarker::StartMarker) << QSize() << QPointF() << false;
+    QTest::newRow("sector") << int(TrackMarker::SectorMarker) << QSize(23, 30) << QPointF(12, 24) << true;
+    QTest::newRow("finish") << int(TrackMarker::FinishMarker) << QSize(36, 58) << QPointF(32, 30) << true;
+    QTest::newRow("map") << int(TrackMarker::MapMarker) << QSize(27, 64) << QPointF(13, 11) << true;
+    QTest::newRow("position") << int(TrackMarker::PositionMarker) << QSize(38, 37) << QPointF(18, 18) << true;
+    QTest::newRow("arrow") << int(TrackMarker::ArrowMarker) << QSize(21, 25) << QPointF(0, 12) << false;
+}
+
+void TestTrackWidget::markerPicturesHotSpotsAndHits()
+{
+    QFETCH(int, type);
+    QFETCH(QSize, size);
+    QFETCH(QPointF, hotspot);
+    QFETCH(bool, hittable);
+    TrackMarker marker(TrackMarker::MarkerType(type), 3);
+    QCOMPARE(marker.image.isNull(), !size.isValid());
+    if (size.isValid())
+        QCOMPARE(marker.image.size(), size);
+    QCOMPARE(marker.hotspot, hotspot);
+
+    // Placed by both transforms: (100, 80) scaled by 2, then moved by (10, 5).
+    marker.position = QPointF(50, 40);
+    const QTransform view = QTransform::fromScale(2, 2);
+    const QTransform perspective = QTransform::fromTranslate(10, 5);
+    const QPointF s(110, 85);
+    const QPointF topLeft = s - hotspot;
+    // The whole image rectangle counts, its transparent corners too, and
+    // nothing beyond it.
+    const struct {
+        QPointF point;
+        bool inside;
+    } points[] = {{s, true},
+                  {topLeft, true},
+                  {topLeft + QPointF(size.width(), size.height()), true},
+                  {topLeft - QPointF(1, 0), false},
+                  {topLeft + QPointF(size.width() + 1, 0), false},
+                  {topLeft + QPointF(0, size.height() + 1), false}};
+    for (const auto& p : points)
+        QVERIFY2(marker.isClicked(p.point, view, perspective) == (hittable && p.inside),
+                 qPrintable(QStringLiteral("(%1, %2)").arg(p.point.x()).arg(p.point.y())));
+    // A finish flag's hit rectangle does not turn with it.
+    marker.angle = 90;
+    QCOMPARE(marker.isClicked(topLeft + QPointF(size.width(), 0), view, perspective), hittable);
+}
+
+void TestTrackWidget::markersFarOffTheDeviceAreNotDrawn_data()
+{
+    // A 4 x 4 device and the start dot (radius 6) on its row 2: a dot drawn
+    // anywhere in these rows would colour a pixel of the device.
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("more than a width left") << QPointF(-4.5, 2) << false;
+    QTest::newRow("less than a width left") << QPointF(-3.5, 2) << true;
+    QTest::newRow("inside") << QPointF(2, 2) << true;
+    QTest::newRow("less than a width beyond") << QPointF(7.5, 2) << true;
+    QTest::newRow("more than a width beyond") << QPointF(8.5, 2) << false;
+    QTest::newRow("more than a height above") << QPointF(2, -4.5) << false;
+    QTest::newRow("less than a height above") << QPointF(2, -3.5) << true;
+    QTest::newRow("more than a height below") << QPointF(2, 8.5) << false;
+}
+
+void TestTrackWidget::markersFarOffTheDeviceAreNotDrawn()
+{
+    QFETCH(QPointF, at);
+    QFETCH(bool, drawn);
+    QImage device(4, 4, QImage::Format_ARGB32);
+    device.fill(Qt::transparent);
+    TrackMarker marker(TrackMarker::StartMarker, 0);
+    marker.position = at;
+    {
+        QPainter painter(&device);
+        marker.paint(&painter, QTransform(), QTransform());
+    }
+    bool painted = false;
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x)
+            painted = painted || qAlpha(device.pixel(x, y)) != 0;
+    QCOMPARE(painted, drawn);
+}
+
+void TestTrackWidget::sectorMarkerNumberInItsBox()
+{
+    // The same marker numbered 12 and 7: they differ only in the 11 x 12
+    // box 6 right of and 3 below the image's top-left corner.
+    const auto draw = [](int number) {
+        QImage device(100, 100, QImage::Format_ARGB32);
+        device.fill(Qt::black);
+        TrackMarker marker(TrackMarker::SectorMarker, number);
+        marker.position = QPointF(50, 50);
+        QPainter painter(&device);
+        marker.paint(&painter, QTransform(), QTransform());
+        return device;
+    };
+    const QImage twelve = draw(12);
+    const QImage seven = draw(7);
+    const QRect box(50 - 12 + 6, 50 - 24 + 3, 11, 12);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (twelve.pixel(x, y) != seven.pixel(x, y)) {
+                QVERIFY2(box.contains(x, y), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                ++differing;
+            }
+    QVERIFY(differing > 4);
 }
 
 ORVANE_QTEST_MAIN(TestTrackWidget)

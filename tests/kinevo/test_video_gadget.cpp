@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,7 +35,7 @@ public:
     using VideoWidget::setFilterRange;
     using VideoWidget::setVisualRange;
     using VideoWidget::VideoWidget;
-    qint64 time() const { return m_currentTime; }
+    qint64 time() const { return m_videoTime; }
     RemoteMediaObjectWrapper* controller() const { return m_player; }
 };
 
@@ -281,13 +282,15 @@ void TestVideoGadget::takenPortStartsNoPlayer()
         boxShown = true;
         box->close();
     });
-    Probe gadget(QStringLiteral("Session Video"));
+    QPointer<Probe> gadget = new Probe(QStringLiteral("Session Video"));
     QVERIFY(boxShown);
-    QVERIFY(!gadget.controller());
-    gadget.start();
-    gadget.onSyncVideoWidget(5000);
+    QVERIFY(!gadget->controller());
+    gadget->start();
+    gadget->onSyncVideoWidget(5000);
     QTest::qWait(50);
     QCOMPARE(take(), QByteArrayList());
+    // Without a player the gadget closes, leaving its place to another.
+    QTRY_VERIFY(gadget.isNull());
 }
 
 void TestVideoGadget::layoutsFollowThePlayer()

@@ -522,6 +522,11 @@ struct ChannelInfo {
     double (*value)(const SyntheticSession&, const SyntheticSample&);
 };
 
+// The lap distance as recordings store it (and the track gadgets read it).
+const ChannelInfo kLapDistanceMm = {
+    synthetic::kLapDistance, "mm", fwkTYPE_FLOAT64,
+    [](const SyntheticSession&, const SyntheticSample& s) { return s.lapDistanceM * 1000.0; }};
+
 const ChannelInfo kSlowChannels[] = {
     {synthetic::kLatitude, "deg", fwkTYPE_FLOAT64,
      [](const SyntheticSession&, const SyntheticSample& s) { return s.latitudeDeg; }},
@@ -561,8 +566,7 @@ const ChannelInfo kVehicleChannels[] = {
      [](const SyntheticSession&, const SyntheticSample& s) { return s.lateralG; }},
     {synthetic::kLongitudinalG, "g", fwkTYPE_FLOAT32,
      [](const SyntheticSession&, const SyntheticSample& s) { return s.longitudinalG; }},
-    {synthetic::kLapDistance, "m", fwkTYPE_FLOAT32,
-     [](const SyntheticSession&, const SyntheticSample& s) { return s.lapDistanceM; }},
+    kLapDistanceMm,
     {synthetic::kCumulativeDistance, "m", fwkTYPE_FLOAT64,
      [](const SyntheticSession&, const SyntheticSample& s) { return s.distanceMm / 1000.0; }},
     {synthetic::kPitch, "deg", fwkTYPE_FLOAT32,
@@ -581,11 +585,8 @@ const ChannelInfo kDebugChannels[] = {
      }},
 };
 
-// --- track gadgets: the lap distance as recordings store it -------------------
-const ChannelInfo kLapDistanceMmChannel[] = {
-    {synthetic::kLapDistance, "mm", fwkTYPE_FLOAT64,
-     [](const SyntheticSession&, const SyntheticSample& s) { return s.lapDistanceM * 1000.0; }},
-};
+// --- track gadgets: the lap distance alone ------------------------------------
+const ChannelInfo kLapDistanceMmChannel[] = {kLapDistanceMm};
 
 // --- instrument channels -------------------------------------------------------
 #define INSTRUMENT_CHANNEL(name, unit)                                                                       \

@@ -22,7 +22,8 @@
 // With `vehicleChannels`, the dynamics of the car besides: at the slow rate
 // vVehicleIC, nEngine, NGearEngaged, NGearboxMode (int32), rAccleratorPedal
 // (%), pBrake (bar), aSteeringWheel (deg), gLateral, gLongitudinal (g),
-// Distance (m since the lap's trigger), CumulativeDistance (m), aPitch, aRoll
+// Distance (float64 mm since the lap's trigger), CumulativeDistance (m),
+// aPitch, aRoll
 // (deg); at the fast rate rAccleratorPedal and pBrake too. With
 // `debugMessage`, that packed debug message's two uint32 words
 // "<message>_LS" and "<message>_MS" at the fast rate.
@@ -148,8 +149,9 @@ struct SyntheticSessionOptions {
 
     // --- track gadgets ---------------------------------------------------------
     // The lap distance channel "Distance" at the GPS rate, in millimetres
-    // since the current lap's trigger (float64), as recordings store it; not
-    // together with vehicleChannels, whose "Distance" is in metres.
+    // since the current lap's trigger (float64), as recordings store it,
+    // without the other vehicle channels; not together with vehicleChannels,
+    // which hold the same channel.
     bool lapDistanceMm = false;
     bool instrumentChannels = false;                       // the instrument channels (above)
     std::map<std::string, std::vector<double>> stepValues; // channel name -> value per second

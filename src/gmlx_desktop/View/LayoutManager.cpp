@@ -1750,15 +1750,23 @@ void LayoutManager::refreshColorTracks()
 
 void LayoutManager::updateUnits()
 {
-    for (GraphicArea* area : layoutAreas()) {
-        for (QMdiSubWindow* sub : area->subWindowList()) {
-            QWidget* widget = sub->widget();
-            for (const char* kind : kUnitKinds)
-                if (widget != nullptr && widget->inherits(kind)) {
-                    invokeSlot(widget, "updateMeasureUnit");
-                    break;
-                }
-        }
+    // The gadgets in sub-windows and every gadget made here, also those
+    // outside any sub-window (the video gadgets), each once.
+    QList<QObject*> gadgets;
+    for (GraphicArea* area : layoutAreas())
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->widget() != nullptr)
+                gadgets.append(sub->widget());
+    for (const QList<AbstractGadget*>& kind : qAsConst(m_gadgets))
+        for (AbstractGadget* gadget : kind)
+            if (!gadgets.contains(asObject(gadget)))
+                gadgets.append(asObject(gadget));
+    for (QObject* gadget : qAsConst(gadgets)) {
+        for (const char* kind : kUnitKinds)
+            if (gadget != nullptr && gadget->inherits(kind)) {
+                invokeSlot(gadget, "updateMeasureUnit");
+                break;
+            }
     }
     // The y axes follow the values in the new units.
     if (m_yAutofit)

@@ -30,6 +30,8 @@ const char* const kColorButtonStyle =
     "#1d1d1d);color:#d45c1a;}QPushButton{border:1px solid #303030;border-radius:3px;font-size:12px;"
     "padding:3px;width:78px;height:20px;margin:2px;font-weight:bold;background:transparent;color:#f0f0f0;}";
 constexpr int kEdge = 5;
+// The content width the button's style sets.
+constexpr int kStyleContentWidth = 78;
 
 } // namespace
 
@@ -87,7 +89,11 @@ QList<QString> ColorTrackWidget::getPlottedCurveID() const
 {
     if (!hasChannels())
         return {};
-    return {m_lonCh->getPath(), m_latCh->getPath()};
+    // All three channels, so that a saved gadget gets them back in one call.
+    QList<QString> paths{m_lonCh->getPath(), m_latCh->getPath()};
+    if (m_channelPaths.size() == 3)
+        paths.append(m_channelPaths.at(2));
+    return paths;
 }
 
 QMap<QString, QVariant> ColorTrackWidget::getChannelInfo(const QString&, KWTR_Signal) const
@@ -108,7 +114,13 @@ void ColorTrackWidget::placeChildren()
 {
     m_notice->setGeometry((width() - 300) / 2, (height() - 50) / 2, 300, 50);
     m_track->setFixedSize(size());
+    // The style's fixed content width is narrower than the bold text: the
+    // button grows by what the text needs beyond it.
+    m_colorButton->ensurePolished();
     m_colorButton->adjustSize();
+    const int text = m_colorButton->fontMetrics().horizontalAdvance(m_colorButton->text());
+    m_colorButton->resize(qMax(m_colorButton->width(), m_colorButton->width() - kStyleContentWidth + text),
+                          m_colorButton->height());
     m_colorButton->move(width() - m_colorButton->width() - kEdge, height() - m_colorButton->height() - kEdge);
 }
 
@@ -137,6 +149,10 @@ void ColorTrackWidget::renameTrackMap()
 
 void ColorTrackWidget::addChannelsToPlot(const QList<WorkspaceChannel*>& chList)
 {
+    // Layouts saved with the two GPS channels only name the pair the gadget
+    // already shows: nothing to change.
+    if (chList.size() == 2 && hasChannels() && chList.at(0) == m_lonCh && chList.at(1) == m_latCh)
+        return;
     if (chList.size() != 3) {
         CustomMessageBox box;
         box.critical(tr("Color track error"), tr("Wrong channel number: the longitude, latitude and distance "

@@ -11,6 +11,7 @@
 #include "View/MapWidget/MapGadgets.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
@@ -200,14 +201,46 @@ void MapWidget::renameTrackMap()
     renameGadget(this, tr("A plot with name %1 already exists, enter a different name"));
 }
 
+void MapWidget::openMenu(const QPoint& globalPos)
+{
+    if (m_contextMenu != nullptr)
+        m_contextMenu->popup(globalPos);
+}
+
 void MapWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton && m_contextMenu != nullptr) {
-        m_contextMenu->popup(event->globalPos());
+    if (event->button() == Qt::RightButton) {
+        openMenu(event->globalPos());
         event->accept();
         return;
     }
     QWebEngineView::mousePressEvent(event);
+}
+
+void MapWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    openMenu(event->globalPos());
+    event->accept();
+}
+
+void MapWidget::childEvent(QChildEvent* event)
+{
+    QWebEngineView::childEvent(event);
+    if (event->added() && event->child()->isWidgetType() && qobject_cast<QMenu*>(event->child()) == nullptr)
+        event->child()->installEventFilter(this);
+}
+
+bool MapWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->parent() == this &&
+        qobject_cast<QMenu*>(watched) == nullptr) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+            openMenu(press->globalPos());
+            return true;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 void MapWidget::resizeEvent(QResizeEvent* event)

@@ -100,17 +100,20 @@ protected:
     void removeTrackData(int slot) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The page's own menu is never shown: the gadget's menu stands in.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // The engine draws the page in a child widget that takes the presses:
+    // a right press there opens the gadget's menu and goes no further.
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void emitTime(double time);
+    void openMenu(const QPoint& globalPos);
 
     QString m_name;
     QPointer<LayoutManager> m_layoutManager;
     QAction* m_renameAction = nullptr;
-    double m_lastLat = 0.0;
-    double m_lastLon = 0.0;
-    double m_lastRefLat = 0.0;
-    double m_lastRefLon = 0.0;
     QWebChannel* m_channel = nullptr;
     MapData* m_mapData[2] = {nullptr, nullptr};
     QMenu* m_contextMenu = nullptr;

@@ -494,7 +494,12 @@ void TrackWidget::paintEvent(QPaintEvent*)
 
 void TrackWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (m_mouseEnabled && event->button() == Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
+        // Other buttons belong to the gadget around the drawing (its menu).
+        event->ignore();
+        return;
+    }
+    if (m_mouseEnabled)
         mouseHandler(event->localPos());
 }
 

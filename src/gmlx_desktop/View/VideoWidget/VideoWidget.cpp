@@ -56,16 +56,18 @@ void VideoWidget::startPlayer(const QStringList& arguments)
     if (!player->isListening()) {
         const QString reason = player->listenError();
         delete player;
-        CustomMessageBox box;
-        box.critical(
-            tr("Video player error"),
+        playerFailed(
             tr("The video player cannot be started: the application's port is in use (%1).").arg(reason));
         return;
     }
-    m_player = player;
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Kinevo");
     qDebug() << "Kinevo path:" << program;
-    QProcess::startDetached(program, arguments);
+    if (!QProcess::startDetached(program, arguments)) {
+        delete player;
+        playerFailed(tr("The video player cannot be started: %1 cannot be run.").arg(program));
+        return;
+    }
+    m_player = player;
     m_player->setNotifyInterval(kNotifyIntervalMs);
     connect(m_player, &RemoteMediaObjectWrapper::positionChanged, this, &VideoWidget::tick,
             Qt::QueuedConnection);
@@ -74,6 +76,15 @@ void VideoWidget::startPlayer(const QStringList& arguments)
     if (m_layoutManager)
         connect(m_player, &RemoteMediaObjectWrapper::closeAllVideoWidget, m_layoutManager,
                 &LayoutManager::closeAllVideoWidget);
+}
+
+void VideoWidget::playerFailed(const QString& text)
+{
+    CustomMessageBox box;
+    box.critical(tr("Video player error"), text);
+    // Without a player the gadget has nothing to show: it goes once its
+    // maker has it, so that another video gadget can be opened.
+    QTimer::singleShot(0, this, &VideoWidget::close);
 }
 
 void VideoWidget::archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName)
@@ -115,7 +126,7 @@ void VideoWidget::tick(qlonglong time)
 {
     if (time == 0 && !m_playerStateSeen)
         return;
-    if (m_currentTime == -1)
+    if (m_videoTime == -1)
         return;
     const quint64 begin = m_visualBegin[0];
     const quint64 end = m_visualEnd[0];
@@ -126,9 +137,9 @@ void VideoWidget::tick(qlonglong time)
             m_player->setPosition(qint64(begin) - m_offset);
         return;
     }
-    m_currentTime = time + m_offset;
+    m_videoTime = time + m_offset;
     if (quint64(time) <= end) {
-        emit goToTime(double(m_currentTime));
+        emit goToTime(double(m_videoTime));
         return;
     }
     if (m_skipFirstOverrun) {
@@ -136,8 +147,8 @@ void VideoWidget::tick(qlonglong time)
         return;
     }
     stop();
-    m_currentTime = qint64(begin);
-    emit stopPlaybackAtTime(double(m_currentTime));
+    m_videoTime = qint64(begin);
+    emit stopPlaybackAtTime(double(m_videoTime));
 }
 
 void VideoWidget::statusHandler(QMediaPlayer::State state)
@@ -147,8 +158,8 @@ void VideoWidget::statusHandler(QMediaPlayer::State state)
         m_player->pause();
         return;
     }
-    updateTime(double(m_currentTime), false);
-    m_player->setPosition(m_currentTime);
+    updateTime(double(m_videoTime), false);
+    m_player->setPosition(m_videoTime);
 }
 
 void VideoWidget::updateTime(double time, bool)
@@ -167,7 +178,7 @@ void VideoWidget::onSyncVideoWidget(double time)
     target %= m_player->duration();
     if (m_visualBegin[0] <= quint64(target) && quint64(target) <= m_visualEnd[0])
         m_player->setPosition(target);
-    m_currentTime = qint64(time);
+    m_videoTime = qint64(time);
 }
 
 void VideoWidget::start()
@@ -183,7 +194,7 @@ void VideoWidget::stop()
     PlaybackControl* controls = m_layoutManager ? m_layoutManager->getPlaybackControl() : nullptr;
     if (controls && controls->getPlaybackStatus() == 2) {
         m_player->pause();
-        updateTime(double(m_currentTime), false);
+        updateTime(double(m_videoTime), false);
         return;
     }
     if (m_player->state() == QMediaPlayer::PlayingState) {
@@ -191,8 +202,8 @@ void VideoWidget::stop()
         if (controls)
             controls->onStopButtonClicked();
     }
-    m_currentTime = qint64(m_visualBegin[0]);
-    updateTime(double(m_currentTime), false);
+    m_videoTime = qint64(m_visualBegin[0]);
+    updateTime(double(m_videoTime), false);
 }
 
 void VideoWidget::reset(double)
@@ -210,7 +221,7 @@ void VideoWidget::stopPlayer()
 void VideoWidget::SetCurrentTime(double time)
 {
     if (time >= 0)
-        m_currentTime = qint64(time);
+        m_videoTime = qint64(time);
 }
 
 void VideoWidget::setOffset(qlonglong offset)
@@ -255,6 +266,6 @@ void VideoWidget::rebuild()
 {
     if (!m_player)
         return;
-    m_currentTime = m_player->position();
+    m_videoTime = m_player->position();
     m_player->pause();
 }

@@ -80,8 +80,8 @@ protected slots:
 
 protected:
     // Creates the controller and starts the player with `arguments`. When
-    // the application's port is taken, shows why and leaves the gadget
-    // without controller and player.
+    // the application's port is taken or the player cannot be run, shows why
+    // and closes the gadget, which is left without controller and player.
     void startPlayer(const QStringList& arguments);
 
     void contextMenuEvent(QContextMenuEvent*) override {}
@@ -90,9 +90,10 @@ protected:
 
     RemoteMediaObjectWrapper* m_player = nullptr;
     LayoutManager* m_layoutManager = nullptr;
-    // The time last taken or given, ms; -1 until the first arrives. Hides
-    // the base's fractional time: the video works in whole milliseconds.
-    qint64 m_currentTime = -1;
+    // The time last taken or given, ms; -1 until the first arrives. Kept
+    // apart from the base's fractional time: the video works in whole
+    // milliseconds.
+    qint64 m_videoTime = -1;
     // Layout time = video position + offset.
     qint64 m_offset = 0;
     // Per archive slot.
@@ -107,6 +108,7 @@ protected:
 
 private:
     void sendMedia();
+    void playerFailed(const QString& text);
 
     QTimer* m_loadTimer = nullptr;
     QString m_pendingFile;

@@ -242,7 +242,7 @@ void VideoWidgetOverlay::addChannelsToPlot(const QList<WorkspaceChannel*>& chann
 void VideoWidgetOverlay::updateData()
 {
     if (m_archiveOpen) {
-        m_currentTime = 0;
+        m_videoTime = 0;
         m_dataStarted = true;
     }
     updateData(true, 0);
@@ -327,7 +327,7 @@ void VideoWidgetOverlay::updateTime(double time, bool forceRefresh)
     VideoWidget::updateTime(time, forceRefresh);
     if (time < 0 || !m_dataStarted || !m_player)
         return;
-    m_currentTime = qint64(time);
+    m_videoTime = qint64(time);
     if (m_channels.size() != ChannelCount || m_channelPaths.size() != ChannelCount)
         return;
     QList<DisplayChannelInfo*> holders;

@@ -1,0 +1,316 @@
+// The track, map and video gadgets in the program as main.cpp makes it (the
+// gadget families registered, the main window on the sample session): the
+// map leaves the layout times alone, the overlay follows a units change from
+// the settings dialog, a right press opens the gadgets' own menus, the
+// coloured track's cursor goes round the circuit, a saved coloured track
+// comes back without a box, and a player that cannot start is reported.
+#include "AppTestSupport.h"
+#include "ModalDriver.h"
+#include "Model/AppSettings.h"
+#include "Model/WorkspaceDataModel.h"
+#include "PlayerPeer.h"
+#include "View/ColorTrack/ColorTrackWidget.h"
+#include "View/Gadget/AbstractGadget.h"
+#include "View/GadgetFamilies.h"
+#include "View/Laps/LapViewer.h"
+#include "View/LayoutManager.h"
+#include "View/MainWindow.h"
+#include "View/MapWidget/MapWidget.h"
+#include "View/TrackWidget/TrackWidget.h"
+#include "sample/SampleData.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
+
+#include <memory>
+
+using namespace AppTestSupport;
+
+namespace {
+
+// WebEngine wants the contexts shared before the application exists.
+const bool kSharedContexts = (QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts), true);
+
+constexpr int kTimeoutMs = 30000;
+
+// A copy of the sample session in the test's home (other tests open the
+// build's copy at the same time, and an archive open elsewhere is locked), in
+// a folder named after its circuit as the track file wants.
+const QString kSessionArchive = QDir::homePath() + QStringLiteral("/Valmora/001_Valmora.hdf5");
+
+// The stand-in player beside this test, which the video gadgets start.
+QString player()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Kinevo");
+}
+
+QString artifact(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR));
+    return QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/") + name;
+}
+
+// The texts of the open popup menu's actions; empty without one.
+QStringList popupTexts()
+{
+    QStringList texts;
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        for (const QAction* action : menu->actions())
+            texts.append(action->text());
+    return texts;
+}
+
+} // namespace
+
+class TestTrackFlows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void mapKeepsTheLayoutTimes();
+    void rightPressOpensTheGadgetMenus();
+    void overlayTakesTheUnitsAtOnce();
+    void playerThatCannotStartIsReported();
+    void colorTrackCursorGoesRoundTheCircuit();
+    void savedColorTrackComesBackSilently();
+
+private:
+    std::unique_ptr<MainWindow> openWindow();
+    // A "Color track" made as the user makes it, in the current layout.
+    static ColorTrackWidget* addColorTrack(MainWindow* window);
+    // Lap 1 picked in the lap list, the user's way; its limits.
+    bool pickFirstLap(MainWindow* window, uint32_t* begin, uint32_t* end);
+};
+
+void TestTrackFlows::initTestCase()
+{
+    Q_UNUSED(kSharedContexts);
+    Q_INIT_RESOURCE(gmlx_desktop);
+    registerGadgetFamilies();
+    QVERIFY(QDir().mkpath(QFileInfo(kSessionArchive).absolutePath()));
+    // The session with its circuit's track file.
+    for (const char* name : {"001_Valmora.hdf5", "Valmora.gpx"}) {
+        const QString copy =
+            QFileInfo(kSessionArchive).absolutePath() + QLatin1Char('/') + QLatin1String(name);
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(QStringLiteral(GMLX_SAMPLE_CIRCUIT_DIR "/") + QLatin1String(name), copy));
+    }
+    QVERIFY(QFile::exists(player()) || QFile::rename(player() + QStringLiteral(".aside"), player()));
+}
+
+void TestTrackFlows::init()
+{
+    QVERIFY(QDir(AppConstants::USER_DIR()).removeRecursively());
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(kSessionArchive));
+}
+
+void TestTrackFlows::cleanup()
+{
+    flushDeferred();
+}
+
+std::unique_ptr<MainWindow> TestTrackFlows::openWindow()
+{
+    auto window = std::make_unique<MainWindow>(QStringLiteral("Orvane Telemetry"));
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+ColorTrackWidget* TestTrackFlows::addColorTrack(MainWindow* window)
+{
+    return dynamic_cast<ColorTrackWidget*>(window->layoutManager()->newGadget(
+        QStringLiteral("ColorTrackWidget"), QStringLiteral("Color track")));
+}
+
+bool TestTrackFlows::pickFirstLap(MainWindow* window, uint32_t* begin, uint32_t* end)
+{
+    auto* list = window->findChild<LapViewer*>();
+    if (list == nullptr || list->rowCount() < 2)
+        return false;
+    int row = -1;
+    for (int r = 0; r < list->laps().size(); ++r)
+        if (list->laps().at(r).number == 1)
+            row = r;
+    if (row < 0)
+        return false;
+    emit list->cellDoubleClicked(row, 0);
+    const FilterData& now = window->layoutManager()->getCurrentFilterData()[0];
+    *begin = now.filter.timeBegin;
+    *end = now.filter.timeEnd;
+    return now.set && *end > *begin;
+}
+
+void TestTrackFlows::mapKeepsTheLayoutTimes()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    auto* map =
+        dynamic_cast<MapWidget*>(manager->newGadget(QStringLiteral("MapWidget"), QStringLiteral("Map")));
+    QVERIFY(map != nullptr);
+    QVERIFY(map->latitudeQuery(0) != nullptr);
+    QSignalSpy moved(map, &MapWidget::goToTime);
+    QSignalSpy seeks(map, &MapWidget::syncVideoWidget);
+    // Times between the 5 Hz GPS samples, as playback and plot clicks give.
+    for (double time : {8100.0, 8300.0, 8450.0, 9100.0, 61234.0}) {
+        manager->updateTime(time);
+        QCOMPARE(manager->lastTime(), time);
+    }
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(seeks.count(), 0);
+}
+
+void TestTrackFlows::rightPressOpensTheGadgetMenus()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+
+    auto* track = addColorTrack(window.get());
+    QVERIFY(track != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(track));
+    QTest::mousePress(track->trackWidget(), Qt::RightButton, {}, track->trackWidget()->rect().center());
+    QTRY_COMPARE(popupTexts(), QStringList{QStringLiteral("Rename")});
+    QApplication::activePopupWidget()->close();
+
+    auto* map =
+        dynamic_cast<MapWidget*>(manager->newGadget(QStringLiteral("MapWidget"), QStringLiteral("Map")));
+    QVERIFY(map != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    QSignalSpy loaded(map, &QWebEngineView::loadFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0 && map->focusProxy() != nullptr, kTimeoutMs);
+    // The press reaches the widget the engine draws the page in.
+    QWidget* page = map->focusProxy();
+    QTest::mousePress(page, Qt::RightButton, {}, page->rect().center());
+    QTest::mouseRelease(page, Qt::RightButton, {}, page->rect().center());
+    QTRY_COMPARE(popupTexts(), QStringList{QStringLiteral("Rename")});
+    QApplication::activePopupWidget()->close();
+    // Nothing of the page's own menu follows.
+    QTest::qWait(300);
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+void TestTrackFlows::overlayTakesTheUnitsAtOnce()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    PlayerPeer player(PlayerProtocol::kPlayerPort, PlayerProtocol::kApplicationPort);
+    QVERIFY(player.bind());
+    QVERIFY(window->layoutManager()->newGadget(QStringLiteral("VideoWidgetOverlay"),
+                                               QStringLiteral("Overlaid Video")) != nullptr);
+    QTRY_VERIFY(player.received().contains("setUnit;Km/h"));
+    player.received().clear();
+
+    onNextModal([](QWidget* modal) {
+        modal->findChild<QComboBox*>(QStringLiteral("distanceBox"))->setCurrentText(AppSettings::miles());
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "changeSettings"));
+    QTRY_VERIFY(player.received().contains("setUnit;MPH"));
+    QVERIFY(!player.received().contains("setUnit;Km/h"));
+}
+
+void TestTrackFlows::playerThatCannotStartIsReported()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    QVERIFY(QFile::rename(player(), player() + QStringLiteral(".aside")));
+    QString text;
+    onNextModal([&text](QWidget* modal) {
+        text = modal->findChild<QLabel*>()->text();
+        modal->close();
+    });
+    manager->newGadget(QStringLiteral("VideoWidget"), QStringLiteral("Session Video"));
+    QVERIFY(QFile::rename(player() + QStringLiteral(".aside"), player()));
+    QVERIFY2(text.contains(QStringLiteral("cannot be started")), qPrintable(text));
+    // The gadget goes and leaves its place to the next one.
+    QTRY_VERIFY(manager->getVideoWidget() == nullptr && !manager->getVideoWidgetStatus());
+    QTRY_VERIFY(manager->gadgetsOfKind(QStringLiteral("VideoWidget")).isEmpty());
+    ModalWatch boxes;
+    QVERIFY(manager->newGadget(QStringLiteral("VideoWidget"), QStringLiteral("Session Video")) != nullptr);
+    QVERIFY(manager->getVideoWidget() != nullptr);
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+void TestTrackFlows::colorTrackCursorGoesRoundTheCircuit()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    auto* track = addColorTrack(window.get());
+    QVERIFY(track != nullptr);
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    QVERIFY(pickFirstLap(window.get(), &begin, &end));
+    const double lapM = SyntheticSession(SampleData::sessionOptions(false)).trackLengthMm() / 1000.0;
+
+    // The whole "Enable Colors" fits the button.
+    QPushButton* colors = track->colorButton();
+    QStyleOptionButton option;
+    option.initFrom(colors);
+    option.text = colors->text();
+    const QRect content = colors->style()->subElementRect(QStyle::SE_PushButtonContents, &option, colors);
+    QVERIFY2(content.width() >= colors->fontMetrics().horizontalAdvance(colors->text()),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(content.width())
+                            .arg(colors->fontMetrics().horizontalAdvance(colors->text()))));
+
+    double previous = 0.0;
+    for (int percent : {25, 50, 75}) {
+        manager->updateTime(begin + (end - begin) * percent / 100.0);
+        const double at = track->trackWidget()->position();
+        // The speed swings round the lap: within a sixth of the lap of the
+        // share of the time, and always further on.
+        QVERIFY2(qAbs(at - lapM * percent / 100.0) < lapM / 6.0,
+                 qPrintable(QStringLiteral("%1 %: %2 m of %3 m").arg(percent).arg(at).arg(lapM)));
+        QVERIFY(at > previous);
+        previous = at;
+        QVERIFY(track->grab().save(artifact(QStringLiteral("color_track_%1.png").arg(percent))));
+    }
+}
+
+void TestTrackFlows::savedColorTrackComesBackSilently()
+{
+    QStringList paths;
+    {
+        auto window = openWindow();
+        QVERIFY(window);
+        auto* track = addColorTrack(window.get());
+        QVERIFY(track != nullptr);
+        paths = track->getPlottedCurveID();
+        QCOMPARE(paths.size(), 3);
+        // The flag tells success.
+        bool saved = false;
+        window->layoutManager()->autoSaveLayout(&saved, nullptr, true);
+        QVERIFY(saved);
+    }
+    flushDeferred();
+    ModalWatch boxes;
+    auto window = openWindow();
+    QVERIFY(window);
+    QTest::qWait(200);
+    QCOMPARE(boxes.titles(), QStringList());
+    const QList<AbstractGadget*> tracks =
+        window->layoutManager()->gadgetsOfKind(QStringLiteral("ColorTrackWidget"));
+    QCOMPARE(tracks.size(), 1);
+    QCOMPARE(tracks.first()->getPlottedCurveID(), paths);
+    auto* track = dynamic_cast<ColorTrackWidget*>(tracks.first());
+    QVERIFY(track->latitudeQuery(0) != nullptr);
+    QVERIFY(!track->trackWidget()->trackPath().isEmpty());
+}
+
+ORVANE_QTEST_MAIN(TestTrackFlows)
+#include "test_track_flows.moc"
