@@ -10,6 +10,7 @@
 #include "Model/WorkspaceDataModel.h"
 #include "SyntheticSession.h"
 #include "View/Laps/TimeTable.h"
+#include "View/LayoutManager.h"
 #include "fwkArchiveImpl.h"
 #include "sample/SampleData.h"
 
@@ -174,14 +175,17 @@ int main(int argc, char** argv)
 
     WorkspaceDataModel model;
     QWidget parent;
+    // The table reads whether a reference lap is loaded from its manager.
+    LayoutManager manager(&model, &parent);
     TimeTable table(&model, &parent);
+    manager.setTimeTable(&table);
     const QString wks = dir.filePath(QStringLiteral("b.wks"));
     if (!model.buildWorkspace(wks, archives[0]) || model.openWorkspace(wks) != 0 ||
         model.openArchive(archives[0], dir.filePath(QStringLiteral("derived")), 0, true) != 0) {
         return fail("slot 0");
     }
     table.SetRefLapNumber(0, 80000, 3000);
-    table.slotRefLapLoaded(true);
+    manager.m_refLapLoaded = true;
     if (model.openArchive(archives[1], dir.filePath(QStringLiteral("derived")), 1, true) != 0) {
         return fail("slot 1");
     }
