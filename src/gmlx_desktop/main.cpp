@@ -1,6 +1,6 @@
 #include "AppConstants.h"
-#include "View/GadgetFamilies.h"
-#include "View/MainWindow.h"
+#include "View/Shell/GadgetFamilies.h"
+#include "View/Shell/MainWindow.h"
 
 #include "StartupProbe.h"
 

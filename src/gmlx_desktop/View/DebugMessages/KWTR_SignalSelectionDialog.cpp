@@ -1,4 +1,4 @@
-#include "View/KWTR_SignalSelectionDialog.h"
+#include "View/DebugMessages/KWTR_SignalSelectionDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

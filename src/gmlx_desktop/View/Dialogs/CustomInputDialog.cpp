@@ -1,6 +1,6 @@
-#include "View/CustomInputDialog.h"
+#include "View/Dialogs/CustomInputDialog.h"
 
-#include "View/StyledDialog.h"
+#include "View/Dialogs/StyledDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

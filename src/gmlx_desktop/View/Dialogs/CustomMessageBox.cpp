@@ -1,6 +1,6 @@
-#include "View/CustomMessageBox.h"
+#include "View/Dialogs/CustomMessageBox.h"
 
-#include "View/StyledDialog.h"
+#include "View/Dialogs/StyledDialog.h"
 
 #include <QDebug>
 #include <QLabel>

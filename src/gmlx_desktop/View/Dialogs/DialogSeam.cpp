@@ -1,4 +1,4 @@
-#include "View/DialogSeam.h"
+#include "View/Dialogs/DialogSeam.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
-#include "View/NameDialog.h"
+#include "View/Dialogs/NameDialog.h"
 
-#include "View/CustomInputDialog.h"
-#include "View/CustomMessageBox.h"
+#include "View/Dialogs/CustomInputDialog.h"
+#include "View/Dialogs/CustomMessageBox.h"
 #include "View/Gadget/GadgetNames.h"
 
 namespace NameDialog {

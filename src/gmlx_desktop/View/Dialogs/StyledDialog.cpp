@@ -1,4 +1,4 @@
-#include "View/StyledDialog.h"
+#include "View/Dialogs/StyledDialog.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

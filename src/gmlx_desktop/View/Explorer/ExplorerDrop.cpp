@@ -1,4 +1,4 @@
-#include "View/ExplorerDrop.h"
+#include "View/Explorer/ExplorerDrop.h"
 
 #include "Model/ExplorerDragData.h"
 #include "Model/WorkspaceDataModel.h"

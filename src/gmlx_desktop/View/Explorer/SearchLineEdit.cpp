@@ -1,4 +1,4 @@
-#include "View/SearchLineEdit.h"
+#include "View/Explorer/SearchLineEdit.h"
 
 #include <QEvent>
 #include <QIcon>

@@ -1,10 +1,10 @@
-#include "View/WorkspaceExplorer.h"
+#include "View/Explorer/WorkspaceExplorer.h"
 
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceFilterModel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/SearchLineEdit.h"
-#include "View/WorkspaceTreeView.h"
+#include "View/Explorer/SearchLineEdit.h"
+#include "View/Explorer/WorkspaceTreeView.h"
 
 #include <QButtonGroup>
 #include <QDebug>

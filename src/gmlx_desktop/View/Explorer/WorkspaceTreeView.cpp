@@ -1,4 +1,4 @@
-#include "View/WorkspaceTreeView.h"
+#include "View/Explorer/WorkspaceTreeView.h"
 
 #include "Model/ExplorerDragData.h"
 #include "Model/WorkspaceDataModel.h"

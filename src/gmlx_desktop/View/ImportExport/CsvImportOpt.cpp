@@ -1,4 +1,4 @@
-#include "View/CsvImportOpt.h"
+#include "View/ImportExport/CsvImportOpt.h"
 
 #include <QCheckBox>
 #include <QComboBox>

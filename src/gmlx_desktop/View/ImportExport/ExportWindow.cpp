@@ -1,6 +1,6 @@
-#include "View/ExportWindow.h"
+#include "View/ImportExport/ExportWindow.h"
 
-#include "View/DialogSeam.h"
+#include "View/Dialogs/DialogSeam.h"
 #include "fwkPath.h"
 #include "fwkWorkspaceManagerImpl.h"
 

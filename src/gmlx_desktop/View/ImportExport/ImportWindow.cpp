@@ -1,7 +1,7 @@
-#include "View/ImportWindow.h"
+#include "View/ImportExport/ImportWindow.h"
 
 #include "Model/AppSettings.h"
-#include "View/DialogSeam.h"
+#include "View/Dialogs/DialogSeam.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "View/GraphicAreaPreview.h"
+#include "View/Layouts/GraphicAreaPreview.h"
 
 #include <QPainter>
 

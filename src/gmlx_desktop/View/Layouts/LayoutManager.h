@@ -9,7 +9,7 @@
 #include "Model/LayoutArrangement.h"
 #include "View/Gadget/LayoutHost.h"
 #include "View/Gadget/SavableWidget.h"
-#include "View/PlaybackArea.h"
+#include "View/Layouts/PlaybackArea.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "View/LayoutNames.h"
+#include "View/Layouts/LayoutNames.h"
 
 #include "View/Gadget/GadgetNames.h"
 

@@ -1,6 +1,6 @@
-#include "View/LayoutTabWidget.h"
+#include "View/Layouts/LayoutTabWidget.h"
 
-#include "View/NameDialog.h"
+#include "View/Dialogs/NameDialog.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "View/PlaybackArea.h"
+#include "View/Layouts/PlaybackArea.h"
 
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Playback/PlaybackControl.h"

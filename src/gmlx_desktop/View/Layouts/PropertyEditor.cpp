@@ -1,4 +1,4 @@
-#include "View/PropertyEditor.h"
+#include "View/Layouts/PropertyEditor.h"
 
 #include "View/Gadget/SavableWidget.h"
 

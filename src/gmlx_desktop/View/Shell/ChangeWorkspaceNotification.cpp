@@ -1,4 +1,4 @@
-#include "View/ChangeWorkspaceNotification.h"
+#include "View/Shell/ChangeWorkspaceNotification.h"
 
 #include <QEvent>
 #include <QIcon>

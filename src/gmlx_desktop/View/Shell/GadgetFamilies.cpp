@@ -1,4 +1,4 @@
-#include "View/GadgetFamilies.h"
+#include "View/Shell/GadgetFamilies.h"
 
 #include "View/MapWidget/MapGadgets.h"
 #include "View/PlotWidget/PlotGadgets.h"

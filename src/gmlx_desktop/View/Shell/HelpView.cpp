@@ -1,4 +1,4 @@
-#include "View/HelpView.h"
+#include "View/Shell/HelpView.h"
 
 #include <QCoreApplication>
 #include <QDebug>

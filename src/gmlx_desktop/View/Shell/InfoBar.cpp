@@ -1,4 +1,4 @@
-#include "View/InfoBar.h"
+#include "View/Shell/InfoBar.h"
 
 #include "Model/FwkText.h"
 #include "Model/WorkspaceDataModel.h"

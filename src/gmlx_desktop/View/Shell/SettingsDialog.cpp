@@ -1,4 +1,4 @@
-#include "View/SettingsDialog.h"
+#include "View/Shell/SettingsDialog.h"
 
 #include "Model/AppSettings.h"
 

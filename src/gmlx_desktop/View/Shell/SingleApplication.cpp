@@ -1,4 +1,4 @@
-#include "View/SingleApplication.h"
+#include "View/Shell/SingleApplication.h"
 
 #include <cstring>
 

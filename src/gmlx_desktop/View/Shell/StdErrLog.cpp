@@ -1,4 +1,4 @@
-#include "View/StdErrLog.h"
+#include "View/Shell/StdErrLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "View/TrackEditorLauncher.h"
+#include "View/Shell/TrackEditorLauncher.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "View/ValidatePhononBackend.h"
+#include "View/Shell/ValidatePhononBackend.h"
 
 ValidatePhononBackend::ValidatePhononBackend(QObject* parent) : QObject(parent)
 {

@@ -1,2 +1,2 @@
-#include "View/HelpView.h"
+#include "View/Shell/HelpView.h"
 #include <QWebEngineView>
