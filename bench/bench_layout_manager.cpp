@@ -14,7 +14,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/GraphicArea.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 
 #include <QApplication>
 #include <QDir>

@@ -16,7 +16,7 @@
 
 #include "Model/WorkspaceDataModel.h"
 #include "View/DiffTimeWidget/diffTimePlot.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/PlotGadgets.h"
 #include "View/PlotWidget/QwtPlotCurveExt.h"

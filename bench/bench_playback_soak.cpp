@@ -18,7 +18,7 @@
 
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/Playback/PlaybackTimer.h"
 

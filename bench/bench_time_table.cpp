@@ -10,7 +10,7 @@
 #include "Model/WorkspaceDataModel.h"
 #include "SyntheticSession.h"
 #include "View/Laps/TimeTable.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "fwkArchiveImpl.h"
 #include "sample/SampleData.h"
 

@@ -6,7 +6,7 @@
 #   against raw netCDF calls, the archive content digest of the test support
 #   and the generator of the archive fuzz corpus;
 # - in the application, WebEngine and WebChannel headers only in
-#   View/MapWidget and the shell's help view (View/HelpView.h/.cpp),
+#   View/MapWidget and the shell's help view (View/Shell/HelpView.h/.cpp),
 #   Multimedia headers only in View/VideoWidget, Qwt headers
 #   only in View/PlotWidget and View/DiffTimeWidget (Kinevo/ is not checked);
 # - every Qt test starts through ORVANE_QTEST_MAIN, which installs the
@@ -21,7 +21,7 @@ set(netcdf_engine "^fwk/src/archive/(fwkWorkspace|fwkArchiveQueryManager)")
 set(app "src/gmlx_desktop/")
 # The gadget families' libraries: header pattern, home folder, name.
 set(family_headers_1 "^(QtWebEngine|QWebEngine|QtWebChannel|QWebChannel)")
-set(family_folder_1 "^${app}View/(MapWidget/|HelpView\\.(h|cpp)$)")
+set(family_folder_1 "^${app}View/(MapWidget/|Shell/HelpView\\.(h|cpp)$)")
 set(family_name_1 "WebEngine/WebChannel")
 set(family_headers_2 "^(QtMultimedia|QMedia|QVideo|QAbstractVideo|QAudio|QCamera|QSound|QRadio)")
 set(family_folder_2 "^${app}View/VideoWidget/")

@@ -1,5 +1,5 @@
-#include "View/MainWindow.h"
-#include "View/ProgramSetup.h"
+#include "View/Shell/MainWindow.h"
+#include "View/Shell/ProgramSetup.h"
 
 #include "StartupProbe.h"
 

@@ -5,7 +5,7 @@
 #define ORVANE_LAYOUT_TEST_GADGETS_H
 
 #include "TestGadgets.h"
-#include "View/MessageSignalCurves.h"
+#include "View/DebugMessages/MessageSignalCurves.h"
 
 #include <QList>
 

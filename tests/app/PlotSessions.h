@@ -9,7 +9,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/GadgetPlugins.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/PlotGadgets.h"
 #include "View/PlotWidget/QwtPlotExt.h"
 

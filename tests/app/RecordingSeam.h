@@ -4,7 +4,7 @@
 #ifndef ORVANE_RECORDING_SEAM_H
 #define ORVANE_RECORDING_SEAM_H
 
-#include "View/DialogSeam.h"
+#include "View/Dialogs/DialogSeam.h"
 
 #include <QStringList>
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/ColorTrack/ColorTrackWidget.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/TrackWidget/TrackWidget.h"
 #include "View/TrackWidget/gpxhandler.h"
 #include "fwkArchiveQueryManagerImpl.h"

@@ -8,7 +8,7 @@
 #include "Model/FwkText.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
-#include "View/KWTR_MessageManager.h"
+#include "View/DebugMessages/KWTR_MessageManager.h"
 #include "View/PlotWidget/CurveData.h"
 #include "fwkArchiveQueryManagerImpl.h"
 

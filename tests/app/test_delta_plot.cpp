@@ -14,7 +14,7 @@
 #include "View/DiffTimeWidget/diffCurveData.h"
 #include "View/DiffTimeWidget/diffTimePlot.h"
 #include "View/Gadget/GadgetPlugins.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/PlotGadgets.h"

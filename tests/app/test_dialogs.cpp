@@ -1,8 +1,8 @@
 // The styled message and input dialogs, run modally offscreen.
 #include "AppTestSupport.h"
 #include "ModalDriver.h"
-#include "View/CustomInputDialog.h"
-#include "View/CustomMessageBox.h"
+#include "View/Dialogs/CustomInputDialog.h"
+#include "View/Dialogs/CustomMessageBox.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -7,10 +7,10 @@
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceFilterModel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/ExplorerDrop.h"
-#include "View/SearchLineEdit.h"
-#include "View/WorkspaceExplorer.h"
-#include "View/WorkspaceTreeView.h"
+#include "View/Explorer/ExplorerDrop.h"
+#include "View/Explorer/SearchLineEdit.h"
+#include "View/Explorer/WorkspaceExplorer.h"
+#include "View/Explorer/WorkspaceTreeView.h"
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QAbstractItemModelTester>

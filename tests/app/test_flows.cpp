@@ -12,15 +12,15 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceFilterModel.h"
+#include "View/Explorer/WorkspaceTreeView.h"
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Laps/TimeTable.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/ScatterPlot.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/Sessions/OpenArchiveDialog.h"
 #include "View/Sessions/ReferenceLapSelector.h"
-#include "View/WorkspaceTreeView.h"
 #include "sample/SampleData.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The user-manual window under a real display (WebEngine).
 #include "AppTestSupport.h"
 #include "ModalDriver.h"
-#include "View/HelpView.h"
+#include "View/Shell/HelpView.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 // file choosers and message boxes answered through the dialog seam.
 #include "AppConstants.h"
 #include "AppTestSupport.h"
-#include "View/CsvImportOpt.h"
-#include "View/DialogSeam.h"
-#include "View/ExportWindow.h"
-#include "View/ImportWindow.h"
+#include "View/Dialogs/DialogSeam.h"
+#include "View/ImportExport/CsvImportOpt.h"
+#include "View/ImportExport/ExportWindow.h"
+#include "View/ImportExport/ImportWindow.h"
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QCheckBox>

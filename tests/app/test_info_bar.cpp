@@ -4,7 +4,7 @@
 #include "AppTestSupport.h"
 #include "LapSessions.h"
 #include "Model/WorkspaceDataModel.h"
-#include "View/InfoBar.h"
+#include "View/Shell/InfoBar.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -12,7 +12,7 @@
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/GraphicArea.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/Widget/GWidget.h"
 #include "View/Widget/InstrumentPlugins.h"
 #include "View/Widget/LimitedQueue.h"

@@ -12,10 +12,10 @@
 #include "View/Gadget/DisplayChannelInfo.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Gadget/GraphicSubWindow.h"
-#include "View/GraphicAreaPreview.h"
-#include "View/LayoutManager.h"
-#include "View/LayoutNames.h"
-#include "View/LayoutTabWidget.h"
+#include "View/Layouts/GraphicAreaPreview.h"
+#include "View/Layouts/LayoutManager.h"
+#include "View/Layouts/LayoutNames.h"
+#include "View/Layouts/LayoutTabWidget.h"
 
 #include <QAction>
 #include <QActionGroup>

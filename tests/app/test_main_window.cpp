@@ -6,13 +6,13 @@
 #include "Model/LayoutStore.h"
 #include "Model/SessionInfo.h"
 #include "Model/WorkspaceDataModel.h"
-#include "View/ChangeWorkspaceNotification.h"
 #include "View/Laps/LapViewer.h"
-#include "View/LayoutManager.h"
-#include "View/LayoutTabWidget.h"
-#include "View/MainWindow.h"
+#include "View/Layouts/LayoutManager.h"
+#include "View/Layouts/LayoutTabWidget.h"
 #include "View/Sessions/OpenArchiveDialog.h"
 #include "View/Sessions/ReferenceLapSelector.h"
+#include "View/Shell/ChangeWorkspaceNotification.h"
+#include "View/Shell/MainWindow.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

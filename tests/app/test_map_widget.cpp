@@ -7,7 +7,7 @@
 #include "AppTestSupport.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/MapWidget/MapData.h"
 #include "View/MapWidget/MapWidget.h"
 

@@ -9,8 +9,8 @@
 #include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Gadget/VideoGadget.h"
-#include "View/LayoutManager.h"
-#include "View/LayoutTabWidget.h"
+#include "View/Layouts/LayoutManager.h"
+#include "View/Layouts/LayoutTabWidget.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/Playback/PlaybackTimer.h"
 

@@ -10,10 +10,10 @@
 #include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Gadget/GraphicSubWindow.h"
-#include "View/LayoutManager.h"
-#include "View/LayoutTabWidget.h"
+#include "View/Layouts/LayoutManager.h"
+#include "View/Layouts/LayoutTabWidget.h"
+#include "View/Layouts/PlaybackArea.h"
 #include "View/Playback/PlaybackControl.h"
-#include "View/PlaybackArea.h"
 
 #include <QAction>
 #include <QMdiSubWindow>

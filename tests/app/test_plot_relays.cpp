@@ -7,7 +7,7 @@
 #include "AppConstants.h"
 #include "View/DiffTimeWidget/diffTimePlot.h"
 #include "View/Gadget/GadgetPlugins.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/PlotGadgets.h"
 #include "View/PlotWidget/ScatterPlot.h"

@@ -3,7 +3,7 @@
 // per row.
 #include "AppTestSupport.h"
 #include "View/Gadget/SavableWidget.h"
-#include "View/PropertyEditor.h"
+#include "View/Layouts/PropertyEditor.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

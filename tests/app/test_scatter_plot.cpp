@@ -14,7 +14,7 @@
 #include "Model/WorkspaceDataModel.h"
 #include "Model/gmlxWorkspaceModelWrapper.h"
 #include "View/Gadget/GadgetPlugins.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/CustomCurveData.h"
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/PlotGadgets.h"

@@ -3,7 +3,7 @@
 #include "AppConstants.h"
 #include "AppTestSupport.h"
 #include "Model/AppSettings.h"
-#include "View/SettingsDialog.h"
+#include "View/Shell/SettingsDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

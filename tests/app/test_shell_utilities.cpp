@@ -1,8 +1,8 @@
 // The error-log window and the single-instance application. The test program
 // itself runs as a SingleApplication, the first instance of its key.
 #include "AppTestSupport.h"
-#include "View/SingleApplication.h"
-#include "View/StdErrLog.h"
+#include "View/Shell/SingleApplication.h"
+#include "View/Shell/StdErrLog.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // Signal selection dialog, driven offscreen as a user would.
 #include "AppTestSupport.h"
-#include "View/KWTR_SignalSelectionDialog.h"
+#include "View/DebugMessages/KWTR_SignalSelectionDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "View/Laps/LapViewer.h"
 #include "View/Laps/TimeTable.h"
 #include "View/Laps/TimeTableHeader.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 
 #include <QDir>
 #include <QDockWidget>

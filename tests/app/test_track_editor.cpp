@@ -2,7 +2,7 @@
 // script written beside the test program.
 #include "AppTestSupport.h"
 #include "ModalDriver.h"
-#include "View/TrackEditorLauncher.h"
+#include "View/Shell/TrackEditorLauncher.h"
 
 #include <QAction>
 #include <QFile>

@@ -2,8 +2,8 @@
 // and at run time, with docks that keep their English object names.
 #include "AppTestSupport.h"
 #include "Model/AppSettings.h"
-#include "View/LayoutManager.h"
-#include "View/MainWindow.h"
+#include "View/Layouts/LayoutManager.h"
+#include "View/Shell/MainWindow.h"
 
 #include <QActionGroup>
 #include <QDir>

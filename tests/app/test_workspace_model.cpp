@@ -7,7 +7,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/KWTR_MessageManager.h"
+#include "View/DebugMessages/KWTR_MessageManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkPath.h"

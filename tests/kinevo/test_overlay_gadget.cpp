@@ -12,7 +12,7 @@
 #include "Model/AppSettings.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/GadgetPlugins.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/PlotGadgets.h"
 #include "View/VideoWidget/RemoteMediaObjectWrapper.h"
 #include "View/VideoWidget/VideoGadgets.h"

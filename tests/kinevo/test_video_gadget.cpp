@@ -8,7 +8,7 @@
 
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/GadgetPlugins.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/VideoWidget/RemoteMediaObjectWrapper.h"
 #include "View/VideoWidget/VideoGadgets.h"

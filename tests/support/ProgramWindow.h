@@ -7,8 +7,8 @@
 #define ORVANE_PROGRAM_WINDOW_H
 
 #include "AppTestSupport.h"
-#include "View/MainWindow.h"
-#include "View/ProgramSetup.h"
+#include "View/Shell/MainWindow.h"
+#include "View/Shell/ProgramSetup.h"
 
 #include <QApplication>
 #include <QString>

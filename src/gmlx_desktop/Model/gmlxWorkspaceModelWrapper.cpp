@@ -2,7 +2,7 @@
 
 #include "Model/AppSettings.h"
 #include "Model/FwkText.h"
-#include "View/KWTR_MessageManager.h"
+#include "View/DebugMessages/KWTR_MessageManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkPath.h"
 #include "fwkVariant.h"

@@ -2,11 +2,11 @@
 
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
-#include "View/CustomMessageBox.h"
+#include "View/Dialogs/CustomMessageBox.h"
 #include "View/Gadget/DisplayChannelInfo.h"
 #include "View/Gadget/RenameGadget.h"
 #include "View/Laps/TimeTable.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/TrackWidget/TrackWidget.h"
 #include "View/TrackWidget/gpxhandler.h"
 #include "fwkArchiveQueryManagerImpl.h"

@@ -2,7 +2,7 @@
 
 #include "Model/WorkspaceChannel.h"
 #include "View/DiffTimeWidget/diffCurveData.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/Zoomer.h"
 

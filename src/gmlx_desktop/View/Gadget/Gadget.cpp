@@ -2,7 +2,7 @@
 
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/ExplorerDrop.h"
+#include "View/Explorer/ExplorerDrop.h"
 #include "View/Gadget/DisplayChannelInfo.h"
 #include "View/Gadget/LayoutHost.h"
 #include "View/Gadget/RenameGadget.h"

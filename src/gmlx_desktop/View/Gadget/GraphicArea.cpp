@@ -2,12 +2,12 @@
 
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/ExplorerDrop.h"
+#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/DebugMessages/MessageSignalCurves.h"
+#include "View/Explorer/ExplorerDrop.h"
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/GraphicSubWindow.h"
-#include "View/KWTR_MessageManager.h"
-#include "View/MessageSignalCurves.h"
 #include "fwkArchiveImpl.h"
 
 #include <QDebug>

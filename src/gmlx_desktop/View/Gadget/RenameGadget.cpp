@@ -1,7 +1,7 @@
 #include "View/Gadget/RenameGadget.h"
 
-#include "View/CustomInputDialog.h"
-#include "View/CustomMessageBox.h"
+#include "View/Dialogs/CustomInputDialog.h"
+#include "View/Dialogs/CustomMessageBox.h"
 #include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/LayoutHost.h"
 

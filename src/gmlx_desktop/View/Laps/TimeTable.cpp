@@ -5,7 +5,7 @@
 #include "Model/WorkspaceDataModel.h"
 #include "View/Laps/LapRows.h"
 #include "View/Laps/TimeTableHeader.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 

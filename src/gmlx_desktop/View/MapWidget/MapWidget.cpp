@@ -3,10 +3,10 @@
 #include "AppConstants.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
-#include "View/CustomMessageBox.h"
+#include "View/Dialogs/CustomMessageBox.h"
 #include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/RenameGadget.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/MapWidget/MapData.h"
 #include "View/MapWidget/MapGadgets.h"
 

@@ -3,7 +3,7 @@
 #include "AppConstants.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/VideoGadget.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 
 #include <QAction>
 #include <QDebug>

@@ -3,7 +3,7 @@
 #include "AppConstants.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/CurveData.h"
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/ScaleDraws.h"

@@ -4,7 +4,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceFilterModel.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/CustomCurveData.h"
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/PlotPropertyEditor.h"

@@ -2,7 +2,8 @@
 
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceFilterModel.h"
-#include "View/ExplorerDrop.h"
+#include "View/DebugMessages/KWTR_SignalSelectionDialog.h"
+#include "View/Explorer/ExplorerDrop.h"
 #include "View/Gadget/Gadget.h"
 #include "View/Gadget/RenameGadget.h"
 #include "View/PlotWidget/CurveData.h"

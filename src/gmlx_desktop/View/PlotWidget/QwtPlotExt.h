@@ -7,8 +7,8 @@
 #ifndef GMLX_QWT_PLOT_EXT_H
 #define GMLX_QWT_PLOT_EXT_H
 
+#include "View/DebugMessages/MessageSignalCurves.h"
 #include "View/Gadget/AbstractGadget.h"
-#include "View/MessageSignalCurves.h"
 #include "View/PlotWidget/QwtPlotCurveExt.h"
 
 #include <QColor>

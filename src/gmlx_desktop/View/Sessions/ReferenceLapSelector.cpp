@@ -1,7 +1,7 @@
 #include "View/Sessions/ReferenceLapSelector.h"
 
 #include "Model/SessionInfo.h"
-#include "View/DialogSeam.h"
+#include "View/Dialogs/DialogSeam.h"
 #include "View/Sessions/SessionStyle.h"
 
 #include <QBrush>

@@ -1,7 +1,7 @@
 #include "View/TrackWidget/TrackWidgetWindow.h"
 
 #include "Model/WorkspaceDataModel.h"
-#include "View/CustomMessageBox.h"
+#include "View/Dialogs/CustomMessageBox.h"
 #include "View/TrackWidget/TrackWidget.h"
 #include "View/TrackWidget/gpxhandler.h"
 #include "ui_TrackWidgetWindow.h"

@@ -2,7 +2,7 @@
 
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/GadgetPlugins.h"
-#include "View/LayoutManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/VideoWidget/VideoWidget.h"
 #include "View/VideoWidget/VideoWidgetOverlay.h"
 

@@ -1,7 +1,7 @@
 #include "View/VideoWidget/VideoWidget.h"
 
-#include "View/CustomMessageBox.h"
-#include "View/LayoutManager.h"
+#include "View/Dialogs/CustomMessageBox.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/VideoWidget/RemoteMediaObjectWrapper.h"
 

@@ -2,8 +2,8 @@
 
 #include "Model/FwkText.h"
 #include "Model/WorkspaceChannel.h"
-#include "View/CustomInputDialog.h"
-#include "View/CustomMessageBox.h"
+#include "View/Dialogs/CustomInputDialog.h"
+#include "View/Dialogs/CustomMessageBox.h"
 #include "View/Gadget/DisplayChannelInfo.h"
 #include "View/Gadget/LayoutHost.h"
 #include "fwkArchiveImpl.h"

@@ -1,0 +1,80 @@
+#include "View/Dialogs/CustomMessageBox.h"
+
+#include "View/Dialogs/StyledDialog.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// The label and button row of both boxes; returns the label.
+QLabel* buildMessageBox(QDialog* dialog, QDialogButtonBox::StandardButtons buttons, bool connectRejected)
+{
+    StyledDialog::styleDialog(dialog, 350, 160);
+    QLabel* label = StyledDialog::makeLabel(dialog);
+    label->setFixedSize(320, 70);
+    label->setWordWrap(true);
+    auto* layout = new QVBoxLayout(dialog);
+    QLayout* row = StyledDialog::makeButtonRow(dialog, buttons, connectRejected);
+    layout->addWidget(label);
+    layout->addLayout(row);
+    return label;
+}
+
+// Sets the texts and runs the dialog modally; its result.
+int runMessage(QDialog* dialog, QLabel* label, const QString& title, const QString& text)
+{
+    dialog->setWindowTitle(title);
+    label->setText(text);
+    return dialog->exec();
+}
+
+} // namespace
+
+CustomMessageBox::CustomMessageBox()
+    : QDialog(nullptr), m_label(buildMessageBox(this, QDialogButtonBox::Ok, false))
+{
+}
+
+CustomMessageBox::~CustomMessageBox() = default;
+
+QMessageBox::StandardButton CustomMessageBox::critical(const QString& title, const QString& text)
+{
+    if (runMessage(this, m_label, title, text) != QDialog::Accepted) {
+        qDebug() << "CustomMessageBox - QDialog Rejected";
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton CustomMessageBox::information(const QString& title, const QString& text)
+{
+    return critical(title, text);
+}
+
+QMessageBox::StandardButton CustomMessageBox::warning(const QString& title, const QString& text)
+{
+    return critical(title, text);
+}
+
+CustomMessageBoxYesNo::CustomMessageBoxYesNo()
+    : QDialog(nullptr), m_label(buildMessageBox(this, QDialogButtonBox::Yes | QDialogButtonBox::No, true))
+{
+}
+
+CustomMessageBoxYesNo::~CustomMessageBoxYesNo() = default;
+
+QMessageBox::StandardButton CustomMessageBoxYesNo::critical(const QString& title, const QString& text)
+{
+    return runMessage(this, m_label, title, text) == QDialog::Accepted ? QMessageBox::Yes : QMessageBox::No;
+}
+
+QMessageBox::StandardButton CustomMessageBoxYesNo::information(const QString& title, const QString& text)
+{
+    return critical(title, text);
+}
+
+QMessageBox::StandardButton CustomMessageBoxYesNo::warning(const QString& title, const QString& text)
+{
+    return critical(title, text);
+}

@@ -1,0 +1,239 @@
+// The layout manager: the gadgets it made by kind, the making of a new gadget
+// and the channels dropped on the layouts.
+#include "View/Layouts/LayoutManager.h"
+
+#include "Model/ExplorerDragData.h"
+#include "Model/WorkspaceChannel.h"
+#include "Model/WorkspaceDataModel.h"
+#include "Model/WorkspaceItem.h"
+#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/DebugMessages/MessageSignalCurves.h"
+#include "View/Dialogs/CustomMessageBox.h"
+#include "View/Dialogs/NameDialog.h"
+#include "View/Gadget/AbstractGadget.h"
+#include "View/Gadget/CustomGadgetInterface.h"
+#include "View/Gadget/GadgetNames.h"
+#include "View/Gadget/GraphicArea.h"
+#include "View/Gadget/VideoGadget.h"
+#include "View/Layouts/LayoutNames.h"
+#include "View/Layouts/LayoutTabWidget.h"
+#include "View/Playback/PlaybackControl.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QVector>
+
+QList<AbstractGadget*> LayoutManager::gadgetsOfKind(const QString& className) const
+{
+    return m_gadgets.value(className);
+}
+
+void LayoutManager::registerGadget(const QString& className, AbstractGadget* gadget, QObject* object)
+{
+    m_gadgets[className].append(gadget);
+    // The time and delta plots tell the playback bar where playback restarts
+    // and whether they are zoomed in, and the manager when they zoom, scroll
+    // or gain a channel. By name, as the plots live in a library above this
+    // one; a kind that only shares the class name lacks the signals and is
+    // skipped.
+    // The delta plot derives from the time plot.
+    const bool deltaPlot = object->inherits("DiffTimePlot");
+    const bool timePlot = object->inherits("Plot1D") && !deltaPlot;
+    if (timePlot || deltaPlot) {
+        struct Wire {
+            const char* signal;
+            QObject* receiver;
+            const char* slot;
+        };
+        QObject* const bar = m_playbackControl;
+        const QVector<Wire> wiring = {
+            {deltaPlot ? SIGNAL(signalZoomChange()) : nullptr, this, SLOT(handleZoomChange())},
+            {SIGNAL(updateRestartTime(uint32_t, uint32_t)), bar,
+             SLOT(handleRestartTimeChange(uint32_t, uint32_t))},
+            {SIGNAL(signalPlaybackStop()), bar, SLOT(onVisualRangeEnd())},
+            {SIGNAL(signalZoomIn()), bar, SLOT(handleZoomIn())},
+            {SIGNAL(signalZoomDefault()), bar, SLOT(handleZoomDefault())},
+            {timePlot ? SIGNAL(signalScrollBarMovement()) : nullptr, this, SLOT(handleScrollBarMovement())},
+            {timePlot ? SIGNAL(signalZoomChange()) : nullptr, this, SLOT(handleZoomChange())},
+            {SIGNAL(signalChannelAddition()), this, SLOT(handleChannelAddition())},
+            {timePlot ? SIGNAL(signalDeletion(Plot1D*)) : SIGNAL(signalDeletion(DiffTimePlot*)), this,
+             timePlot ? SLOT(onPlotDeletion()) : SLOT(onDiffTimePlotDeletion())},
+        };
+        for (const Wire& wire : wiring) {
+            if (wire.signal == nullptr || wire.receiver == nullptr)
+                continue;
+            const QByteArray signature = QMetaObject::normalizedSignature(wire.signal + 1);
+            if (object->metaObject()->indexOfSignal(signature.constData()) >= 0)
+                connect(object, wire.signal, wire.receiver, wire.slot);
+        }
+    }
+    connect(object, &QObject::destroyed, &m_gadgetWatch, [this, className, gadget] {
+        auto it = m_gadgets.find(className);
+        if (it == m_gadgets.end())
+            return;
+        it->removeOne(gadget);
+        if (it->isEmpty())
+            m_gadgets.erase(it);
+    });
+}
+
+AbstractGadget* LayoutManager::newGadget(const QString& gadgetClassName, QString graphName, bool force)
+{
+    const bool video = gadgetClassName == QLatin1String("VideoWidget") ||
+                       gadgetClassName == QLatin1String("VideoWidgetOverlay");
+    if (video && m_videoWidgetOpen) {
+        CustomMessageBox box;
+        box.warning(tr("Video widget error"), tr("Only one video widget allowed"));
+        return nullptr;
+    }
+    if (!force && currentWidget() != m_tabWidget)
+        return nullptr;
+    GraphicArea* area = currentArea();
+    if (!area)
+        return nullptr;
+    CustomGadgetInterface* kind = nullptr;
+    for (QAction* action : qAsConst(m_gadgetActions)) {
+        if (action->data() == QVariant(gadgetClassName)) {
+            kind = qobject_cast<CustomGadgetInterface*>(action->parent());
+            break;
+        }
+    }
+    if (!kind)
+        return nullptr;
+
+    const QString kindName = kind->name();
+    const QString proposal = LayoutNames::proposeGadgetName(kindName, getPlotNames());
+    NamePrompt prompt;
+    prompt.proposal = proposal;
+    prompt.label = tr("Enter widget name:");
+    if (kindName == QLatin1String("Delta")) {
+        prompt.title = tr("New Delta plot");
+        prompt.label = tr("Enter Plot name:");
+    } else if (kindName == QLatin1String("Video player")) {
+        prompt.title = tr("New Session Video");
+        prompt.label = tr("Enter video name:");
+        prompt.proposal = QStringLiteral("Session Video");
+    } else if (QStringList{"G Force", "Pitch", "Roll", "Handling", "RPM", "Steering wheel"}.contains(
+                   kindName)) {
+        prompt.title = tr("New %1 widget").arg(kindName);
+    } else if (kindName == QLatin1String("Gauges")) {
+        prompt.title = tr("New Gauge widget");
+    } else if (kindName == QLatin1String("Speed and Gear")) {
+        prompt.title = tr("New Speed/Gear widget");
+    } else if (kindName == QLatin1String("Map")) {
+        prompt.title = tr("New %1").arg(kindName);
+    } else if (kindName == QLatin1String("Track editor")) {
+        prompt.title = tr("New Track widget");
+        prompt.proposal = QStringLiteral("Track");
+    } else if (kindName == QLatin1String("Overlaid Video player")) {
+        prompt.title = tr("New Video Overlay");
+        prompt.label = tr("Enter video name:");
+        prompt.proposal = QStringLiteral("Overlaid Video");
+    } else if (kindName == QLatin1String("Suspension")) {
+        prompt.title = tr("Suspension");
+        prompt.proposal = QStringLiteral("Suspension");
+    } else {
+        prompt.title = tr("New %1").arg(kindName);
+        prompt.label = tr("Enter %1 name:").arg(kindName);
+    }
+    for (const QString& title : getPlotNames())
+        prompt.taken.append(GadgetNames::withoutLapSuffix(title));
+    prompt.conflictTitle = tr("New %1").arg(kindName);
+    prompt.conflictText = tr("A graph with name %1 already exists, enter a different name");
+    const QString name = NameDialog::ask(nullptr, prompt, graphName);
+    if (name.isEmpty())
+        return nullptr;
+    if (m_videoWidget)
+        stopPlayback();
+
+    QWidget* widget = kind->createGadget(name, this);
+    auto* gadget = qobject_cast<AbstractGadget*>(widget);
+    if (!gadget) {
+        delete widget;
+        return nullptr;
+    }
+    registerGadget(gadgetClassName, gadget, widget);
+    auto* videoGadget = widget->inherits("VideoWidget") ? qobject_cast<VideoGadget*>(widget) : nullptr;
+    if (videoGadget) {
+        onVideoWidgetCreation(videoGadget);
+        connect(this, &LayoutManager::sigRefLapChanged, videoGadget, &VideoGadget::slotRefLapChanged);
+        if (m_refLapLoaded && m_refLapPanel && m_refLap.set)
+            videoGadget->slotRefLapChanged(m_refLap.lapNumber, m_refLap.lapTimeMs, m_refLap.lapStartMs);
+    }
+
+    QList<WorkspaceChannel*> channels;
+    for (const QString& path : gadget->getDefaultChannelPaths())
+        if (auto* channel = dynamic_cast<WorkspaceChannel*>(m_model->matchPath(path, QModelIndex())))
+            channels.append(channel);
+
+    area->addGadget(gadget, kind->icon(), !widget->inherits("VideoWidget"));
+    if (videoGadget) {
+        UpdateTimeOnVideoWidgets();
+        m_videoWidgetOpen = true;
+        setupVideoWidget(videoGadget);
+    }
+    if (widget->inherits("Widget_Car_Status"))
+        connect(this, SIGNAL(carIdUpdated(int)), widget, SLOT(onCarIdUpdated(int)));
+    if (!channels.isEmpty())
+        gadget->addChannelsToPlot(channels);
+    return gadget;
+}
+
+void LayoutManager::startTrackEditor()
+{
+    if (m_trackEditorAction)
+        m_trackEditorAction->trigger();
+}
+
+void LayoutManager::channelListItemDoubleClicked(QByteArray encodedData)
+{
+    qDebug() << "channelListItemDoubleClicked called";
+    QList<WorkspaceChannel*> channels;
+    QStringList graphs;
+    for (WorkspaceItem* item : ExplorerDragData::items(encodedData, m_model)) {
+        if (item->getKind() == WorkspaceItem::ITEM_CHANNEL) {
+            if (auto* channel = dynamic_cast<WorkspaceChannel*>(item))
+                channels.append(channel);
+        } else if (item->getKind() == WorkspaceItem::ITEM_GRAPH) {
+            graphs.append(item->getPath());
+        }
+    }
+
+    if (channels.size() == 1) {
+        WorkspaceChannel* channel = channels.first();
+        const QString path = channel->getPath();
+        QList<KWTR_Signal> signalList;
+        const bool message = KWTR_MessageManager::isAn_KWTR_Channel(path);
+        if (message && !chooseMessageSignals(this, path, &signalList))
+            return;
+        const QList<AbstractGadget*> plots = gadgetsOfKind(QStringLiteral("Plot1D"));
+        AbstractGadget* plot = plots.isEmpty() ? newGadget(QStringLiteral("Plot1D")) : plots.first();
+        if (!plot) {
+            qDebug() << "LayoutManager::channelListItemDoubleClicked() - no plot for" << path;
+            return;
+        }
+        if (!message)
+            plot->addChannelsToPlot({channel});
+        else
+            addMessageSignalCurves(plot, channel, KWTR_MessageManager::getMessageFromChannelPath(path),
+                                   signalList);
+    } else if (channels.size() > 1) {
+        for (int i = channels.size() - 1; i >= 0; --i) {
+            if (KWTR_MessageManager::isAn_KWTR_Channel(channels.at(i)->getPath())) {
+                qDebug() << "LayoutManager::channelListItemDoubleClicked() - debug-message channel left out:"
+                         << channels.at(i)->getPath();
+                channels.removeAt(i);
+            }
+        }
+        if (!channels.isEmpty()) {
+            AbstractGadget* plot = newGadget(QStringLiteral("Plot1D"));
+            if (!plot) {
+                qDebug() << "LayoutManager::channelListItemDoubleClicked() - unable to create a plot";
+                return;
+            }
+            plot->addChannelsToPlot(channels);
+        }
+    }
+    for (const QString& graph : graphs)
+        plotGraphWithGivenInfo(graph, QString());
+}

@@ -1,2 +1,0 @@
-#include "View/HelpView.h"
-#include <QWebEngineView>

@@ -1,0 +1,2 @@
+#include "View/Shell/HelpView.h"
+#include <QWebEngineView>
