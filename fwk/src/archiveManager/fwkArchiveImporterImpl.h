@@ -64,7 +64,7 @@ public:
     _fwkCODE finish(_fwkCODE result);
 
 private:
-    _fwkCODE keepPartial();
+    _fwkCODE keepPartial(int error);
 
     fwkString _target;
     fwkString _temp;
