@@ -2,19 +2,13 @@
 // temporary-name rule every import writes its archive under.
 #include "fwkArchiveImporterImpl.h"
 
-#include "fwkFileUtils.h"
 #include "fwkStringList.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 fwkArchiveImporterImpl::~fwkArchiveImporterImpl() = default;
@@ -56,60 +50,6 @@ bool exists(const char* name)
 {
     struct stat st;
     return stat(name, &st) == 0;
-}
-
-// Behind the run of decimal digits at `p` (`p` itself for none).
-const char* skipDigits(const char* p)
-{
-    while (*p >= '0' && *p <= '9') {
-        ++p;
-    }
-    return p;
-}
-
-// The process id in a temporary name of an import to the file `targetName`,
-// "<targetName>.tmp<pid>_<n>"; 0 when `entry` is not such a name.
-long leftoverPid(const char* entry, const char* targetName)
-{
-    const size_t n = std::strlen(targetName);
-    if (std::strncmp(entry, targetName, n) != 0 || std::strncmp(entry + n, ".tmp", 4) != 0) {
-        return 0;
-    }
-    const char* pid = entry + n + 4;
-    const char* sep = skipDigits(pid);
-    if (sep == pid || sep - pid > 9 || *sep != '_' || sep[1] == '\0' || *skipDigits(sep + 1) != '\0') {
-        return 0;
-    }
-    return std::strtol(pid, nullptr, 10);
-}
-
-// Removes the temporary files that imports to `target` left when their
-// process ended before finishing (killed, crashed). A file whose process
-// still runs, or may run (another user's), is kept.
-void removeLeftovers(const char* target)
-{
-    const char* name = File_getName(target);
-    // The folder with its separator, empty for the working folder.
-    fwkString folder;
-    if (folder.setf("%.*s", static_cast<int>(name - target), target) == nullptr) {
-        return;
-    }
-    DIR* dir = opendir(name == target ? "." : folder.get(0));
-    if (dir == nullptr) {
-        return;
-    }
-    const long self = static_cast<long>(getpid());
-    while (const struct dirent* entry = readdir(dir)) {
-        const long pid = leftoverPid(entry->d_name, name);
-        if (pid == 0 || pid == self || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
-            continue;
-        }
-        fwkString path;
-        if (path.setf("%s%s", folder.get(0), entry->d_name) != nullptr) {
-            std::remove(path.get(0));
-        }
-    }
-    closedir(dir);
 }
 
 // True when the file system holding `path` has no block left to write: the
@@ -160,43 +100,30 @@ _fwkCODE fwkImportTarget::begin(const fwkStringList* sources, const char* target
     if (_target.set(target) == nullptr) {
         return fwkE_INNER;
     }
-    removeLeftovers(target);
-    // O_EXCL makes the name ours; the mode follows the umask like any new file.
-    const long pid = static_cast<long>(getpid());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (_temp.setf("%s.tmp%ld_%d", target, pid, attempt) == nullptr) {
-            return fwkE_INNER;
-        }
-        const int fd = open(_temp.get(0), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) {
-            close(fd);
-            _begun = true;
-            return fwkOK;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    FWK_LOG("Unable to create a temporary file beside %s: %s", target, std::strerror(errno));
-    _temp.clean();
-    return fwkE_INNER;
+    const _fwkCODE code = _file.begin(target);
+    _begun = code == fwkOK;
+    return code;
 }
 
 const char* fwkImportTarget::tempName() const
 {
-    return _temp.get(0) != nullptr ? _temp.get(0) : "";
+    return _file.tempName();
 }
 
 _fwkCODE fwkImportTarget::keepPartial(int error)
 {
+    if (_file.writesStraight()) {
+        return fwkOK; // nothing of ours to keep or remove
+    }
+    const char* temp = _file.tempName();
     struct stat st;
-    if (stat(_temp.get(0), &st) == 0 && st.st_size == 0) {
-        std::remove(_temp.get(0));
+    if (stat(temp, &st) == 0 && st.st_size == 0) {
+        std::remove(temp);
         return fwkOK;
     }
     // Kept on a full disk, the partial archive would keep it full.
-    if (diskFull(_temp.get(0), error)) {
-        std::remove(_temp.get(0));
+    if (diskFull(temp, error)) {
+        std::remove(temp);
         FWK_LOG("Import failed: the disk of %s is full, partial archive removed", _target.get(0));
         return fwkOK;
     }
@@ -204,8 +131,8 @@ _fwkCODE fwkImportTarget::keepPartial(int error)
     if (partial.setf("%s.partial", _target.get(0)) == nullptr) {
         return fwkE_INNER;
     }
-    if (std::rename(_temp.get(0), partial.get(0)) != 0) {
-        FWK_LOG("Import failed, partial archive kept as %s", _temp.get(0));
+    if (std::rename(temp, partial.get(0)) != 0) {
+        FWK_LOG("Import failed, partial archive kept as %s", temp);
         return fwkE_INNER;
     }
     FWK_LOG("Import failed, partial archive kept as %s", partial.get(0));
@@ -221,14 +148,13 @@ _fwkCODE fwkImportTarget::finish(_fwkCODE result)
     _begun = false;
     // The error of the failing write, before any call below replaces it.
     int error = errno;
-    if (result == fwkOK && std::rename(_temp.get(0), _target.get(0)) != 0) {
+    if (result == fwkOK && _file.commit() != fwkOK) {
         error = errno;
-        FWK_LOG("Unable to move %s onto %s: %s", _temp.get(0), _target.get(0), std::strerror(error));
         result = fwkE_INNER;
     }
     if (result != fwkOK) {
         keepPartial(error);
     }
-    _temp.clean();
+    _file.discard();
     return result;
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -133,18 +132,6 @@ TEST_F(ImportTargetTest, TwoImportsToOneFolderGetTheirOwnTemporaryNames)
     EXPECT_EQ(17, first.begin(&m_sources, m_target.c_str(), 1));
     EXPECT_EQ(17, first.finish(17));
     EXPECT_EQ(17, second.finish(17));
-}
-
-// The id of a process that has ended.
-long deadPid()
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return static_cast<long>(child);
 }
 
 // An import killed before it finished leaves its temporary file; the next
