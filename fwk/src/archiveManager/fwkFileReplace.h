@@ -5,13 +5,10 @@
 #include "fwkDefs.h"
 #include "fwkString.h"
 
-// The new content is written into a temporary file beside the target
-// ("<target>.tmp<pid>_<n>", created new, in the same folder), flushed to disk
-// and renamed over the target, and the folder is flushed after the rename: at
-// every instant the target's name holds the old file or the new one, whole.
-// A replacement not committed removes its temporary file; the temporary files
-// of processes that ended before committing (killed) are removed by the next
-// replacement of the same target.
+// One replacement through the file helpers (fwkFileUtils.h): the temporary
+// file beside the target, created after the temporaries of ended processes
+// are removed, then flushed and renamed over the target. A replacement not
+// committed removes its temporary file.
 //
 // A target that is a symbolic link is replaced where the link leads, and the
 // link stays. A target that exists and is no regular file (a device, a pipe)
