@@ -580,6 +580,10 @@ public:
     // cost; getTimeDim and getChannel find nothing else.
     _fwkCODE openEventsOnly(const char* fileName);
     _fwkCODE close();
+    // Gives up an archive whose close failed (a full disk): closes it, the
+    // file emptied first when HDF5 cannot finish its writes otherwise, and
+    // removes the file.
+    void drop();
     // True when `fileName` is an archive whose root carries a free attribute
     // named `attrName`. The file is opened read-only and nothing is logged, so
     // it can probe any file.

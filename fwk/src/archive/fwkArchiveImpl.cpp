@@ -263,6 +263,18 @@ _fwkCODE fwkArchiveImpl::close()
     return stored != fwkOK ? stored : code;
 }
 
+void fwkArchiveImpl::drop()
+{
+    if (!isOpen() || inCopy()) {
+        return;
+    }
+    clean_allList();
+    discardCopy(_id, _fileName.get(0));
+    _id = -1;
+    _readOnly = 0;
+    _fileName.set("");
+}
+
 _fwkCODE fwkArchiveImpl::sync()
 {
     if (!isOpen()) {

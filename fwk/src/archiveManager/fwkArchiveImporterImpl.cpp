@@ -2,6 +2,7 @@
 // temporary-name rule every import writes its archive under.
 #include "fwkArchiveImporterImpl.h"
 
+#include "fwkFileUtils.h"
 #include "fwkStringList.h"
 
 #include <sys/stat.h>
@@ -117,14 +118,21 @@ _fwkCODE fwkImportTarget::keepPartial(int error)
     }
     const char* temp = _file.tempName();
     struct stat st;
-    if (stat(temp, &st) == 0 && st.st_size == 0) {
+    const bool there = stat(temp, &st) == 0;
+    if (there && st.st_size == 0) {
         std::remove(temp);
         return fwkOK;
     }
-    // Kept on a full disk, the partial archive would keep it full.
-    if (diskFull(temp, error)) {
+    // Kept on a full disk, the partial archive would keep it full (an archive
+    // that could not close is gone already).
+    fwkString folder;
+    folder.setf("%.*s", static_cast<int>(File_getName(_target.get(0)) - _target.get(0)), _target.get(0));
+    if (diskFull(there ? temp : folder.length() > 0 ? folder.get(0) : ".", error)) {
         std::remove(temp);
         FWK_LOG("Import failed: the disk of %s is full, partial archive removed", _target.get(0));
+        return fwkOK;
+    }
+    if (!there) {
         return fwkOK;
     }
     fwkString partial;
