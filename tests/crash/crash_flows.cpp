@@ -4,7 +4,11 @@
 #include "CrashFlows.h"
 
 #include "ArchiveContent.h"
+#include "CsvGenerator.h"
 #include "SyntheticSession.h"
+#include "fwkArchiveExporterImpl_csv.h"
+#include "fwkArchiveImpl.h"
+#include "fwkArchiveImporterImpl_csv.h"
 
 #include "Model/FwkText.h"
 #include "Model/LayoutStore.h"
@@ -162,9 +166,144 @@ bool layoutContent(const QDir& dir, QString* text, QString* error)
     return true;
 }
 
+// --- csv-export: an archive group exported over an earlier export --------------
+
+const char kExport[] = "export.csv";
+const unsigned long kSlots = 1500;
+
+// An archive of one group "g": A and B at 100 Hz over 1,500 slots.
+bool writeExportSource(const std::string& path)
+{
+    fwkArchiveImpl archive;
+    if (archive.build(path.c_str()) != fwkOK || archive.open(path.c_str()) != fwkOK) {
+        return false;
+    }
+    fwkArchiveGroupImpl* group = archive.createGroup("g");
+    fwkArchiveTimeDimImpl* dim = group != nullptr ? group->createTimeDim("100Hz", 100, kSlots) : nullptr;
+    bool ok = dim != nullptr && dim->addSlots(0, kSlots, 1) == 0;
+    for (const char* name : {"A", "B"}) {
+        fwkArchiveChannelImpl* channel = ok ? dim->createChannel(name, "", fwkTYPE_FLOAT64, 1) : nullptr;
+        fwkVariant values(fwkTYPE_FLOAT64, nullptr, kSlots);
+        for (unsigned long k = 0; ok && k < kSlots; ++k) {
+            ok = values.setAs<double>(name[0] == 'A' ? k * 0.25 : 1e6 - k, k, 0) == fwkOK;
+        }
+        ok = ok && channel != nullptr && channel->write(0, kSlots, &values) == fwkOK;
+    }
+    return archive.close() == fwkOK && ok;
+}
+
+// Generation 1 separates with ";", generation 2 with ", ".
+bool exportGeneration(const QDir& dir, int generation, QString* error)
+{
+    fwkArchiveExporterImpl_csv exporter;
+    exporter.setOption_columnSeparator(generation == 1 ? ";" : ", ");
+    const _fwkCODE code =
+        exporter.exportFile(FwkText::toFwkFile(dir.filePath(QStringLiteral("source.hdf5"))).constData(), "g",
+                            FwkText::toFwkFile(dir.filePath(kExport)).constData());
+    if (code != fwkOK) {
+        *error = QStringLiteral("export: code %1").arg(code);
+        return false;
+    }
+    return true;
+}
+
+bool prepareCsvExport(const QDir& dir, QString* error)
+{
+    if (!writeExportSource(FwkText::toFwkFile(dir.filePath(QStringLiteral("source.hdf5"))).toStdString())) {
+        *error = QStringLiteral("unable to write the source archive");
+        return false;
+    }
+    return exportGeneration(dir, 1, error);
+}
+
+// The export whole: every line ended, each with as many separators as the
+// heading line.
+bool exportContent(const QDir& dir, QString* text, QString* error)
+{
+    QFile file(dir.filePath(kExport));
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("no export");
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty() || !bytes.endsWith('\n')) {
+        *error = QStringLiteral("the export ends inside a line (%1 bytes)").arg(bytes.size());
+        return false;
+    }
+    const QList<QByteArray> lines = bytes.left(bytes.size() - 1).split('\n');
+    const int columns = lines.first().count(';') + lines.first().count(',');
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).count(';') + lines.at(i).count(',') != columns) {
+            *error = QStringLiteral("line %1 has other columns than the heading").arg(i + 1);
+            return false;
+        }
+    }
+    QTextStream(text) << kExport << ": " << lines.size() << " lines, " << lines.first() << ", digest "
+                      << ArchiveContent::digest(bytes.toStdString()) << '\n';
+    return true;
+}
+
+// --- import: a CSV recording imported over an earlier archive ------------------
+
+const char kImported[] = "run.hdf5";
+
+bool writeRecording(const QDir& dir, const char* name, unsigned long lines)
+{
+    CsvShape shape;
+    shape.lines = lines;
+    shape.columns = 4;
+    shape.timeRate = 50;
+    return CsvGenerator(shape).write(
+        FwkText::toFwkFile(dir.filePath(QString::fromLatin1(name))).toStdString());
+}
+
+bool importRecording(const QDir& dir, const char* name, QString* error)
+{
+    fwkArchiveImporterImpl_csv importer;
+    importer.setOption_hasHeadings(1);
+    importer.setOption_columnTimestamp(0);
+    importer.setOption_rate(50);
+    const _fwkCODE code =
+        importer.importFile(FwkText::toFwkFile(dir.filePath(QString::fromLatin1(name))).constData(),
+                            FwkText::toFwkFile(dir.filePath(kImported)).constData());
+    if (code != fwkOK) {
+        *error = QStringLiteral("import: code %1").arg(code);
+        return false;
+    }
+    return true;
+}
+
+// The earlier archive from 600 lines; the recording the flow imports has 800.
+bool prepareImport(const QDir& dir, QString* error)
+{
+    if (!writeRecording(dir, "earlier.csv", 600) || !importRecording(dir, "earlier.csv", error) ||
+        !QFile::remove(dir.filePath(QStringLiteral("earlier.csv"))) || !writeRecording(dir, "new.csv", 800)) {
+        if (error->isEmpty()) {
+            *error = QStringLiteral("unable to write the recordings");
+        }
+        return false;
+    }
+    return true;
+}
+
+bool importContent(const QDir& dir, QString* text, QString* error)
+{
+    const std::string whole = ArchiveContent::text(FwkText::toFwkFile(dir.filePath(kImported)).toStdString());
+    if (whole.rfind("<unreadable", 0) == 0) {
+        *error = QString::fromStdString(whole);
+        return false;
+    }
+    QTextStream(text) << kImported << ": digest " << ArchiveContent::digest(whole) << '\n';
+    return true;
+}
+
 const Flow kFlowTable[] = {
     {"layout-save", prepareLayoutSave,
      [](const QDir& dir, QString* error) { return saveArrangement(dir, 2, error); }, layoutContent},
+    {"csv-export", prepareCsvExport,
+     [](const QDir& dir, QString* error) { return exportGeneration(dir, 2, error); }, exportContent},
+    {"import", prepareImport,
+     [](const QDir& dir, QString* error) { return importRecording(dir, "new.csv", error); }, importContent},
 };
 
 const Flow* flowNamed(const char* name)

@@ -9,14 +9,17 @@
 //   ORVANE_CRASH_EVENTS=f at exit, writes to `f` one letter per event in
 //                         order: 'w' a write, 's' a sync, 'r' a rename.
 //
-// glibc's stdio writes through internal calls that a preload cannot see;
-// code whose kill points matter writes with the calls above.
+// glibc's stdio writes through internal calls that a preload cannot see, so
+// the formatted and block writes of a stream on a regular file (fprintf,
+// fputs, fwrite) count as writes too: their bytes reach the file when the
+// stream's buffer fills, and a kill loses what the buffer still holds.
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
 #endif
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -61,6 +64,13 @@ void fileWrite(int fd)
 {
     if (isRegularFile(fd)) {
         event('w');
+    }
+}
+
+void streamWrite(FILE* stream)
+{
+    if (stream != nullptr) {
+        fileWrite(fileno(stream));
     }
 }
 
@@ -128,6 +138,28 @@ ssize_t pwritev64(int fd, const struct iovec* iov, int n, off64_t offset)
 {
     fileWrite(fd);
     return next<ssize_t (*)(int, const struct iovec*, int, off64_t)>("pwritev64")(fd, iov, n, offset);
+}
+
+int fprintf(FILE* stream, const char* format, ...)
+{
+    streamWrite(stream);
+    va_list args;
+    va_start(args, format);
+    const int n = vfprintf(stream, format, args);
+    va_end(args);
+    return n;
+}
+
+int fputs(const char* text, FILE* stream)
+{
+    streamWrite(stream);
+    return next<int (*)(const char*, FILE*)>("fputs")(text, stream);
+}
+
+size_t fwrite(const void* data, size_t size, size_t count, FILE* stream)
+{
+    streamWrite(stream);
+    return next<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite")(data, size, count, stream);
 }
 
 int fsync(int fd)

@@ -123,7 +123,18 @@ struct FlowStates {
     std::string fresh;                // the content after a whole run
     std::string events;               // the disk events of that run
     std::set<std::string> cleanNames; // the files after that run
+    off_t cleanSize = 0;              // their bytes
 };
+
+off_t folderSize(const std::string& dir)
+{
+    off_t size = 0;
+    for (const std::string& name : namesIn(dir)) {
+        struct stat st;
+        size += stat((dir + "/" + name).c_str(), &st) == 0 ? st.st_size : 0;
+    }
+    return size;
+}
 
 class CrashSafety : public testing::TestWithParam<const char*> {
 protected:
@@ -148,6 +159,7 @@ protected:
         old_ = flow.old;
         new_ = flow.fresh;
         cleanNames_ = flow.cleanNames;
+        cleanSize_ = flow.cleanSize;
         events_ = flow.events;
     }
 
@@ -185,6 +197,7 @@ protected:
         ASSERT_TRUE(done.exitedWith(0)) << done.describe();
         flow->events = readFile(events);
         flow->cleanNames = namesIn(dir);
+        flow->cleanSize = folderSize(dir);
         flow->fresh = done.out;
         removeTree(dir);
     }
@@ -258,6 +271,7 @@ protected:
     std::string new_;
     std::string events_;
     std::set<std::string> cleanNames_;
+    off_t cleanSize_ = 0;
 };
 
 std::string CrashSafety::suiteRoot_;
@@ -342,14 +356,11 @@ TEST_P(CrashSafety, FullDiskKeepsTheOldFileAndLeavesNoTemporary)
         GTEST_SKIP() << "cannot mount a small file system here (" << why << "): full-disk case not run";
     }
     const std::set<std::string> before = namesIn(base_);
-    off_t size = 0;
-    for (const std::string& name : before) {
-        struct stat st;
-        size += stat((base_ + "/" + name).c_str(), &st) == 0 ? st.st_size : 0;
-    }
-    // No room at all; room for a copy of the files but not much more; room
-    // to spare.
-    for (off_t slack : {off_t(0), size + 8192, size + 65536, 3 * size}) {
+    const off_t size = folderSize(base_);
+    // No room at all; room for half the files of a whole run, so that the
+    // disk fills while the new file is written; room for a copy of the files
+    // but not much more; room to spare.
+    for (off_t slack : {off_t(0), cleanSize_ / 2, size + 8192, size + 65536, 3 * size}) {
         const std::string where = "full disk with " + std::to_string(slack) + " bytes free";
         emptyFolder(mount_);
         ASSERT_TRUE(copyFolder(base_, mount_)) << "the flow's files do not fit the small file system";
