@@ -370,6 +370,13 @@ public:
     // that an item keeping values read from its attributes forgets them.
     virtual void attributeWritten(const fwkArchiveAttributeImpl* attr);
 
+    // Points the item and its subtree at the same netCDF objects in another
+    // open file of the same structure (a copy of the item's file), found by
+    // their netCDF names: `oldGroup` and `newGroup` are the netCDF groups of
+    // the item's owner in the file it is bound to and in the other one. Both
+    // files stay open. 0, or 13 with a record when an object is not found.
+    _fwkCODE rebind(int oldGroup, int newGroup);
+
     // --- paths and copies ---------------------------------------------------
     const char* getPath(fwkPath* path) const;
     _fwkCODE getPathList(fwkNetCDFHelper::_NODEKIND kind, fwkStringList* out, boolean_t includeSelf);
@@ -439,6 +446,8 @@ enum fwkINTERPOLATION : std::int32_t {
 // sub-groups and event types are its children, created and found below.
 // ---------------------------------------------------------------------------
 class fwkArchiveGroupImpl : public fwkArchiveItemImpl {
+    friend class fwkArchiveImpl; // reloads a group's hierarchical items after a dropped copy
+
 public:
     explicit fwkArchiveGroupImpl(fwkArchiveGroupImpl* owner);
     ~fwkArchiveGroupImpl() override;
@@ -520,8 +529,12 @@ protected:
     // Loads the time dimensions (with `eventsOnly` only "@event"), finds the
     // "@event" base again and loads the event types.
     _fwkCODE loadTimeDimsAndEvents(boolean_t eventsOnly);
-    // Loads the netCDF sub-groups of kind group.
-    _fwkCODE loadSubGroups(boolean_t eventsOnly);
+    // Loads the netCDF sub-groups of kind group and the hierarchical items
+    // (with `hierarchicalOnly` only those).
+    _fwkCODE loadSubGroups(boolean_t eventsOnly, boolean_t hierarchicalOnly = 0);
+    // Deletes the hierarchical items in memory; the file is not touched
+    // (loadSubGroups(0, 1) reads them again).
+    void forgetHierarchicalItems();
     // Loads the "@formulaCount" formulas and the "@userCount" user items.
     _fwkCODE loadFormulas();
     _fwkCODE loadUserItems();
@@ -567,11 +580,37 @@ public:
     // cost; getTimeDim and getChannel find nothing else.
     _fwkCODE openEventsOnly(const char* fileName);
     _fwkCODE close();
+    // Gives up an archive whose close failed (a full disk): closes it, the
+    // file emptied first when HDF5 cannot finish its writes otherwise, and
+    // removes the file.
+    void drop();
     // True when `fileName` is an archive whose root carries a free attribute
     // named `attrName`. The file is opened read-only and nothing is logged, so
     // it can probe any file.
     static bool hasRootAttribute(const char* fileName, const char* attrName);
     _fwkCODE sync();
+
+    // --- replacing the file by a complete copy ----------------------------------
+    // So that the file's name holds at every instant the whole previous or the
+    // whole new content, a change is written into a copy beside it that then
+    // replaces it (File_replace). beginCopy flushes what is pending, copies
+    // the file, opens the copy and points every item at it; the file itself
+    // stays open and untouched. 0, or the failure's code with a record (the
+    // archive then goes on with the file itself).
+    _fwkCODE beginCopy();
+    // Flushes the copy to disk and renames it over the file: the archive goes
+    // on with the new file under its own name. On failure the copy is dropped
+    // as by dropCopy and the failure's code returned.
+    _fwkCODE commitCopy(fwkArchiveGroupImpl* reload);
+    // Gives the copy up: the items point at the file again, the copy is closed
+    // and removed. The hierarchical items directly under `reload` (the only
+    // items a change in the copy may have made, renamed or removed) are read
+    // again from the file; every other item must exist in the file as in
+    // the copy. Without a copy nothing happens.
+    _fwkCODE dropCopy(fwkArchiveGroupImpl* reload);
+    // True between beginCopy and its commit or drop.
+    boolean_t inCopy() const;
+
     boolean_t isOpen() const;
     // True while the file is open read-only.
     boolean_t isReadOnly() const;
@@ -595,6 +634,8 @@ private:
     fwkVariant _version;
     fwkArchiveDefineSession* _session; // the outermost open define session, or null
     boolean_t _readOnly;
+    int _fileId;         // the file itself while the items point at a copy, else -1
+    fwkString _copyName; // that copy's name
 };
 
 // ---------------------------------------------------------------------------

@@ -143,7 +143,18 @@ _fwkCODE fwkArchiveGroupImpl::loadChildren(boolean_t eventsOnly)
     return loadSubGroups(eventsOnly);
 }
 
-_fwkCODE fwkArchiveGroupImpl::loadSubGroups(boolean_t eventsOnly)
+void fwkArchiveGroupImpl::forgetHierarchicalItems()
+{
+    for (int i = _childrenList.count() - 1; i >= 0; --i) {
+        fwkArchiveItemImpl* child = _childrenList.at(i);
+        if (child->getKind() == fwkNetCDFHelper::NODEKIND_HIERARCHICAL) {
+            _childrenList.remove(i);
+            delete child;
+        }
+    }
+}
+
+_fwkCODE fwkArchiveGroupImpl::loadSubGroups(boolean_t eventsOnly, boolean_t hierarchicalOnly)
 {
     int count = 0;
     int status = nc_inq_grps(_id, &count, nullptr);
@@ -183,7 +194,7 @@ _fwkCODE fwkArchiveGroupImpl::loadSubGroups(boolean_t eventsOnly)
             FWK_LOG("Unable to decode name");
             return fwkE_INNER;
         }
-        if (kind == fwkNetCDFHelper::NODEKIND_GROUP) {
+        if (kind == fwkNetCDFHelper::NODEKIND_GROUP && !hierarchicalOnly) {
             fwkArchiveGroupImpl* group = new fwkArchiveGroupImpl(this);
             const _fwkCODE code = group->load(subId, eventsOnly);
             if (code != fwkOK) {

@@ -1,12 +1,19 @@
 // The archive root: creates, opens, synchronises and closes the netCDF-4 file
 // and owns the whole item tree.
 #include "fwkArchiveImpl.h"
+#include "fwkFileUtils.h"
 #include "fwkPath.h"
 
+#include <fcntl.h>
 #include <netcdf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -21,9 +28,71 @@ const int kVersionIndex = 4;
 const char kDescriptionTag[] = "QZD_0.14";
 const char kVersionTag[] = "WKS_2.00";
 
+// Copies the file `from` into the existing file `to`, with `from`'s
+// permissions: 0, or the errno of the failure.
+int copyFile(const char* from, const char* to)
+{
+    const int in = open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return errno;
+    }
+    const int out = open(to, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out < 0) {
+        const int error = errno;
+        close(in);
+        return error;
+    }
+    int error = 0;
+    struct stat st;
+    if (fstat(in, &st) == 0) {
+        fchmod(out, st.st_mode & 07777);
+    }
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = write(out, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno != EINTR) {
+                error = errno;
+            }
+            done += put > 0 ? put : 0;
+        }
+        if (error != 0) {
+            break;
+        }
+    }
+    close(in);
+    if (close(out) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
+}
+
+// Closes a copy that is given up and removes it. A copy that could not be
+// flushed (a full disk) leaves HDF5 with data it still wants to write, at the
+// close and again at library shutdown, where a failure crashes the process:
+// emptying the file first frees its space for those last writes.
+void discardCopy(int ncid, const char* name)
+{
+    if (ncid != -1 && nc_close(ncid) != NC_NOERR) {
+        if (truncate(name, 0) != 0) {
+            FWK_LOG("Unable to empty %s: %s", name, std::strerror(errno));
+        }
+        nc_close(ncid);
+    }
+    std::remove(name);
+}
+
 } // namespace
 
-fwkArchiveImpl::fwkArchiveImpl() : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0)
+fwkArchiveImpl::fwkArchiveImpl() : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1)
 {
     _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
     _attrStructuralCount += archiveStructAttrInfoCount;
@@ -166,6 +235,15 @@ _fwkCODE fwkArchiveImpl::close()
         FWK_LOG("Error on closing file because not open");
         return fwkE_STATE;
     }
+    // A copy still open was never committed: the file stays as it is.
+    if (inCopy()) {
+        FWK_LOG("Copy of %s dropped at close", _fileName.get(0));
+        clean_allList();
+        discardCopy(_id, _copyName.get(0));
+        _copyName.clean();
+        _id = _fileId;
+        _fileId = -1;
+    }
     // A count that cannot be stored fails the close, which still closes.
     const _fwkCODE stored = _readOnly ? fwkOK : storeSlotCounts();
     int status = _readOnly ? NC_NOERR : nc_sync(_id);
@@ -183,6 +261,18 @@ _fwkCODE fwkArchiveImpl::close()
     const _fwkCODE code = clean_allList();
     _fileName.set("");
     return stored != fwkOK ? stored : code;
+}
+
+void fwkArchiveImpl::drop()
+{
+    if (!isOpen() || inCopy()) {
+        return;
+    }
+    clean_allList();
+    discardCopy(_id, _fileName.get(0));
+    _id = -1;
+    _readOnly = 0;
+    _fileName.set("");
 }
 
 _fwkCODE fwkArchiveImpl::sync()
@@ -204,6 +294,100 @@ _fwkCODE fwkArchiveImpl::sync()
         return fwkE_INNER;
     }
     return fwkOK;
+}
+
+_fwkCODE fwkArchiveImpl::beginCopy()
+{
+    if (!isOpen() || _readOnly || _session != nullptr || inCopy()) {
+        FWK_LOG("Unable to write a copy of %s: not open for writing, or busy",
+                isOpen() ? _fileName.get(0) : "the archive");
+        return fwkE_STATE;
+    }
+    _fwkCODE code = sync();
+    if (code != fwkOK) {
+        return code;
+    }
+    int error = File_createTemporary(_fileName.get(0), &_copyName);
+    if (error == 0) {
+        error = copyFile(_fileName.get(0), _copyName.get(0));
+    }
+    int copyId = -1;
+    int status = NC_NOERR;
+    if (error == 0) {
+        status = nc_open(_copyName.get(0), NC_WRITE | NC_SHARE, &copyId);
+    }
+    if (error == 0 && status == NC_NOERR) {
+        const int fileId = _id;
+        code = rebind(fileId, copyId);
+        if (code == fwkOK) {
+            _fileId = fileId;
+            return fwkOK;
+        }
+        rebind(copyId, fileId); // back, for the items that did move
+        _id = fileId;
+    }
+    if (error != 0) {
+        FWK_LOG("Unable to copy %s: %s", _fileName.get(0), std::strerror(error));
+    } else if (status != NC_NOERR) {
+        FWK_LOG("Unable to open the copy %s: %s", _copyName.get(0), nc_strerror(status));
+    }
+    if (_copyName.get(0) != nullptr && _copyName.get(0)[0] != '\0') {
+        discardCopy(copyId, _copyName.get(0));
+    }
+    _copyName.clean();
+    return fwkE_INNER;
+}
+
+_fwkCODE fwkArchiveImpl::commitCopy(fwkArchiveGroupImpl* reload)
+{
+    if (!inCopy()) {
+        FWK_LOG("No copy of the archive to commit");
+        return fwkE_STATE;
+    }
+    _fwkCODE code = sync();
+    if (code == fwkOK) {
+        const int error = File_replace(_copyName.get(0), _fileName.get(0));
+        if (error != 0) {
+            FWK_LOG("Unable to replace %s: %s", _fileName.get(0), std::strerror(error));
+            code = fwkE_INNER;
+        }
+    }
+    if (code != fwkOK) {
+        dropCopy(reload);
+        return code;
+    }
+    // The file's former content is no longer under its name; closing its
+    // handle writes nothing that anyone reads.
+    nc_close(_fileId);
+    _fileId = -1;
+    _copyName.clean();
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveImpl::dropCopy(fwkArchiveGroupImpl* reload)
+{
+    if (!inCopy()) {
+        return fwkOK;
+    }
+    // Items the change made exist in the copy only: they are forgotten here
+    // and read again from the file once every other item points at it.
+    if (reload != nullptr) {
+        reload->forgetHierarchicalItems();
+    }
+    const int copyId = _id;
+    _fwkCODE code = rebind(copyId, _fileId);
+    _fileId = -1;
+    discardCopy(copyId, _copyName.get(0));
+    _copyName.clean();
+    if (code == fwkOK && reload != nullptr) {
+        code = reload->loadSubGroups(0, 1);
+    }
+    return code;
+}
+
+boolean_t fwkArchiveImpl::inCopy() const
+{
+    return _fileId != -1 ? 1 : 0;
 }
 
 boolean_t fwkArchiveImpl::isOpen() const

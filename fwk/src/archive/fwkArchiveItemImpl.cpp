@@ -1017,3 +1017,57 @@ _fwkCODE fwkArchiveItemImpl::loadAs(const char* name, int id,
     }
     return fwkOK;
 }
+
+_fwkCODE fwkArchiveItemImpl::rebind(int oldGroup, int newGroup)
+{
+    char ncName[NC_MAX_NAME + 1] = {0};
+    int status = NC_NOERR;
+    int id = _id;
+    switch (_kind) {
+    case fwkNetCDFHelper::NODEKIND_ARCHIVE:
+        oldGroup = _id;
+        id = newGroup;
+        break;
+    case fwkNetCDFHelper::NODEKIND_GROUP:
+    case fwkNetCDFHelper::NODEKIND_HIERARCHICAL:
+        status = nc_inq_grpname(_id, ncName);
+        if (status == NC_NOERR) {
+            status = nc_inq_grp_ncid(newGroup, ncName, &id);
+        }
+        oldGroup = _id;
+        newGroup = id;
+        break;
+    case fwkNetCDFHelper::NODEKIND_TIMEDIM:
+        if (_id >= 0) {
+            status = nc_inq_dimname(oldGroup, _id, ncName);
+            if (status == NC_NOERR) {
+                status = nc_inq_dimid(newGroup, ncName, &id);
+            }
+        }
+        break;
+    case fwkNetCDFHelper::NODEKIND_CHANNEL:
+    case fwkNetCDFHelper::NODEKIND_FIELD:
+        if (_id >= 0) {
+            status = nc_inq_varname(oldGroup, _id, ncName);
+            if (status == NC_NOERR) {
+                status = nc_inq_varid(newGroup, ncName, &id);
+            }
+        }
+        break;
+    default:
+        break; // the other kinds live in their group's attributes under an index
+    }
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to find %s in the copy of the archive: %s", getName(), nc_strerror(status));
+        return fwkE_INNER;
+    }
+    // The children are found by the names they have in the file still bound.
+    for (int i = 0; i < _childrenList.count(); ++i) {
+        const _fwkCODE code = _childrenList.at(i)->rebind(oldGroup, newGroup);
+        if (code != fwkOK) {
+            return code;
+        }
+    }
+    _id = id;
+    return fwkOK;
+}

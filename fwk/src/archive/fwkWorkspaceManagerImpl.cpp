@@ -159,6 +159,8 @@ _fwkCODE fwkWorkspaceManagerImpl::open(const char* wksFileName)
         FWK_LOG("Workspace is already open");
         return fwkE_STATE;
     }
+    // Copies of saves that a killed process left behind.
+    File_removeStaleTemporaries(wksFileName);
     _fwkCODE code = _wksArchive.open(wksFileName);
     if (code != fwkOK) {
         FWK_LOG("Unable to open workspace %s", wksFileName != nullptr ? wksFileName : "(null)");
@@ -218,6 +220,37 @@ _fwkCODE fwkWorkspaceManagerImpl::close()
         return code;
     }
     return slots;
+}
+
+_fwkCODE fwkWorkspaceManagerImpl::beginSave()
+{
+    if (!isOpen()) {
+        FWK_LOG("Workspace not open");
+        return fwkE_STATE;
+    }
+    return _wksArchive.beginCopy();
+}
+
+_fwkCODE fwkWorkspaceManagerImpl::commitSave()
+{
+    if (!isOpen()) {
+        FWK_LOG("Workspace not open");
+        return fwkE_STATE;
+    }
+    const _fwkCODE code = _wksArchive.commitCopy(_userSection);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to write the workspace file %s", getFileName());
+    }
+    return code;
+}
+
+_fwkCODE fwkWorkspaceManagerImpl::abandonSave()
+{
+    if (!isOpen()) {
+        FWK_LOG("Workspace not open");
+        return fwkE_STATE;
+    }
+    return _wksArchive.dropCopy(_userSection);
 }
 
 fwkArchiveGroupImpl* fwkWorkspaceManagerImpl::getRootItem(ARCHIVES section) const

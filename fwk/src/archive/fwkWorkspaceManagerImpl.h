@@ -62,6 +62,16 @@ public:
     // Both slots, then the workspace file; a slot that fails to close is
     // reported when the workspace file closed.
     _fwkCODE close();
+    // A save of the user section's hierarchical items (the saved layouts)
+    // that leaves at the workspace file's name, at every instant, the whole
+    // previous or the whole new workspace: between beginSave and commitSave
+    // every write goes to a copy beside the file, which then replaces it
+    // (fwkArchiveImpl::beginCopy). abandonSave, and a failed commit, leave
+    // the file as it was and read those items back from it. 0, or the
+    // failure's code with a record.
+    _fwkCODE beginSave();
+    _fwkCODE commitSave();
+    _fwkCODE abandonSave();
     fwkArchiveGroupImpl* getRootItem(ARCHIVES section) const;
     const char* getFileName() const;
     _fwkCODE getWksSection(const char* path, ARCHIVES* section) const;

@@ -1,6 +1,7 @@
 // The CSV exporter.
 #include "fwkArchiveExporterImpl_csv.h"
 
+#include "fwkFileReplace.h"
 #include "fwkFileUtils.h"
 #include "fwkPath.h"
 #include "fwkProtocolManager_csv.h"
@@ -270,7 +271,10 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, cons
         return fwkE_NULL_PARAM;
     }
     _channels.clear();
-    FILE* out = std::fopen(destFileName, "w");
+    // The text goes into a file beside the destination that replaces it only
+    // when complete: a failed or interrupted export leaves the earlier file.
+    fwkFileReplace replace;
+    FILE* out = replace.begin(destFileName) == fwkOK ? std::fopen(replace.tempName(), "w") : nullptr;
     if (out == nullptr) {
         FWK_LOG("Unable to create file [%s]", destFileName);
         return fwkE_INNER;
@@ -301,6 +305,9 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, cons
         if (code == fwkOK) {
             code = fwkE_INNER;
         }
+    }
+    if (code == fwkOK) {
+        code = replace.commit();
     }
     return code;
 }

@@ -2,11 +2,11 @@
 // temporary-name rule every import writes its archive under.
 #include "fwkArchiveImporterImpl.h"
 
+#include "fwkFileUtils.h"
 #include "fwkStringList.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -53,6 +53,17 @@ bool exists(const char* name)
     return stat(name, &st) == 0;
 }
 
+// True when the file system holding `path` has no block left to write: the
+// failure of an import that filled it.
+bool diskFull(const char* path, int error)
+{
+    if (error == ENOSPC) {
+        return true;
+    }
+    struct statvfs fs;
+    return statvfs(path, &fs) == 0 && (fs.f_bavail == 0 || fs.f_bfree == 0);
+}
+
 } // namespace
 
 fwkImportTarget::fwkImportTarget() : _begun(false)
@@ -90,45 +101,46 @@ _fwkCODE fwkImportTarget::begin(const fwkStringList* sources, const char* target
     if (_target.set(target) == nullptr) {
         return fwkE_INNER;
     }
-    // O_EXCL makes the name ours; the mode follows the umask like any new file.
-    const long pid = static_cast<long>(getpid());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (_temp.setf("%s.tmp%ld_%d", target, pid, attempt) == nullptr) {
-            return fwkE_INNER;
-        }
-        const int fd = open(_temp.get(0), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) {
-            close(fd);
-            _begun = true;
-            return fwkOK;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    FWK_LOG("Unable to create a temporary file beside %s: %s", target, std::strerror(errno));
-    _temp.clean();
-    return fwkE_INNER;
+    const _fwkCODE code = _file.begin(target);
+    _begun = code == fwkOK;
+    return code;
 }
 
 const char* fwkImportTarget::tempName() const
 {
-    return _temp.get(0) != nullptr ? _temp.get(0) : "";
+    return _file.tempName();
 }
 
-_fwkCODE fwkImportTarget::keepPartial()
+_fwkCODE fwkImportTarget::keepPartial(int error)
 {
+    if (_file.writesStraight()) {
+        return fwkOK; // nothing of ours to keep or remove
+    }
+    const char* temp = _file.tempName();
     struct stat st;
-    if (stat(_temp.get(0), &st) == 0 && st.st_size == 0) {
-        std::remove(_temp.get(0));
+    const bool there = stat(temp, &st) == 0;
+    if (there && st.st_size == 0) {
+        std::remove(temp);
+        return fwkOK;
+    }
+    // Kept on a full disk, the partial archive would keep it full (an archive
+    // that could not close is gone already).
+    fwkString folder;
+    folder.setf("%.*s", static_cast<int>(File_getName(_target.get(0)) - _target.get(0)), _target.get(0));
+    if (diskFull(there ? temp : folder.length() > 0 ? folder.get(0) : ".", error)) {
+        std::remove(temp);
+        FWK_LOG("Import failed: the disk of %s is full, partial archive removed", _target.get(0));
+        return fwkOK;
+    }
+    if (!there) {
         return fwkOK;
     }
     fwkString partial;
     if (partial.setf("%s.partial", _target.get(0)) == nullptr) {
         return fwkE_INNER;
     }
-    if (std::rename(_temp.get(0), partial.get(0)) != 0) {
-        FWK_LOG("Import failed, partial archive kept as %s", _temp.get(0));
+    if (std::rename(temp, partial.get(0)) != 0) {
+        FWK_LOG("Import failed, partial archive kept as %s", temp);
         return fwkE_INNER;
     }
     FWK_LOG("Import failed, partial archive kept as %s", partial.get(0));
@@ -142,13 +154,15 @@ _fwkCODE fwkImportTarget::finish(_fwkCODE result)
         return fwkE_STATE;
     }
     _begun = false;
-    if (result == fwkOK && std::rename(_temp.get(0), _target.get(0)) != 0) {
-        FWK_LOG("Unable to move %s onto %s: %s", _temp.get(0), _target.get(0), std::strerror(errno));
+    // The error of the failing write, before any call below replaces it.
+    int error = errno;
+    if (result == fwkOK && _file.commit() != fwkOK) {
+        error = errno;
         result = fwkE_INNER;
     }
     if (result != fwkOK) {
-        keepPartial();
+        keepPartial(error);
     }
-    _temp.clean();
+    _file.discard();
     return result;
 }

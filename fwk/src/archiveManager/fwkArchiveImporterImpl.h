@@ -5,6 +5,7 @@
 #define FWK_ARCHIVE_IMPORTER_IMPL_H
 
 #include "fwkDefs.h"
+#include "fwkFileReplace.h"
 #include "fwkString.h"
 
 class fwkStringList;
@@ -64,10 +65,10 @@ public:
     _fwkCODE finish(_fwkCODE result);
 
 private:
-    _fwkCODE keepPartial();
+    _fwkCODE keepPartial(int error);
 
     fwkString _target;
-    fwkString _temp;
+    fwkFileReplace _file;
     bool _begun;
 };
 

@@ -3,6 +3,7 @@
 
 #include "fwkCachedReader.h"
 #include "fwkFileUtils.h"
+#include "fwkImportSupport.h"
 #include "fwkStringList.h"
 
 namespace {
@@ -180,10 +181,7 @@ _fwkCODE fwkArchiveImporterImpl_csv::buildArchive(const fwkStringList* srcFilePa
         FWK_LOG("No data to import");
         code = fwkE_STATE;
     }
-    const _fwkCODE closed = archive.close();
-    if (closed != fwkOK) {
-        FWK_LOG("Unable to close archive %s", fileName);
-    }
+    const _fwkCODE closed = fwkImport_closeArchive(&archive);
     return code != fwkOK ? code : closed;
 }
 

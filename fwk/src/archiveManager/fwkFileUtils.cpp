@@ -1,8 +1,19 @@
 #include "fwkFileUtils.h"
 
+#include "fwkString.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 double roundEx(double x)
 {
@@ -51,4 +62,123 @@ const char* File_getName(const char* path)
 char* File_getName(char* path)
 {
     return const_cast<char*>(File_getName(static_cast<const char*>(path)));
+}
+
+namespace {
+
+// The folder part of `path` ("." when it has none), without its last separator.
+std::string folderOf(const char* path)
+{
+    const char* name = File_getName(path);
+    if (name == path) {
+        return ".";
+    }
+    const std::string folder(path, static_cast<std::size_t>(name - path));
+    return folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+int syncPath(const char* path, int flags)
+{
+    const int fd = open(path, flags | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    const int error = fsync(fd) == 0 ? 0 : errno;
+    close(fd);
+    return error;
+}
+
+// The process id of a temporary's name `entry` when it is `stem` followed by
+// ".tmp<pid>_<n>", else 0.
+long temporaryOwner(const char* entry, const std::string& stem)
+{
+    const std::string mark = stem + ".tmp";
+    if (std::strncmp(entry, mark.c_str(), mark.size()) != 0) {
+        return 0;
+    }
+    const char* p = entry + mark.size();
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(p, &end, 10);
+    if (end == p || errno != 0 || pid <= 0 || *end != '_' || end[1] < '0' || end[1] > '9') {
+        return 0;
+    }
+    for (p = end + 1; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') {
+            return 0;
+        }
+    }
+    return pid;
+}
+
+} // namespace
+
+int File_createTemporary(const char* target, fwkString* temp)
+{
+    if (target == nullptr || temp == nullptr) {
+        return EINVAL;
+    }
+    const long pid = static_cast<long>(getpid());
+    static unsigned int counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (temp->setf("%s.tmp%ld_%u", target, pid, counter++) == nullptr) {
+            return ENOMEM;
+        }
+        const int fd = open(temp->get(0), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            return 0;
+        }
+        if (errno != EEXIST) {
+            const int error = errno;
+            temp->clean();
+            return error;
+        }
+    }
+    temp->clean();
+    return EEXIST;
+}
+
+int File_replace(const char* temp, const char* target)
+{
+    if (temp == nullptr || target == nullptr) {
+        return EINVAL;
+    }
+    int error = syncPath(temp, O_RDONLY);
+    if (error != 0) {
+        return error;
+    }
+    if (std::rename(temp, target) != 0) {
+        return errno;
+    }
+    return syncPath(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+}
+
+int File_removeStaleTemporaries(const char* target)
+{
+    if (target == nullptr) {
+        return 0;
+    }
+    const std::string folder = folderOf(target);
+    const std::string stem = File_getName(target);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const long pid = temporaryOwner(entry->d_name, stem);
+        if (pid == 0 || pid == static_cast<long>(getpid())) {
+            continue;
+        }
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+            continue; // running, or not ours to judge
+        }
+        const std::string path = folder + "/" + entry->d_name;
+        if (unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    closedir(dir);
+    return removed;
 }

@@ -1,7 +1,10 @@
-// File-name and rounding helpers shared by the file handling and the resampling.
-// None of them allocates, keeps state or logs.
+// File-name and rounding helpers shared by the file handling and the resampling,
+// and the replacement of a file by a complete copy written beside it. None of
+// them keeps state or logs.
 #ifndef FWK_FILE_UTILS_H
 #define FWK_FILE_UTILS_H
+
+class fwkString;
 
 // `x` brought to a whole number: positive values to the nearest, an exact half
 // going down (2.5 -> 2); negative values truncated toward zero (-2.6 -> -2);
@@ -21,5 +24,26 @@ const char* File_getExtension(const char* name);
 // path ends with one); `path` itself when there is none; null for null.
 char* File_getName(char* path);
 const char* File_getName(const char* path);
+
+// --- replacing a file the user keeps ------------------------------------------
+// A file is replaced by writing its new content into a temporary beside it
+// (same folder, so the rename stays on one file system) and renaming that over
+// it once complete: at every instant the name holds the whole old or the whole
+// new file. Temporaries are named "<target>.tmp<pid>_<n>".
+
+// Creates a new empty temporary beside `target` (never an existing file) and
+// puts its name into `temp`. 0, or the errno of the failure.
+int File_createTemporary(const char* target, fwkString* temp);
+
+// Makes the complete file `temp` the file at `target`: flushes `temp` to disk,
+// renames it over `target` and flushes the folder, so that the new content
+// and the rename both survive a crash or a power cut. 0, or the errno of the
+// first failure; `temp` is then left for the caller to remove.
+int File_replace(const char* temp, const char* target);
+
+// Removes the temporaries beside `target` whose process is no longer running
+// (a save or an import killed midway); those of running processes stay.
+// The number removed.
+int File_removeStaleTemporaries(const char* target);
 
 #endif

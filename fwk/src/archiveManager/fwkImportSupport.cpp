@@ -98,6 +98,8 @@ _fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive)
     const _fwkCODE code = archive->close();
     if (code != fwkOK) {
         FWK_LOG("Unable to close archive %s", archive->getName() != nullptr ? archive->getName() : "");
+        // Left open, its file would fail HDF5 again at the process's exit.
+        archive->drop();
     }
     return code;
 }

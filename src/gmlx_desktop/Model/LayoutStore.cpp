@@ -644,33 +644,47 @@ bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStr
     }
     const QHash<QString, WorkspaceItem*> nodes = nodesByPath(model);
 
-    // Every write below reaches the file with one flush, when the batch ends.
-    fwkArchiveDefineSession batch(root);
-    fwkArchiveHierarchicalItemImpl* graphs = freshSideItem(root, kGraphsNew, WorkspaceItem::ITEM_GRAPHS);
-    fwkArchiveHierarchicalItemImpl* layouts = freshSideItem(root, kLayoutsNew, WorkspaceItem::ITEM_LAYOUTS);
-    if (layouts == nullptr) {
-        writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get Layout Info Item"));
-    } else if (graphs == nullptr) {
-        writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get Graph Info Item"));
-    } else {
-        writer.layouts(layouts, arrangement);
-        for (const SavedGraph& g : arrangement.graphs) {
-            writer.graph(graphs, g, nodes);
+    // Every write goes to a copy of the workspace file that replaces it only
+    // when complete: a kill or a full disk leaves the previous file whole.
+    fwkWorkspaceManagerImpl* workspace = model->getWksRef();
+    if (workspace->beginSave() != fwkOK) {
+        writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to write the workspace file"));
+        return false;
+    }
+    {
+        // Every write below reaches the copy with one flush, when the batch ends.
+        fwkArchiveDefineSession batch(root);
+        fwkArchiveHierarchicalItemImpl* graphs = freshSideItem(root, kGraphsNew, WorkspaceItem::ITEM_GRAPHS);
+        fwkArchiveHierarchicalItemImpl* layouts =
+            freshSideItem(root, kLayoutsNew, WorkspaceItem::ITEM_LAYOUTS);
+        if (layouts == nullptr) {
+            writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get Layout Info Item"));
+        } else if (graphs == nullptr) {
+            writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get Graph Info Item"));
+        } else {
+            writer.layouts(layouts, arrangement);
+            for (const SavedGraph& g : arrangement.graphs) {
+                writer.graph(graphs, g, nodes);
+            }
+        }
+        const bool swapped = writer.ok() && swapIn(root);
+        if (writer.ok() && !swapped) {
+            writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to replace the saved layouts"));
+        }
+        if (batch.end() != fwkOK) {
+            writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to write the workspace file"));
         }
     }
-    // On failure the side trees stay for the next save to clear.
-    const bool swapped = writer.ok() && swapIn(root);
-    if (writer.ok() && !swapped) {
-        writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to replace the saved layouts"));
-    }
-    if (batch.end() != fwkOK) {
+    if (writer.ok() && workspace->commitSave() != fwkOK) {
         writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to write the workspace file"));
+    } else if (!writer.ok()) {
+        workspace->abandonSave();
     }
-    if (swapped) {
-        const QString rootPath = pathOf(root);
-        model->reloadHierarchicalItem(rootPath, QLatin1String(kGraphs));
-        model->reloadHierarchicalItem(rootPath, QLatin1String(kLayouts));
-    }
+    // The trees are new items either way: the saved ones, or the previous
+    // ones read back from the file after a failure.
+    const QString rootPath = pathOf(root);
+    model->reloadHierarchicalItem(rootPath, QLatin1String(kGraphs));
+    model->reloadHierarchicalItem(rootPath, QLatin1String(kLayouts));
     return writer.ok();
 }
 

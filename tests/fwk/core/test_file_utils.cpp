@@ -1,6 +1,12 @@
 #include "fwkFileUtils.h"
+#include "fwkString.h"
 
 #include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <set>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -126,6 +132,116 @@ TEST(FileExists, OnlyFilesThatOpenForReadingCount)
     EXPECT_EQ(File_exists(tmpl), 0);
     EXPECT_EQ(File_exists(""), 0);
     EXPECT_EQ(File_exists(nullptr), 0);
+}
+
+// A folder of its own under /tmp, removed with what it holds.
+class Folder {
+public:
+    Folder()
+    {
+        char tmpl[] = "/tmp/fwk_replace_XXXXXX";
+        path_ = mkdtemp(tmpl) != nullptr ? tmpl : "";
+    }
+    ~Folder()
+    {
+        for (const std::string& name : names()) {
+            std::remove((path_ + "/" + name).c_str());
+        }
+        rmdir(path_.c_str());
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::set<std::string> names() const
+    {
+        std::set<std::string> out;
+        if (DIR* dir = opendir(path_.c_str())) {
+            while (const dirent* e = readdir(dir)) {
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") {
+                    out.insert(e->d_name);
+                }
+            }
+            closedir(dir);
+        }
+        return out;
+    }
+
+private:
+    std::string path_;
+};
+
+void put(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string get(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The process id of a child that has ended and been reaped: no process has it.
+long deadPid()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return static_cast<long>(child);
+}
+
+TEST(FileReplace, TemporaryBesideTargetThenRenamedOverIt)
+{
+    Folder dir;
+    const std::string target = dir / "run.wks";
+    put(target, "old");
+    fwkString a;
+    fwkString b;
+    ASSERT_EQ(File_createTemporary(target.c_str(), &a), 0);
+    ASSERT_EQ(File_createTemporary(target.c_str(), &b), 0);
+    // Two temporaries of one process never share a name, and both are beside the target.
+    EXPECT_STRNE(a.get(0), b.get(0));
+    EXPECT_EQ(std::string(a.get(0)).rfind(target + ".tmp" + std::to_string(getpid()) + "_", 0), 0u);
+    EXPECT_EQ(get(target), "old");
+
+    put(a.get(0), "new");
+    EXPECT_EQ(File_replace(a.get(0), target.c_str()), 0);
+    EXPECT_EQ(get(target), "new");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"run.wks", File_getName(b.get(0))}));
+
+    // A failed replacement leaves the target as it was.
+    EXPECT_EQ(File_replace((dir / "missing").c_str(), target.c_str()), ENOENT);
+    EXPECT_EQ(get(target), "new");
+    EXPECT_EQ(File_createTemporary((dir / "no/such/folder/x").c_str(), &a), ENOENT);
+}
+
+TEST(FileReplace, StaleTemporariesOfDeadProcessesOnly)
+{
+    Folder dir;
+    const std::string target = dir / "5.wks";
+    const std::string dead = std::to_string(deadPid());
+    const std::string alive = std::to_string(getppid());
+    const std::string own = std::to_string(getpid());
+    put(target, "kept");
+    const std::set<std::string> kept = {
+        "5.wks",
+        "5.wks.tmp" + alive + "_0", // a running process's save
+        "5.wks.tmp" + own + "_3",   // this process's own
+        "5.wks.tmp" + dead,         // not the temporaries' form
+        "5.wks.tmp" + dead + "_",   //
+        "5.wks.tmp" + dead + "_1x", //
+        "5.wks.tmpx" + dead + "_1", //
+        "6.wks.tmp" + dead + "_0",  // another file's
+        "5.wks.partial",            //
+    };
+    for (const std::string& name : kept) {
+        put(dir / name, "x");
+    }
+    put(dir / ("5.wks.tmp" + dead + "_0"), "stale");
+    put(dir / ("5.wks.tmp" + dead + "_12"), "stale");
+    EXPECT_EQ(File_removeStaleTemporaries(target.c_str()), 2);
+    EXPECT_EQ(dir.names(), kept);
+    EXPECT_EQ(File_removeStaleTemporaries(nullptr), 0);
 }
 
 } // namespace

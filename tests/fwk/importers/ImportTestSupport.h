@@ -5,11 +5,27 @@
 #include "../archive/ArchiveTestSupport.h"
 #include "fwkVariant.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
+
+// The id of a process that has ended: a killed writer's, whose temporary
+// files the next writer may remove.
+inline long deadPid()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return static_cast<long>(child);
+}
 
 // The names in a scratch folder, sorted: what an import left behind.
 inline std::vector<std::string> folderNames(const std::filesystem::path& dir)

@@ -5,6 +5,8 @@
 
 namespace {
 
+using Names = std::vector<std::string>;
+
 // A group "g" with a 100 Hz dimension of 3 slots (0, 10, 20 ms) holding the
 // float64 channel A = 1, 2, 3 and a 10 Hz one of 2 slots (0, 100 ms) holding
 // the int32 channel B = 5, 6.
@@ -89,8 +91,7 @@ TEST_F(CsvExportTest, RefusalsAndTheirFiles)
     StderrCapture err;
     ASSERT_EQ(0, m_exporter.setOption_rate(25));
     EXPECT_EQ(13, m_exporter.exportFile(m_group, m_out.c_str()));
-    EXPECT_TRUE(std::filesystem::exists(m_out));
-    EXPECT_EQ("", exported());
+    EXPECT_FALSE(std::filesystem::exists(m_out));
     EXPECT_EQ(23, m_exporter.exportFile(m_group, file("out.CSV").c_str()));
     EXPECT_EQ(23, m_exporter.exportFile(m_group, file("out").c_str()));
     EXPECT_EQ(24, m_exporter.exportFile(m_group, nullptr));
@@ -143,6 +144,44 @@ TEST_F(CsvExportTest, EqualRatesPickTheFirstOrTheLastMaster)
     m_exporter.setOption_rate(100);
     ASSERT_EQ(0, m_exporter.exportFile(group, m_out.c_str()));
     EXPECT_EQ(0u, exported().rfind("1000;", 0)) << exported();
+}
+
+// The text replaces an earlier export only when it is complete: a failed
+// export leaves the earlier file as it was and no other file beside it.
+TEST_F(CsvExportTest, AFailedExportLeavesTheEarlierFile)
+{
+    const Names before = folderNames(m_dir);
+    ASSERT_EQ(0, m_exporter.exportFile(m_group, m_out.c_str()));
+    const std::string earlier = exported();
+    ASSERT_EQ(0u, earlier.rfind("TIMESTAMP;A;B\n", 0)) << earlier;
+    StderrCapture err;
+    ASSERT_EQ(0, m_exporter.setOption_rate(25));
+    EXPECT_EQ(13, m_exporter.exportFile(m_group, m_out.c_str()));
+    EXPECT_EQ(earlier, exported());
+    Names after = before;
+    after.push_back("out.csv");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, folderNames(m_dir));
+    // A successful export replaces it whole, and removes what an export
+    // killed before it finished left.
+    writeText(m_out + ".tmp" + std::to_string(deadPid()) + "_0", "TIMESTAMP;A;B\n0.000000;1.0");
+    ASSERT_EQ(0, m_exporter.setOption_rate(10));
+    ASSERT_EQ(0, m_exporter.exportFile(m_group, m_out.c_str()));
+    EXPECT_EQ("TIMESTAMP;A;B\n0.000000;;5.000000\n100.000000;;6.000000\n", exported());
+    EXPECT_EQ(after, folderNames(m_dir));
+}
+
+// An export through a link replaces the file it leads to; the link stays.
+TEST_F(CsvExportTest, AnExportThroughALinkKeepsTheLink)
+{
+    std::filesystem::create_directories(m_dir / "real");
+    const std::string real = (m_dir / "real" / "data.csv").string();
+    writeText(real, "earlier");
+    std::filesystem::create_symlink(real, m_out);
+    ASSERT_EQ(0, m_exporter.exportFile(m_group, m_out.c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_out));
+    EXPECT_EQ(0u, exported().rfind("TIMESTAMP;A;B\n", 0));
+    EXPECT_EQ((Names{"data.csv"}), folderNames(m_dir / "real"));
 }
 
 // A full device takes no line: the export reports it instead of success.

@@ -269,22 +269,70 @@ TEST_F(EmdImport, RunFailuresAndExtensions)
 TEST_F(EmdImport, DataStepEdges)
 {
     EmdFile f = emdFile(0, 4);
-    f.channels = {channel("Half", 0.5, 131), channel("Frac", 12.5, 131),
-                  channel("Temp", 2, 16, listed({21.5, -3.25})), channel("Byte", 1, 130, listed({-7}))};
+    f.channels = {channel("Temp", 2, 16, listed({21.5, -3.25})), channel("Byte", 1, 130, listed({-7}))};
     const std::string path = write("e.emd", f);
     ASSERT_EQ(m_importer.importFile(path.c_str(), file("e.hdf5").c_str()), 0);
     ArchiveReader r(file("e.hdf5"));
-    EXPECT_EQ(r.values("0.500000Hz", "Half"), (std::vector<double>{0, 0}));
-    const std::vector<double> frac = r.values("12.500000Hz", "Frac");
-    ASSERT_EQ(frac.size(), 50u);
-    EXPECT_EQ(frac[47], 47.0); // 12 samples a block: rows 0 to 47 hold samples
-    EXPECT_EQ(frac[48], 0.0);
-    EXPECT_EQ(frac[49], 0.0);
     const std::vector<double> temp = r.values("2.000000Hz", "Temp");
     ASSERT_EQ(temp.size(), 8u);
     EXPECT_EQ(temp[0], 21.5);
     EXPECT_EQ(temp[1], -3.25);
     EXPECT_EQ(r.values("1.000000Hz", "Byte")[0], -7.0);
+}
+
+// A block holds the whole part of a channel's rate in samples, one period
+// apart from the block's start: each is stored at that time, and a channel
+// below 1 Hz, which records none, gets no slot (no value that was never
+// measured); the distance step passes over its dimension.
+TEST_F(EmdImport, SamplesKeepTheirRecordedTimesAtEveryRate)
+{
+    auto file60 = [](long long offsetMs) {
+        EmdFile f = emdFile(offsetMs);
+        f.channels.push_back(channel("Half", 0.5));
+        f.channels.push_back(channel("Frac", 12.5));
+        f.channels.push_back(channel("Third", 30));
+        return f;
+    };
+    const std::string a = write("a.emd", file60(0));
+    const std::string b = write("b.emd", file60(60000));
+    ASSERT_EQ(m_importer.importFiles(SourceList({a, b}).get(), file("r.hdf5").c_str()), 0);
+    ArchiveReader r(file("r.hdf5"));
+
+    struct Case {
+        const char* dim;
+        const char* channel;
+        unsigned long perBlock;
+        std::vector<unsigned int> within; // times of a block's first samples
+    };
+    const Case cases[] = {
+        {"12.500000Hz", "Frac", 12, {0, 80, 160, 240}},
+        {"30.000000Hz", "Third", 30, {0, 33, 66, 100}},
+        {"10.000000Hz", "Speed", 10, {0, 100, 200, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dim);
+        const std::vector<unsigned int> times = r.times(c.dim);
+        const std::vector<double> values = r.values(c.dim, c.channel);
+        ASSERT_EQ(times.size(), 2 * 60 * c.perBlock);
+        ASSERT_EQ(values.size(), times.size());
+        for (unsigned long file = 0; file < 2; ++file) {
+            for (unsigned long block : {0ul, 1ul, 59ul}) {
+                for (unsigned long j = 0; j < c.within.size(); ++j) {
+                    const unsigned long row = (file * 60 + block) * c.perBlock + j;
+                    EXPECT_EQ(times[row], file * 60000 + block * 1000 + c.within[j]) << row;
+                    EXPECT_EQ(values[row], static_cast<double>(block * c.perBlock + j)) << row;
+                }
+            }
+        }
+        // The block's last sample lies within its second.
+        EXPECT_LT(times[60 * c.perBlock - 1], 60000u);
+    }
+    // The 12.5 Hz sample recorded at 59.00 s: row 708, at 59,000 ms.
+    EXPECT_EQ(r.times("12.500000Hz")[708], 59000u);
+    ASSERT_NE(r.dim("0.500000Hz"), nullptr);
+    EXPECT_EQ(r.dim("0.500000Hz")->getLength(), 0u);
+    EXPECT_TRUE(r.values("0.500000Hz", "Half").empty());
+    EXPECT_EQ(r.values("12.500000Hz", "@dist").size(), 1440u);
 }
 
 TEST_F(EmdImport, DataStepFailures)
@@ -312,6 +360,20 @@ TEST_F(EmdImport, DataStepFailures)
         StderrCapture err;
         EXPECT_EQ(m_importer.importFile(path.c_str(), file("none.hdf5").c_str()), 13);
         EXPECT_TRUE(hasRecord(err.text(), "Unable to write timestamps for frequency 10.000000"));
+    }
+    // A time dimension that refuses its slots fails the import; the ones
+    // after it still get theirs.
+    {
+        const std::string path = write("full.emd", emdFile(0, 4));
+        fwkArchiveGroupImpl* group = newGroup("full.hdf5");
+        ASSERT_EQ(m_importer.createStructure(path.c_str(), group, 4000), 0);
+        fwkArchiveTimeDimImpl* fast = group->getTimeDim("10.000000Hz");
+        ASSERT_EQ(fast->addSlots(0, fast->getMaxLength(), 1), 0);
+        StderrCapture err;
+        EXPECT_EQ(m_importer.importData(path.c_str(), group, 4), 13);
+        EXPECT_TRUE(hasRecord(err.text(), "Unable to write timestamps for frequency 10.000000"));
+        EXPECT_EQ(group->getTimeDim("1.000000Hz")->getLength(), 4u);
+        m_archive.close();
     }
     // A follow-on file with a channel the archive lacks.
     {

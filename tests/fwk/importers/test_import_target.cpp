@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -17,6 +21,20 @@ protected:
         m_source = file("run.csv");
         writeText(m_source, "1;2\n");
         m_sources.add(m_source.c_str(), 0);
+    }
+
+    // An import over an old target that wrote "half" and failed with `code`,
+    // `error` left by its last call; the records it wrote.
+    std::string failedImport(_fwkCODE code, int error)
+    {
+        writeText(m_target, "old archive");
+        fwkImportTarget target;
+        EXPECT_EQ(0, target.begin(&m_sources, m_target.c_str(), 1));
+        writeText(target.tempName(), "half");
+        StderrCapture err;
+        errno = error;
+        EXPECT_EQ(code, target.finish(code));
+        return err.text();
     }
 
     std::string m_target;
@@ -44,14 +62,7 @@ TEST_F(ImportTargetTest, SuccessMovesTheTemporaryFileOntoTheTarget)
 
 TEST_F(ImportTargetTest, FailureKeepsOnlyThePartialFileAndTheTargetUntouched)
 {
-    writeText(m_target, "old archive");
-    fwkImportTarget target;
-    ASSERT_EQ(0, target.begin(&m_sources, m_target.c_str(), 1));
-    writeText(target.tempName(), "half");
-
-    StderrCapture err;
-    EXPECT_EQ(23, target.finish(23));
-    const std::string log = err.text();
+    const std::string log = failedImport(23, 0);
     EXPECT_TRUE(hasRecord(log, "Import failed, partial archive kept as " + m_target + ".partial")) << log;
     EXPECT_EQ(1, countRecords(log));
     const std::vector<char> old = bytes(m_target);
@@ -121,6 +132,70 @@ TEST_F(ImportTargetTest, TwoImportsToOneFolderGetTheirOwnTemporaryNames)
     EXPECT_EQ(17, first.begin(&m_sources, m_target.c_str(), 1));
     EXPECT_EQ(17, first.finish(17));
     EXPECT_EQ(17, second.finish(17));
+}
+
+// An import killed before it finished leaves its temporary file; the next
+// import to the same target removes it, and only it: files of live processes,
+// of other targets and other names stay.
+TEST_F(ImportTargetTest, TheNextImportRemovesTemporaryFilesOfEndedProcesses)
+{
+    const std::string dead = std::to_string(deadPid());
+    const std::string self = std::to_string(static_cast<long>(getpid()));
+    const Names kept = {"other.hdf5.tmp" + dead + "_0",       // another target
+                        "run.hdf5.tmp" + self + "_0",         // this process
+                        "run.hdf5.tmp1_0",                    // a live process
+                        "run.hdf5.tmp" + dead + "_0.partial", // not a temporary name
+                        "run.hdf5.tmp" + dead + "_",
+                        "run.hdf5.tmp_0",
+                        "run.hdf5.tmp0_0",
+                        "xrun.hdf5.tmp" + dead + "_0"};
+    const Names removed = {"run.hdf5.tmp" + dead + "_0", "run.hdf5.tmp" + dead + "_17"};
+    for (const std::string& name : kept) {
+        writeText(file(name), "x");
+    }
+    for (const std::string& name : removed) {
+        writeText(file(name), "a killed import");
+    }
+    Names expected = kept;
+    expected.push_back("run.csv");
+    expected.push_back("run.hdf5");
+    std::sort(expected.begin(), expected.end());
+
+    {
+        fwkImportTarget target;
+        StderrCapture err;
+        ASSERT_EQ(0, target.begin(&m_sources, m_target.c_str(), 1));
+        writeText(target.tempName(), "new archive");
+        EXPECT_EQ(0, target.finish(0));
+        EXPECT_EQ(0, countRecords(err.text()));
+    }
+    EXPECT_EQ(expected, folderNames(m_dir));
+
+    // A target named without a folder lies in the working folder.
+    writeText(file("run.hdf5.tmp" + dead + "_2"), "a killed import");
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir);
+    {
+        fwkImportTarget target;
+        EXPECT_EQ(0, target.begin(&m_sources, "run.hdf5", 1));
+        EXPECT_EQ(17, target.finish(17));
+    }
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(expected, folderNames(m_dir));
+}
+
+// A partial archive that the full disk cut is removed, not kept, so that the
+// disk does not stay full; the record says so.
+TEST_F(ImportTargetTest, AFullDiskRemovesThePartialFile)
+{
+    const std::string log = failedImport(13, ENOSPC);
+    EXPECT_TRUE(
+        hasRecord(log, "Import failed: the disk of " + m_target + " is full, partial archive removed"))
+        << log;
+    EXPECT_EQ(1, countRecords(log));
+    EXPECT_EQ((Names{"run.csv", "run.hdf5"}), folderNames(m_dir));
+    const std::vector<char> old = bytes(m_target);
+    EXPECT_EQ("old archive", std::string(old.begin(), old.end()));
 }
 
 } // namespace

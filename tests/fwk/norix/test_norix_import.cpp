@@ -446,11 +446,46 @@ TEST_F(NorixImport, ArgumentsAndExtensions)
     EXPECT_EQ(importer.importFiles(one.get(), file("a.bin").c_str()), 17);
 }
 
-TEST_F(NorixImport, CaptureWithoutPacketsGivesTheBareStructure)
+// A file holding no data block of ours (any bytes, CCSDS packets of another
+// mission, bare or in Cortex frames) is refused before any archive is built.
+TEST_F(NorixImport, FilesWithoutNorixPacketsAreRefused)
 {
-    ASSERT_EQ(importRs485(NorixBytes(20000, 0x11), "empty"), 0);
-    EXPECT_EQ(archiveTree(file("empty.hdf5")), "PRE-LIFTOFF\nLIFTOFF\n");
-    ASSERT_EQ(importCortex(NorixBytes(), "nothing"), 0);
+    // A source packet of another APID whose data field holds no block sync.
+    NorixBytes foreign = packet(7, NorixBytes(5510, 0x3C));
+    foreign[0] = 0x08;
+    foreign[1] = 0x10;
+    const std::vector<NorixBytes> mission = {foreign, foreign, foreign};
+    struct Case {
+        const char* name;
+        bool cortexSide;
+        NorixBytes capture;
+    };
+    const Case cases[] = {
+        {"empty", false, NorixBytes()},
+        {"any bytes", false, NorixBytes(20000, 0x11)},
+        {"another mission's packets", false, rs485(mission, 5)},
+        {"empty Cortex capture", true, NorixBytes()},
+        {"any bytes for Cortex", true, NorixBytes(20000, 0x11)},
+        {"another mission's packets in frames", true, cortex(mission)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "none" + std::to_string(&c - cases);
+        const std::string source = file(name + ".bin");
+        ASSERT_TRUE(writeFile(source, c.capture));
+        qZD_ArchiveImporterImpl_norix_RS485 rs485Importer;
+        qZD_ArchiveImporterImpl_norix_cortex cortexImporter;
+        fwkArchiveImporterImpl* importer = c.cortexSide
+                                               ? static_cast<fwkArchiveImporterImpl*>(&cortexImporter)
+                                               : static_cast<fwkArchiveImporterImpl*>(&rs485Importer);
+        expectImportRefused(importer, source, file(name + ".hdf5"), 17,
+                            "No Norix source packet in file " + source);
+    }
+    // One block of ours among the foreign packets is a capture.
+    uint8_t scu[14] = {0};
+    std::vector<NorixBytes> mixed = mission;
+    mixed.push_back(packets({block(2, 0, 1, scuData(0, scu))})[0]);
+    EXPECT_EQ(importRs485(rs485(mixed, 5), "mixed"), 0);
 }
 
 // Hostile captures: each refused with its code and record, nothing at the

@@ -167,6 +167,37 @@ unsigned int offsetFrom(long long start, unsigned long long t0)
     return static_cast<unsigned int>(start) - static_cast<unsigned int>(t0);
 }
 
+// Adds one file's slots to `dim`, one per sample the file records at its
+// rate, each at the sample's time: a block holds the whole part of the rate
+// in samples, from the block's start on, one period apart. A rate below 1 Hz
+// records nothing and gets no slot. First new slot or, for no slot, the used
+// count; -1 when refused (as a count of 0 blocks is).
+long addFileSlots(fwkArchiveTimeDimImpl* dim, unsigned int startMs, unsigned int blocks)
+{
+    const double rate = dim->getRate();
+    const unsigned long perBlock = static_cast<unsigned long>(rate);
+    if (blocks == 0) {
+        return dim->addSlots(startMs, 0, 1);
+    }
+    if (perBlock == 0) {
+        return static_cast<long>(dim->getLength());
+    }
+    const unsigned long count = perBlock * blocks;
+    fwkVariant stamps(fwkTYPE_UINT32, nullptr, count);
+    if (stamps.length() != count) {
+        return -1;
+    }
+    unsigned int* t = static_cast<unsigned int*>(stamps.get(0, 0));
+    for (unsigned int b = 0; b < blocks; ++b) {
+        for (unsigned long j = 0; j < perBlock; ++j) {
+            // 32-bit arithmetic that wraps modulo 2^32, as the stored times do.
+            *t++ = startMs + b * 1000u + static_cast<unsigned int>(std::floor(j * 1000.0 / rate));
+        }
+    }
+    const unsigned long first = dim->getLength();
+    return dim->addSlots(&stamps) < 0 ? -1 : static_cast<long>(first);
+}
+
 // Bytes of one data block: header, samples, padding to 4, trailer.
 unsigned long long blockBytes(const fwkArray<ChannelConfig_t>& records)
 {
@@ -199,6 +230,9 @@ _fwkCODE spreadDistance(const fwkVariant& series, double distRate, fwkArchiveTim
     const unsigned long slot = dim->getTimeslot(offsetFrom(start, dim->getT0()), 1);
     const unsigned long used = dim->getLength();
     const unsigned long count = slot < used ? used - slot : 0;
+    if (count == 0) {
+        return fwkOK; // below 1 Hz: the file gave this dimension no slot
+    }
     fwkVariant out(fwkTYPE_UINT32, count, 0, 0);
     if (out.length() != count) {
         FWK_LOG("Unable to set dist sample");
@@ -649,8 +683,8 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importData(const char* srcFileName, fwkAr
             code = fwkE_INVALID;
             break;
         }
-        const unsigned long rows =
-            static_cast<unsigned long>((static_cast<unsigned long long>(blocks) * r.Rate) >> 12);
+        // The samples the blocks hold: the whole part of the rate in each.
+        const unsigned long rows = static_cast<unsigned long>(samplesPerBlock(r) * blocks);
         fwkVariant* buffer = new fwkVariant(type, rows, 0, 0);
         code = buffers.add(buffer, 1);
         if (code != fwkOK) {
@@ -668,20 +702,23 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importData(const char* srcFileName, fwkAr
         FWK_LOG("Unable to load dimension list");
         code = fwkE_INNER;
     }
-    for (int i = 0; code == fwkOK && i < dims.count(); ++i) {
+    // A time dimension that refuses its slots fails the import; the others
+    // still get theirs.
+    const bool slotsDue = code == fwkOK;
+    for (int i = 0; slotsDue && i < dims.count(); ++i) {
         fwkArchiveTimeDimImpl* dim = dims.at(i);
         const double rate = dim->getRate();
         if (!(rate > 0.0)) {
             continue;
         }
-        const unsigned long n = static_cast<unsigned long>(rate * blocks);
-        if (dim->addSlots(offsetFrom(file.start, dim->getT0()), n, 1) < 0) {
+        if (addFileSlots(dim, offsetFrom(file.start, dim->getT0()), blocks) < 0) {
             FWK_LOG("Unable to write timestamps for frequency %f", rate);
-            code = fwkE_INNER;
+            if (code == fwkOK) {
+                code = fwkE_INNER;
+            }
         }
     }
     if (code != fwkOK) {
-        // Every time dimension has been offered its slots already.
         deleteBuffers(&buffers);
         return code;
     }
@@ -744,8 +781,11 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importData(const char* srcFileName, fwkAr
             code = fwkE_INNER;
             break;
         }
-        const unsigned long slot = dim->getTimeslot(offsetFrom(file.start, dim->getT0()), 1);
         fwkVariant* buffer = buffers.at(static_cast<int>(i));
+        if (buffer->length() == 0) {
+            continue; // below 1 Hz: the file records no sample
+        }
+        const unsigned long slot = dim->getTimeslot(offsetFrom(file.start, dim->getT0()), 1);
         if (isLittleEndian()) {
             code = buffer->swap();
             if (code != fwkOK) {

@@ -37,7 +37,7 @@ bool anyPacket(const unsigned char*)
 } // namespace
 
 qZD_ArchiveImporterImpl_norix_RS485::qZD_ArchiveImporterImpl_norix_RS485()
-    : manager(new NorixTM_ProtocolManager), captureBytes(0)
+    : manager(new NorixTM_ProtocolManager), captureBytes(0), blocksFound(0)
 {
 }
 
@@ -77,6 +77,12 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::importFiles(const fwkStringList* s
     if (code != fwkOK) {
         FWK_LOG("Unable to create group structure from file %s", source);
         return code;
+    }
+    // Bytes of another kind, or packets of another mission, hold nothing of
+    // ours: no archive replaces the target.
+    if (blocksFound == 0) {
+        FWK_LOG("No Norix source packet in file %s", source);
+        return fwkE_STATE;
     }
     // The archive is written under a temporary name and moved onto its name
     // only when the import succeeded.
@@ -164,6 +170,7 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::walk(const char* srcFileName, bool
     if (!data) {
         const long long size = fwkImport_fileSize(fp);
         captureBytes = size > 0 ? static_cast<unsigned long long>(size) : 0;
+        blocksFound = 0;
     }
     beginPass();
     while (code == fwkOK && !std::feof(fp)) {
@@ -217,6 +224,9 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::walkPacket(unsigned char* packet, 
         if (code != fwkOK) {
             FWK_LOG("Unable to update data");
             return code;
+        }
+        if (!data) {
+            ++blocksFound;
         }
         offset += block->length + BLOCK_HEADER;
     }

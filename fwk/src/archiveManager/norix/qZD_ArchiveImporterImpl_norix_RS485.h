@@ -62,6 +62,9 @@ private:
     // Bytes of the capture, known after the analysis pass: no group can hold
     // more samples than that.
     unsigned long long captureBytes;
+    // Data blocks the analysis pass handed to the protocol manager: none
+    // means the file is no Norix capture.
+    unsigned long long blocksFound;
 };
 
 #endif

@@ -1,0 +1,94 @@
+#include "fwkFileReplace.h"
+
+#include "fwkFileUtils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+fwkFileReplace::fwkFileReplace() : _begun(false), _direct(false)
+{
+}
+
+fwkFileReplace::~fwkFileReplace()
+{
+    discard();
+}
+
+_fwkCODE fwkFileReplace::begin(const char* target)
+{
+    if (_begun) {
+        FWK_LOG("File replacement already in use");
+        return fwkE_STATE;
+    }
+    if (target == nullptr) {
+        FWK_LOG("Parameter <target> is null");
+        return fwkE_NULL_PARAM;
+    }
+    // A link is followed: the file it leads to is replaced, the link stays.
+    char resolved[PATH_MAX];
+    struct stat st;
+    const bool link = lstat(target, &st) == 0 && S_ISLNK(st.st_mode);
+    if (_target.set(link && realpath(target, resolved) != nullptr ? resolved : target) == nullptr) {
+        return fwkE_INNER;
+    }
+    if (stat(_target.get(0), &st) == 0 && !S_ISREG(st.st_mode)) {
+        _direct = true;
+        _begun = _temp.set(_target.get(0)) != nullptr;
+        return _begun ? fwkOK : fwkE_INNER;
+    }
+    File_removeStaleTemporaries(_target.get(0));
+    const int error = File_createTemporary(_target.get(0), &_temp);
+    if (error != 0) {
+        FWK_LOG("Unable to create a temporary file beside %s: %s", _target.get(0), std::strerror(error));
+        return fwkE_INNER;
+    }
+    _begun = true;
+    return fwkOK;
+}
+
+bool fwkFileReplace::writesStraight() const
+{
+    return _begun && _direct;
+}
+
+const char* fwkFileReplace::tempName() const
+{
+    return _begun && _temp.get(0) != nullptr ? _temp.get(0) : "";
+}
+
+_fwkCODE fwkFileReplace::commit()
+{
+    if (!_begun) {
+        FWK_LOG("File replacement not begun");
+        return fwkE_STATE;
+    }
+    if (_direct) {
+        _begun = false;
+        return fwkOK;
+    }
+    const int error = File_replace(_temp.get(0), _target.get(0));
+    // A failed flush of the folder comes after the rename: the file is in
+    // place then, the temporary gone.
+    if (error != 0 && access(_temp.get(0), F_OK) == 0) {
+        FWK_LOG("Unable to move %s onto %s: %s", _temp.get(0), _target.get(0), std::strerror(error));
+        errno = error;
+        return fwkE_INNER;
+    }
+    _begun = false;
+    return fwkOK;
+}
+
+void fwkFileReplace::discard()
+{
+    if (_begun && !_direct) {
+        std::remove(_temp.get(0));
+    }
+    _begun = false;
+    _direct = false;
+}

@@ -1,0 +1,46 @@
+// A file the user keeps, replaced whole or not at all.
+#ifndef FWK_FILE_REPLACE_H
+#define FWK_FILE_REPLACE_H
+
+#include "fwkDefs.h"
+#include "fwkString.h"
+
+// One replacement through the file helpers (fwkFileUtils.h): the temporary
+// file beside the target, created after the temporaries of ended processes
+// are removed, then flushed and renamed over the target. A replacement not
+// committed removes its temporary file.
+//
+// A target that is a symbolic link is replaced where the link leads, and the
+// link stays. A target that exists and is no regular file (a device, a pipe)
+// cannot be replaced: it is written straight (`tempName` is the target).
+class fwkFileReplace {
+public:
+    fwkFileReplace();
+    // An uncommitted replacement is discarded.
+    ~fwkFileReplace();
+
+    fwkFileReplace(const fwkFileReplace&) = delete;
+    fwkFileReplace& operator=(const fwkFileReplace&) = delete;
+
+    // Creates the empty temporary file beside `target`. 24 for a null target,
+    // 17 when begun already, 13 when no file can be created there (logged).
+    _fwkCODE begin(const char* target);
+    // The file to write; empty before `begin`.
+    const char* tempName() const;
+    // True when the target is written straight (no regular file).
+    bool writesStraight() const;
+    // Flushes the temporary file to disk and renames it over the target. 13
+    // when that fails (logged; the temporary file is then left to the caller
+    // until `discard` or the destructor); 17 when not begun.
+    _fwkCODE commit();
+    // Removes the temporary file, if still there, and ends the replacement.
+    void discard();
+
+private:
+    fwkString _target;
+    fwkString _temp;
+    bool _begun;
+    bool _direct;
+};
+
+#endif
