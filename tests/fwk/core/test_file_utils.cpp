@@ -1,3 +1,4 @@
+#include "ProcessIds.h"
 #include "fwkFileUtils.h"
 #include "fwkString.h"
 
@@ -6,7 +7,6 @@
 #include <dirent.h>
 #include <fstream>
 #include <set>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -179,17 +179,6 @@ std::string get(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The process id of a child that has ended and been reaped: no process has it.
-long deadPid()
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        _exit(0);
-    }
-    waitpid(child, nullptr, 0);
-    return static_cast<long>(child);
-}
-
 TEST(FileReplace, TemporaryBesideTargetThenRenamedOverIt)
 {
     Folder dir;
@@ -219,7 +208,7 @@ TEST(FileReplace, StaleTemporariesOfDeadProcessesOnly)
 {
     Folder dir;
     const std::string target = dir / "5.wks";
-    const std::string dead = std::to_string(deadPid());
+    const std::string dead = std::to_string(endedProcessId());
     const std::string alive = std::to_string(getppid());
     const std::string own = std::to_string(getpid());
     put(target, "kept");

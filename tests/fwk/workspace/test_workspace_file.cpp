@@ -1,4 +1,5 @@
 // The workspace file: build, open, sync, close, sections.
+#include "ProcessIds.h"
 #include "StderrCapture.h"
 #include "WorkspaceTestSupport.h"
 #include "fwkPath.h"
@@ -6,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <netcdf.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 TEST_F(WorkspaceTest, BuildOpenSyncCloseReopen)
 {
@@ -208,4 +213,99 @@ TEST_F(WorkspaceTest, SyncWithAndWithoutSlots)
     EXPECT_EQ(0, m_manager.sync());
     EXPECT_EQ(0, m_manager.close());
     EXPECT_FALSE(m_manager.isArchiveOpen(0));
+}
+
+namespace {
+
+// The temporaries beside `path` ("<path>.tmp...").
+std::vector<std::string> temporariesBeside(const std::string& path)
+{
+    std::vector<std::string> out;
+    const std::filesystem::path p(path);
+    for (const auto& entry : std::filesystem::directory_iterator(p.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(p.filename().string() + ".tmp", 0) == 0) {
+            out.push_back(name);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> hierarchicalNames(const fwkArchiveGroupImpl* group)
+{
+    std::vector<std::string> out;
+    fwkList<fwkArchiveHierarchicalItemImpl*> items;
+    if (group->getHierarchicalItems(&items) != nullptr) {
+        for (int i = 0; i < items.count(); ++i) {
+            out.push_back(items.at(i)->getName());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+TEST_F(WorkspaceTest, SaveWritesACopyThatReplacesTheFileWhenCommitted)
+{
+    openSlots(false);
+    fwkArchiveGroupImpl* user = m_manager.getRootItem(USER_ARCHIVE);
+    ASSERT_NE(nullptr, user->createHierarchicalItem("Before", 14));
+    ASSERT_EQ(0, m_manager.sync());
+    const std::vector<char> before = ArchiveTest::bytes(m_wks);
+
+    ASSERT_EQ(0, m_manager.beginSave());
+    ASSERT_NE(nullptr, user->createHierarchicalItem("Saved", 14));
+    ASSERT_EQ(0, user->renameHierarchicalItem("Before", "Renamed"));
+    // Until the commit the file at the name is the previous one, untouched.
+    EXPECT_EQ(before, ArchiveTest::bytes(m_wks));
+    EXPECT_EQ(1u, temporariesBeside(m_wks).size());
+    ASSERT_EQ(0, m_manager.commitSave());
+    EXPECT_TRUE(temporariesBeside(m_wks).empty());
+    EXPECT_STREQ(m_wks.c_str(), m_manager.getFileName());
+
+    // The open workspace goes on with the new file under its name: later
+    // writes and reads of every section reach it.
+    ASSERT_NE(nullptr, user->createHierarchicalItem("After", 14));
+    ASSERT_NE(nullptr, m_manager.getChannel(wks::kSpeedPath, 1, 2));
+    EXPECT_EQ(fwkTYPE_FLOAT32, m_manager.getChannel(wks::kSpeedPath, 1, 2)->getType());
+    EXPECT_NE(nullptr, m_manager.getChannel(wks::kSpeedPath, 0, 0));
+    ASSERT_EQ(0, m_manager.close());
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"After", "Renamed", "Saved"}),
+              hierarchicalNames(m_manager.getRootItem(USER_ARCHIVE)));
+}
+
+TEST_F(WorkspaceTest, AbandonedSaveLeavesTheFileAndReadsItsItemsBack)
+{
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    fwkArchiveGroupImpl* user = m_manager.getRootItem(USER_ARCHIVE);
+    ASSERT_NE(nullptr, user->createHierarchicalItem("Layouts", 14));
+    ASSERT_EQ(0, m_manager.sync());
+    const std::vector<char> before = ArchiveTest::bytes(m_wks);
+
+    ASSERT_EQ(0, m_manager.beginSave());
+    ASSERT_NE(nullptr, user->createHierarchicalItem("Unsaved", 14));
+    ASSERT_EQ(0, user->removeHierarchicalItem("Layouts"));
+    ASSERT_EQ(0, m_manager.abandonSave());
+    EXPECT_EQ(before, ArchiveTest::bytes(m_wks));
+    EXPECT_TRUE(temporariesBeside(m_wks).empty());
+    // Memory holds what the file holds, and the workspace goes on working.
+    EXPECT_EQ((std::vector<std::string>{"Layouts"}), hierarchicalNames(user));
+    ASSERT_NE(nullptr, user->createHierarchicalItem("Later", 14));
+    ASSERT_EQ(0, m_manager.close());
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"Later", "Layouts"}),
+              hierarchicalNames(m_manager.getRootItem(USER_ARCHIVE)));
+}
+
+TEST_F(WorkspaceTest, OpenRemovesCopiesOfKilledSavesOnly)
+{
+    const std::string dead = m_wks + ".tmp" + std::to_string(endedProcessId()) + "_0";
+    const std::string running = m_wks + ".tmp" + std::to_string(getppid()) + "_0";
+    ArchiveTest::writeText(dead, "cut short");
+    ArchiveTest::writeText(running, "being written");
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    EXPECT_EQ((std::vector<std::string>{std::filesystem::path(running).filename().string()}),
+              temporariesBeside(m_wks));
 }
