@@ -584,6 +584,14 @@ public:
     // named `attrName`. The file is opened read-only and nothing is logged, so
     // it can probe any file.
     static bool hasRootAttribute(const char* fileName, const char* attrName);
+    // True when `fileName` is an archive that holds nothing: no group and no
+    // event occurrence (what a build leaves before any content is added).
+    // Probes any file as hasRootAttribute does.
+    static bool isEmptyArchive(const char* fileName);
+    // Renames the open archive's file to `fileName` once it is complete: the
+    // file is flushed and replaces whatever is at that name (File_replace).
+    // 0, or 13 with a record (the archive stays open under its old name).
+    _fwkCODE moveTo(const char* fileName);
     _fwkCODE sync();
 
     // --- replacing the file by a complete copy ----------------------------------

@@ -469,3 +469,46 @@ bool fwkArchiveImpl::hasRootAttribute(const char* fileName, const char* attrName
     nc_close(ncid);
     return found;
 }
+
+bool fwkArchiveImpl::isEmptyArchive(const char* fileName)
+{
+    if (fileName == nullptr) {
+        return false;
+    }
+    int ncid = -1;
+    if (nc_open(fileName, NC_NOWRITE, &ncid) != NC_NOERR) {
+        return false;
+    }
+    int groups = -1;
+    const bool groupless = nc_inq_grps(ncid, &groups, nullptr) == NC_NOERR && groups == 0;
+    nc_close(ncid);
+    if (!groupless) {
+        return false;
+    }
+    fwkArchiveImpl probe;
+    if (probe.openEventsOnly(fileName) != fwkOK) {
+        return false;
+    }
+    fwkArchiveTimeDimImpl* events = probe.getTimeDim("@event");
+    const bool empty = events != nullptr && events->getLength() == 0;
+    probe.close();
+    return empty;
+}
+
+_fwkCODE fwkArchiveImpl::moveTo(const char* fileName)
+{
+    if (!isOpen() || fileName == nullptr) {
+        FWK_LOG("Unable to move the archive: not open, or no name");
+        return fwkE_STATE;
+    }
+    _fwkCODE code = sync();
+    if (code != fwkOK) {
+        return code;
+    }
+    const int error = File_replace(_fileName.get(0), fileName);
+    if (error != 0) {
+        FWK_LOG("Unable to rename %s to %s: %s", _fileName.get(0), fileName, std::strerror(error));
+        return fwkE_INNER;
+    }
+    return _fileName.set(fileName) != nullptr ? fwkOK : fwkE_INNER;
+}

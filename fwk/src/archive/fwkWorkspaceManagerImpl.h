@@ -172,6 +172,9 @@ private:
     // 0 when `name` may be built as a derived archive: no file there, or a
     // derived archive that no archive of the manager holds open.
     _fwkCODE checkDerivedTarget(int index, const char* name) const;
+    // Builds, fills and updates slot `index`'s derived archive in the file
+    // `fileName`, leaving it open (steps that fail leave it as they stop).
+    _fwkCODE buildDerivedArchive(int index, const char* fileName);
     // The item of `path` (a workspace item `wksItem` of the data or derived
     // section) in the open slot `index`.
     fwkArchiveItemImpl* slotItem(const char* path, int index);
