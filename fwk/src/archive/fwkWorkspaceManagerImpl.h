@@ -65,8 +65,8 @@ public:
     // A save of the user section's hierarchical items (the saved layouts)
     // that leaves at the workspace file's name, at every instant, the whole
     // previous or the whole new workspace: between beginSave and commitSave
-    // every write goes to a copy beside the file, which then replaces it
-    // (fwkArchiveImpl::beginCopy). abandonSave, and a failed commit, leave
+    // every write goes to a file beside it under a temporary name, which then
+    // replaces it (fwkArchiveImpl::beginCopy). abandonSave, and a failed commit, leave
     // the file as it was and read those items back from it. 0, or the
     // failure's code with a record.
     _fwkCODE beginSave();

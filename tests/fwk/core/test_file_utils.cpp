@@ -204,6 +204,24 @@ TEST(FileReplace, TemporaryBesideTargetThenRenamedOverIt)
     EXPECT_EQ(File_createTemporary((dir / "no/such/folder/x").c_str(), &a), ENOENT);
 }
 
+TEST(FileReplace, ExchangeSwapsTheNamesOrLeavesBoth)
+{
+    Folder dir;
+    const std::string target = dir / "run.wks";
+    put(target, "open");
+    fwkString copy;
+    ASSERT_EQ(File_createTemporary(target.c_str(), &copy), 0);
+    put(copy.get(0), "copy");
+    EXPECT_EQ(File_exchange(copy.get(0), target.c_str()), 0);
+    EXPECT_EQ(get(target), "copy");
+    EXPECT_EQ(get(copy.get(0)), "open");
+
+    // Nothing to exchange with: both names keep their files.
+    EXPECT_EQ(File_exchange((dir / "missing").c_str(), target.c_str()), ENOENT);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"run.wks", File_getName(copy.get(0))}));
+    EXPECT_EQ(get(target), "copy");
+}
+
 TEST(FileReplace, StaleTemporariesOfDeadProcessesOnly)
 {
     Folder dir;
