@@ -588,25 +588,37 @@ public:
     // named `attrName`. The file is opened read-only and nothing is logged, so
     // it can probe any file.
     static bool hasRootAttribute(const char* fileName, const char* attrName);
+    // True when `fileName` is an archive that holds nothing: no group and no
+    // event occurrence (what a build leaves before any content is added).
+    // Probes any file as hasRootAttribute does.
+    static bool isEmptyArchive(const char* fileName);
+    // Renames the open archive's file to `fileName` once it is complete: the
+    // file is flushed and replaces whatever is at that name (File_replace).
+    // 0, or 13 with a record (the archive stays open under its old name).
+    _fwkCODE moveTo(const char* fileName);
     _fwkCODE sync();
 
     // --- replacing the file by a complete copy ----------------------------------
     // So that the file's name holds at every instant the whole previous or the
-    // whole new content, a change is written into a copy beside it that then
-    // replaces it (File_replace). beginCopy flushes what is pending, copies
-    // the file, opens the copy and points every item at it; the file itself
-    // stays open and untouched. 0, or the failure's code with a record (the
-    // archive then goes on with the file itself).
+    // whole new content, a change is written beside it under a temporary name
+    // that then replaces it. beginCopy flushes what is pending and copies the
+    // file beside it; the copy takes the file's name and the open file the
+    // copy's (File_exchange), so the items keep their handle and the change
+    // goes to the open file. Where the file system cannot exchange names, the
+    // copy is opened instead and every item pointed at it, the file staying
+    // open and untouched. 0, or the failure's code with a record (the archive
+    // then goes on with the file, at its name).
     _fwkCODE beginCopy();
-    // Flushes the copy to disk and renames it over the file: the archive goes
-    // on with the new file under its own name. On failure the copy is dropped
-    // as by dropCopy and the failure's code returned.
+    // Flushes the changed file to disk and renames it over the previous one:
+    // the archive goes on with the new file under its own name. On failure the
+    // change is dropped as by dropCopy and the failure's code returned.
     _fwkCODE commitCopy(fwkArchiveGroupImpl* reload);
-    // Gives the copy up: the items point at the file again, the copy is closed
-    // and removed. The hierarchical items directly under `reload` (the only
-    // items a change in the copy may have made, renamed or removed) are read
-    // again from the file; every other item must exist in the file as in
-    // the copy. Without a copy nothing happens.
+    // Gives the change up: the items point at the previous file again (opened
+    // again from its name after an exchange), the changed file is closed and
+    // removed. The hierarchical items directly under `reload` (the only items
+    // a change may have made, renamed or removed) are read again from the
+    // file; every other item must exist in the file as in the changed one.
+    // Without a change nothing happens.
     _fwkCODE dropCopy(fwkArchiveGroupImpl* reload);
     // True between beginCopy and its commit or drop.
     boolean_t inCopy() const;
@@ -629,13 +641,21 @@ private:
     // closed root (17 with `openText`); then the tree in memory is freed.
     _fwkCODE startFile(const char* fileName, const char* nullText, const char* openText);
     _fwkCODE openAs(const char* fileName, boolean_t readOnly, boolean_t eventsOnly);
+    // After an exchange (beginCopy), opens the previous file again from its
+    // name as _fileId: the change is then dropped as a copy's. 0, or 13 with
+    // a record. Without an exchange nothing happens.
+    _fwkCODE reopenPrevious();
 
     fwkString _fileName;
     fwkVariant _version;
     fwkArchiveDefineSession* _session; // the outermost open define session, or null
     boolean_t _readOnly;
-    int _fileId;         // the file itself while the items point at a copy, else -1
-    fwkString _copyName; // that copy's name
+    // The previous file's handle while the items point at a copy, else -1.
+    int _fileId;
+    // The temporary name of a change: the copy's, or after an exchange the
+    // open file's (then _exchanged is 1).
+    fwkString _copyName;
+    boolean_t _exchanged;
 };
 
 // ---------------------------------------------------------------------------

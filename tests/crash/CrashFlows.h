@@ -15,7 +15,7 @@ namespace CrashFlows {
 //            they were written (exit 0), or why a file does not open whole
 //            (exit 2)
 //   rerun    run, then content: the next run after a kill or a failure
-inline constexpr const char* kFlows[] = {"layout-save", "csv-export", "import"};
+inline constexpr const char* kFlows[] = {"layout-save", "csv-export", "import", "derived-build"};
 
 } // namespace CrashFlows
 

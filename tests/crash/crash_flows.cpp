@@ -9,6 +9,7 @@
 #include "fwkArchiveExporterImpl_csv.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveImporterImpl_csv.h"
+#include "fwkWorkspaceManagerImpl.h"
 
 #include "Model/FwkText.h"
 #include "Model/LayoutStore.h"
@@ -297,6 +298,56 @@ bool importContent(const QDir& dir, QString* text, QString* error)
     return true;
 }
 
+// --- derived-build: a slot opened, its derived archive built beside the session ----
+
+const char kSession[] = "session.hdf5";
+const char kDerived[] = "5_session.hdf5"; // named after the workspace and the session
+
+bool prepareDerivedBuild(const QDir& dir, QString* error)
+{
+    const QString session = dir.filePath(kSession);
+    if (writeSyntheticSession(FwkText::toFwkFile(session).constData(), shortSessionOptions(2)) != fwkOK) {
+        *error = QStringLiteral("unable to write ") + session;
+        return false;
+    }
+    WorkspaceDataModel model;
+    if (!model.buildWorkspace(dir.filePath(kWorkspace), session)) {
+        *error = QStringLiteral("unable to build the workspace");
+        return false;
+    }
+    return true;
+}
+
+// Opens the session into slot 0 with its derived archive in the folder; the
+// process then ends with the slot open, so the derived archive stays.
+bool openSlot(const QDir& dir, QString* error)
+{
+    fwkWorkspaceManagerImpl workspace;
+    const QByteArray folder = FwkText::toFwkFile(dir.path());
+    if (workspace.open(FwkText::toFwkFile(dir.filePath(kWorkspace)).constData()) != fwkOK ||
+        workspace.openArchive(0, FwkText::toFwkFile(dir.filePath(kSession)).constData(),
+                              folder.constData()) != fwkOK) {
+        *error = QStringLiteral("the slot does not open");
+        return false;
+    }
+    return workspace.close() == fwkOK;
+}
+
+// Whether a derived archive was left at its name, and that the slot opens
+// (its derived archive built anew, then removed again if none was left).
+bool derivedContent(const QDir& dir, QString* text, QString* error)
+{
+    const bool left = QFile::exists(dir.filePath(kDerived));
+    if (!openSlot(dir, error)) {
+        return false;
+    }
+    if (!left) {
+        QFile::remove(dir.filePath(kDerived));
+    }
+    *text = QStringLiteral("derived archive left: %1\nslot opens\n").arg(left ? "yes" : "no");
+    return true;
+}
+
 const Flow kFlowTable[] = {
     {"layout-save", prepareLayoutSave,
      [](const QDir& dir, QString* error) { return saveArrangement(dir, 2, error); }, layoutContent},
@@ -304,6 +355,7 @@ const Flow kFlowTable[] = {
      [](const QDir& dir, QString* error) { return exportGeneration(dir, 2, error); }, exportContent},
     {"import", prepareImport,
      [](const QDir& dir, QString* error) { return importRecording(dir, "new.csv", error); }, importContent},
+    {"derived-build", prepareDerivedBuild, openSlot, derivedContent},
 };
 
 const Flow* flowNamed(const char* name)

@@ -1,8 +1,9 @@
 // A fault injector loaded with LD_PRELOAD into a child of the crash-safety
 // test. It counts the events by which a program changes files on disk: every
 // write to a regular file (write, pwrite, writev, pwritev and their 64-bit
-// forms), every fsync/fdatasync and every rename. Writes to pipes, terminals
-// and sockets (the log) are not counted.
+// forms), every fsync/fdatasync and every rename (renameat2 too, which also
+// exchanges names). Writes to pipes, terminals and sockets (the log) are not
+// counted.
 //
 //   ORVANE_CRASH_AT=n     the process kills itself with SIGKILL just before
 //                         its n-th event (1-based), so event n never happens.
@@ -184,6 +185,13 @@ int renameat(int fromDir, const char* from, int toDir, const char* to)
 {
     event('r');
     return next<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to);
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags)
+{
+    event('r');
+    return next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(fromDir, from, toDir,
+                                                                                        to, flags);
 }
 
 } // extern "C"

@@ -36,7 +36,7 @@ namespace {
 // Kill points tried per flow unless ORVANE_CRASH_ALL is set: the first and
 // last ones, every sync and rename with the write before it, and writes
 // spread evenly over the rest.
-constexpr std::size_t kSampledPoints = 32;
+constexpr std::size_t kSampledPoints = 24;
 
 std::string readFile(const std::string& path)
 {

@@ -92,7 +92,8 @@ void discardCopy(int ncid, const char* name)
 
 } // namespace
 
-fwkArchiveImpl::fwkArchiveImpl() : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1)
+fwkArchiveImpl::fwkArchiveImpl()
+    : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1), _exchanged(0)
 {
     _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
     _attrStructuralCount += archiveStructAttrInfoCount;
@@ -235,14 +236,21 @@ _fwkCODE fwkArchiveImpl::close()
         FWK_LOG("Error on closing file because not open");
         return fwkE_STATE;
     }
-    // A copy still open was never committed: the file stays as it is.
+    // A change still open was never committed: the file stays as it is.
     if (inCopy()) {
         FWK_LOG("Copy of %s dropped at close", _fileName.get(0));
         clean_allList();
+        const _fwkCODE reopened = reopenPrevious();
         discardCopy(_id, _copyName.get(0));
         _copyName.clean();
-        _id = _fileId;
+        _id = _fileId; // -1 when the previous file could not be opened again
         _fileId = -1;
+        _exchanged = 0;
+        if (reopened != fwkOK) {
+            _readOnly = 0;
+            _fileName.set("");
+            return reopened;
+        }
     }
     // A count that cannot be stored fails the close, which still closes.
     const _fwkCODE stored = _readOnly ? fwkOK : storeSlotCounts();
@@ -311,6 +319,18 @@ _fwkCODE fwkArchiveImpl::beginCopy()
     if (error == 0) {
         error = copyFile(_fileName.get(0), _copyName.get(0));
     }
+    if (error == 0) {
+        // The copy holds the previous content at the file's name; the open
+        // file, under the copy's name, takes the change.
+        error = File_exchange(_copyName.get(0), _fileName.get(0));
+        if (error == 0) {
+            _exchanged = 1;
+            return fwkOK;
+        }
+        if (error == EINVAL || error == ENOSYS) {
+            error = 0; // no exchange on this file system: the copy takes the change
+        }
+    }
     int copyId = -1;
     int status = NC_NOERR;
     if (error == 0) {
@@ -356,10 +376,13 @@ _fwkCODE fwkArchiveImpl::commitCopy(fwkArchiveGroupImpl* reload)
         dropCopy(reload);
         return code;
     }
-    // The file's former content is no longer under its name; closing its
-    // handle writes nothing that anyone reads.
-    nc_close(_fileId);
+    // A copy's file: its former content is no longer under its name; closing
+    // its handle writes nothing that anyone reads.
+    if (_fileId != -1) {
+        nc_close(_fileId);
+    }
     _fileId = -1;
+    _exchanged = 0;
     _copyName.clean();
     return fwkOK;
 }
@@ -368,6 +391,12 @@ _fwkCODE fwkArchiveImpl::dropCopy(fwkArchiveGroupImpl* reload)
 {
     if (!inCopy()) {
         return fwkOK;
+    }
+    // The changed file's handle cannot be trusted after a failure (a full
+    // disk): it is dropped as a copy's once the previous file is open again.
+    const _fwkCODE reopened = reopenPrevious();
+    if (reopened != fwkOK) {
+        return reopened;
     }
     // Items the change made exist in the copy only: they are forgotten here
     // and read again from the file once every other item points at it.
@@ -387,7 +416,23 @@ _fwkCODE fwkArchiveImpl::dropCopy(fwkArchiveGroupImpl* reload)
 
 boolean_t fwkArchiveImpl::inCopy() const
 {
-    return _fileId != -1 ? 1 : 0;
+    return _fileId != -1 || _exchanged ? 1 : 0;
+}
+
+_fwkCODE fwkArchiveImpl::reopenPrevious()
+{
+    if (!_exchanged) {
+        return fwkOK;
+    }
+    int fileId = -1;
+    const int status = nc_open(_fileName.get(0), NC_WRITE | NC_SHARE, &fileId);
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to open %s again: %s", _fileName.get(0), nc_strerror(status));
+        return fwkE_INNER;
+    }
+    _fileId = fileId;
+    _exchanged = 0;
+    return fwkOK;
 }
 
 boolean_t fwkArchiveImpl::isOpen() const
@@ -480,4 +525,47 @@ bool fwkArchiveImpl::hasRootAttribute(const char* fileName, const char* attrName
     }
     nc_close(ncid);
     return found;
+}
+
+bool fwkArchiveImpl::isEmptyArchive(const char* fileName)
+{
+    if (fileName == nullptr) {
+        return false;
+    }
+    int ncid = -1;
+    if (nc_open(fileName, NC_NOWRITE, &ncid) != NC_NOERR) {
+        return false;
+    }
+    int groups = -1;
+    const bool groupless = nc_inq_grps(ncid, &groups, nullptr) == NC_NOERR && groups == 0;
+    nc_close(ncid);
+    if (!groupless) {
+        return false;
+    }
+    fwkArchiveImpl probe;
+    if (probe.openEventsOnly(fileName) != fwkOK) {
+        return false;
+    }
+    fwkArchiveTimeDimImpl* events = probe.getTimeDim("@event");
+    const bool empty = events != nullptr && events->getLength() == 0;
+    probe.close();
+    return empty;
+}
+
+_fwkCODE fwkArchiveImpl::moveTo(const char* fileName)
+{
+    if (!isOpen() || fileName == nullptr) {
+        FWK_LOG("Unable to move the archive: not open, or no name");
+        return fwkE_STATE;
+    }
+    _fwkCODE code = sync();
+    if (code != fwkOK) {
+        return code;
+    }
+    const int error = File_replace(_fileName.get(0), fileName);
+    if (error != 0) {
+        FWK_LOG("Unable to rename %s to %s: %s", _fileName.get(0), fileName, std::strerror(error));
+        return fwkE_INNER;
+    }
+    return _fileName.set(fileName) != nullptr ? fwkOK : fwkE_INNER;
 }

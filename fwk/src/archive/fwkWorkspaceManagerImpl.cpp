@@ -436,8 +436,14 @@ _fwkCODE fwkWorkspaceManagerImpl::checkDerivedTarget(int index, const char* name
             return fwkE_STATE;
         }
     }
-    if (!isDerivedArchiveFile(name)) {
+    // A file without the marker is replaced only when it certainly holds
+    // nothing of anybody's: what a derived build cut short at its own name
+    // left behind.
+    if (st.st_size != 0 && !isDerivedArchiveFile(name) && !fwkArchiveImpl::isEmptyArchive(name)) {
         FWK_LOG("File %s is not a derived archive: not replaced", name);
+        FWK_LOG("Move or delete %s (the derived archive of this session is built under that name), "
+                "then open the session again",
+                name);
         return fwkE_INNER;
     }
     return fwkOK;
@@ -462,6 +468,8 @@ _fwkCODE fwkWorkspaceManagerImpl::openDerivedArchive(int index, const char* deri
     if (code != fwkOK) {
         return code;
     }
+    // Builds that a killed process left under a temporary name.
+    File_removeStaleTemporaries(textOf(name));
     // No existing derived archive is reused (isCompatibleDerivedArchive accepts
     // none): it is built anew, replacing only a former derived archive.
     code = checkDerivedTarget(index, textOf(name));
@@ -469,24 +477,52 @@ _fwkCODE fwkWorkspaceManagerImpl::openDerivedArchive(int index, const char* deri
         FWK_LOG("Unable to create external derived archive: %s", textOf(name));
         return code;
     }
+    // Built beside its name and renamed once complete: a build cut short
+    // never leaves a file at the name that later opens would refuse.
+    fwkString temp;
+    const int error = File_createTemporary(textOf(name), &temp);
+    if (error != 0) {
+        FWK_LOG("Unable to create external derived archive: %s: %s", textOf(name), std::strerror(error));
+        return fwkE_INNER;
+    }
     fwkArchiveImpl& derived = _derivedArchive[index];
-    code = derived.build(textOf(name));
+    code = buildDerivedArchive(index, textOf(temp));
+    if (code == fwkOK) {
+        code = derived.moveTo(textOf(name));
+        if (code != fwkOK) {
+            FWK_LOG("Unable to create external derived archive: %s", textOf(name));
+        }
+    }
     if (code != fwkOK) {
-        FWK_LOG("Unable to create external derived archive: %s", textOf(name));
+        // Nothing of a failed build stays, open or on disk.
+        if (derived.isOpen()) {
+            derived.close();
+        }
+        std::remove(textOf(temp));
+    }
+    return code;
+}
+
+_fwkCODE fwkWorkspaceManagerImpl::buildDerivedArchive(int index, const char* fileName)
+{
+    fwkArchiveImpl& derived = _derivedArchive[index];
+    _fwkCODE code = derived.build(fileName);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to create external derived archive: %s", fileName);
         return code;
     }
-    code = derived.open(textOf(name));
+    code = derived.open(fileName);
     if (code != fwkOK) {
-        FWK_LOG("Unable to open external derived archive: %s", textOf(name));
+        FWK_LOG("Unable to open external derived archive: %s", fileName);
         return code;
     }
     if (derived.addAttribute(DERIVED_MARKER, 1, 0, 0, _dataArchive[index].getFileName()) == nullptr) {
-        FWK_LOG("Unable to create external derived archive: %s", textOf(name));
+        FWK_LOG("Unable to create external derived archive: %s", fileName);
         return fwkE_INNER;
     }
     code = _dataArchive[index].duplicate(&derived, 1, 1, 1);
     if (code != fwkOK) {
-        FWK_LOG("Unable to create external derived archive: %s", textOf(name));
+        FWK_LOG("Unable to create external derived archive: %s", fileName);
         return code;
     }
     fwkArchiveGroupImpl* section = getRootItem(DERIVED_ARCHIVE);
@@ -497,7 +533,7 @@ _fwkCODE fwkWorkspaceManagerImpl::openDerivedArchive(int index, const char* deri
     }
     code = section->duplicate(&derived, 1, 0, 0);
     if (code != fwkOK) {
-        FWK_LOG("Unable to create external derived archive: %s", textOf(name));
+        FWK_LOG("Unable to create external derived archive: %s", fileName);
         return code;
     }
     code = updateDerivedArchive(index, 1);

@@ -65,8 +65,8 @@ public:
     // A save of the user section's hierarchical items (the saved layouts)
     // that leaves at the workspace file's name, at every instant, the whole
     // previous or the whole new workspace: between beginSave and commitSave
-    // every write goes to a copy beside the file, which then replaces it
-    // (fwkArchiveImpl::beginCopy). abandonSave, and a failed commit, leave
+    // every write goes to a file beside it under a temporary name, which then
+    // replaces it (fwkArchiveImpl::beginCopy). abandonSave, and a failed commit, leave
     // the file as it was and read those items back from it. 0, or the
     // failure's code with a record.
     _fwkCODE beginSave();
@@ -172,6 +172,9 @@ private:
     // 0 when `name` may be built as a derived archive: no file there, or a
     // derived archive that no archive of the manager holds open.
     _fwkCODE checkDerivedTarget(int index, const char* name) const;
+    // Builds, fills and updates slot `index`'s derived archive in the file
+    // `fileName`, leaving it open (steps that fail leave it as they stop).
+    _fwkCODE buildDerivedArchive(int index, const char* fileName);
     // The item of `path` (a workspace item `wksItem` of the data or derived
     // section) in the open slot `index`.
     fwkArchiveItemImpl* slotItem(const char* path, int index);

@@ -139,7 +139,11 @@ int File_createTemporary(const char* target, fwkString* temp)
     return EEXIST;
 }
 
-int File_replace(const char* temp, const char* target)
+namespace {
+
+// Flushes `temp` to disk, renames it to `target` (with renameat2's `flags` when not 0) and
+// flushes the folder. 0, or the errno of the first failure.
+int renameFlushed(const char* temp, const char* target, unsigned int flags)
 {
     if (temp == nullptr || target == nullptr) {
         return EINVAL;
@@ -148,10 +152,28 @@ int File_replace(const char* temp, const char* target)
     if (error != 0) {
         return error;
     }
-    if (std::rename(temp, target) != 0) {
+    const int renamed =
+        flags == 0 ? std::rename(temp, target) : renameat2(AT_FDCWD, temp, AT_FDCWD, target, flags);
+    if (renamed != 0) {
         return errno;
     }
-    return syncPath(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+    error = syncPath(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+    if (error != 0 && (flags & RENAME_EXCHANGE) != 0) {
+        renameat2(AT_FDCWD, temp, AT_FDCWD, target, flags); // the names back
+    }
+    return error;
+}
+
+} // namespace
+
+int File_replace(const char* temp, const char* target)
+{
+    return renameFlushed(temp, target, 0);
+}
+
+int File_exchange(const char* temp, const char* target)
+{
+    return renameFlushed(temp, target, RENAME_EXCHANGE);
 }
 
 int File_removeStaleTemporaries(const char* target)

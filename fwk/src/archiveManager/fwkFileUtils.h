@@ -41,6 +41,13 @@ int File_createTemporary(const char* target, fwkString* temp);
 // first failure; `temp` is then left for the caller to remove.
 int File_replace(const char* temp, const char* target);
 
+// Gives the complete file `temp` the name `target` and the file at `target`
+// the name `temp`, in one atomic step: flushes `temp` to disk, exchanges the
+// names and flushes the folder. 0, or the errno of the first failure, the
+// names then as they were; EINVAL or ENOSYS where the file system cannot
+// exchange names.
+int File_exchange(const char* temp, const char* target);
+
 // Removes the temporaries beside `target` whose process is no longer running
 // (a save or an import killed midway); those of running processes stay.
 // The number removed.

@@ -644,15 +644,15 @@ bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStr
     }
     const QHash<QString, WorkspaceItem*> nodes = nodesByPath(model);
 
-    // Every write goes to a copy of the workspace file that replaces it only
-    // when complete: a kill or a full disk leaves the previous file whole.
+    // Every write goes to a file that replaces the workspace file only when
+    // complete: a kill or a full disk leaves the previous file whole.
     fwkWorkspaceManagerImpl* workspace = model->getWksRef();
     if (workspace->beginSave() != fwkOK) {
         writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to write the workspace file"));
         return false;
     }
     {
-        // Every write below reaches the copy with one flush, when the batch ends.
+        // Every write below reaches the file with one flush, when the batch ends.
         fwkArchiveDefineSession batch(root);
         fwkArchiveHierarchicalItemImpl* graphs = freshSideItem(root, kGraphsNew, WorkspaceItem::ITEM_GRAPHS);
         fwkArchiveHierarchicalItemImpl* layouts =

@@ -1,3 +1,4 @@
+#include "ProcessIds.h"
 #include "fwkFileUtils.h"
 #include "fwkString.h"
 
@@ -6,7 +7,6 @@
 #include <dirent.h>
 #include <fstream>
 #include <set>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -179,17 +179,6 @@ std::string get(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The process id of a child that has ended and been reaped: no process has it.
-long deadPid()
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        _exit(0);
-    }
-    waitpid(child, nullptr, 0);
-    return static_cast<long>(child);
-}
-
 TEST(FileReplace, TemporaryBesideTargetThenRenamedOverIt)
 {
     Folder dir;
@@ -215,11 +204,29 @@ TEST(FileReplace, TemporaryBesideTargetThenRenamedOverIt)
     EXPECT_EQ(File_createTemporary((dir / "no/such/folder/x").c_str(), &a), ENOENT);
 }
 
+TEST(FileReplace, ExchangeSwapsTheNamesOrLeavesBoth)
+{
+    Folder dir;
+    const std::string target = dir / "run.wks";
+    put(target, "open");
+    fwkString copy;
+    ASSERT_EQ(File_createTemporary(target.c_str(), &copy), 0);
+    put(copy.get(0), "copy");
+    EXPECT_EQ(File_exchange(copy.get(0), target.c_str()), 0);
+    EXPECT_EQ(get(target), "copy");
+    EXPECT_EQ(get(copy.get(0)), "open");
+
+    // Nothing to exchange with: both names keep their files.
+    EXPECT_EQ(File_exchange((dir / "missing").c_str(), target.c_str()), ENOENT);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"run.wks", File_getName(copy.get(0))}));
+    EXPECT_EQ(get(target), "copy");
+}
+
 TEST(FileReplace, StaleTemporariesOfDeadProcessesOnly)
 {
     Folder dir;
     const std::string target = dir / "5.wks";
-    const std::string dead = std::to_string(deadPid());
+    const std::string dead = std::to_string(endedProcessId());
     const std::string alive = std::to_string(getppid());
     const std::string own = std::to_string(getpid());
     put(target, "kept");

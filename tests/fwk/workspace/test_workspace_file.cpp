@@ -1,11 +1,36 @@
 // The workspace file: build, open, sync, close, sections.
+#include "ProcessIds.h"
 #include "StderrCapture.h"
 #include "WorkspaceTestSupport.h"
 #include "fwkPath.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <netcdf.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+// The file system's answer to an exchange of names (renameat2 with
+// RENAME_EXCHANGE): 0 lets it through, else the errno it fails with.
+static int g_exchangeRefusal = 0;
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                         unsigned int flags) noexcept
+{
+    if ((flags & RENAME_EXCHANGE) != 0 && g_exchangeRefusal != 0) {
+        errno = g_exchangeRefusal;
+        return -1;
+    }
+    using Fn = int (*)(int, const char*, int, const char*, unsigned int);
+    static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "renameat2"));
+    return real(fromDir, from, toDir, to, flags);
+}
 
 TEST_F(WorkspaceTest, BuildOpenSyncCloseReopen)
 {
@@ -208,4 +233,166 @@ TEST_F(WorkspaceTest, SyncWithAndWithoutSlots)
     EXPECT_EQ(0, m_manager.sync());
     EXPECT_EQ(0, m_manager.close());
     EXPECT_FALSE(m_manager.isArchiveOpen(0));
+}
+
+namespace {
+
+// The temporaries beside `path` ("<path>.tmp...").
+std::vector<std::string> temporariesBeside(const std::string& path)
+{
+    std::vector<std::string> out;
+    const std::filesystem::path p(path);
+    for (const auto& entry : std::filesystem::directory_iterator(p.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(p.filename().string() + ".tmp", 0) == 0) {
+            out.push_back(name);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> hierarchicalNames(const fwkArchiveGroupImpl* group)
+{
+    std::vector<std::string> out;
+    fwkList<fwkArchiveHierarchicalItemImpl*> items;
+    if (group->getHierarchicalItems(&items) != nullptr) {
+        for (int i = 0; i < items.count(); ++i) {
+            out.push_back(items.at(i)->getName());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+ino_t inodeOf(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+// Every save runs where the file system exchanges names (the open file takes
+// the change, the copy stands at the name) and where it refuses to (the copy
+// takes the change): the file at the name and the workspace in memory must
+// come out the same.
+class WorkspaceSaveTest : public WorkspaceTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTest::SetUp();
+        g_exchangeRefusal = GetParam();
+    }
+    void TearDown() override
+    {
+        g_exchangeRefusal = 0;
+        WorkspaceTest::TearDown();
+    }
+    // Starts a save and checks which file stands at the name: a copy after an
+    // exchange, the previous file itself when the exchange was refused.
+    void beginSave()
+    {
+        m_openFile = inodeOf(m_wks);
+        ASSERT_EQ(0, m_manager.beginSave());
+        EXPECT_EQ(GetParam() == 0, inodeOf(m_wks) != m_openFile);
+    }
+    // Commits and checks that after an exchange the file open before the
+    // save, not a copy, stands at the name.
+    void commitSave()
+    {
+        ASSERT_EQ(0, m_manager.commitSave());
+        EXPECT_EQ(GetParam() == 0, inodeOf(m_wks) == m_openFile);
+    }
+    // Opens the workspace with the saved item "Layouts", keeps the file's
+    // bytes in `before` and starts a save that adds "Unsaved".
+    void openAndStartSave(std::vector<char>* before)
+    {
+        ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+        fwkArchiveGroupImpl* user = m_manager.getRootItem(USER_ARCHIVE);
+        ASSERT_NE(nullptr, user->createHierarchicalItem("Layouts", 14));
+        ASSERT_EQ(0, m_manager.sync());
+        *before = ArchiveTest::bytes(m_wks);
+        ASSERT_NO_FATAL_FAILURE(beginSave());
+        ASSERT_NE(nullptr, user->createHierarchicalItem("Unsaved", 14));
+    }
+    ino_t m_openFile = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(Exchange, WorkspaceSaveTest, ::testing::Values(0, EINVAL, ENOSYS),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0        ? std::string("Allowed")
+                                    : info.param == EINVAL ? std::string("RefusedEINVAL")
+                                                           : std::string("RefusedENOSYS");
+                         });
+
+TEST_P(WorkspaceSaveTest, SaveWritesACopyThatReplacesTheFileWhenCommitted)
+{
+    openSlots(false);
+    fwkArchiveGroupImpl* user = m_manager.getRootItem(USER_ARCHIVE);
+    ASSERT_NE(nullptr, user->createHierarchicalItem("Before", 14));
+    ASSERT_EQ(0, m_manager.sync());
+    const std::vector<char> before = ArchiveTest::bytes(m_wks);
+
+    ASSERT_NO_FATAL_FAILURE(beginSave());
+    ASSERT_NE(nullptr, user->createHierarchicalItem("Saved", 14));
+    ASSERT_EQ(0, user->renameHierarchicalItem("Before", "Renamed"));
+    // Until the commit the file at the name is the previous one, untouched.
+    EXPECT_EQ(before, ArchiveTest::bytes(m_wks));
+    EXPECT_EQ(1u, temporariesBeside(m_wks).size());
+    ASSERT_NO_FATAL_FAILURE(commitSave());
+    EXPECT_TRUE(temporariesBeside(m_wks).empty());
+    EXPECT_STREQ(m_wks.c_str(), m_manager.getFileName());
+
+    // The open workspace goes on with the new file under its name: later
+    // writes and reads of every section reach it.
+    ASSERT_NE(nullptr, user->createHierarchicalItem("After", 14));
+    ASSERT_NE(nullptr, m_manager.getChannel(wks::kSpeedPath, 1, 2));
+    EXPECT_EQ(fwkTYPE_FLOAT32, m_manager.getChannel(wks::kSpeedPath, 1, 2)->getType());
+    EXPECT_NE(nullptr, m_manager.getChannel(wks::kSpeedPath, 0, 0));
+    ASSERT_EQ(0, m_manager.close());
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"After", "Renamed", "Saved"}),
+              hierarchicalNames(m_manager.getRootItem(USER_ARCHIVE)));
+}
+
+TEST_P(WorkspaceSaveTest, AbandonedSaveLeavesTheFileAndReadsItsItemsBack)
+{
+    std::vector<char> before;
+    ASSERT_NO_FATAL_FAILURE(openAndStartSave(&before));
+    fwkArchiveGroupImpl* user = m_manager.getRootItem(USER_ARCHIVE);
+    ASSERT_EQ(0, user->removeHierarchicalItem("Layouts"));
+    ASSERT_EQ(0, m_manager.abandonSave());
+    EXPECT_EQ(before, ArchiveTest::bytes(m_wks));
+    EXPECT_TRUE(temporariesBeside(m_wks).empty());
+    // Memory holds what the file holds, and the workspace goes on working.
+    EXPECT_EQ((std::vector<std::string>{"Layouts"}), hierarchicalNames(user));
+    ASSERT_NE(nullptr, user->createHierarchicalItem("Later", 14));
+    ASSERT_EQ(0, m_manager.close());
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"Later", "Layouts"}),
+              hierarchicalNames(m_manager.getRootItem(USER_ARCHIVE)));
+}
+
+TEST_P(WorkspaceSaveTest, CloseDuringASaveLeavesThePreviousFile)
+{
+    std::vector<char> before;
+    ASSERT_NO_FATAL_FAILURE(openAndStartSave(&before));
+    {
+        StderrCapture capture; // the dropped change is recorded
+        ASSERT_EQ(0, m_manager.close());
+    }
+    EXPECT_TRUE(temporariesBeside(m_wks).empty());
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"Layouts"}), hierarchicalNames(m_manager.getRootItem(USER_ARCHIVE)));
+}
+
+TEST_F(WorkspaceTest, OpenRemovesCopiesOfKilledSavesOnly)
+{
+    const std::string dead = m_wks + ".tmp" + std::to_string(endedProcessId()) + "_0";
+    const std::string running = m_wks + ".tmp" + std::to_string(getppid()) + "_0";
+    ArchiveTest::writeText(dead, "cut short");
+    ArchiveTest::writeText(running, "being written");
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    EXPECT_EQ((std::vector<std::string>{std::filesystem::path(running).filename().string()}),
+              temporariesBeside(m_wks));
 }

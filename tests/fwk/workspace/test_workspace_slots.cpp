@@ -1,4 +1,5 @@
 // Archive slots and their derived archives.
+#include "ProcessIds.h"
 #include "StderrCapture.h"
 #include "WorkspaceTestSupport.h"
 #include "fwkArchiveQueryManagerImpl.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -195,12 +197,46 @@ TEST_F(WorkspaceTest, UserFileAtTheDerivedNameIsNeverReplaced)
         EXPECT_EQ(13, m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
         const std::string text = capture.text();
         EXPECT_TRUE(hasRecord(text, "File " + target + " is not a derived archive: not replaced"));
+        EXPECT_TRUE(hasRecord(text, "Move or delete " + target +
+                                        " (the derived archive of this session is built under that name), "
+                                        "then open the session again"));
         EXPECT_TRUE(
             hasRecord(text, "Unable to open external derived archive for data archive: " + m_session));
         EXPECT_FALSE(m_manager.isArchiveOpen(0));
         EXPECT_EQ(before, bytes(target));
         EXPECT_EQ(0, m_manager.closeArchive(0));
         EXPECT_EQ(before, bytes(target));
+    }
+}
+
+TEST_F(WorkspaceTest, LeftoversOfACutDerivedBuildDoNotLockTheSession)
+{
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    const std::string target = derived("5_run3.hdf5");
+    const std::string stale = target + ".tmp" + std::to_string(endedProcessId()) + "_0";
+    // What a build killed at the derived name left: an empty file, or an
+    // archive without the mark, groups or events.
+    const std::vector<std::string> stubs = {"empty file", "bare archive"};
+    for (const std::string& stub : stubs) {
+        SCOPED_TRACE(stub);
+        if (stub == "empty file") {
+            writeText(target, "");
+        } else {
+            fwkArchiveImpl bare;
+            ASSERT_EQ(0, bare.build(target.c_str()));
+        }
+        writeText(stale, "a build under a temporary name, killed");
+        ASSERT_EQ(0, m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
+        EXPECT_EQ(target, m_manager.getDerivedArchiveFileName(0));
+        EXPECT_TRUE(
+            fwkArchiveImpl::hasRootAttribute(target.c_str(), fwkWorkspaceManagerImpl::DERIVED_MARKER));
+        ASSERT_EQ(0, m_manager.closeArchive(0));
+        // Nothing but the derived archive is left in its folder.
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(m_derivedDir)) {
+            left.push_back(entry.path().string());
+        }
+        EXPECT_EQ(std::vector<std::string>{target}, left);
     }
 }
 
