@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds gmlx_desktop (with its video player Kinevo) and the sample sessions
 # and starts the program with a home of its own under build/ (build/run-home).
-# The first run seeds that home with the sample sessions and stores the first
-# of them as the session to reopen; later runs keep whatever the home holds.
+# The first run seeds that home with the sample sessions and their videos and
+# stores the first of them as the session to reopen; later runs keep whatever
+# the home holds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -1,10 +1,12 @@
 // The sample data written at build time: sessions whose channels agree with
-// each other as physics wants, laps and their events, the circuit's track and
-// the factory workspaces, all opened the way the application opens them.
+// each other as physics wants, laps and their events, their videos, the
+// circuit's track and the factory workspaces, all opened the way the
+// application opens them.
 #include "AppTestSupport.h"
 #include "Model/FwkText.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/Gadget/VideoGadget.h"
 #include "View/TrackWidget/geographicutils.h"
 #include "View/TrackWidget/gpxhandler.h"
 #include "fwkArchiveImpl.h"
@@ -12,7 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QPair>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <algorithm>
@@ -73,6 +78,52 @@ double curvature(const Local& a, const Local& b, const Local& c)
     return 2.0 * cross / (ab * bc * ca);
 }
 
+// The boxes of an MP4 file in [begin, end): type -> (payload offset, payload
+// size); empty when a box overruns the range.
+QHash<QByteArray, QPair<qint64, qint64>> mp4Boxes(const QByteArray& file, qint64 begin, qint64 end)
+{
+    QHash<QByteArray, QPair<qint64, qint64>> boxes;
+    for (qint64 at = begin; at + 8 <= end;) {
+        qint64 size = qFromBigEndian<quint32>(file.constData() + at);
+        qint64 header = 8;
+        if (size == 1 && at + 16 <= end) {
+            size = static_cast<qint64>(qFromBigEndian<quint64>(file.constData() + at + 8));
+            header = 16;
+        } else if (size == 0) {
+            size = end - at;
+        }
+        if (size < header || size > end - at)
+            return {};
+        boxes.insert(file.mid(at + 4, 4), {at + header, size - header});
+        at += size;
+    }
+    return boxes;
+}
+
+// Length of an MP4 video in ms from its movie header ('moov'/'mvhd'); -1
+// when it has none.
+double mp4DurationMs(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1.0;
+    const QByteArray bytes = file.readAll();
+    const auto moov = mp4Boxes(bytes, 0, bytes.size()).value("moov", {-1, 0});
+    if (moov.first < 0)
+        return -1.0;
+    const auto mvhd = mp4Boxes(bytes, moov.first, moov.first + moov.second).value("mvhd", {-1, 0});
+    if (mvhd.first < 0 || mvhd.second < 32)
+        return -1.0;
+    // Version 0: created, modified (32 bits), timescale, duration (32 bits);
+    // version 1: the times and the duration in 64 bits.
+    const char* header = bytes.constData() + mvhd.first;
+    const bool wide = header[0] == 1;
+    const quint32 timescale = qFromBigEndian<quint32>(header + (wide ? 20 : 12));
+    const quint64 duration =
+        wide ? qFromBigEndian<quint64>(header + 24) : qFromBigEndian<quint32>(header + 16);
+    return timescale == 0 ? -1.0 : 1000.0 * static_cast<double>(duration) / timescale;
+}
+
 } // namespace
 
 class TestSampleData : public QObject {
@@ -88,6 +139,9 @@ private slots:
     void physicsAgree();
     void fastAndSlowAgree();
     void trackMarkers();
+    void sessionVideos_data();
+    void sessionVideos();
+    void withoutGStreamer();
     void workspacesOpen_data();
     void workspacesOpen();
 
@@ -321,6 +375,52 @@ void TestSampleData::trackMarkers()
         fwkOK);
     const unsigned long at = slow->getTimeslot(times.at(1), 0);
     QVERIFY(haversine(markers[0], GeoCoordinate(lat[at], lon[at], 0, 0.0)) < 60.0);
+}
+
+void TestSampleData::sessionVideos_data()
+{
+    QTest::addColumn<QString>("session");
+    QTest::newRow("MX11") << SampleData::kSessionFile;
+    QTest::newRow("MX31R") << SampleData::kKwtrSessionFile;
+}
+
+void TestSampleData::sessionVideos()
+{
+    QFETCH(QString, session);
+    // Where the video gadget looks for the session's video.
+    const QString archivePath = circuitFile(session.toLatin1().constData());
+    const QString video = VideoGadget::videoFileFor(archivePath);
+    QVERIFY2(QFile::exists(video), qPrintable(video));
+    // As long as the recorded session: the fast time dimension's slots.
+    fwkArchiveImpl archive;
+    QCOMPARE(archive.open(FwkText::toFwkFile(archivePath).constData(), 1), fwkOK);
+    const double spanMs =
+        10.0 * static_cast<double>(archive.getGroup(synthetic::kGroup)->getTimeDim(kFast)->getLength());
+    archive.close();
+    const double videoMs = mp4DurationMs(video);
+    QVERIFY2(std::fabs(videoMs - spanMs) < 1000.0, qPrintable(QString("%1 %2").arg(videoMs).arg(spanMs)));
+}
+
+void TestSampleData::withoutGStreamer()
+{
+    // No gst-launch-1.0 on the PATH: everything but the videos is written.
+    QTemporaryDir dir;
+    QTemporaryDir emptyPath;
+    QVERIFY(dir.isValid() && emptyPath.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyPath.path().toLocal8Bit());
+    QString error;
+    bool skipped = false;
+    const bool written = SampleData::write(dir.path(), &error, &skipped);
+    qputenv("PATH", path);
+    QVERIFY2(written, qPrintable(error));
+    QVERIFY(skipped);
+    const QDir circuit(SampleData::circuitFolder(dir.path()));
+    for (const char* name : {SampleData::kSessionFile, SampleData::kKwtrSessionFile, SampleData::kTrackFile})
+        QVERIFY2(circuit.exists(QLatin1String(name)), name);
+    for (const char* name : {SampleData::kWorkspaceFile, SampleData::kKwtrWorkspaceFile})
+        QVERIFY2(QDir(dir.path()).exists(QLatin1String(name)), name);
+    QCOMPARE(circuit.entryList({QStringLiteral("*.mp4*")}, QDir::Files), QStringList());
 }
 
 void TestSampleData::workspacesOpen_data()

@@ -1,6 +1,8 @@
 // Writer of the sample data (see SampleData.h).
 #include "sample/SampleData.h"
 
+#include "sample/SampleVideo.h"
+
 #include "Model/FwkText.h"
 #include "Model/LayoutStore.h"
 #include "Model/WorkspaceDataModel.h"
@@ -100,7 +102,7 @@ QString circuitFolder(const QString& outDir)
     return QDir(outDir).filePath(QStringLiteral("sample/") + QLatin1String(kCircuit));
 }
 
-bool write(const QString& outDir, QString* error)
+bool write(const QString& outDir, QString* error, bool* videosSkipped)
 {
     const QDir out(outDir);
     const QString folder = circuitFolder(outDir);
@@ -114,6 +116,14 @@ bool write(const QString& outDir, QString* error)
         !writeSession(sessionOptions(true), kwtrSession, error) ||
         !writeTrack(SyntheticSession(sessionOptions(false)), QLatin1String(kCircuit),
                     QDir(folder).filePath(QLatin1String(kTrackFile)), error)) {
+        return false;
+    }
+    *videosSkipped = !SampleVideo::toolsFound();
+    if (!*videosSkipped &&
+        (!SampleVideo::write(QDir(folder).filePath(QLatin1String(kVideoFile)),
+                             SyntheticSession(sessionOptions(false)).durationMs(), error) ||
+         !SampleVideo::write(QDir(folder).filePath(QLatin1String(kKwtrVideoFile)),
+                             SyntheticSession(sessionOptions(true)).durationMs(), error))) {
         return false;
     }
     WorkspaceDataModel model;

@@ -5,6 +5,8 @@
 // Layout under the output folder:
 //   sample/Valmora/001_Valmora.hdf5  session of an "MX11"
 //   sample/Valmora/002_Valmora.hdf5  session of an "MX31R" with a debug message
+//   sample/Valmora/001_Valmora.mp4   session videos as long as the sessions
+//   sample/Valmora/002_Valmora.mp4   (see SampleVideo.h)
 //   sample/Valmora/Valmora.gpx       start line and sector lines at a third
 //                                    and two thirds of the lap
 //   default.wks                      workspace of the first session
@@ -23,6 +25,8 @@ namespace SampleData {
 constexpr const char* kCircuit = "Valmora";
 constexpr const char* kSessionFile = "001_Valmora.hdf5";
 constexpr const char* kKwtrSessionFile = "002_Valmora.hdf5";
+constexpr const char* kVideoFile = "001_Valmora.mp4";
+constexpr const char* kKwtrVideoFile = "002_Valmora.mp4";
 constexpr const char* kTrackFile = "Valmora.gpx";
 constexpr const char* kWorkspaceFile = "default.wks";
 constexpr const char* kKwtrWorkspaceFile = "default_kwtr.wks";
@@ -50,8 +54,9 @@ bool writeWorkspace(WorkspaceDataModel* model, const QString& path, const QStrin
 QString circuitFolder(const QString& outDir);
 
 // Writes everything under `outDir` (created when missing), replacing what is
-// there. False with `error` set when any file fails.
-bool write(const QString& outDir, QString* error);
+// there. Without gst-launch-1.0 the videos are left out and `videosSkipped`
+// is set. False with `error` set when any file fails.
+bool write(const QString& outDir, QString* error, bool* videosSkipped);
 
 } // namespace SampleData
 

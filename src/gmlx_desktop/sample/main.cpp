@@ -1,5 +1,5 @@
-// gmlx_sample_data <output folder>: writes the sample sessions, their track
-// and the factory workspaces (see SampleData.h).
+// gmlx_sample_data <output folder>: writes the sample sessions, their videos,
+// their track and the factory workspaces (see SampleData.h).
 #include "sample/SampleData.h"
 
 #include <QCoreApplication>
@@ -15,9 +15,13 @@ int main(int argc, char* argv[])
         return 2;
     }
     QString error;
-    if (!SampleData::write(args.at(1), &error)) {
+    bool videosSkipped = false;
+    if (!SampleData::write(args.at(1), &error, &videosSkipped)) {
         err << "gmlx_sample_data: " << error << '\n';
         return 1;
     }
+    if (videosSkipped)
+        err << "gmlx_sample_data: gst-launch-1.0 is missing, the session videos were skipped "
+               "(run scripts/install-deps.sh)\n";
     return 0;
 }
