@@ -207,9 +207,19 @@ protected:
     {
         const std::string outFile = root_ + "/child.out";
         const std::string errFile = root_ + "/child.err";
+        // An added variable replaces an inherited one of its name: getenv
+        // takes the first of the list.
+        const auto added = [&env](const std::string& var) {
+            const std::string name = var.substr(0, var.find('=') + 1);
+            return std::any_of(env.begin(), env.end(), [&name](const std::string& e) {
+                return e.compare(0, name.size(), name) == 0;
+            });
+        };
         std::vector<std::string> vars;
         for (char** e = environ; *e != nullptr; ++e) {
-            vars.emplace_back(*e);
+            if (!added(*e)) {
+                vars.emplace_back(*e);
+            }
         }
         vars.insert(vars.end(), env.begin(), env.end());
         std::vector<char*> envp;
@@ -365,7 +375,8 @@ TEST_P(CrashSafety, FullDiskKeepsTheOldFileAndLeavesNoTemporary)
         emptyFolder(mount_);
         ASSERT_TRUE(copyFolder(base_, mount_)) << "the flow's files do not fit the small file system";
         ASSERT_TRUE(fillUp(mount_, slack));
-        const Child run = step("run", mount_);
+        const Child run =
+            step("run", mount_, {std::string("LSAN_OPTIONS=suppressions=") + FULL_DISK_LSAN_SUPP});
         EXPECT_TRUE(run.exitedWith(0) || run.exitedWith(1)) << where << ": " << run.describe();
         std::set<std::string> left = namesIn(mount_);
         left.erase("filler");
