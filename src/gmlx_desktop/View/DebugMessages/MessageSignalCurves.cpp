@@ -1,5 +1,6 @@
 #include "View/DebugMessages/MessageSignalCurves.h"
 
+#include "Model/WorkspaceChannel.h"
 #include "View/DebugMessages/KWTR_SignalSelectionDialog.h"
 #include "View/Gadget/AbstractGadget.h"
 
@@ -15,12 +16,13 @@ bool chooseMessageSignals(QWidget* parent, const QString& path, QList<KWTR_Signa
     return true;
 }
 
-void addMessageSignalCurves(AbstractGadget* gadget, WorkspaceChannel* channel, KWTR_Message message,
+void addMessageSignalCurves(AbstractGadget* gadget, WorkspaceChannel* channel,
                             const QList<KWTR_Signal>& signalList)
 {
     auto* curves = dynamic_cast<MessageSignalCurves*>(gadget);
     if (curves == nullptr)
         return;
+    const KWTR_Message message = KWTR_MessageManager::getMessageFromChannelPath(channel->getPath());
     for (KWTR_Signal signal : signalList) {
         curves->setNextChannelSignal(message, signal);
         gadget->addChannelsToPlot({channel});

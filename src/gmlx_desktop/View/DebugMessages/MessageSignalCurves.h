@@ -30,9 +30,10 @@ protected:
 // debug-message channel at `path` to plot; false when the user cancels.
 bool chooseMessageSignals(QWidget* parent, const QString& path, QList<KWTR_Signal>* chosen);
 
-// Adds to `gadget` one curve of `channel` per signal of `message`, in list
-// order; nothing when the gadget plots no message signals.
-void addMessageSignalCurves(AbstractGadget* gadget, WorkspaceChannel* channel, KWTR_Message message,
+// Adds to `gadget` one curve of the debug-message channel `channel` per signal
+// in `signalList`, in list order; nothing when the gadget plots no message
+// signals.
+void addMessageSignalCurves(AbstractGadget* gadget, WorkspaceChannel* channel,
                             const QList<KWTR_Signal>& signalList);
 
 #endif

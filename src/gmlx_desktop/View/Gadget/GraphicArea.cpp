@@ -427,9 +427,7 @@ void GraphicArea::dropItems(const QList<WorkspaceItem*>& items)
             return;
         }
         if (message)
-            addMessageSignalCurves(
-                plot, channels.first(),
-                KWTR_MessageManager::getMessageFromChannelPath(channels.first()->getPath()), signalList);
+            addMessageSignalCurves(plot, channels.first(), signalList);
         else
             plot->addChannelsToPlot(channels);
     }

@@ -215,8 +215,7 @@ void LayoutManager::channelListItemDoubleClicked(QByteArray encodedData)
         if (!message)
             plot->addChannelsToPlot({channel});
         else
-            addMessageSignalCurves(plot, channel, KWTR_MessageManager::getMessageFromChannelPath(path),
-                                   signalList);
+            addMessageSignalCurves(plot, channel, signalList);
     } else if (channels.size() > 1) {
         for (int i = channels.size() - 1; i >= 0; --i) {
             if (KWTR_MessageManager::isAn_KWTR_Channel(channels.at(i)->getPath())) {

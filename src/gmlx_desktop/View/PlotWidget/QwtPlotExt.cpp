@@ -799,8 +799,7 @@ void QwtPlotExt::dropChannels(QList<WorkspaceChannel*> channels)
             QList<KWTR_Signal> signalList;
             if (!chooseMessageSignals(this, path, &signalList))
                 return;
-            addMessageSignalCurves(this, channel, KWTR_MessageManager::getMessageFromChannelPath(path),
-                                   signalList);
+            addMessageSignalCurves(this, channel, signalList);
         } else {
             addChannelsToPlot({channel});
         }
