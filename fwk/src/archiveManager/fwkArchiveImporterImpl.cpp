@@ -125,9 +125,7 @@ _fwkCODE fwkImportTarget::keepPartial(int error)
     }
     // Kept on a full disk, the partial archive would keep it full (an archive
     // that could not close is gone already).
-    fwkString folder;
-    folder.setf("%.*s", static_cast<int>(File_getName(_target.get(0)) - _target.get(0)), _target.get(0));
-    if (diskFull(there ? temp : folder.length() > 0 ? folder.get(0) : ".", error)) {
+    if (diskFull(there ? temp : File_getFolder(_target.get(0)).c_str(), error)) {
         std::remove(temp);
         FWK_LOG("Import failed: the disk of %s is full, partial archive removed", _target.get(0));
         return fwkOK;

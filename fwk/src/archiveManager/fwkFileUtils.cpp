@@ -64,10 +64,7 @@ char* File_getName(char* path)
     return const_cast<char*>(File_getName(static_cast<const char*>(path)));
 }
 
-namespace {
-
-// The folder part of `path` ("." when it has none), without its last separator.
-std::string folderOf(const char* path)
+std::string File_getFolder(const char* path)
 {
     const char* name = File_getName(path);
     if (name == path) {
@@ -76,6 +73,8 @@ std::string folderOf(const char* path)
     const std::string folder(path, static_cast<std::size_t>(name - path));
     return folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
 }
+
+namespace {
 
 int syncPath(const char* path, int flags)
 {
@@ -157,7 +156,7 @@ int renameFlushed(const char* temp, const char* target, unsigned int flags)
     if (renamed != 0) {
         return errno;
     }
-    error = syncPath(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+    error = syncPath(File_getFolder(target).c_str(), O_RDONLY | O_DIRECTORY);
     if (error != 0 && (flags & RENAME_EXCHANGE) != 0) {
         renameat2(AT_FDCWD, temp, AT_FDCWD, target, flags); // the names back
     }
@@ -181,7 +180,7 @@ int File_removeStaleTemporaries(const char* target)
     if (target == nullptr) {
         return 0;
     }
-    const std::string folder = folderOf(target);
+    const std::string folder = File_getFolder(target);
     const std::string stem = File_getName(target);
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {

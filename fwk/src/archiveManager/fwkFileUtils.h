@@ -4,6 +4,8 @@
 #ifndef FWK_FILE_UTILS_H
 #define FWK_FILE_UTILS_H
 
+#include <string>
+
 class fwkString;
 
 // `x` brought to a whole number: positive values to the nearest, an exact half
@@ -24,6 +26,9 @@ const char* File_getExtension(const char* name);
 // path ends with one); `path` itself when there is none; null for null.
 char* File_getName(char* path);
 const char* File_getName(const char* path);
+// The folder part of `path` ("." when it has none), without its last
+// separator ("/" stays "/").
+std::string File_getFolder(const char* path);
 
 // --- replacing a file the user keeps ------------------------------------------
 // A file is replaced by writing its new content into a temporary beside it
