@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPair>
 #include <QTemporaryDir>
@@ -399,6 +400,8 @@ void TestSampleData::sessionVideos()
     archive.close();
     const double videoMs = mp4DurationMs(video);
     QVERIFY2(std::fabs(videoMs - spanMs) < 1000.0, qPrintable(QString("%1 %2").arg(videoMs).arg(spanMs)));
+    // Written by every build and copied into every fresh home: kept small.
+    QVERIFY2(QFileInfo(video).size() < 2000000, qPrintable(QString::number(QFileInfo(video).size())));
 }
 
 void TestSampleData::withoutGStreamer()

@@ -41,20 +41,22 @@ bool write(const QString& path, unsigned int durationMs, QString* error)
         *error = QStringLiteral("gst-launch-1.0 is missing: run scripts/install-deps.sh");
         return false;
     }
+    // A key frame every 90 frames, the H.264 encoder's own spacing: the
+    // MPEG-4 encoder's default of 12 makes the still picture several times
+    // larger.
     QStringList encoder{QStringLiteral("openh264enc"), QStringLiteral("!"), QStringLiteral("h264parse")};
     if (!hasElement(tool("gst-inspect-1.0"), QStringLiteral("openh264enc")))
-        encoder = QStringList{QStringLiteral("avenc_mpeg4")};
+        encoder = QStringList{QStringLiteral("avenc_mpeg4"), QStringLiteral("gop-size=90")};
     // Written beside the target and renamed over it when complete, so an
     // interrupted run leaves no truncated video under the session's name.
     const QString partial = path + QStringLiteral(".part");
-    QStringList arguments{QStringLiteral("-q"),
-                          QStringLiteral("videotestsrc"),
-                          QStringLiteral("num-buffers=%1").arg(durationMs / kFrameMs),
-                          QStringLiteral("!"),
+    QStringList arguments{QStringLiteral("-q"), QStringLiteral("videotestsrc"),
+                          // Plain colour bars: the default pattern's moving
+                          // noise costs some 30 MB per ten minutes.
+                          QStringLiteral("pattern=smpte75"),
+                          QStringLiteral("num-buffers=%1").arg(durationMs / kFrameMs), QStringLiteral("!"),
                           QStringLiteral("video/x-raw,width=320,height=240,framerate=25/1"),
-                          QStringLiteral("!"),
-                          QStringLiteral("videoconvert"),
-                          QStringLiteral("!")};
+                          QStringLiteral("!"), QStringLiteral("videoconvert"), QStringLiteral("!")};
     arguments += encoder;
     arguments += QStringList{QStringLiteral("!"), QStringLiteral("mp4mux"), QStringLiteral("!"),
                              QStringLiteral("filesink"), QStringLiteral("location=") + partial};

@@ -1,6 +1,6 @@
-// A session video made from GStreamer's test pattern by gst-launch-1.0:
+// A session video made from GStreamer's still colour bars by gst-launch-1.0:
 // 320x240 at 25 fps, H.264 in MP4 (MPEG-4 part 2 where no H.264 encoder is
-// installed). The sample sessions' videos and the player's tests use it.
+// installed), under 2 MB for ten minutes. The sample sessions' videos and the player's tests use it.
 #ifndef GMLX_SAMPLE_VIDEO_H
 #define GMLX_SAMPLE_VIDEO_H
 
