@@ -23,6 +23,9 @@ namespace AppTestSupport {
 
 // --- messages -----------------------------------------------------------------
 
+// Adds a warning or critical message to every open MessageLog.
+void logMessage(QtMsgType type, const QString& message);
+
 namespace {
 
 // Warnings the application writes on purpose while it works normally.
@@ -38,12 +41,6 @@ const AllowedMessage kAllowedMessages[] = {
     // Not the application's: the offscreen platform of the tests, whenever a
     // window is shown.
     {QtWarningMsg, R"(This plugin does not support propagateSizeHints\(\))"},
-    // The main window writes the family of each font it registers as a
-    // warning line (the compiled-in fonts are DejaVu and Carlito).
-    {QtWarningMsg, R"((DejaVu Sans( Condensed| Mono)?|Carlito))"},
-    // The delta plot's plug-in writes its class name between two rules
-    // whenever the layout manager asks for it.
-    {QtWarningMsg, R"(-{22}|DiffTimePlot)"},
 };
 
 struct Expectation {
@@ -56,6 +53,8 @@ QtMessageHandler testlibHandler = nullptr;
 QMutex expectationsLock;
 QList<Expectation> expectations;
 QAtomicInt unexpectedCount;
+// The innermost open MessageLog (guarded by expectationsLock).
+MessageLog* openLog = nullptr;
 
 QByteArray runningFunction()
 {
@@ -81,6 +80,8 @@ bool takeExpectation(QtMsgType type, const QString& message)
 void checkingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const bool checked = type == QtWarningMsg || type == QtCriticalMsg;
+    if (checked)
+        logMessage(type, message);
     const bool unexpected = checked && !isAllowedMessage(type, message) && !takeExpectation(type, message);
     // Qt Test logs the message, or swallows one the test ignores.
     testlibHandler(type, context, message);
@@ -156,6 +157,34 @@ void expectMessage(QtMsgType type, const QRegularExpression& pattern)
 {
     QTest::ignoreMessage(type, pattern);
     expect(type, pattern);
+}
+
+void logMessage(QtMsgType type, const QString& message)
+{
+    QMutexLocker locker(&expectationsLock);
+    const QString line = QLatin1String(type == QtWarningMsg ? "Warning: " : "Critical: ") + message;
+    for (MessageLog* log = openLog; log != nullptr; log = log->m_outer)
+        log->m_lines.append(line);
+}
+
+MessageLog::MessageLog()
+{
+    QMutexLocker locker(&expectationsLock);
+    m_outer = openLog;
+    openLog = this;
+}
+
+MessageLog::~MessageLog()
+{
+    QMutexLocker locker(&expectationsLock);
+    // Logs close in the reverse order of their opening.
+    openLog = m_outer;
+}
+
+QStringList MessageLog::lines() const
+{
+    QMutexLocker locker(&expectationsLock);
+    return m_lines;
 }
 
 // --- pictures -----------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <QModelIndex>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +37,23 @@ int exec(QObject* testObject, int argc, char** argv);
 // handler as expected.
 void expectMessage(QtMsgType type, const char* message);
 void expectMessage(QtMsgType type, const QRegularExpression& pattern);
+
+// Every warning and critical message written while it lives, allowed and
+// expected ones included, as a user sees them in the terminal: "Warning: "
+// or "Critical: " and the message. Needs the handler that exec installs.
+class MessageLog {
+public:
+    MessageLog();
+    ~MessageLog();
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+    QStringList lines() const;
+
+private:
+    friend void logMessage(QtMsgType type, const QString& message);
+    QStringList m_lines;
+    MessageLog* m_outer; // an enclosing log, which sees the lines too
+};
 
 // --- pictures -----------------------------------------------------------------
 // The contrast ratio of text in a grabbed picture, as the web accessibility

@@ -41,15 +41,10 @@ if(found EQUAL -1)
   message(FATAL_ERROR "the stored session was not reopened:\n${ini}\n${err}")
 endif()
 
-# Warnings the program writes by design: the family of each compiled-in font
-# it registers; each gadget action as the video actions follow the session;
-# the delta plot plug-in's class name between two rules; and the platform's
-# note on a missing XDG_RUNTIME_DIR, which comes before any code of ours runs.
+# The one warning allowed: the platform's note on a missing XDG_RUNTIME_DIR,
+# which comes before any code of ours runs.
 set(allowed
-  "^warning: (DejaVu Sans( Condensed| Mono)?|Carlito)$"
-  "^warning: QAction\\(0x[0-9a-f]+"
-  "^warning: QStandardPaths: XDG_RUNTIME_DIR not set"
-  "^warning: (----------------------|DiffTimePlot)$")
+  "^warning: QStandardPaths: XDG_RUNTIME_DIR not set")
 string(REPLACE "\n" ";" lines "${err}")
 foreach(line IN LISTS lines)
   if(line MATCHES "^(warning|critical|fatal): ")

@@ -235,6 +235,7 @@ private slots:
     void plotsFollowTheSessionsVehicle();
     void closingTheSessionEndsItsTools();
     void milesReachTheDistancePlots();
+    void startAndReferenceLapWriteNoWarning();
 };
 
 void TestAppFlows::init()
@@ -415,6 +416,22 @@ void TestAppFlows::milesReachTheDistancePlots()
         QCOMPARE(plot->getCurveList(0).first()->curveData()->isDistanceInMiles(),
                  unit == AppSettings::miles());
     }
+}
+
+void TestAppFlows::startAndReferenceLapWriteNoWarning()
+{
+    // The first start of scripts/run.sh: the sample session stored, then a
+    // reference lap chosen. Allowed warnings count too: the terminal shows
+    // them all.
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(ProgramWindow::sampleSession(SampleData::kSessionFile)));
+    const AppTestSupport::MessageLog terminal;
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->dataModel()->isArchiveOpen(0));
+    chooseReferenceLap(*window, kSession, 3);
+    QVERIFY(window->dataModel()->isArchiveOpen(1));
+    QCOMPARE(terminal.lines(), QStringList());
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

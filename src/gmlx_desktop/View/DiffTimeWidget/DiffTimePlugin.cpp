@@ -2,8 +2,6 @@
 
 #include "View/DiffTimeWidget/diffTimePlot.h"
 
-#include <QDebug>
-
 DiffTimePlugin::DiffTimePlugin(QObject* parent) : QObject(parent)
 {
 }
@@ -15,11 +13,7 @@ QString DiffTimePlugin::name() const
 
 QString DiffTimePlugin::className() const
 {
-    const QString name = QLatin1String(DiffTimePlot::staticMetaObject.className());
-    qWarning() << "----------------------";
-    qWarning().noquote() << name;
-    qWarning() << "----------------------";
-    return name;
+    return QLatin1String(DiffTimePlot::staticMetaObject.className());
 }
 
 QIcon DiffTimePlugin::icon() const

@@ -67,7 +67,6 @@ QString registerFont(const char* path)
         qDebug() << "MainWindow - font not registered:" << path;
         return QString();
     }
-    qWarning().noquote() << families.at(0);
     return families.at(0);
 }
 
