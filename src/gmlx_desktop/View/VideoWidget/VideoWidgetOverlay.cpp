@@ -3,6 +3,7 @@
 #include "Model/AppSettings.h"
 #include "Model/SessionInfo.h"
 #include "Model/WorkspaceDataModel.h"
+#include "Model/gmlxWorkspaceModelWrapper.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/DiffTimeWidget/diffCurveData.h"
 #include "View/DiffTimeWidget/diffTimePlot.h"
@@ -71,7 +72,7 @@ QString gearboxMode(double mode)
 
 QString speed(double kmh, bool miles)
 {
-    return QString::number(miles ? kmh * 0.62 : kmh, 'f', 0);
+    return QString::number(miles ? GMLXChannel::kmhToMph(kmh) : kmh, 'f', 0);
 }
 
 QString delta(qint64 deltaMs)

@@ -29,7 +29,8 @@ QString clock(qint64 ms, const QString& pattern);
 QString gear(double gear);
 // "A" for the automatic modes 0 and 3, else "M".
 QString gearboxMode(double mode);
-// Whole units; km/h turned into mph when `miles`.
+// Whole units; km/h turned into mph, as the speed channels turn them, when
+// `miles`.
 QString speed(double kmh, bool miles);
 // "-ss.zzz" ahead of the reference, "ss.zzz" otherwise.
 QString delta(qint64 deltaMs);
