@@ -202,6 +202,15 @@ void VideoWidgetOverlay::updateMeasureUnit()
 {
     m_isMiles = AppSettings().units().distance == AppSettings::miles();
     sendKept(&RemoteMediaObjectWrapper::setUnit, m_isMiles ? QStringLiteral("MPH") : QStringLiteral("Km/h"));
+    // The speed on show, in the new unit at once: the time may stand still.
+    if (m_speedShown)
+        sendSpeed();
+}
+
+void VideoWidgetOverlay::sendSpeed()
+{
+    if (m_player)
+        m_player->setSpeed(OverlayText::speed(m_speedKmh, m_isMiles));
 }
 
 void VideoWidgetOverlay::loadFile(const QString& file)
@@ -351,7 +360,9 @@ void VideoWidgetOverlay::updateTime(double time, bool forceRefresh)
         m_player->sendRPM(rpm >= double(INT_MAX) ? INT_MAX : rpm <= double(INT_MIN) ? INT_MIN : int(rpm));
     m_player->setGearMode(OverlayText::gearboxMode(mode));
     m_player->setGear(OverlayText::gear(gear));
-    m_player->setSpeed(OverlayText::speed(speed, m_isMiles));
+    m_speedKmh = speed;
+    m_speedShown = true;
+    sendSpeed();
     // Without a track outline the car has no place on the canvas.
     if (m_track->trackPath().elementCount() >= 2) {
         m_track->setCurrentPositionInRace(distance / 1000.0);

@@ -118,6 +118,8 @@ private:
     // listening only later.
     void sendKept(Setter setter, const QString& text);
     void sendMode(bool normal);
+    // The last speed read, in the current unit.
+    void sendSpeed();
     // The first report of the player: what went out before it listened is
     // sent again.
     void playerHeard();
@@ -129,6 +131,9 @@ private:
     };
     QList<Kept> m_kept;
     bool m_normalMode = true;
+    // The last speed read (km/h), once one was.
+    double m_speedKmh = 0.0;
+    bool m_speedShown = false;
     bool m_playerHeard = false;
 };
 
