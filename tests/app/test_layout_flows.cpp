@@ -267,6 +267,15 @@ void TestLayoutFlows::twinNamedCurvesComeBackAfterARestart()
     Plot1D* plot = plotted(*window);
     QVERIFY(plot != nullptr);
     QCOMPARE(QStringList(plot->getPlottedCurveID()).join(QLatin1Char(' ')), paths.join(QLatin1Char(' ')));
+    // The explorer lists the saved graph with an entry of its own per curve.
+    const WorkspaceItem* graph =
+        window->dataModel()->matchPath(kUserPath + QStringLiteral("::Graphs::Twins"), QModelIndex());
+    QVERIFY(graph != nullptr);
+    QStringList entries;
+    for (int row = 0; row < graph->childCount(); ++row)
+        entries << static_cast<const WorkspaceItem*>(graph->child(row))->getName();
+    entries.removeDuplicates();
+    QVERIFY2(entries.size() == paths.size(), qPrintable(entries.join(QStringLiteral(", "))));
     // Each curve shows its own channel's samples: the 100 Hz twin twenty
     // times as many as the 5 Hz one.
     const QList<QwtPlotCurveExt*> curves = plot->getCurveList(0);
