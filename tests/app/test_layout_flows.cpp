@@ -1,6 +1,7 @@
 // Flows through the main window as the program builds it, driven as a user
 // drives them: a debug-message channel dropped on a layout with a saved
-// graph, the track saved in the editor and the time table, the start-up's
+// graph, a plot of twin-named channels saved and started again, the track
+// saved in the editor and the time table, the start-up's
 // vehicle-identity lines, and the error box and status bar read under the
 // window's dark style sheet.
 #include "ModalDriver.h"
@@ -16,6 +17,8 @@
 #include "View/Laps/TimeTable.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/Plot1D.h"
+#include "View/PlotWidget/QwtPlotCurveExt.h"
+#include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
 #include "View/TrackWidget/gpxhandler.h"
 
@@ -114,6 +117,7 @@ private slots:
 
     void droppedMessageChannelIsPlottedWithTheSavedGraph();
     void cancelledSignalChoiceDropsNothing();
+    void twinNamedCurvesComeBackAfterARestart();
     void savedTrackRebuildsTheTimeTable();
     void startUpWritesTheVehicleIdentity();
     void errorBoxAndStatusBarAreReadable();
@@ -208,6 +212,79 @@ void TestLayoutFlows::cancelledSignalChoiceDropsNothing()
     area->dropItems({message, graph});
     QCOMPARE(title, kMessage);
     QVERIFY(area->subWindowList().isEmpty());
+}
+
+// One plot of the sample's twin-named channels (a name recorded both at 5 Hz
+// and at 100 Hz) saved with "Save workspace": the next start shows every
+// curve again, each of its own channel, in the order plotted.
+void TestLayoutFlows::twinNamedCurvesComeBackAfterARestart()
+{
+    QStringList paths;
+    for (const char* name : {"vVehicleIC", "nEngine"})
+        for (const char* rate : {"5.000000Hz", "100.000000Hz"})
+            paths << QStringLiteral("/::SECTION_DATA::Orvane::%1::%2")
+                         .arg(QLatin1String(rate), QLatin1String(name));
+    paths.insert(2, QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::Distance"));
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    const auto plotted = [](const MainWindow& window) -> Plot1D* {
+        const QList<AbstractGadget*> plots = window.layoutManager()->gadgetsOfKind(QStringLiteral("Plot1D"));
+        return plots.size() == 1 ? dynamic_cast<Plot1D*>(plots.first()) : nullptr;
+    };
+    {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        QVERIFY(window->dataModel()->isArchiveOpen(0));
+        LayoutManager* manager = window->layoutManager();
+        QVERIFY(manager->newGadget(QStringLiteral("Plot1D"), QStringLiteral("Twins")) != nullptr);
+        QList<WorkspaceChannel*> channels;
+        for (const QString& path : paths)
+            channels << qobject_cast<WorkspaceChannel*>(window->dataModel()->matchPath(path, QModelIndex()));
+        QVERIFY(!channels.contains(nullptr));
+        // The twins share their names.
+        QCOMPARE(channels.at(0)->getName(), channels.at(1)->getName());
+        QCOMPARE(channels.at(3)->getName(), channels.at(4)->getName());
+        plotted(*window)->addChannelsToPlot(channels);
+        QCOMPARE(plotted(*window)->getPlottedCurveID(), paths);
+        QAction* save = nullptr;
+        for (QAction* action : manager->managerActions())
+            if (action->text() == QLatin1String("Save workspace"))
+                save = action;
+        QVERIFY(save != nullptr && save->isEnabled());
+        // The box that says the save went well, not the error box.
+        QString box;
+        onNextModal([&box](QWidget* modal) {
+            box = modal->windowTitle();
+            modal->close();
+        });
+        save->trigger();
+        QCOMPARE(box, QStringLiteral("Save workspace"));
+    }
+    flushDeferred();
+
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    Plot1D* plot = plotted(*window);
+    QVERIFY(plot != nullptr);
+    QCOMPARE(QStringList(plot->getPlottedCurveID()).join(QLatin1Char(' ')), paths.join(QLatin1Char(' ')));
+    // The explorer lists the saved graph with an entry of its own per curve.
+    const WorkspaceItem* graph =
+        window->dataModel()->matchPath(kUserPath + QStringLiteral("::Graphs::Twins"), QModelIndex());
+    QVERIFY(graph != nullptr);
+    QStringList entries;
+    for (int row = 0; row < graph->childCount(); ++row)
+        entries << static_cast<const WorkspaceItem*>(graph->child(row))->getName();
+    entries.removeDuplicates();
+    QVERIFY2(entries.size() == paths.size(), qPrintable(entries.join(QStringLiteral(", "))));
+    // Each curve shows its own channel's samples: the 100 Hz twin twenty
+    // times as many as the 5 Hz one.
+    const QList<QwtPlotCurveExt*> curves = plot->getCurveList(0);
+    QCOMPARE(curves.size(), paths.size());
+    for (int twin : {0, 3}) {
+        const size_t slow = curves.at(twin)->curveData()->size();
+        const size_t fast = curves.at(twin + 1)->curveData()->size();
+        QVERIFY2(slow > 0 && fast > 10 * slow, qPrintable(QStringLiteral("%1 %2").arg(slow).arg(fast)));
+    }
 }
 
 // A sector marker added in the track editor and saved: the time table gets

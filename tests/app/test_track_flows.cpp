@@ -1,12 +1,14 @@
 // The track, map and video gadgets in the program as main.cpp makes it (the
 // gadget families registered, the main window on the sample session): the
 // map leaves the layout times alone, the overlay follows a units change from
-// the settings dialog, a right press opens the gadgets' own menus, the
-// coloured track's cursor goes round the circuit, a saved coloured track
-// comes back without a box, and a player that cannot start is reported.
+// the settings dialog with the unit and the speed on show at once, a right
+// press opens the gadgets' own menus, the coloured track's cursor goes round
+// the circuit, a saved coloured track comes back without a box, and a player
+// that cannot start is reported.
 #include "AppTestSupport.h"
 #include "ModalDriver.h"
 #include "Model/AppSettings.h"
+#include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "PlayerPeer.h"
 #include "View/ColorTrack/ColorTrackWidget.h"
@@ -14,6 +16,9 @@
 #include "View/Laps/LapViewer.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/MapWidget/MapWidget.h"
+#include "View/PlotWidget/Plot1D.h"
+#include "View/PlotWidget/QwtPlotCurveExt.h"
+#include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/Shell/GadgetFamilies.h"
 #include "View/Shell/MainWindow.h"
 #include "View/TrackWidget/TrackWidget.h"
@@ -29,6 +34,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 
+#include <cmath>
 #include <memory>
 
 using namespace AppTestSupport;
@@ -206,20 +212,52 @@ void TestTrackFlows::overlayTakesTheUnitsAtOnce()
 {
     auto window = openWindow();
     QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
     PlayerPeer player(PlayerProtocol::kPlayerPort, PlayerProtocol::kApplicationPort);
     QVERIFY(player.bind());
-    QVERIFY(window->layoutManager()->newGadget(QStringLiteral("VideoWidgetOverlay"),
-                                               QStringLiteral("Overlaid Video")) != nullptr);
+    QVERIFY(manager->newGadget(QStringLiteral("VideoWidgetOverlay"), QStringLiteral("Overlaid Video")) !=
+            nullptr);
     QTRY_VERIFY(player.received().contains("setUnit;Km/h"));
-    player.received().clear();
+    // A plot of the speed the overlay shows, at a time that then stands still.
+    auto* plot = dynamic_cast<Plot1D*>(manager->newGadget(QStringLiteral("Plot1D"), QStringLiteral("Speed")));
+    QVERIFY(plot != nullptr);
+    auto* speed = qobject_cast<WorkspaceChannel*>(window->dataModel()->matchPath(
+        QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::vVehicleIC"), QModelIndex()));
+    QVERIFY(speed != nullptr);
+    plot->addChannelsToPlot({speed});
+    QCOMPARE(plot->getCurveList(0).size(), 1);
+    const WorkspaceCurveData* curve = plot->getCurveList(0).first()->curveData();
+    const auto lastSpeed = [&player]() {
+        QByteArray last;
+        for (const QByteArray& datagram : player.received())
+            if (datagram.startsWith("setSpeed;"))
+                last = datagram;
+        return last;
+    };
+    const double time = 61234.0;
+    QTRY_VERIFY((manager->updateTime(time), !lastSpeed().isEmpty()));
+    QCOMPARE(lastSpeed(), "setSpeed;" + QByteArray::number(plot->legendPoint(curve).y(), 'f', 0));
 
-    onNextModal([](QWidget* modal) {
-        modal->findChild<QComboBox*>(QStringLiteral("distanceBox"))->setCurrentText(AppSettings::miles());
-        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    QVERIFY(QMetaObject::invokeMethod(window.get(), "changeSettings"));
-    QTRY_VERIFY(player.received().contains("setUnit;MPH"));
-    QVERIFY(!player.received().contains("setUnit;Km/h"));
+    // Miles and back: each change alone brings the unit and the speed the
+    // plot now reads, in whole units.
+    QList<double> readings;
+    for (const QString& unit : {AppSettings::miles(), AppSettings::metres()}) {
+        player.received().clear();
+        onNextModal([unit](QWidget* modal) {
+            modal->findChild<QComboBox*>(QStringLiteral("distanceBox"))->setCurrentText(unit);
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "changeSettings"));
+        const bool miles = unit == AppSettings::miles();
+        QTRY_VERIFY(player.received().contains(miles ? "setUnit;MPH" : "setUnit;Km/h"));
+        QVERIFY(!player.received().contains(miles ? "setUnit;Km/h" : "setUnit;MPH"));
+        const double reading = plot->legendPoint(curve).y();
+        readings.append(reading);
+        QTRY_COMPARE(lastSpeed(), "setSpeed;" + QByteArray::number(reading, 'f', 0));
+    }
+    // The plot's readings are the one speed in the two units.
+    QVERIFY2(std::abs(readings.at(0) / readings.at(1) - 0.6214) < 0.001,
+             qPrintable(QStringLiteral("%1 %2").arg(readings.at(0)).arg(readings.at(1))));
 }
 
 void TestTrackFlows::playerThatCannotStartIsReported()

@@ -233,6 +233,11 @@ GMLXChannel::GMLXChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, con
     updateUnits();
 }
 
+double GMLXChannel::kmhToMph(double kmh)
+{
+    return ::kmhToMph(kmh);
+}
+
 void GMLXChannel::updateUnits()
 {
     const AppSettings::Units units = AppSettings().units(QStringLiteral("bar"));

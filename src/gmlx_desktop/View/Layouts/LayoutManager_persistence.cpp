@@ -91,6 +91,34 @@ template <class T> T* namedEntry(QList<T>* list, const QString& name)
     return &list->last();
 }
 
+// The name of a plotted channel's item in a graph. Channels of one graph
+// with the same name share one stored item, so a channel of another path
+// under a name already taken (the same name in another rate group) takes its
+// group's name after its own, or a number after that when that is taken too.
+// A name is taken again by the same path: the channels of sub-windows that
+// share a graph gather as before.
+QString channelItemName(const QList<SavedChannel>& channels, const QString& name, const QString& path)
+{
+    const auto freeFor = [&](const QString& candidate) {
+        for (const SavedChannel& channel : channels)
+            if (channel.name == candidate)
+                return channel.path == path;
+        return true;
+    };
+    if (freeFor(name))
+        return name;
+    const QStringList parts = path.split(QStringLiteral("::"));
+    const QString grouped =
+        parts.size() >= 2 ? QStringLiteral("%1 (%2)").arg(name, parts.at(parts.size() - 2)) : name;
+    if (freeFor(grouped))
+        return grouped;
+    for (int n = 2;; ++n) {
+        const QString numbered = QStringLiteral("%1 %2").arg(grouped).arg(n);
+        if (freeFor(numbered))
+            return numbered;
+    }
+}
+
 } // namespace
 
 QStringList LayoutManager::gadgetClassNames() const
@@ -154,6 +182,7 @@ LayoutArrangement LayoutManager::currentArrangement(QStringList* problems, bool*
                     channel.name += QLatin1Char('_') + channel.signal;
                 }
                 channel.info = toTexts(gadget->getChannelInfo(id, signal));
+                channel.name = channelItemName(graph->channels, channel.name, id);
                 graph->channels.append(channel);
             }
         }

@@ -3,6 +3,7 @@
 #include "Model/AppSettings.h"
 #include "Model/SessionInfo.h"
 #include "Model/WorkspaceDataModel.h"
+#include "Model/gmlxWorkspaceModelWrapper.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/DiffTimeWidget/diffCurveData.h"
 #include "View/DiffTimeWidget/diffTimePlot.h"
@@ -71,7 +72,7 @@ QString gearboxMode(double mode)
 
 QString speed(double kmh, bool miles)
 {
-    return QString::number(miles ? kmh * 0.62 : kmh, 'f', 0);
+    return QString::number(miles ? GMLXChannel::kmhToMph(kmh) : kmh, 'f', 0);
 }
 
 QString delta(qint64 deltaMs)
@@ -201,6 +202,15 @@ void VideoWidgetOverlay::updateMeasureUnit()
 {
     m_isMiles = AppSettings().units().distance == AppSettings::miles();
     sendKept(&RemoteMediaObjectWrapper::setUnit, m_isMiles ? QStringLiteral("MPH") : QStringLiteral("Km/h"));
+    // The speed on show, in the new unit at once: the time may stand still.
+    if (m_speedShown)
+        sendSpeed();
+}
+
+void VideoWidgetOverlay::sendSpeed()
+{
+    if (m_player)
+        m_player->setSpeed(OverlayText::speed(m_speedKmh, m_isMiles));
 }
 
 void VideoWidgetOverlay::loadFile(const QString& file)
@@ -350,7 +360,9 @@ void VideoWidgetOverlay::updateTime(double time, bool forceRefresh)
         m_player->sendRPM(rpm >= double(INT_MAX) ? INT_MAX : rpm <= double(INT_MIN) ? INT_MIN : int(rpm));
     m_player->setGearMode(OverlayText::gearboxMode(mode));
     m_player->setGear(OverlayText::gear(gear));
-    m_player->setSpeed(OverlayText::speed(speed, m_isMiles));
+    m_speedKmh = speed;
+    m_speedShown = true;
+    sendSpeed();
     // Without a track outline the car has no place on the canvas.
     if (m_track->trackPath().elementCount() >= 2) {
         m_track->setCurrentPositionInRace(distance / 1000.0);

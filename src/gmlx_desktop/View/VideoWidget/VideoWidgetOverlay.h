@@ -29,7 +29,8 @@ QString clock(qint64 ms, const QString& pattern);
 QString gear(double gear);
 // "A" for the automatic modes 0 and 3, else "M".
 QString gearboxMode(double mode);
-// Whole units; km/h turned into mph when `miles`.
+// Whole units; km/h turned into mph, as the speed channels turn them, when
+// `miles`.
 QString speed(double kmh, bool miles);
 // "-ss.zzz" ahead of the reference, "ss.zzz" otherwise.
 QString delta(qint64 deltaMs);
@@ -117,6 +118,8 @@ private:
     // listening only later.
     void sendKept(Setter setter, const QString& text);
     void sendMode(bool normal);
+    // The last speed read, in the current unit.
+    void sendSpeed();
     // The first report of the player: what went out before it listened is
     // sent again.
     void playerHeard();
@@ -128,6 +131,9 @@ private:
     };
     QList<Kept> m_kept;
     bool m_normalMode = true;
+    // The last speed read (km/h), once one was.
+    double m_speedKmh = 0.0;
+    bool m_speedShown = false;
     bool m_playerHeard = false;
 };
 
