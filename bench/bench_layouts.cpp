@@ -79,9 +79,20 @@ struct Data {
     QStringList paths; // of the arrangement's channels
 };
 
+// The set-up, made once; released by main so that its folder goes.
+Data*& dataSlot()
+{
+    static Data* d = nullptr;
+    return d;
+}
+
 Data* data()
 {
-    static Data* d = [] {
+    Data*& slot = dataSlot();
+    if (slot != nullptr) {
+        return slot;
+    }
+    slot = [] {
         auto* out = new Data;
         SyntheticSessionOptions o = shortSessionOptions(1);
         o.slowRate = 1.0;
@@ -147,7 +158,18 @@ Data* data()
                   LayoutStore::write(out->model, a, nullptr);
         return out;
     }();
-    return d;
+    return slot;
+}
+
+void releaseData()
+{
+    Data*& slot = dataSlot();
+    if (slot != nullptr && slot->model != nullptr) {
+        slot->model->closeWorkspace();
+        delete slot->model;
+    }
+    delete slot;
+    slot = nullptr;
 }
 
 // --- save ----------------------------------------------------------------------
@@ -375,7 +397,8 @@ BENCHMARK(BM_Save_Store)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTim
 BENCHMARK(BM_Save_ArchiveModel)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Save_ArchiveModelWithCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Save_StoreUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Save_BuildWorkspace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// A build of the 5,000-channel workspace takes long: one iteration.
+BENCHMARK(BM_Save_BuildWorkspace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 // About 40 s a save: one iteration.
 BENCHMARK(BM_Save_ArchiveModel)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Read_Store)
@@ -412,5 +435,6 @@ int main(int argc, char** argv)
     ratio("read: store with matchPath / store with hash", "read_match_path", "read_hash");
     ratio("read: store alone / raw records", "read_only", "read_raw");
     benchmark::Shutdown();
+    releaseData();
     return 0;
 }
