@@ -1,9 +1,14 @@
 // Saving and reading the workspace's layout arrangement (10 layouts x 10
 // gadgets x 4 channels) in a workspace of 5,000 channels.
 //
-// Save: LayoutStore::write (side trees, swap, explorer update) against the
+// Save: LayoutStore::write (side trees, swap, explorer update, all through a
+// copy of the workspace file that replaces it when complete) against the
 // same records written through the archive model in one batch with one flush
-// (the floor), and against the same records written one flush per record.
+// (the floor), against that floor plus one copy of the workspace file beside
+// it with its fsync (the limit of a crash-safe save), and against the same
+// records written one flush per record. Each save writes an arrangement
+// other than the stored one; a save of the stored one, as a layout load
+// forces it, is timed on its own, and so is building a workspace.
 // Read: LayoutStore::read with the 400 channel paths resolved through one
 // path hash of the model, against the same read with a tree search per path
 // (WorkspaceDataModel::matchPath), and against the records copied out of the
@@ -16,14 +21,19 @@
 #include "SyntheticSession.h"
 
 #include "fwkArchiveImpl.h"
+#include "fwkFileUtils.h"
 #include "fwkUserData.h"
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -58,14 +68,31 @@ const QStringList kTypes = {QStringLiteral("Plot1D")};
 struct Data {
     bool ok = false;
     QTemporaryDir dir;
+    QString session;
+    QString wks;
     WorkspaceDataModel* model = nullptr;
     LayoutArrangement arrangement;
+    // The arrangement with one value changed: saves alternate between the
+    // two, so that each writes.
+    LayoutArrangement other;
+    bool otherStored = false;
     QStringList paths; // of the arrangement's channels
 };
 
+// The set-up, made once; released by main so that its folder goes.
+Data*& dataSlot()
+{
+    static Data* d = nullptr;
+    return d;
+}
+
 Data* data()
 {
-    static Data* d = [] {
+    Data*& slot = dataSlot();
+    if (slot != nullptr) {
+        return slot;
+    }
+    slot = [] {
         auto* out = new Data;
         SyntheticSessionOptions o = shortSessionOptions(1);
         o.slowRate = 1.0;
@@ -73,6 +100,8 @@ Data* data()
         o.extraChannels = kWorkspaceChannels - 4;
         const QString session = out->dir.filePath(QStringLiteral("Circuit/session.hdf5"));
         const QString wks = out->dir.filePath(QStringLiteral("bench.wks"));
+        out->session = session;
+        out->wks = wks;
         out->model = new WorkspaceDataModel();
         QDir(out->dir.path()).mkpath(QStringLiteral("Circuit"));
         if (writeSyntheticSession(session.toLocal8Bit().constData(), o) != fwkOK ||
@@ -123,11 +152,24 @@ Data* data()
             }
             a.layouts.append(layout);
         }
+        out->other = a;
+        out->other.managerProperties[QStringLiteral("currentLayout")] = QStringLiteral("1");
         out->ok = LayoutStore::nodesByPath(out->model).size() > kWorkspaceChannels &&
                   LayoutStore::write(out->model, a, nullptr);
         return out;
     }();
-    return d;
+    return slot;
+}
+
+void releaseData()
+{
+    Data*& slot = dataSlot();
+    if (slot != nullptr && slot->model != nullptr) {
+        slot->model->closeWorkspace();
+        delete slot->model;
+    }
+    delete slot;
+    slot = nullptr;
 }
 
 // --- save ----------------------------------------------------------------------
@@ -169,10 +211,11 @@ void writeRecords(fwkArchiveGroupImpl* root, const LayoutArrangement& a)
     }
 }
 
-// Times `section(data)` once per iteration; false from it stops the
-// benchmark with `error`. The mean goes to the summary under `key`.
-template <class Section>
-void timed(benchmark::State& state, const char* key, const char* error, Section section)
+// Times `section(data)` once per iteration, then runs `tail(data)` untimed;
+// false from the section stops the benchmark with `error`. The mean goes to
+// the summary under `key`.
+template <class Section, class Tail>
+void timedThen(benchmark::State& state, const char* key, const char* error, Section section, Tail tail)
 {
     Data* d = data();
     if (!d->ok) {
@@ -184,6 +227,7 @@ void timed(benchmark::State& state, const char* key, const char* error, Section 
         const auto t0 = Clock::now();
         const bool ok = section(d);
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        tail(d);
         state.SetIterationTime(s);
         total += s;
         if (!ok) {
@@ -194,10 +238,51 @@ void timed(benchmark::State& state, const char* key, const char* error, Section 
     record(state, key, total);
 }
 
+template <class Section>
+void timed(benchmark::State& state, const char* key, const char* error, Section section)
+{
+    timedThen(state, key, error, section, [](Data*) {});
+}
+
 void BM_Save_Store(benchmark::State& state)
 {
-    timed(state, "save_store", "save failed",
-          [](Data* d) { return LayoutStore::write(d->model, d->arrangement, nullptr); });
+    timed(state, "save_store", "save failed", [](Data* d) {
+        d->otherStored = !d->otherStored;
+        return LayoutStore::write(d->model, d->otherStored ? d->other : d->arrangement, nullptr);
+    });
+}
+
+// The save of what the workspace holds already (the save a layout load forces).
+void BM_Save_StoreUnchanged(benchmark::State& state)
+{
+    timed(state, "save_unchanged", "save failed", [](Data* d) {
+        return LayoutStore::write(d->model, d->otherStored ? d->other : d->arrangement, nullptr);
+    });
+}
+
+QByteArray copyName(const Data* d)
+{
+    return QFile::encodeName(d->wks) + ".benchcopy";
+}
+
+// One copy of the workspace file beside it, flushed to disk. False when it
+// fails.
+bool copyBeside(const Data* d)
+{
+    const QByteArray from = QFile::encodeName(d->wks);
+    const QByteArray to = copyName(d);
+    const int fd = open(to.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    if (ok) {
+        close(fd);
+        ok = File_copy(from.constData(), to.constData()) == 0;
+    }
+    const int sync = ok ? open(to.constData(), O_RDONLY | O_CLOEXEC) : -1;
+    ok = ok && sync >= 0 && fsync(sync) == 0;
+    if (sync >= 0) {
+        close(sync);
+    }
+    return ok;
 }
 
 // range(0): 1 one batch with one flush (the floor); 0 one flush per record.
@@ -214,6 +299,43 @@ void BM_Save_ArchiveModel(benchmark::State& state)
             writeRecords(root, d->arrangement);
         }
         return true;
+    });
+}
+
+// The floor's save and one copy of the workspace file (File_copy, as the
+// store's save copies) with its fsync, in one timed section: what a save
+// that keeps the previous file whole until the new one is complete cannot
+// go below.
+void BM_Save_ArchiveModelWithCopy(benchmark::State& state)
+{
+    timedThen(
+        state, "save_with_copy", "copy failed",
+        [](Data* d) {
+            fwkArchiveGroupImpl* root = d->model->getWksRef()->getRootItem(USER_ARCHIVE);
+            fwkArchiveDefineSession batch(root);
+            writeRecords(root, d->arrangement);
+            batch.end();
+            return copyBeside(d);
+        },
+        [](Data* d) { unlink(copyName(d).constData()); });
+}
+
+// Building a workspace as the main window does: the model builds the file
+// from the session, the workspace manager opens it, the arrangement is saved
+// into it and it is closed.
+void BM_Save_BuildWorkspace(benchmark::State& state)
+{
+    timed(state, "build_workspace", "build failed", [](Data* d) {
+        const QString wks = d->dir.filePath(QStringLiteral("built.wks"));
+        WorkspaceDataModel model;
+        fwkWorkspaceManagerImpl* workspace = model.getWksRef();
+        bool ok = model.buildWorkspace(wks, d->session) &&
+                  workspace->open(QFile::encodeName(wks).constData()) == fwkOK;
+        // The model closed its workspace for the build and holds no tree, so
+        // the graphs are saved without their channels, as in the program.
+        QStringList notes;
+        ok = ok && LayoutStore::write(&model, d->arrangement, &notes);
+        return workspace->close() == fwkOK && ok;
     });
 }
 
@@ -273,6 +395,10 @@ void BM_Read_ArchiveModel(benchmark::State& state)
 
 BENCHMARK(BM_Save_Store)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Save_ArchiveModel)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Save_ArchiveModelWithCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Save_StoreUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// A build of the 5,000-channel workspace takes long: one iteration.
+BENCHMARK(BM_Save_BuildWorkspace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 // About 40 s a save: one iteration.
 BENCHMARK(BM_Save_ArchiveModel)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Read_Store)
@@ -302,10 +428,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\nratios (mean per iteration)\n");
     ratio("save: store / archive model, one flush", "save_store", "save_one_flush");
+    ratio("save: store / archive model and one copy", "save_store", "save_with_copy");
+    ratio("save: store, unchanged / archive model, one flush", "save_unchanged", "save_one_flush");
     ratio("save: flush per record / one flush", "save_flush_per_record", "save_one_flush");
     ratio("read: store with path hash / raw records", "read_hash", "read_raw");
     ratio("read: store with matchPath / store with hash", "read_match_path", "read_hash");
     ratio("read: store alone / raw records", "read_only", "read_raw");
     benchmark::Shutdown();
+    releaseData();
     return 0;
 }

@@ -622,6 +622,10 @@ public:
     _fwkCODE dropCopy(fwkArchiveGroupImpl* reload);
     // True between beginCopy and its commit or drop.
     boolean_t inCopy() const;
+    // Why the last beginCopy or commitCopy failed on the file system (the
+    // errno: no room for the copy, a folder the user may not write); 0 after
+    // a success or a failure of another kind.
+    int copyError() const;
 
     boolean_t isOpen() const;
     // True while the file is open read-only.
@@ -656,6 +660,7 @@ private:
     // open file's (then _exchanged is 1).
     fwkString _copyName;
     boolean_t _exchanged;
+    int _copyError;
 };
 
 // ---------------------------------------------------------------------------

@@ -7,13 +7,13 @@
 //
 // ORVANE_CRASH_ALL=1 tries every kill point instead of a sample.
 #include "CrashFlows.h"
+#include "SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,7 +166,7 @@ protected:
     void TearDown() override
     {
         if (!mount_.empty()) {
-            umount2(mount_.c_str(), MNT_DETACH);
+            unmountSmallFileSystem(mount_);
             removeTree(mount_);
         }
     }
@@ -334,34 +334,12 @@ TEST_P(CrashSafety, KilledAnywhereLeavesTheOldOrTheNewFile)
     }
 }
 
-// Fills the file system at `dir` but for `slack` bytes.
-bool fillUp(const std::string& dir, off_t slack)
-{
-    const std::string filler = dir + "/filler";
-    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    std::vector<char> block(64 * 1024, 'f');
-    off_t size = 0;
-    for (;;) {
-        const ssize_t n = write(fd, block.data(), block.size());
-        if (n <= 0) {
-            break;
-        }
-        size += n;
-    }
-    const bool ok = ftruncate(fd, std::max<off_t>(0, size - slack)) == 0;
-    close(fd);
-    return ok;
-}
-
 TEST_P(CrashSafety, FullDiskKeepsTheOldFileAndLeavesNoTemporary)
 {
     mount_ = root_ + "/small";
     ASSERT_EQ(mkdir(mount_.c_str(), 0755), 0);
-    if (mount("tmpfs", mount_.c_str(), "tmpfs", 0, "size=2m") != 0) {
-        const std::string why = std::strerror(errno);
+    std::string why;
+    if (!mountSmallFileSystem(mount_, "2m", &why)) {
         mount_.clear();
         GTEST_SKIP() << "cannot mount a small file system here (" << why << "): full-disk case not run";
     }

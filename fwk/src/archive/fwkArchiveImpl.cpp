@@ -4,16 +4,13 @@
 #include "fwkFileUtils.h"
 #include "fwkPath.h"
 
-#include <fcntl.h>
 #include <netcdf.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -27,53 +24,6 @@ const int kDescriptionIndex = 0;
 const int kVersionIndex = 4;
 const char kDescriptionTag[] = "QZD_0.14";
 const char kVersionTag[] = "WKS_2.00";
-
-// Copies the file `from` into the existing file `to`, with `from`'s
-// permissions: 0, or the errno of the failure.
-int copyFile(const char* from, const char* to)
-{
-    const int in = open(from, O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        return errno;
-    }
-    const int out = open(to, O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (out < 0) {
-        const int error = errno;
-        close(in);
-        return error;
-    }
-    int error = 0;
-    struct stat st;
-    if (fstat(in, &st) == 0) {
-        fchmod(out, st.st_mode & 07777);
-    }
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t got = read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            error = got < 0 ? errno : 0;
-            break;
-        }
-        for (ssize_t done = 0; done < got && error == 0;) {
-            const ssize_t put = write(out, buffer.data() + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno != EINTR) {
-                error = errno;
-            }
-            done += put > 0 ? put : 0;
-        }
-        if (error != 0) {
-            break;
-        }
-    }
-    close(in);
-    if (close(out) != 0 && error == 0) {
-        error = errno;
-    }
-    return error;
-}
 
 // Closes a copy that is given up and removes it. A copy that could not be
 // flushed (a full disk) leaves HDF5 with data it still wants to write, at the
@@ -93,7 +43,7 @@ void discardCopy(int ncid, const char* name)
 } // namespace
 
 fwkArchiveImpl::fwkArchiveImpl()
-    : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1), _exchanged(0)
+    : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1), _exchanged(0), _copyError(0)
 {
     _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
     _attrStructuralCount += archiveStructAttrInfoCount;
@@ -311,13 +261,14 @@ _fwkCODE fwkArchiveImpl::beginCopy()
                 isOpen() ? _fileName.get(0) : "the archive");
         return fwkE_STATE;
     }
+    _copyError = 0;
     _fwkCODE code = sync();
     if (code != fwkOK) {
         return code;
     }
     int error = File_createTemporary(_fileName.get(0), &_copyName);
     if (error == 0) {
-        error = copyFile(_fileName.get(0), _copyName.get(0));
+        error = File_copy(_fileName.get(0), _copyName.get(0));
     }
     if (error == 0) {
         // The copy holds the previous content at the file's name; the open
@@ -348,6 +299,7 @@ _fwkCODE fwkArchiveImpl::beginCopy()
     }
     if (error != 0) {
         FWK_LOG("Unable to copy %s: %s", _fileName.get(0), std::strerror(error));
+        _copyError = error;
     } else if (status != NC_NOERR) {
         FWK_LOG("Unable to open the copy %s: %s", _copyName.get(0), nc_strerror(status));
     }
@@ -364,11 +316,13 @@ _fwkCODE fwkArchiveImpl::commitCopy(fwkArchiveGroupImpl* reload)
         FWK_LOG("No copy of the archive to commit");
         return fwkE_STATE;
     }
+    _copyError = 0;
     _fwkCODE code = sync();
     if (code == fwkOK) {
         const int error = File_replace(_copyName.get(0), _fileName.get(0));
         if (error != 0) {
             FWK_LOG("Unable to replace %s: %s", _fileName.get(0), std::strerror(error));
+            _copyError = error;
             code = fwkE_INNER;
         }
     }
@@ -412,6 +366,11 @@ _fwkCODE fwkArchiveImpl::dropCopy(fwkArchiveGroupImpl* reload)
         code = reload->loadSubGroups(0, 1);
     }
     return code;
+}
+
+int fwkArchiveImpl::copyError() const
+{
+    return _copyError;
 }
 
 boolean_t fwkArchiveImpl::inCopy() const

@@ -244,6 +244,11 @@ _fwkCODE fwkWorkspaceManagerImpl::commitSave()
     return code;
 }
 
+int fwkWorkspaceManagerImpl::saveError() const
+{
+    return _wksArchive.copyError();
+}
+
 _fwkCODE fwkWorkspaceManagerImpl::abandonSave()
 {
     if (!isOpen()) {

@@ -72,6 +72,9 @@ public:
     _fwkCODE beginSave();
     _fwkCODE commitSave();
     _fwkCODE abandonSave();
+    // The errno of what the file system refused to the last failed
+    // beginSave or commitSave (fwkArchiveImpl::copyError), else 0.
+    int saveError() const;
     fwkArchiveGroupImpl* getRootItem(ARCHIVES section) const;
     const char* getFileName() const;
     _fwkCODE getWksSection(const char* path, ARCHIVES* section) const;

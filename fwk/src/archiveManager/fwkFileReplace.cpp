@@ -2,6 +2,7 @@
 
 #include "fwkFileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,13 @@ _fwkCODE fwkFileReplace::begin(const char* target)
         _direct = true;
         _begun = _temp.set(_target.get(0)) != nullptr;
         return _begun ? fwkOK : fwkE_INNER;
+    }
+    // A file the user may not write is not replaced either, although the
+    // folder would let a rename do it.
+    if (faccessat(AT_FDCWD, _target.get(0), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        const int refused = errno;
+        FWK_LOG("Unable to write %s: %s", _target.get(0), std::strerror(refused));
+        return fwkE_INNER;
     }
     File_removeStaleTemporaries(_target.get(0));
     const int error = File_createTemporary(_target.get(0), &_temp);

@@ -22,8 +22,10 @@ public:
     fwkFileReplace(const fwkFileReplace&) = delete;
     fwkFileReplace& operator=(const fwkFileReplace&) = delete;
 
-    // Creates the empty temporary file beside `target`. 24 for a null target,
-    // 17 when begun already, 13 when no file can be created there (logged).
+    // Creates the empty temporary file beside `target`, with the target's
+    // permission bits. 24 for a null target, 17 when begun already, 13 when
+    // the user may not write the target or no file can be created beside it
+    // (logged with the reason; the target is then not written at all).
     _fwkCODE begin(const char* target);
     // The file to write; empty before `begin`.
     const char* tempName() const;

@@ -4,7 +4,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 double roundEx(double x)
 {
@@ -119,12 +123,30 @@ int File_createTemporary(const char* target, fwkString* temp)
     }
     const long pid = static_cast<long>(getpid());
     static unsigned int counter = 0;
+    // The replacement keeps the file's owner and permission bits; until they
+    // are set only the user can read it. A new file gets what creating it at
+    // the target's name would give.
+    struct stat st;
+    const bool replaces = stat(target, &st) == 0 && S_ISREG(st.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (temp->setf("%s.tmp%ld_%u", target, pid, counter++) == nullptr) {
             return ENOMEM;
         }
-        const int fd = open(temp->get(0), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = open(temp->get(0), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replaces ? 0600 : 0666);
         if (fd >= 0) {
+            if (replaces) {
+                // Not every owner can be kept (only root gives a file away);
+                // the group is kept where the user belongs to it.
+                static_cast<void>(fchown(fd, st.st_uid, st.st_gid) == 0 ||
+                                  fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0);
+                if (fchmod(fd, st.st_mode & 07777) != 0) {
+                    const int error = errno;
+                    close(fd);
+                    unlink(temp->get(0));
+                    temp->clean();
+                    return error;
+                }
+            }
             close(fd);
             return 0;
         }
@@ -136,6 +158,74 @@ int File_createTemporary(const char* target, fwkString* temp)
     }
     temp->clean();
     return EEXIST;
+}
+
+int File_copy(const char* from, const char* to)
+{
+    if (from == nullptr || to == nullptr) {
+        return EINVAL;
+    }
+    const int in = open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return errno;
+    }
+    const int out = open(to, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out < 0) {
+        const int error = errno;
+        close(in);
+        return error;
+    }
+    int error = 0;
+    // A clone shares the blocks until either file changes: no byte is
+    // copied. Where the file system has none, the kernel copies.
+    if (ioctl(out, FICLONE, in) != 0) {
+        bool inKernel = true;
+        for (;;) {
+            const ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+            if (n > 0) {
+                continue;
+            }
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                error = errno;
+                // Not offered between these files: copied through a buffer,
+                // from where the kernel stopped (nothing when it never began).
+                inKernel = !(error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP);
+            }
+            break;
+        }
+        if (!inKernel) {
+            error = 0;
+            std::vector<char> buffer(1 << 20);
+            for (;;) {
+                const ssize_t got = read(in, buffer.data(), buffer.size());
+                if (got < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (got <= 0) {
+                    error = got < 0 ? errno : 0;
+                    break;
+                }
+                for (ssize_t done = 0; done < got && error == 0;) {
+                    const ssize_t put = write(out, buffer.data() + done, static_cast<size_t>(got - done));
+                    if (put < 0 && errno != EINTR) {
+                        error = errno;
+                    }
+                    done += put > 0 ? put : 0;
+                }
+                if (error != 0) {
+                    break;
+                }
+            }
+        }
+    }
+    close(in);
+    if (close(out) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
 }
 
 namespace {

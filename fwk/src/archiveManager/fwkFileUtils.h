@@ -37,8 +37,16 @@ std::string File_getFolder(const char* path);
 // new file. Temporaries are named "<target>.tmp<pid>_<n>".
 
 // Creates a new empty temporary beside `target` (never an existing file) and
-// puts its name into `temp`. 0, or the errno of the failure.
+// puts its name into `temp`. When `target` is a file, the temporary takes its
+// permission bits and, where the user may give them, its owner and group, so
+// that the replacement is no more readable than the file was. 0, or the
+// errno of the failure.
 int File_createTemporary(const char* target, fwkString* temp);
+
+// Makes the existing file `to` a copy of `from` (emptied first): a clone of
+// its blocks where the file system offers one, else a copy in the kernel,
+// else through a buffer. Nothing is flushed. 0, or the errno of the failure.
+int File_copy(const char* from, const char* to);
 
 // Makes the complete file `temp` the file at `target`: flushes `temp` to disk,
 // renames it over `target` and flushes the folder, so that the new content

@@ -61,4 +61,30 @@ struct LayoutArrangement {
     }
 };
 
+// Equal when every member is: what a save compares with what the file holds.
+// A member added to a struct must be compared here (the sizes below fail the
+// build until it is).
+inline bool operator==(const SavedChannel& a, const SavedChannel& b)
+{
+    return a.name == b.name && a.path == b.path && a.message == b.message && a.signal == b.signal &&
+           a.info == b.info;
+}
+inline bool operator==(const SavedGraph& a, const SavedGraph& b)
+{
+    return a.name == b.name && a.type == b.type && a.properties == b.properties && a.channels == b.channels;
+}
+inline bool operator==(const SavedSubWindow& a, const SavedSubWindow& b)
+{
+    return a.name == b.name && a.properties == b.properties;
+}
+inline bool operator==(const SavedLayout& a, const SavedLayout& b)
+{
+    return a.name == b.name && a.subWindows == b.subWindows;
+}
+static_assert(sizeof(SavedChannel) == 4 * sizeof(QString) + sizeof(PropertyTexts), "compare every member");
+static_assert(sizeof(SavedGraph) == 2 * sizeof(QString) + sizeof(PropertyTexts) + sizeof(QList<SavedChannel>),
+              "compare every member");
+static_assert(sizeof(SavedSubWindow) == sizeof(QString) + sizeof(PropertyTexts), "compare every member");
+static_assert(sizeof(SavedLayout) == sizeof(QString) + sizeof(QList<SavedSubWindow>), "compare every member");
+
 #endif

@@ -276,6 +276,14 @@ public:
         note(text);
         m_ok = false;
     }
+    // `text` with its "%1" replaced by `detail`.
+    void fail(const char* text, const QString& detail)
+    {
+        if (m_errors != nullptr) {
+            m_errors->append(tr(text).arg(detail));
+        }
+        m_ok = false;
+    }
     void note(const char* text)
     {
         if (m_errors != nullptr) {
@@ -628,6 +636,31 @@ QHash<QString, WorkspaceItem*> nodesByPath(const WorkspaceDataModel* model)
     return out;
 }
 
+namespace {
+
+// True when the workspace holds `a` as a save would write it: the stored
+// arrangement reads whole and equals it. A channel the save would leave out
+// (its path names no node) makes it false, so that the save says so.
+bool holdsAlready(const fwkWorkspaceManagerImpl* workspace, const LayoutArrangement& a,
+                  const QHash<QString, WorkspaceItem*>& nodes)
+{
+    for (const SavedGraph& g : a.graphs) {
+        for (const SavedChannel& c : g.channels) {
+            if (!nodes.contains(c.path)) {
+                return false;
+            }
+        }
+    }
+    QStringList messages;
+    const LayoutArrangement stored = read(
+        workspace, [](const QString& type) { return !type.isEmpty(); }, &messages);
+    return messages.isEmpty() && stored.hasLayouts && stored.hasGraphs &&
+           stored.managerProperties == a.managerProperties && stored.layouts == a.layouts &&
+           stored.graphs == a.graphs;
+}
+
+} // namespace
+
 bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStringList* errors)
 {
     Writer writer(errors);
@@ -643,12 +676,24 @@ bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStr
         return false;
     }
     const QHash<QString, WorkspaceItem*> nodes = nodesByPath(model);
+    fwkWorkspaceManagerImpl* workspace = model->getWksRef();
+    // What the file holds already is not written again: no copy is made.
+    if (holdsAlready(workspace, arrangement, nodes)) {
+        return true;
+    }
 
     // Every write goes to a file that replaces the workspace file only when
     // complete: a kill or a full disk leaves the previous file whole.
-    fwkWorkspaceManagerImpl* workspace = model->getWksRef();
     if (workspace->beginSave() != fwkOK) {
-        writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to write the workspace file"));
+        const int error = workspace->saveError();
+        if (error != 0) {
+            writer.fail(QT_TRANSLATE_NOOP("LayoutStore",
+                                          "Unable to write the workspace file: no copy of it can "
+                                          "be made in its folder (%1). The file is unchanged."),
+                        qt_error_string(error));
+        } else {
+            writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to write the workspace file"));
+        }
         return false;
     }
     {
@@ -676,7 +721,14 @@ bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStr
         }
     }
     if (writer.ok() && workspace->commitSave() != fwkOK) {
-        writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to write the workspace file"));
+        const int error = workspace->saveError();
+        if (error != 0) {
+            writer.fail(QT_TRANSLATE_NOOP("LayoutStore",
+                                          "Unable to write the workspace file (%1). The file is unchanged."),
+                        qt_error_string(error));
+        } else {
+            writer.fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to write the workspace file"));
+        }
     } else if (!writer.ok()) {
         workspace->abandonSave();
     }

@@ -14,7 +14,9 @@
 // of it goes to the workspace file under a temporary name, a copy of the
 // previous file standing at its name until the new one is complete and
 // flushed (fwkWorkspaceManagerImpl::beginSave): a kill or a full disk leaves
-// the previous workspace file whole.
+// the previous workspace file whole, and a copy that cannot be made fails the
+// save with its reason. A save of what the file holds already (read back
+// whole and equal) writes nothing and makes no copy.
 //
 // Texts (names, keys, values) are stored as UTF-8.
 #ifndef GMLX_LAYOUT_STORE_H

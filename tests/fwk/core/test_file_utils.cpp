@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -220,6 +221,26 @@ TEST(FileReplace, ExchangeSwapsTheNamesOrLeavesBoth)
     EXPECT_EQ(File_exchange((dir / "missing").c_str(), target.c_str()), ENOENT);
     EXPECT_EQ(dir.names(), (std::set<std::string>{"run.wks", File_getName(copy.get(0))}));
     EXPECT_EQ(get(target), "copy");
+}
+
+// The copy is the source byte for byte, whatever the destination held
+// before (longer content included) and whatever the copy's way.
+TEST(FileReplace, CopyIsTheSourceByteForByte)
+{
+    Folder dir;
+    std::string source(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<char>((i * 7919) >> 3);
+    }
+    put(dir / "a.wks", source);
+    put(dir / "copy", std::string(4 * 1024 * 1024, 'x'));
+    EXPECT_EQ(File_copy((dir / "a.wks").c_str(), (dir / "copy").c_str()), 0);
+    EXPECT_TRUE(get(dir / "copy") == source);
+    put(dir / "empty", "");
+    EXPECT_EQ(File_copy((dir / "empty").c_str(), (dir / "copy").c_str()), 0);
+    EXPECT_EQ(get(dir / "copy"), "");
+    EXPECT_EQ(File_copy((dir / "missing").c_str(), (dir / "copy").c_str()), ENOENT);
+    EXPECT_EQ(File_copy((dir / "a.wks").c_str(), (dir / "no/such").c_str()), ENOENT);
 }
 
 TEST(FileReplace, StaleTemporariesOfDeadProcessesOnly)

@@ -1,7 +1,10 @@
 #include "ImportTestSupport.h"
+#include "Unprivileged.h"
 #include "fwkArchiveExporterImpl_csv.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -194,6 +197,82 @@ TEST_F(CsvExportTest, AFailedWriteStopsTheExport)
     StderrCapture err;
     EXPECT_EQ(13, m_exporter.exportFile(m_group, file("full.csv").c_str()));
     EXPECT_EQ(1, countRecords(err.text()));
+}
+
+// An export over an earlier file keeps its permission bits: a private
+// export stays private. A new file gets what creating it gives.
+TEST_F(CsvExportTest, AnExportKeepsTheEarlierFilesMode)
+{
+    for (const mode_t mode : {0600, 0640, 0664}) {
+        writeText(m_out, "earlier");
+        ASSERT_EQ(0, chmod(m_out.c_str(), mode));
+        ASSERT_EQ(0, m_exporter.exportFile(m_group, m_out.c_str()));
+        struct stat st;
+        ASSERT_EQ(0, stat(m_out.c_str(), &st));
+        EXPECT_EQ(mode, st.st_mode & 07777) << std::oct << "earlier mode 0" << mode;
+        EXPECT_EQ(0u, exported().rfind("TIMESTAMP;A;B\n", 0));
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    const std::string fresh = file("fresh.csv");
+    ASSERT_EQ(0, m_exporter.exportFile(m_group, fresh.c_str()));
+    struct stat st;
+    ASSERT_EQ(0, stat(fresh.c_str(), &st));
+    EXPECT_EQ(0666 & ~mask, st.st_mode & 07777);
+}
+
+// A destination the user may not write is refused with 13 and kept as it
+// was; so is one in a folder where no file can be made beside it (the
+// export is never written straight into the file), and the record says why.
+// Run as a user that the permission bits bind.
+TEST_F(CsvExportTest, ADestinationTheUserMayNotWriteIsRefused)
+{
+    struct Case {
+        const char* what;
+        mode_t fileMode;
+        mode_t folderMode;
+        const char* record; // besides "Unable to create file [<name>]"
+    };
+    const Case cases[] = {
+        {"read-only file", 0444, 0777, "Unable to write %s: Permission denied"},
+        {"folder the user may not write", 0666, 0555,
+         "Unable to create a temporary file beside %s: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path dir = m_dir / "dest";
+        std::filesystem::create_directories(dir);
+        const std::string out = (dir / "kept.csv").string();
+        writeText(out, "earlier");
+        ASSERT_EQ(0, chmod(out.c_str(), c.fileMode));
+        ASSERT_EQ(0, chmod(dir.c_str(), c.folderMode));
+        // Exit codes: 0, or the first check that failed.
+        auto run = [&]() -> int {
+            StderrCapture err;
+            if (m_exporter.exportFile(m_group, out.c_str()) != 13) {
+                return 1;
+            }
+            const std::string log = err.text();
+            char record[512];
+            std::snprintf(record, sizeof record, c.record, out.c_str());
+            if (!hasRecord(log, "Unable to create file [" + out + "]") || !hasRecord(log, record)) {
+                std::fprintf(stderr, "%s", log.c_str());
+                return 2;
+            }
+            return 0;
+        };
+        std::string skip;
+        const int result = runUnprivileged(run, &skip);
+        chmod(dir.c_str(), 0755);
+        if (result < 0) {
+            GTEST_SKIP() << skip;
+        }
+        EXPECT_EQ(0, result);
+        std::vector<char> kept = bytes(out);
+        EXPECT_EQ("earlier", std::string(kept.begin(), kept.end()));
+        EXPECT_EQ((Names{"kept.csv"}), folderNames(dir));
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST_F(CsvExportTest, ExportByArchiveFileAndGroupName)

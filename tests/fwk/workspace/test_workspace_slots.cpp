@@ -1,13 +1,13 @@
 // Archive slots and their derived archives.
 #include "ProcessIds.h"
 #include "StderrCapture.h"
+#include "Unprivileged.h"
 #include "WorkspaceTestSupport.h"
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkFileUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -312,37 +312,21 @@ TEST_F(WorkspaceTest, ReadOnlySessionOpensIntoASlot)
         }
         return 0;
     };
-    if (geteuid() != 0) {
-        EXPECT_EQ(0, run());
-    } else {
-        const passwd* nobody = getpwnam("nobody");
-        if (nobody == nullptr) {
-            GTEST_SKIP() << "running as root without a user \"nobody\"";
-        }
+    if (geteuid() == 0) {
         // The child reaches the scratch folder, the workspace and the derived
         // folder as another user.
         for (const std::string& path : {m_dir.string(), m_derivedDir}) {
             ASSERT_EQ(0, chmod(path.c_str(), 0777));
         }
         ASSERT_EQ(0, chmod(m_wks.c_str(), 0666));
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
-                _exit(100);
-            }
-            _exit(run());
-        }
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 100) {
-            chmod(m_session.c_str(), 0644);
-            GTEST_SKIP() << "this sandbox lets no process become \"nobody\"";
-        }
-        EXPECT_EQ(0, WEXITSTATUS(status));
     }
+    std::string skip;
+    const int result = runUnprivileged(run, &skip);
+    if (result < 0) {
+        chmod(m_session.c_str(), 0644);
+        GTEST_SKIP() << skip;
+    }
+    EXPECT_EQ(0, result);
     EXPECT_EQ(before, bytes(m_session));
     chmod(m_session.c_str(), 0644);
 }
