@@ -4,6 +4,7 @@
 // panels), plots made from the "&Widgets" menu over sessions of different
 // vehicles, the archive closed, and the distance unit switched in the
 // settings.
+#include "AppConstants.h"
 #include "ModalDriver.h"
 #include "ProgramWindow.h"
 
@@ -27,6 +28,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -221,6 +223,40 @@ QStringList curveIdentities(const Plot1D& plot, int slot)
     return curves;
 }
 
+// The enabled entries of the "&Data" menu.
+QStringList enabledDataEntries(const MainWindow& window)
+{
+    QStringList entries;
+    for (const QAction* action : menu(window, QStringLiteral("&Data"))->actions())
+        if (!action->isSeparator() && action->isEnabled())
+            entries << action->text();
+    return entries;
+}
+
+// What a start that opened the session shows: the session in the explorer
+// and the menu that works on it, the reference (when one is stored) in its
+// slot.
+void checkSessionShown(const MainWindow& window, const QString& session, const QString& reference)
+{
+    QVERIFY(window.dataModel()->isWorkspaceOpen());
+    QCOMPARE(window.dataModel()->getArchiveName(0), ProgramWindow::sampleSession(qPrintable(session)));
+    QVERIFY(window.findChild<WorkspaceTreeView*>()->model()->rowCount() > 0);
+    const QStringList entries = enabledDataEntries(window);
+    QVERIFY2(entries.size() == 4 && entries.contains(QStringLiteral("Close telemetry archive")) &&
+                 entries.contains(QStringLiteral("Open reference lap")),
+             qPrintable(entries.join(QLatin1Char('|'))));
+    QCOMPARE(window.dataModel()->getArchiveName(1),
+             reference.isEmpty() ? QString() : ProgramWindow::sampleSession(qPrintable(reference)));
+}
+
+// Ends the window as the user's quit does: main() then returns, without a
+// further turn of the event loop.
+void quit(std::unique_ptr<MainWindow>& window)
+{
+    window->close();
+    window.reset();
+}
+
 } // namespace
 
 class TestAppFlows : public QObject {
@@ -235,6 +271,8 @@ private slots:
     void plotsFollowTheSessionsVehicle();
     void closingTheSessionEndsItsTools();
     void milesReachTheDistancePlots();
+    void secondVehiclesReferenceLeavesTheStartAlone_data();
+    void secondVehiclesReferenceLeavesTheStartAlone();
 };
 
 void TestAppFlows::init()
@@ -414,6 +452,48 @@ void TestAppFlows::milesReachTheDistancePlots()
         QCOMPARE(plot->getCurveList(0).size(), 1);
         QCOMPARE(plot->getCurveList(0).first()->curveData()->isDistanceInMiles(),
                  unit == AppSettings::miles());
+    }
+}
+
+void TestAppFlows::secondVehiclesReferenceLeavesTheStartAlone_data()
+{
+    QTest::addColumn<bool>("earlierSettings"); // the vehicle stored by a former version
+    QTest::newRow("reference chosen in the dialog") << false;
+    QTest::newRow("settings of a former version") << true;
+}
+
+void TestAppFlows::secondVehiclesReferenceLeavesTheStartAlone()
+{
+    QFETCH(bool, earlierSettings);
+    const QString second = QString::fromLatin1(SampleData::kKwtrSessionFile);
+    if (earlierSettings) {
+        // The reference's vehicle, stored as the vehicle of the next start.
+        const SessionInfo::Lap lap = sampleLap(2);
+        QVERIFY(AppSettings::makeUserFolder());
+        QVERIFY(AppSettings().setSession(ProgramWindow::sampleSession(SampleData::kSessionFile)));
+        QVERIFY(AppSettings().setReference(ProgramWindow::sampleSession(SampleData::kKwtrSessionFile), 2,
+                                           uint32_t(lap.begin), uint32_t(lap.end)));
+        QVERIFY(AppSettings().setCarModel(QLatin1String(SampleData::kKwtrCarModel)));
+    } else {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        openThroughThePicker(*window, kSession);
+        chooseReferenceLap(*window, second, 2);
+        QVERIFY(window->dataModel()->isArchiveOpen(1));
+        quit(window);
+    }
+    // Each start restores the session and its reference in the workspace
+    // it had, without a word.
+    for (int start = 1; start <= 2; ++start) {
+        ModalWatch boxes;
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        QCOMPARE(boxes.titles(), QStringList());
+        QCOMPARE(QFileInfo(window->dataModel()->getWorkspaceName()).fileName(),
+                 QLatin1String(AppConstants::WORKSPACE_FILE));
+        checkSessionShown(*window, kSession, second);
+        QVERIFY(deltasOffered(*window));
+        quit(window);
     }
 }
 

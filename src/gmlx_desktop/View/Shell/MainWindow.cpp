@@ -698,17 +698,16 @@ void MainWindow::loadDefaultSettings()
     qDebug().noquote() << "MainWindow::loadDefaultSettings - carId: " + code;
     qDebug().noquote() << "MainWindow::loadDefaultSettings - loading the workspace for the carId: " + code;
     const CarId_t id = carIdFromModelCode(code);
-    const char* file = AppConstants::WORKSPACE_FILE;
-    if (id == CARID_MODEL_5) {
-        m_layoutManager->setCarId(CARID_MODEL_5, false);
-        file = AppConstants::KWTR_WORKSPACE_FILE;
-        loadWorkspace(used.wksDir + QLatin1Char('/') + QLatin1String(file));
-        m_kwtrMode = true;
-    } else {
-        m_layoutManager->setCarId(id, false);
+    m_layoutManager->setCarId(id, false);
+    // The vehicle's own workspace where it has one; otherwise, or when it
+    // fails, the normal one, which serves every vehicle as it does for a
+    // session opened later.
+    const QString kwtrWorkspace =
+        used.wksDir + QLatin1Char('/') + QLatin1String(AppConstants::KWTR_WORKSPACE_FILE);
+    m_kwtrMode = id == CARID_MODEL_5 && QFile::exists(kwtrWorkspace) && loadWorkspace(kwtrWorkspace);
+    const char* file = m_kwtrMode ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE;
+    if (!m_kwtrMode)
         loadWorkspace(workspace);
-        m_kwtrMode = false;
-    }
     setWindowTitle(tr("Orvane Telemetry"));
     qDebug() << "MainWindow::loadDefaultSettings - workspace:" << file << "loaded";
 
@@ -1058,7 +1057,10 @@ bool MainWindow::loadArchive(const QString& path, int slot)
             message = tr("Telemetry archive %1 loaded").arg(path);
             addArchiveToRecentList(path);
             const QString code = m_model->getCarModel(slot);
-            AppSettings().setCarModel(code);
+            // Only the session's vehicle is stored: the next start picks its
+            // workspace by it, never by a reference's.
+            if (slot == 0)
+                AppSettings().setCarModel(code);
             const CarId_t id = carIdFromModelCode(code);
             if (slot == 0) {
                 m_layoutManager->setCarId(id, true);
