@@ -15,6 +15,7 @@
 #include "Model/WorkspaceFilterModel.h"
 #include "View/Explorer/WorkspaceTreeView.h"
 #include "View/Gadget/AbstractGadget.h"
+#include "View/Gadget/GraphicArea.h"
 #include "View/Laps/TimeTable.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/Plot1D.h"
@@ -249,6 +250,40 @@ void checkSessionShown(const MainWindow& window, const QString& session, const Q
              reference.isEmpty() ? QString() : ProgramWindow::sampleSession(qPrintable(reference)));
 }
 
+// "Reset to default workspace" in the "&Settings" menu, answered Yes.
+void resetTheWorkspace(MainWindow& window)
+{
+    bool asked = false;
+    onNextModal([&asked](QWidget* modal) {
+        asked = true;
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Yes)->click();
+    });
+    findAction(menu(window, QStringLiteral("&Settings"))->actions(),
+               QStringLiteral("Reset to default workspace"))
+        ->trigger();
+    QVERIFY(asked);
+}
+
+// The lap filters of slot `slot` that the layouts hold, "<lap from>-<lap to>"
+// each, and the number of layouts.
+QStringList layoutLaps(const MainWindow& window, int slot, int* layouts = nullptr)
+{
+    AppTestSupport::flushDeferred();
+    QStringList laps;
+    const QList<GraphicArea*> areas = window.layoutManager()->findChildren<GraphicArea*>();
+    for (const GraphicArea* area : areas) {
+        QString nameBegin, dataBegin, nameEnd, dataEnd, group;
+        uint32_t begin = 0;
+        uint32_t end = 0;
+        area->getFilterParam(&nameBegin, &dataBegin, &nameEnd, &dataEnd, &begin, &end, slot, &group);
+        if (!dataBegin.isEmpty() || !dataEnd.isEmpty() || end != 0)
+            laps << QStringLiteral("%1-%2").arg(dataBegin, dataEnd);
+    }
+    if (layouts != nullptr)
+        *layouts = areas.size();
+    return laps;
+}
+
 // Ends the window as the user's quit does: main() then returns, without a
 // further turn of the event loop.
 void quit(std::unique_ptr<MainWindow>& window)
@@ -273,6 +308,7 @@ private slots:
     void milesReachTheDistancePlots();
     void secondVehiclesReferenceLeavesTheStartAlone_data();
     void secondVehiclesReferenceLeavesTheStartAlone();
+    void resetClearsTheLapFilters();
 };
 
 void TestAppFlows::init()
@@ -495,6 +531,34 @@ void TestAppFlows::secondVehiclesReferenceLeavesTheStartAlone()
         QVERIFY(deltasOffered(*window));
         quit(window);
     }
+}
+
+void TestAppFlows::resetClearsTheLapFilters()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    chooseReferenceLap(*window, kSession, 3);
+    window->layoutManager()->setLap(2);
+    QVERIFY(!layoutLaps(*window, 0).isEmpty());
+    QVERIFY(!layoutLaps(*window, 1).isEmpty());
+
+    resetTheWorkspace(*window);
+    QVERIFY(!window->dataModel()->isArchiveOpen());
+    int layouts = 0;
+    QCOMPARE(layoutLaps(*window, 0, &layouts), QStringList());
+    QCOMPARE(layoutLaps(*window, 1), QStringList());
+    QVERIFY(layouts > 0);
+    // A layout added afterwards starts without a lap too.
+    onNextModal([](QWidget* modal) {
+        modal->findChild<QLineEdit*>()->setText(QStringLiteral("After the reset"));
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    findAction(window->layoutManager()->managerActions(), QStringLiteral("Add workspace"))->trigger();
+    int added = 0;
+    QCOMPARE(layoutLaps(*window, 0, &added), QStringList());
+    QCOMPARE(layoutLaps(*window, 1), QStringList());
+    QCOMPARE(added, layouts + 1);
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

@@ -921,10 +921,13 @@ void MainWindow::resetWorkspace()
         copy.cancelWriting();
         errorMessage(tr("Reset workspace"), tr("Unable to reset workspace %1").arg(target), true);
         loadWorkspace(target);
+        m_layoutManager->resetFilterRange();
         return;
     }
     loadWorkspace(target);
     m_layoutManager->updateVideoWidgetEnableStatus(false, true);
+    // No archive is open any more: no layout keeps a lap.
+    m_layoutManager->resetFilterRange();
     qDebug() << "MainWindow::resetWorkspace - reset completed";
 }
 
