@@ -6,6 +6,7 @@
 // settings.
 #include "AppConstants.h"
 #include "ModalDriver.h"
+#include "PlayerPeer.h"
 #include "ProgramWindow.h"
 
 #include "Model/AppSettings.h"
@@ -29,6 +30,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -147,11 +151,13 @@ void openThroughThePicker(MainWindow& window, const QString& fileName)
     QVERIFY(picked);
 }
 
-// "Open reference lap" and a double click on lap `lap` of the session.
-void chooseReferenceLap(MainWindow& window, const QString& fileName, int lap)
+// "Open reference lap" and a double click on lap `lap` of the session;
+// `afterPick` runs once the lap is picked, before the window loads it.
+void chooseReferenceLap(MainWindow& window, const QString& fileName, int lap,
+                        const std::function<void()>& afterPick = {})
 {
     bool found = false;
-    onNextModal([&found, fileName, lap](QWidget* modal) {
+    onNextModal([&found, fileName, lap, afterPick](QWidget* modal) {
         auto* tree = modal->findChild<QTreeWidget*>();
         for (int i = 0; tree != nullptr && i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem* archive = tree->topLevelItem(i);
@@ -164,6 +170,8 @@ void chooseReferenceLap(MainWindow& window, const QString& fileName, int lap)
         }
         if (!found)
             qobject_cast<QDialog*>(modal)->reject();
+        else if (afterPick)
+            afterPick();
     });
     QAction* reference = dataAction(window, QStringLiteral("Open reference lap"));
     QVERIFY(reference != nullptr && reference->isEnabled());
@@ -284,6 +292,16 @@ QStringList layoutLaps(const MainWindow& window, int slot, int* layouts = nullpt
     return laps;
 }
 
+// The last overlay mode the player was told.
+QByteArray lastMode(PlayerPeer& player)
+{
+    const QByteArrayList& received = player.received();
+    for (auto it = received.crbegin(); it != received.crend(); ++it)
+        if (it->startsWith("setMode;"))
+            return it->mid(8);
+    return QByteArray();
+}
+
 // Ends the window as the user's quit does: main() then returns, without a
 // further turn of the event loop.
 void quit(std::unique_ptr<MainWindow>& window)
@@ -309,6 +327,7 @@ private slots:
     void secondVehiclesReferenceLeavesTheStartAlone_data();
     void secondVehiclesReferenceLeavesTheStartAlone();
     void resetClearsTheLapFilters();
+    void failedReferenceEndsTheReferenceMode();
 };
 
 void TestAppFlows::init()
@@ -559,6 +578,44 @@ void TestAppFlows::resetClearsTheLapFilters()
     QCOMPARE(layoutLaps(*window, 0, &added), QStringList());
     QCOMPARE(layoutLaps(*window, 1), QStringList());
     QCOMPARE(added, layouts + 1);
+}
+
+void TestAppFlows::failedReferenceEndsTheReferenceMode()
+{
+    const QString other = QStringLiteral("012_Valmora.hdf5");
+    const QString otherPath = ProgramWindow::writeVehicleSession(other, SampleData::kCarModel);
+    QVERIFY(!otherPath.isEmpty());
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    PlayerPeer player(PlayerProtocol::kPlayerPort, PlayerProtocol::kApplicationPort);
+    QVERIFY(player.bind());
+    QVERIFY(window->layoutManager()->newGadget(QStringLiteral("VideoWidgetOverlay"),
+                                               QStringLiteral("Overlaid Video")) != nullptr);
+    QTRY_COMPARE(lastMode(player), QByteArray("normal"));
+    chooseReferenceLap(*window, kSession, 3);
+    QTRY_COMPARE(lastMode(player), QByteArray("compare"));
+    QVERIFY(deltasOffered(*window));
+
+    // A second reference whose derived archive cannot be made: a file of the
+    // user's own holds its name.
+    const QString blocker = AppConstants::DERIVED_DIR_DEFAULT() + QStringLiteral("/5_") + other;
+    QVERIFY(QDir().mkpath(AppConstants::DERIVED_DIR_DEFAULT()));
+    QFile notes(blocker);
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("notes") == 5);
+    notes.close();
+    QString error;
+    chooseReferenceLap(*window, other, 2, [&error]() {
+        onNextModal([&error](QWidget* box) {
+            error = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            box->close();
+        });
+    });
+    QCOMPARE(error, QStringLiteral("Unable to open telemetry archive %1").arg(otherPath));
+    QVERIFY(!window->dataModel()->isArchiveOpen(1));
+    // The overlay and the tools leave the reference mode together.
+    QTRY_COMPARE(lastMode(player), QByteArray("normal"));
+    QVERIFY(!window->layoutManager()->isRefLapLoaded());
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

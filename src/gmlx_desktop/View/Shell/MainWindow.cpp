@@ -241,6 +241,12 @@ void MainWindow::createWidgets()
 
     m_layoutManager = new LayoutManager(m_model, this);
     connect(this, SIGNAL(reflapLoaded(bool)), m_layoutManager, SLOT(slotRefLapLoaded(bool)));
+    // Whatever empties the reference slot (its close, the workspace closed
+    // under it) leaves no reference loaded.
+    connect(m_model, &WorkspaceDataModel::archiveStatusChange, this, [this](bool isOpen, int index) {
+        if (index == 1 && !isOpen)
+            emit reflapLoaded(false);
+    });
     connect(this, SIGNAL(settingsUpdated()), m_layoutManager, SLOT(updateUnits()));
     connect(this, &MainWindow::sigRefLapChanged, m_layoutManager, &LayoutManager::sigRefLapChanged);
     connect(m_layoutManager, &LayoutManager::enableWorkspaceExplorer, this,
@@ -1052,8 +1058,10 @@ bool MainWindow::loadArchive(const QString& path, int slot)
             m_layoutManager->m_refLapLoaded = true;
         const int opened = m_model->openArchive(path, CURRENT_DERIVED_DIR, slot, true);
         QApplication::restoreOverrideCursor();
+        // A reference that failed leaves the slot empty, also when it
+        // replaced one: the manager and the gadgets hear so.
         if (slot == 1 && opened != 0)
-            m_layoutManager->m_refLapLoaded = false;
+            emit reflapLoaded(false);
         if (opened == 0) {
             if (slot == 1)
                 emit reflapLoaded(true);
