@@ -328,6 +328,7 @@ private slots:
     void secondVehiclesReferenceLeavesTheStartAlone();
     void resetClearsTheLapFilters();
     void failedReferenceEndsTheReferenceMode();
+    void flowsCloseTheFilesTheyOpened();
 };
 
 void TestAppFlows::init()
@@ -616,6 +617,67 @@ void TestAppFlows::failedReferenceEndsTheReferenceMode()
     // The overlay and the tools leave the reference mode together.
     QTRY_COMPARE(lastMode(player), QByteArray("normal"));
     QVERIFY(!window->layoutManager()->isRefLapLoaded());
+}
+
+void TestAppFlows::flowsCloseTheFilesTheyOpened()
+{
+    const QString workspace = AppConstants::WORKSPACE_DIR_DEFAULT() + QLatin1Char('/') +
+                              QLatin1String(AppConstants::WORKSPACE_FILE);
+    const QString session = ProgramWindow::sampleSession(SampleData::kSessionFile);
+    {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        QCOMPARE(ProgramWindow::openDataFiles(), QStringList{workspace});
+        openThroughThePicker(*window, kSession);
+        const QStringList withSession = ProgramWindow::openDataFiles();
+        QVERIFY2(withSession.contains(session), qPrintable(withSession.join(QLatin1Char('|'))));
+
+        // The overlaid video, opened and closed in the player.
+        PlayerPeer player(PlayerProtocol::kPlayerPort, PlayerProtocol::kApplicationPort);
+        QVERIFY(player.bind());
+        LayoutManager* manager = window->layoutManager();
+        QVERIFY(manager->newGadget(QStringLiteral("VideoWidgetOverlay"), QStringLiteral("Overlaid Video")) !=
+                nullptr);
+        QTRY_COMPARE(lastMode(player), QByteArray("normal"));
+        // The player's window closed by the user.
+        player.send("exiting;");
+        QTRY_VERIFY(manager->gadgetsOfKind(QStringLiteral("VideoWidgetOverlay")).isEmpty());
+        AppTestSupport::flushDeferred();
+        QCOMPARE(ProgramWindow::openDataFiles(), withSession);
+
+        // The reset leaves its workspace alone open, and the session opens again.
+        resetTheWorkspace(*window);
+        QCOMPARE(ProgramWindow::openDataFiles(), QStringList{workspace});
+        openThroughThePicker(*window, kSession);
+        QVERIFY(window->dataModel()->isArchiveOpen(0));
+        QCOMPARE(ProgramWindow::openDataFiles(), withSession);
+        quit(window);
+        QCOMPARE(ProgramWindow::openDataFiles(), QStringList());
+    }
+    // A start whose workspace cannot be read holds nothing once it is over,
+    // and the session opens in the next one.
+    QFile spoilt(workspace);
+    QVERIFY(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(spoilt.write(QByteArray(4096, 'x')) == 4096);
+    spoilt.close();
+    QVERIFY(AppSettings().setSession(session));
+    {
+        ModalWatch boxes;
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        QVERIFY(!window->dataModel()->isWorkspaceOpen());
+        QVERIFY(!boxes.titles().isEmpty());
+        QCOMPARE(ProgramWindow::openDataFiles(), QStringList());
+        quit(window);
+        QCOMPARE(ProgramWindow::openDataFiles(), QStringList());
+    }
+    QVERIFY(QFile::remove(workspace));
+    QVERIFY(AppSettings().setSession(session));
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    checkSessionShown(*window, kSession, QString());
+    quit(window);
+    QCOMPARE(ProgramWindow::openDataFiles(), QStringList());
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

@@ -217,6 +217,10 @@ MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags fl
 
 MainWindow::~MainWindow()
 {
+    // The workspace and its archives close with the window: the model's own
+    // clean-up waits for a turn of the event loop that may never come.
+    if (m_model->isWorkspaceOpen())
+        m_model->closeWorkspace();
     setPlotDataModel(nullptr);
     delete m_notification;
     delete m_notificationTimer;
