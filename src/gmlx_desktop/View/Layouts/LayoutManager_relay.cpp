@@ -66,9 +66,7 @@ void LayoutManager::setFilterRange(const QString& eventNameBegin, const QString&
 void LayoutManager::resetFilterRange()
 {
     // Both slots: after a reset neither holds an archive, and no layout may
-    // keep a lap filter, nor take one when it is made later.
-    for (FilterData& data : m_filterData)
-        data = FilterData();
+    // keep a lap filter.
     for (GraphicArea* area : layoutAreas())
         for (int slot = 0; slot < 2; ++slot)
             area->setFilterRange(QString(), QString(), QString(), QString(), 0, 0, slot, QString());
