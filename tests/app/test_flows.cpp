@@ -4,7 +4,9 @@
 // panels), plots made from the "&Widgets" menu over sessions of different
 // vehicles, the archive closed, and the distance unit switched in the
 // settings.
+#include "AppConstants.h"
 #include "ModalDriver.h"
+#include "PlayerPeer.h"
 #include "ProgramWindow.h"
 
 #include "Model/AppSettings.h"
@@ -14,6 +16,7 @@
 #include "Model/WorkspaceFilterModel.h"
 #include "View/Explorer/WorkspaceTreeView.h"
 #include "View/Gadget/AbstractGadget.h"
+#include "View/Gadget/GraphicArea.h"
 #include "View/Laps/TimeTable.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/Plot1D.h"
@@ -27,6 +30,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -36,6 +41,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -144,11 +151,13 @@ void openThroughThePicker(MainWindow& window, const QString& fileName)
     QVERIFY(picked);
 }
 
-// "Open reference lap" and a double click on lap `lap` of the session.
-void chooseReferenceLap(MainWindow& window, const QString& fileName, int lap)
+// "Open reference lap" and a double click on lap `lap` of the session;
+// `afterPick` runs once the lap is picked, before the window loads it.
+void chooseReferenceLap(MainWindow& window, const QString& fileName, int lap,
+                        const std::function<void()>& afterPick = {})
 {
     bool found = false;
-    onNextModal([&found, fileName, lap](QWidget* modal) {
+    onNextModal([&found, fileName, lap, afterPick](QWidget* modal) {
         auto* tree = modal->findChild<QTreeWidget*>();
         for (int i = 0; tree != nullptr && i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem* archive = tree->topLevelItem(i);
@@ -161,6 +170,8 @@ void chooseReferenceLap(MainWindow& window, const QString& fileName, int lap)
         }
         if (!found)
             qobject_cast<QDialog*>(modal)->reject();
+        else if (afterPick)
+            afterPick();
     });
     QAction* reference = dataAction(window, QStringLiteral("Open reference lap"));
     QVERIFY(reference != nullptr && reference->isEnabled());
@@ -221,6 +232,84 @@ QStringList curveIdentities(const Plot1D& plot, int slot)
     return curves;
 }
 
+// The enabled entries of the "&Data" menu.
+QStringList enabledDataEntries(const MainWindow& window)
+{
+    QStringList entries;
+    for (const QAction* action : menu(window, QStringLiteral("&Data"))->actions())
+        if (!action->isSeparator() && action->isEnabled())
+            entries << action->text();
+    return entries;
+}
+
+// What a start that opened the session shows: the session in the explorer
+// and the menu that works on it, the reference (when one is stored) in its
+// slot.
+void checkSessionShown(const MainWindow& window, const QString& session, const QString& reference)
+{
+    QVERIFY(window.dataModel()->isWorkspaceOpen());
+    QCOMPARE(window.dataModel()->getArchiveName(0), ProgramWindow::sampleSession(qPrintable(session)));
+    QVERIFY(window.findChild<WorkspaceTreeView*>()->model()->rowCount() > 0);
+    const QStringList entries = enabledDataEntries(window);
+    QVERIFY2(entries.size() == 4 && entries.contains(QStringLiteral("Close telemetry archive")) &&
+                 entries.contains(QStringLiteral("Open reference lap")),
+             qPrintable(entries.join(QLatin1Char('|'))));
+    QCOMPARE(window.dataModel()->getArchiveName(1),
+             reference.isEmpty() ? QString() : ProgramWindow::sampleSession(qPrintable(reference)));
+}
+
+// "Reset to default workspace" in the "&Settings" menu, answered Yes.
+void resetTheWorkspace(MainWindow& window)
+{
+    bool asked = false;
+    onNextModal([&asked](QWidget* modal) {
+        asked = true;
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Yes)->click();
+    });
+    findAction(menu(window, QStringLiteral("&Settings"))->actions(),
+               QStringLiteral("Reset to default workspace"))
+        ->trigger();
+    QVERIFY(asked);
+}
+
+// The lap filters of slot `slot` that the layouts hold, "<lap from>-<lap to>"
+// each, and the number of layouts.
+QStringList layoutLaps(const MainWindow& window, int slot, int* layouts = nullptr)
+{
+    AppTestSupport::flushDeferred();
+    QStringList laps;
+    const QList<GraphicArea*> areas = window.layoutManager()->findChildren<GraphicArea*>();
+    for (const GraphicArea* area : areas) {
+        QString nameBegin, dataBegin, nameEnd, dataEnd, group;
+        uint32_t begin = 0;
+        uint32_t end = 0;
+        area->getFilterParam(&nameBegin, &dataBegin, &nameEnd, &dataEnd, &begin, &end, slot, &group);
+        if (!dataBegin.isEmpty() || !dataEnd.isEmpty() || end != 0)
+            laps << QStringLiteral("%1-%2").arg(dataBegin, dataEnd);
+    }
+    if (layouts != nullptr)
+        *layouts = areas.size();
+    return laps;
+}
+
+// The last overlay mode the player was told.
+QByteArray lastMode(PlayerPeer& player)
+{
+    const QByteArrayList& received = player.received();
+    for (auto it = received.crbegin(); it != received.crend(); ++it)
+        if (it->startsWith("setMode;"))
+            return it->mid(8);
+    return QByteArray();
+}
+
+// Ends the window as the user's quit does: main() then returns, without a
+// further turn of the event loop.
+void quit(std::unique_ptr<MainWindow>& window)
+{
+    window->close();
+    window.reset();
+}
+
 } // namespace
 
 class TestAppFlows : public QObject {
@@ -236,6 +325,11 @@ private slots:
     void closingTheSessionEndsItsTools();
     void milesReachTheDistancePlots();
     void startAndReferenceLapWriteNoWarning();
+    void secondVehiclesReferenceLeavesTheStartAlone_data();
+    void secondVehiclesReferenceLeavesTheStartAlone();
+    void resetClearsTheLapFilters();
+    void failedReferenceEndsTheReferenceMode();
+    void flowsCloseTheFilesTheyOpened();
 };
 
 void TestAppFlows::init()
@@ -432,6 +526,165 @@ void TestAppFlows::startAndReferenceLapWriteNoWarning()
     chooseReferenceLap(*window, kSession, 3);
     QVERIFY(window->dataModel()->isArchiveOpen(1));
     QCOMPARE(terminal.lines(), QStringList());
+}
+
+void TestAppFlows::secondVehiclesReferenceLeavesTheStartAlone_data()
+{
+    QTest::addColumn<bool>("earlierSettings"); // the vehicle stored by a former version
+    QTest::newRow("reference chosen in the dialog") << false;
+    QTest::newRow("settings of a former version") << true;
+}
+
+void TestAppFlows::secondVehiclesReferenceLeavesTheStartAlone()
+{
+    QFETCH(bool, earlierSettings);
+    const QString second = QString::fromLatin1(SampleData::kKwtrSessionFile);
+    if (earlierSettings) {
+        // The reference's vehicle, stored as the vehicle of the next start.
+        const SessionInfo::Lap lap = sampleLap(2);
+        QVERIFY(AppSettings::makeUserFolder());
+        QVERIFY(AppSettings().setSession(ProgramWindow::sampleSession(SampleData::kSessionFile)));
+        QVERIFY(AppSettings().setReference(ProgramWindow::sampleSession(SampleData::kKwtrSessionFile), 2,
+                                           uint32_t(lap.begin), uint32_t(lap.end)));
+        QVERIFY(AppSettings().setCarModel(QLatin1String(SampleData::kKwtrCarModel)));
+    } else {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        openThroughThePicker(*window, kSession);
+        chooseReferenceLap(*window, second, 2);
+        QVERIFY(window->dataModel()->isArchiveOpen(1));
+        quit(window);
+    }
+    // Each start restores the session and its reference in the workspace
+    // it had, without a word.
+    for (int start = 1; start <= 2; ++start) {
+        ModalWatch boxes;
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        QCOMPARE(boxes.titles(), QStringList());
+        QCOMPARE(QFileInfo(window->dataModel()->getWorkspaceName()).fileName(),
+                 QLatin1String(AppConstants::WORKSPACE_FILE));
+        checkSessionShown(*window, kSession, second);
+        QVERIFY(deltasOffered(*window));
+        quit(window);
+    }
+}
+
+void TestAppFlows::resetClearsTheLapFilters()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    chooseReferenceLap(*window, kSession, 3);
+    window->layoutManager()->setLap(2);
+    QVERIFY(!layoutLaps(*window, 0).isEmpty());
+    QVERIFY(!layoutLaps(*window, 1).isEmpty());
+
+    resetTheWorkspace(*window);
+    QVERIFY(!window->dataModel()->isArchiveOpen());
+    int layouts = 0;
+    QCOMPARE(layoutLaps(*window, 0, &layouts), QStringList());
+    QCOMPARE(layoutLaps(*window, 1), QStringList());
+    QVERIFY(layouts > 0);
+}
+
+void TestAppFlows::failedReferenceEndsTheReferenceMode()
+{
+    const QString other = QStringLiteral("012_Valmora.hdf5");
+    const QString otherPath = ProgramWindow::writeVehicleSession(other, SampleData::kCarModel);
+    QVERIFY(!otherPath.isEmpty());
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    PlayerPeer player(PlayerProtocol::kPlayerPort, PlayerProtocol::kApplicationPort);
+    QVERIFY(player.bind());
+    QVERIFY(window->layoutManager()->newGadget(QStringLiteral("VideoWidgetOverlay"),
+                                               QStringLiteral("Overlaid Video")) != nullptr);
+    QTRY_COMPARE(lastMode(player), QByteArray("normal"));
+    chooseReferenceLap(*window, kSession, 3);
+    QTRY_COMPARE(lastMode(player), QByteArray("compare"));
+    QVERIFY(deltasOffered(*window));
+
+    // A second reference whose derived archive cannot be made: a file of the
+    // user's own holds its name.
+    const QString blocker = AppConstants::DERIVED_DIR_DEFAULT() + QStringLiteral("/5_") + other;
+    QVERIFY(QDir().mkpath(AppConstants::DERIVED_DIR_DEFAULT()));
+    QFile notes(blocker);
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("notes") == 5);
+    notes.close();
+    QString error;
+    chooseReferenceLap(*window, other, 2, [&error]() {
+        onNextModal([&error](QWidget* box) {
+            error = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            box->close();
+        });
+    });
+    QCOMPARE(error, QStringLiteral("Unable to open telemetry archive %1").arg(otherPath));
+    QVERIFY(!window->dataModel()->isArchiveOpen(1));
+    // The overlay and the tools leave the reference mode together.
+    QTRY_COMPARE(lastMode(player), QByteArray("normal"));
+    QVERIFY(!window->layoutManager()->isRefLapLoaded());
+}
+
+void TestAppFlows::flowsCloseTheFilesTheyOpened()
+{
+    const QString workspace = AppConstants::WORKSPACE_DIR_DEFAULT() + QLatin1Char('/') +
+                              QLatin1String(AppConstants::WORKSPACE_FILE);
+    const QString session = ProgramWindow::sampleSession(SampleData::kSessionFile);
+    {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        QCOMPARE(ProgramWindow::openDataFiles(), QStringList{workspace});
+        openThroughThePicker(*window, kSession);
+        const QStringList withSession = ProgramWindow::openDataFiles();
+        QVERIFY2(withSession.contains(session), qPrintable(withSession.join(QLatin1Char('|'))));
+
+        // The overlaid video, opened and closed in the player.
+        PlayerPeer player(PlayerProtocol::kPlayerPort, PlayerProtocol::kApplicationPort);
+        QVERIFY(player.bind());
+        LayoutManager* manager = window->layoutManager();
+        QVERIFY(manager->newGadget(QStringLiteral("VideoWidgetOverlay"), QStringLiteral("Overlaid Video")) !=
+                nullptr);
+        QTRY_COMPARE(lastMode(player), QByteArray("normal"));
+        // The player's window closed by the user.
+        player.send("exiting;");
+        QTRY_VERIFY(manager->gadgetsOfKind(QStringLiteral("VideoWidgetOverlay")).isEmpty());
+        AppTestSupport::flushDeferred();
+        QCOMPARE(ProgramWindow::openDataFiles(), withSession);
+
+        // The reset leaves its workspace alone open, and the session opens again.
+        resetTheWorkspace(*window);
+        QCOMPARE(ProgramWindow::openDataFiles(), QStringList{workspace});
+        openThroughThePicker(*window, kSession);
+        QVERIFY(window->dataModel()->isArchiveOpen(0));
+        QCOMPARE(ProgramWindow::openDataFiles(), withSession);
+        quit(window);
+        QCOMPARE(ProgramWindow::openDataFiles(), QStringList());
+    }
+    // A start whose workspace cannot be read holds nothing once it is over,
+    // and the session opens in the next one.
+    QFile spoilt(workspace);
+    QVERIFY(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(spoilt.write(QByteArray(4096, 'x')) == 4096);
+    spoilt.close();
+    QVERIFY(AppSettings().setSession(session));
+    {
+        ModalWatch boxes;
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        QVERIFY(!window->dataModel()->isWorkspaceOpen());
+        QVERIFY(!boxes.titles().isEmpty());
+        QCOMPARE(ProgramWindow::openDataFiles(), QStringList());
+        quit(window);
+        QCOMPARE(ProgramWindow::openDataFiles(), QStringList());
+    }
+    QVERIFY(QFile::remove(workspace));
+    QVERIFY(AppSettings().setSession(session));
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    checkSessionShown(*window, kSession, QString());
+    quit(window);
+    QCOMPARE(ProgramWindow::openDataFiles(), QStringList());
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

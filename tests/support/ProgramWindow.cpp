@@ -76,4 +76,18 @@ std::unique_ptr<MainWindow> start()
     return window;
 }
 
+QStringList openDataFiles()
+{
+    QStringList files;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& entry :
+         descriptors.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = entry.symLinkTarget();
+        if (target.endsWith(QLatin1String(".hdf5")) || target.endsWith(QLatin1String(".wks")))
+            files.append(target);
+    }
+    files.sort();
+    return files;
+}
+
 } // namespace ProgramWindow

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ bool useWorkspaceOf(const QString& session);
 
 // The main window as main() makes it, shown and exposed.
 std::unique_ptr<MainWindow> start();
+
+// The session archives and workspaces (.hdf5, .wks files) this process holds
+// open, one path per open descriptor, sorted.
+QStringList openDataFiles();
 
 } // namespace ProgramWindow
 

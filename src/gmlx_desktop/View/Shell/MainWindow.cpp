@@ -216,6 +216,10 @@ MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags fl
 
 MainWindow::~MainWindow()
 {
+    // The workspace and its archives close with the window: the model's own
+    // clean-up waits for a turn of the event loop that may never come.
+    if (m_model->isWorkspaceOpen())
+        m_model->closeWorkspace();
     setPlotDataModel(nullptr);
     delete m_notification;
     delete m_notificationTimer;
@@ -240,6 +244,12 @@ void MainWindow::createWidgets()
 
     m_layoutManager = new LayoutManager(m_model, this);
     connect(this, SIGNAL(reflapLoaded(bool)), m_layoutManager, SLOT(slotRefLapLoaded(bool)));
+    // Whatever empties the reference slot (its close, the workspace closed
+    // under it) leaves no reference loaded.
+    connect(m_model, &WorkspaceDataModel::archiveStatusChange, this, [this](bool isOpen, int index) {
+        if (index == 1 && !isOpen)
+            emit reflapLoaded(false);
+    });
     connect(this, SIGNAL(settingsUpdated()), m_layoutManager, SLOT(updateUnits()));
     connect(this, &MainWindow::sigRefLapChanged, m_layoutManager, &LayoutManager::sigRefLapChanged);
     connect(m_layoutManager, &LayoutManager::enableWorkspaceExplorer, this,
@@ -697,17 +707,16 @@ void MainWindow::loadDefaultSettings()
     qDebug().noquote() << "MainWindow::loadDefaultSettings - carId: " + code;
     qDebug().noquote() << "MainWindow::loadDefaultSettings - loading the workspace for the carId: " + code;
     const CarId_t id = carIdFromModelCode(code);
-    const char* file = AppConstants::WORKSPACE_FILE;
-    if (id == CARID_MODEL_5) {
-        m_layoutManager->setCarId(CARID_MODEL_5, false);
-        file = AppConstants::KWTR_WORKSPACE_FILE;
-        loadWorkspace(used.wksDir + QLatin1Char('/') + QLatin1String(file));
-        m_kwtrMode = true;
-    } else {
-        m_layoutManager->setCarId(id, false);
+    m_layoutManager->setCarId(id, false);
+    // The vehicle's own workspace where it has one; otherwise, or when it
+    // fails, the normal one, which serves every vehicle as it does for a
+    // session opened later.
+    const QString kwtrWorkspace =
+        used.wksDir + QLatin1Char('/') + QLatin1String(AppConstants::KWTR_WORKSPACE_FILE);
+    m_kwtrMode = id == CARID_MODEL_5 && QFile::exists(kwtrWorkspace) && loadWorkspace(kwtrWorkspace);
+    const char* file = m_kwtrMode ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE;
+    if (!m_kwtrMode)
         loadWorkspace(workspace);
-        m_kwtrMode = false;
-    }
     setWindowTitle(tr("Orvane Telemetry"));
     qDebug() << "MainWindow::loadDefaultSettings - workspace:" << file << "loaded";
 
@@ -921,10 +930,13 @@ void MainWindow::resetWorkspace()
         copy.cancelWriting();
         errorMessage(tr("Reset workspace"), tr("Unable to reset workspace %1").arg(target), true);
         loadWorkspace(target);
+        m_layoutManager->resetFilterRange();
         return;
     }
     loadWorkspace(target);
     m_layoutManager->updateVideoWidgetEnableStatus(false, true);
+    // No archive is open any more: no layout keeps a lap.
+    m_layoutManager->resetFilterRange();
     qDebug() << "MainWindow::resetWorkspace - reset completed";
 }
 
@@ -1049,15 +1061,20 @@ bool MainWindow::loadArchive(const QString& path, int slot)
             m_layoutManager->m_refLapLoaded = true;
         const int opened = m_model->openArchive(path, CURRENT_DERIVED_DIR, slot, true);
         QApplication::restoreOverrideCursor();
+        // A reference that failed leaves the slot empty, also when it
+        // replaced one: the manager and the gadgets hear so.
         if (slot == 1 && opened != 0)
-            m_layoutManager->m_refLapLoaded = false;
+            emit reflapLoaded(false);
         if (opened == 0) {
             if (slot == 1)
                 emit reflapLoaded(true);
             message = tr("Telemetry archive %1 loaded").arg(path);
             addArchiveToRecentList(path);
             const QString code = m_model->getCarModel(slot);
-            AppSettings().setCarModel(code);
+            // Only the session's vehicle is stored: the next start picks its
+            // workspace by it, never by a reference's.
+            if (slot == 0)
+                AppSettings().setCarModel(code);
             const CarId_t id = carIdFromModelCode(code);
             if (slot == 0) {
                 m_layoutManager->setCarId(id, true);
