@@ -642,6 +642,9 @@ void MainWindow::retranslateUi()
             dock->setWindowTitle(tr("Reference Lap Data"));
         } else if (widget == m_explorer) {
             dock->setWindowTitle(tr("Telemetry Explorer"));
+        } else if (widget == m_lapViewer) {
+            dock->setWindowTitle(tr("Lap Viewer"));
+            sized = false;
         } else {
             sized = false;
         }
