@@ -87,8 +87,9 @@ QString appStyleSheet(const QString& spinBoxFamily)
                           "#707070;background:black;color:#ffffff;}"
                           "QLabel{color:#ffffff;}"
                           // White labels need the dark ground in standard
-                          // boxes too; the status bar's messages are light.
-                          "QMessageBox{background-color:#242a2e;}"
+                          // boxes and dialogs too; the status bar's messages
+                          // are light.
+                          "QMessageBox, QFileDialog, QInputDialog{background-color:#242a2e;}"
                           "QStatusBar{background-color:#121212;color:#ffffff;}"
                           "QLineEdit{}") +
            QStringLiteral(
