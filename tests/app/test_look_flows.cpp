@@ -213,6 +213,12 @@ void TestLookFlows::italianStartShowsEveryTranslatedText()
     QCoreApplication::processEvents();
     window->grab().save(artifact(QStringLiteral("italian_start")));
 
+    // The time table's title shows whole.
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Tabella tempi"))
+            QVERIFY2(
+                label->width() >= label->sizeHint().width(),
+                qPrintable(QStringLiteral("%1 of %2").arg(label->width()).arg(label->sizeHint().width())));
     const QStringList shown = shownTexts(window.get());
     for (const char* text : {"Vista giri", "Tabella tempi", "Dati giro", "PILOTA", "DATA", "FILE", "GIRO"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);

@@ -144,8 +144,12 @@ TimeTableHeader::TimeTableHeader(QWidget* parent) : QWidget(parent)
 void TimeTableHeader::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateBar({nullptr, m_title, m_modeBox, m_timesButton, m_deltasButton, nullptr});
+        // Laid out at once: at start-up the change comes before the window
+        // shows, and no later pass widens the title for a longer text.
+        m_title->parentWidget()->layout()->activate();
+    }
 }
 
 QSize TimeTableHeader::sizeHint() const
