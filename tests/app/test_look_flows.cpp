@@ -74,8 +74,8 @@ Catalogue readCatalogue(const QString& path)
     return catalogue;
 }
 
-// The texts on screen below `root`: labels, buttons, the titles of the docks
-// and of the menus in menu bars, and the headers of item views.
+// The texts on screen below `root`: labels, buttons, the titles of the docks,
+// the menus of menu bars with their entries, and the headers of item views.
 QStringList shownTexts(QWidget* root)
 {
     QStringList texts;
@@ -91,10 +91,21 @@ QStringList shownTexts(QWidget* root)
     for (const QDockWidget* dock : root->findChildren<QDockWidget*>())
         if (shown(dock) && dock->titleBarWidget() == nullptr)
             texts << dock->windowTitle();
+    // The menus of the menu bars with the entries they open on.
+    QList<QAction*> entries;
     for (const QMenuBar* bar : root->findChildren<QMenuBar*>())
         if (shown(bar))
-            for (const QAction* action : bar->actions())
-                texts << action->text();
+            entries << bar->actions();
+    while (!entries.isEmpty()) {
+        QAction* entry = entries.takeFirst();
+        if (!entry->isVisible() || entry->isSeparator())
+            continue;
+        texts << entry->text();
+        if (entry->menu() != nullptr) {
+            emit entry->menu()->aboutToShow();
+            entries << entry->menu()->actions();
+        }
+    }
     for (const QHeaderView* header : root->findChildren<QHeaderView*>()) {
         if (!shown(header) || header->model() == nullptr)
             continue;
