@@ -233,7 +233,19 @@ void TestLookFlows::italianStartShowsEveryTranslatedText()
     const QStringList shown = shownTexts(window.get());
     for (const char* text : {"Vista giri", "Tabella tempi", "Dati giro", "PILOTA", "DATA", "FILE", "GIRO"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
-    const QStringList left = untranslated(m_italian, window.get());
+    QStringList left = untranslated(m_italian, window.get());
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(" | "))));
+
+    // So do the dialogs it opens.
+    QAction* settings =
+        actionNamed(window.get(), m_italian.translationOf.value(QStringLiteral("Settings...")));
+    QVERIFY(settings != nullptr);
+    onNextModal([&](QWidget* dialog) {
+        dialog->grab().save(artifact(QStringLiteral("italian_settings")));
+        left = untranslated(m_italian, dialog);
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    settings->trigger();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(" | "))));
 }
 
