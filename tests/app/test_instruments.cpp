@@ -243,6 +243,7 @@ private slots:
     void speedGearTexts_data();
     void speedGearTexts();
     void rpmBarAndNeedle();
+    void rpmNeedleShowsTheDigitUnderIt();
     void handlingKnobs();
     void steeringArc();
     void pitchAndRollLimits();
@@ -605,7 +606,7 @@ void TestInstruments::rpmBarAndNeedle()
     Shown s = show(gadget, 440);
     QCOMPARE(gadget->drawingSize(), QSize(440, 100));
     const QRgb band = pictureColour(":/images/StandardRpmBlack_COL.png", 100, 36);
-    const QRgb needle = pictureColour(":/images/rpm_arrow.png", 7, 40);
+    const QRgb needle = pictureColour(":/images/rpm_arrow.png", 7, 54);
     for (double rpm : {1000.0, 5500.0, 10000.0}) {
         gadget->feed({rpm});
         const QImage image = grabbed(gadget, QStringLiteral("rpm_%1").arg(rpm));
@@ -625,6 +626,42 @@ void TestInstruments::rpmBarAndNeedle()
     // source width of 0 or less).
     gadget->feed({-100000.0});
     QVERIFY(!near(grabbed(gadget, QStringLiteral("rpm_negative")).pixel(200, 36), band));
+}
+
+// The scale's digit under the needle stays readable: where the scale's
+// picture has the digit's ink the gadget shows it, and between its strokes
+// the dark ground.
+void TestInstruments::rpmNeedleShowsTheDigitUnderIt()
+{
+    auto* gadget = new Probe<Widget_rpmOrvane>;
+    Shown s = show(gadget, 440);
+    QCOMPARE(gadget->drawingSize(), QSize(440, 100));
+    const QImage scale(QStringLiteral(":/images/StandardRpmBlack.png"));
+    // The digit "3" lies in x 126..135, y 44..62; at 2964 rpm the bar ends
+    // at 128 and the needle's middle is over the digit.
+    QCOMPARE(Widget_rpmOrvane::barEnd(2964), 128);
+    gadget->feed({2964.0});
+    const QImage image = grabbed(gadget, QStringLiteral("rpm_needle_on_digit"));
+    int ink = 0;
+    int inkShown = 0;
+    int gaps = 0;
+    int gapsShown = 0;
+    for (int y = 44; y < 63; ++y) {
+        for (int x = 126; x < 136; ++x) {
+            const int alpha = qAlpha(scale.pixel(x, y));
+            const int grey = qGray(image.pixel(x, y));
+            if (alpha == 255) {
+                ++ink;
+                inkShown += grey > 80 ? 1 : 0;
+            } else if (alpha == 0) {
+                ++gaps;
+                gapsShown += grey < 48 ? 1 : 0;
+            }
+        }
+    }
+    QVERIFY2(ink > 20 && gaps > 20, qPrintable(QStringLiteral("%1 %2").arg(ink).arg(gaps)));
+    QCOMPARE(inkShown, ink);
+    QCOMPARE(gapsShown, gaps);
 }
 
 void TestInstruments::handlingKnobs()

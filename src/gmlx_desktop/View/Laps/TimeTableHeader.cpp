@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -53,11 +54,20 @@ QPushButton* modeButton(const QString& text, QWidget* parent)
 
 struct BarParts {
     QWidget* inner;
+    QLabel* title;
     QWidget* modeBox;
     QPushButton* times;
     QPushButton* deltas;
     QPushButton* close;
 };
+
+// The bar's texts in the current language.
+void retranslateBar(const BarParts& parts)
+{
+    parts.title->setText(QCoreApplication::translate("TimeTableHeader", "Time Table"));
+    parts.times->setText(QCoreApplication::translate("TimeTableHeader", "Times"));
+    parts.deltas->setText(QCoreApplication::translate("TimeTableHeader", "Deltas"));
+}
 
 // The inner bar: title, spacer, mode buttons (one exclusive group, "Times"
 // checked) and close button.
@@ -70,7 +80,8 @@ BarParts buildBar(QWidget* owner, const BarLook& look)
     auto* layout = new QHBoxLayout(parts.inner);
     layout->setContentsMargins(look.innerMargins);
 
-    auto* title = new QLabel(QCoreApplication::translate("TimeTableHeader", "Time Table"), parts.inner);
+    auto* title = new QLabel(parts.inner);
+    parts.title = title;
     title->setFixedHeight(look.titleHeight);
     title->setAlignment(Qt::AlignVCenter);
     title->setStyleSheet(QStringLiteral(
@@ -88,8 +99,8 @@ BarParts buildBar(QWidget* owner, const BarLook& look)
         QStringLiteral("QWidget{margin:0px; padding:0px;background:transparent;border:1px solid #2c2c2d;}"));
     auto* modeLayout = new QHBoxLayout(parts.modeBox);
     modeLayout->setContentsMargins(look.modeBoxMargins);
-    parts.times = modeButton(QCoreApplication::translate("TimeTableHeader", "Times"), parts.modeBox);
-    parts.deltas = modeButton(QCoreApplication::translate("TimeTableHeader", "Deltas"), parts.modeBox);
+    parts.times = modeButton(QString(), parts.modeBox);
+    parts.deltas = modeButton(QString(), parts.modeBox);
     modeLayout->addWidget(parts.times);
     modeLayout->addWidget(parts.deltas);
     auto* group = new QButtonGroup(parts.inner);
@@ -104,6 +115,7 @@ BarParts buildBar(QWidget* owner, const BarLook& look)
     parts.close->setFixedSize(24, 24);
     parts.close->setStyleSheet(QStringLiteral("QPushButton{border:0px;}"));
     layout->addWidget(parts.close);
+    retranslateBar(parts);
     return parts;
 }
 
@@ -118,6 +130,7 @@ TimeTableHeader::TimeTableHeader(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     const BarParts parts = buildBar(this, kTimeTableLook);
     layout->addWidget(parts.inner);
+    m_title = parts.title;
     m_timesButton = parts.times;
     m_deltasButton = parts.deltas;
     m_modeBox = parts.modeBox;
@@ -126,6 +139,17 @@ TimeTableHeader::TimeTableHeader(QWidget* parent) : QWidget(parent)
     connect(m_timesButton, &QPushButton::clicked, this, &TimeTableHeader::timesModeClicked);
     connect(m_deltasButton, &QPushButton::clicked, this, &TimeTableHeader::deltaModeClicked);
     connect(parts.close, &QPushButton::clicked, this, &TimeTableHeader::closeClicked);
+}
+
+void TimeTableHeader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateBar({nullptr, m_title, m_modeBox, m_timesButton, m_deltasButton, nullptr});
+        // Laid out at once: at start-up the change comes before the window
+        // shows, and no later pass widens the title for a longer text.
+        m_title->parentWidget()->layout()->activate();
+    }
 }
 
 QSize TimeTableHeader::sizeHint() const

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 class TimeTableHeader : public QWidget {
@@ -29,7 +30,11 @@ signals:
     void deltaModeClicked();
     void closeClicked();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    QLabel* m_title = nullptr;
     QPushButton* m_timesButton = nullptr;
     QPushButton* m_deltasButton = nullptr;
     QWidget* m_modeBox = nullptr;

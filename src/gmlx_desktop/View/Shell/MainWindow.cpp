@@ -86,8 +86,9 @@ QString appStyleSheet(const QString& spinBoxFamily)
                           "#707070;background:black;color:#ffffff;}"
                           "QLabel{color:#ffffff;}"
                           // White labels need the dark ground in standard
-                          // boxes too; the status bar's messages are light.
-                          "QMessageBox{background-color:#242a2e;}"
+                          // boxes and dialogs too; the status bar's messages
+                          // are light.
+                          "QMessageBox, QFileDialog, QInputDialog{background-color:#242a2e;}"
                           "QStatusBar{background-color:#121212;color:#ffffff;}"
                           "QLineEdit{}") +
            QStringLiteral(
@@ -651,6 +652,9 @@ void MainWindow::retranslateUi()
             dock->setWindowTitle(tr("Reference Lap Data"));
         } else if (widget == m_explorer) {
             dock->setWindowTitle(tr("Telemetry Explorer"));
+        } else if (widget == m_lapViewer) {
+            dock->setWindowTitle(tr("Lap Viewer"));
+            sized = false;
         } else {
             sized = false;
         }

@@ -15,7 +15,9 @@
 namespace {
 
 const char kButtonStyle[] = "QPushButton{background:#34383c;border:0px;color:#ffffff;font-size:12px;}";
-const char kBoxStyle[] = "QComboBox{background:#34383c;border:0px;color:#ffffff;font-size:12px;}";
+// The drop-down list takes the box's dark ground along with its light text.
+const char kBoxStyle[] = "QComboBox{background:#34383c;border:0px;color:#ffffff;font-size:12px;}"
+                         "QComboBox QAbstractItemView{background:#34383c;color:#ffffff;}";
 
 QComboBox* unitBox(QWidget* parent, const char* name, const QString& first, const QString& second,
                    const QString& stored)

@@ -16,29 +16,32 @@ namespace {
 
 const char* const kGadgetStyle =
     "QMenu {background-color:#454a4e;color:#eaeaea;border:1px solid #373737;}QMenu::item "
-    "{background-color:#454a4e;color:#6b6b6b;}QMenu::item:selected "
+    "{background-color:#454a4e;color:#c0c0c0;}QMenu::item:selected "
     "{color:white;}QMenuBar::item{background-color:"
-    "#454a4e;color:#6b6b6b;}QMenuBar::handle:horizontal,QToolBar::handle:horizontal {border:0px; "
+    "#454a4e;color:#c0c0c0;}QMenuBar::handle:horizontal,QToolBar::handle:horizontal {border:0px; "
     "background-color:transparent;background-repeat:none;background-position:center;background-image: "
     "url(:/images/divider.png) ;}QMenuBar, QToolBar{border:0px;}QMenu::separator {height:1px; "
     "background:#c5cdcd;border:0px;background-image:none;}";
 const char* const kMenuBarStyle =
-    "QMenuBar{background:#454a4e;}QMenuBar::item{background:#454a4e;color:#6b6b6b;}QMenuBar::item:selected "
+    "QMenuBar{background:#454a4e;}QMenuBar::item{background:#454a4e;color:#c0c0c0;}QMenuBar::item:selected "
     "{color:white;}QMenuBar::handle:horizontal,QToolBar::handle:horizontal {border:0px; "
     "background-color:transparent;background-repeat:none;background-position:center;background-image: "
     "url(:/images/divider.png) ;}QMenuBar, QToolBar{border:0px;}QMenu::separator {height:1px; "
     "background:#c5cdcd;border:0px;background-image:none;}";
-const char* const kMenuStyle = "QMenu {background-color:#454a4e;color:#6b6b6b;border:1px solid #373737;}"
-                               "QMenu::item {background-color:#454a4e;color:#6b6b6b;}QMenu::item:selected "
+const char* const kMenuStyle = "QMenu {background-color:#454a4e;color:#c0c0c0;border:1px solid #373737;}"
+                               "QMenu::item {background-color:#454a4e;color:#c0c0c0;}QMenu::item:selected "
                                "{color:white;}";
+// The marker buttons are 80 pixels wide: a smaller text than the window's
+// buttons fits beside the icon.
 const char* const kAddStyle =
     "QPushButton{background:#34393d;border:1px solid #373f45;text-align:center;color:"
-    "#6b6b6b;}QPushButton::pressed{background:#242a2e;}";
-const char* const kMarkerButtonStyle = "QPushButton{background:#34393d;text-align:center;border:1px solid "
-                                       "#242a2e;color:#6b6b6b;}QPushButton::pressed{background:#242a2e;}";
+    "#c0c0c0;font-size:13px;}QPushButton::pressed{background:#242a2e;}";
+const char* const kMarkerButtonStyle =
+    "QPushButton{background:#34393d;text-align:center;border:1px solid "
+    "#242a2e;color:#c0c0c0;font-size:13px;}QPushButton::pressed{background:#242a2e;}";
 const char* const kTrackButtonStyle =
     "QPushButton{background:#34393d;text-align:left;padding-left:5px;border:1px "
-    "solid #242a2e;color:#6b6b6b;}QPushButton::pressed{background:#242a2e;}";
+    "solid #242a2e;color:#c0c0c0;}QPushButton::pressed{background:#242a2e;}";
 
 } // namespace
 
@@ -82,8 +85,8 @@ TrackWidgetWindow::TrackWidgetWindow(const QString& name, bool mode, QWidget* pa
         b.button->setIcon(QIcon(QLatin1String(b.icon)));
         b.button->setIconSize(QSize(24, 24));
     }
-    m_ui->label->setStyleSheet(QStringLiteral("QLabel {color:#6b6b6b;}"));
-    m_ui->trackName->setStyleSheet(QStringLiteral("QLabel {color:#6b6b6b;}"));
+    m_ui->label->setStyleSheet(QStringLiteral("QLabel {color:#c0c0c0;}"));
+    m_ui->trackName->setStyleSheet(QStringLiteral("QLabel {color:#c0c0c0;}"));
     m_ui->icon->setStyleSheet(QStringLiteral("QLabel{ margin:2px;}"));
     m_ui->icon->setPixmap(QPixmap(QStringLiteral(":/images/trackwidget/sector_marker.png")));
     m_ui->listView->setStyleSheet(

@@ -1,0 +1,411 @@
+// What the user reads in the main window as the program builds it: every text
+// the Italian translation file translates shows in Italian, at start-up and
+// after a language change, and the standard popups under the window's dark
+// style sheet (the settings' pickers, the track editor's menu and buttons,
+// the file and input dialogs) keep their texts readable. Pictures go to
+// test-artifacts/look/.
+#include "ModalDriver.h"
+#include "ProgramWindow.h"
+
+#include "Model/AppSettings.h"
+#include "View/Layouts/LayoutManager.h"
+#include "View/TrackWidget/TrackWidgetWindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace AppTestSupport;
+
+namespace {
+
+const double kReadable = 4.5;
+
+QString artifact(const QString& name)
+{
+    const QString folder = QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/look");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+// The finished messages of a translation file: every source text with a
+// translation, and every translation.
+struct Catalogue {
+    QHash<QString, QString> translationOf;
+    QSet<QString> translations;
+};
+
+Catalogue readCatalogue(const QString& path)
+{
+    Catalogue catalogue;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return catalogue;
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+            if (type.isEmpty() && !text.isEmpty()) {
+                catalogue.translationOf.insert(source, text);
+                catalogue.translations.insert(text);
+            }
+        }
+    }
+    return catalogue;
+}
+
+// The texts on screen below `root`: labels, buttons, the titles of the docks,
+// the menus of menu bars with their entries, and the headers of item views.
+QStringList shownTexts(QWidget* root)
+{
+    QStringList texts;
+    const auto shown = [root](const QWidget* widget) {
+        return widget->isVisibleTo(root) && root->isVisible();
+    };
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        if (shown(label))
+            texts << label->text();
+    for (const QAbstractButton* button : root->findChildren<QAbstractButton*>())
+        if (shown(button))
+            texts << button->text();
+    for (const QDockWidget* dock : root->findChildren<QDockWidget*>())
+        if (shown(dock) && dock->titleBarWidget() == nullptr)
+            texts << dock->windowTitle();
+    // The menus of the menu bars with the entries they open on.
+    QList<QAction*> entries;
+    for (const QMenuBar* bar : root->findChildren<QMenuBar*>())
+        if (shown(bar))
+            entries << bar->actions();
+    while (!entries.isEmpty()) {
+        QAction* entry = entries.takeFirst();
+        if (!entry->isVisible() || entry->isSeparator())
+            continue;
+        texts << entry->text();
+        if (entry->menu() != nullptr) {
+            emit entry->menu()->aboutToShow();
+            entries << entry->menu()->actions();
+        }
+    }
+    for (const QHeaderView* header : root->findChildren<QHeaderView*>()) {
+        if (!shown(header) || header->model() == nullptr)
+            continue;
+        for (int section = 0; section < header->count(); ++section)
+            if (!header->isSectionHidden(section))
+                texts << header->model()->headerData(section, header->orientation()).toString();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// Shown texts that the catalogue translates but that show untranslated.
+QStringList untranslated(const Catalogue& catalogue, QWidget* root)
+{
+    QStringList left;
+    for (const QString& text : shownTexts(root))
+        if (catalogue.translationOf.contains(text) && catalogue.translationOf.value(text) != text &&
+            !catalogue.translations.contains(text))
+            left << text;
+    left.removeDuplicates();
+    return left;
+}
+
+QAction* actionNamed(QWidget* window, const QString& text)
+{
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// What `widget` shows within `rect` (all of it when empty), grabbed from
+// `top`, an ancestor, so that the ground its parents paint is in the picture.
+QImage shownPixels(QWidget* top, QWidget* widget, const QRect& rect = QRect())
+{
+    const QRect area = rect.isEmpty() ? widget->rect() : rect;
+    return top->grab(QRect(widget->mapTo(top, area.topLeft()), area.size())).toImage();
+}
+
+// The contrast of what `widget` shows within `rect`, saved as a picture.
+double contrastOf(QWidget* top, QWidget* widget, const QString& picture, const QRect& rect = QRect())
+{
+    const QImage image = shownPixels(top, widget, rect);
+    image.save(artifact(picture));
+    return textContrast(image);
+}
+
+// The least contrast of the labels, buttons and combo boxes shown in
+// `dialog`; `worst` names the one.
+double dialogContrast(QWidget* dialog, const QString& picture, QString* worst)
+{
+    dialog->grab().save(artifact(picture));
+    double least = 100.0;
+    QList<QWidget*> parts;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            parts << label;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (!button->text().isEmpty())
+            parts << button;
+    for (QComboBox* box : dialog->findChildren<QComboBox*>())
+        if (!box->currentText().isEmpty())
+            parts << box;
+    for (QWidget* part : parts) {
+        if (!part->isVisibleTo(dialog) || part->width() <= 0)
+            continue;
+        const double contrast = textContrast(shownPixels(dialog, part));
+        if (contrast < least) {
+            least = contrast;
+            *worst = part->metaObject()->className() + QStringLiteral(" ") +
+                     part->property("text").toString() + part->property("currentText").toString();
+        }
+    }
+    return least;
+}
+
+} // namespace
+
+class TestLookFlows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup() { flushDeferred(); }
+
+    void italianStartShowsEveryTranslatedText();
+    void languageChangeReachesEveryText();
+    void settingsPickersAreReadable();
+    void trackEditorIsReadable();
+    void standardDialogsAreReadable();
+
+private:
+    Catalogue m_italian;
+};
+
+void TestLookFlows::initTestCase()
+{
+    m_italian = readCatalogue(QStringLiteral(GMLX_ITALIAN_TS));
+    QVERIFY(m_italian.translationOf.size() > 100);
+    QCOMPARE(m_italian.translationOf.value(QStringLiteral("Lap Viewer")), QStringLiteral("Vista giri"));
+}
+
+void TestLookFlows::init()
+{
+    QVERIFY(ProgramWindow::freshUser());
+}
+
+void TestLookFlows::italianStartShowsEveryTranslatedText()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    QCoreApplication::processEvents();
+    window->grab().save(artifact(QStringLiteral("italian_start")));
+
+    // The time table's title shows whole.
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Tabella tempi"))
+            QVERIFY2(
+                label->width() >= label->sizeHint().width(),
+                qPrintable(QStringLiteral("%1 of %2").arg(label->width()).arg(label->sizeHint().width())));
+    const QStringList shown = shownTexts(window.get());
+    for (const char* text : {"Vista giri", "Tabella tempi", "Dati giro", "PILOTA", "DATA", "FILE", "GIRO"})
+        QVERIFY2(shown.contains(QLatin1String(text)), text);
+    QStringList left = untranslated(m_italian, window.get());
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(" | "))));
+
+    // So do the dialogs it opens.
+    QAction* settings =
+        actionNamed(window.get(), m_italian.translationOf.value(QStringLiteral("Settings...")));
+    QVERIFY(settings != nullptr);
+    onNextModal([&](QWidget* dialog) {
+        dialog->grab().save(artifact(QStringLiteral("italian_settings")));
+        left = untranslated(m_italian, dialog);
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    settings->trigger();
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(" | "))));
+}
+
+void TestLookFlows::languageChangeReachesEveryText()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    QStringList shown = shownTexts(window.get());
+    for (const char* text : {"Lap Viewer", "Time Table", "DRIVER", "LAP"})
+        QVERIFY2(shown.contains(QLatin1String(text)), text);
+
+    window->setLanguage(QStringLiteral("Italiano"));
+    QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("PILOTA")));
+    window->grab().save(artifact(QStringLiteral("italian_after_change")));
+    shown = shownTexts(window.get());
+    for (const char* text : {"Vista giri", "Tabella tempi", "PILOTA", "GIRO"})
+        QVERIFY2(shown.contains(QLatin1String(text)), text);
+    const QStringList left = untranslated(m_italian, window.get());
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(" | "))));
+
+    window->setLanguage(QStringLiteral("English"));
+    QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("DRIVER")));
+    shown = shownTexts(window.get());
+    for (const char* text : {"Lap Viewer", "Time Table", "DRIVER"})
+        QVERIFY2(shown.contains(QLatin1String(text)), text);
+    for (const char* text : {"Vista giri", "Tabella tempi", "PILOTA"})
+        QVERIFY2(!shown.contains(QLatin1String(text)), text);
+}
+
+// Every item of the unit pickers, current or not, reads against its ground.
+void TestLookFlows::settingsPickersAreReadable()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QAction* settings = actionNamed(window.get(), QStringLiteral("Settings..."));
+    QVERIFY(settings != nullptr);
+    QStringList readings;
+    int items = 0;
+    onNextModal([&](QWidget* dialog) {
+        for (const char* name : {"distanceBox", "temperatureBox", "pressureBox"}) {
+            auto* box = dialog->findChild<QComboBox*>(QLatin1String(name));
+            if (box == nullptr) {
+                readings << QStringLiteral("%1 missing").arg(QLatin1String(name));
+                continue;
+            }
+            box->showPopup();
+            QAbstractItemView* view = box->view();
+            if (!QTest::qWaitForWindowExposed(view->window())) {
+                readings << QStringLiteral("%1 popup not shown").arg(QLatin1String(name));
+                continue;
+            }
+            view->window()->grab().save(artifact(QStringLiteral("settings_%1").arg(QLatin1String(name))));
+            const auto read = [&](int row, const QString& state) {
+                const QRect rect = view->visualRect(view->model()->index(row, 0));
+                const double contrast = textContrast(shownPixels(view->window(), view->viewport(), rect));
+                if (contrast < kReadable)
+                    readings << QStringLiteral("%1 \"%2\" (%3): %4")
+                                    .arg(QLatin1String(name), box->itemText(row), state)
+                                    .arg(contrast);
+            };
+            for (int row = 0; row < box->count(); ++row) {
+                ++items;
+                read(row,
+                     row == box->currentIndex() ? QStringLiteral("current") : QStringLiteral("not current"));
+            }
+            box->hidePopup();
+        }
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    settings->trigger();
+    QCOMPARE(items, 6);
+    QVERIFY2(readings.isEmpty(), qPrintable(readings.join(QStringLiteral("; "))));
+}
+
+// The editor's File menu, its entries and its buttons read against their
+// ground, and the buttons show their whole text.
+void TestLookFlows::trackEditorIsReadable()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    auto* editor = dynamic_cast<TrackWidgetWindow*>(
+        window->layoutManager()->newGadget(QStringLiteral("TrackWidgetWindow"), QStringLiteral("Track")));
+    QVERIFY(editor != nullptr);
+    QCoreApplication::processEvents();
+    editor->grab().save(artifact(QStringLiteral("track_editor")));
+
+    QStringList readings;
+    const auto check = [&readings](const QString& what, double contrast) {
+        if (contrast < kReadable)
+            readings << QStringLiteral("%1: %2").arg(what).arg(contrast);
+    };
+    for (const char* name : {"addMarker", "moveMarker", "removeMarker", "inverted", "moveStart"}) {
+        auto* button = editor->findChild<QPushButton*>(QLatin1String(name));
+        QVERIFY2(button != nullptr && button->isVisible(), name);
+        check(button->text(),
+              contrastOf(editor, button, QStringLiteral("track_editor_%1").arg(QLatin1String(name))));
+        if (button->sizeHint().width() > button->width())
+            readings << QStringLiteral("%1 clipped: %2 of %3 pixels")
+                            .arg(button->text())
+                            .arg(button->width())
+                            .arg(button->sizeHint().width());
+    }
+    for (const char* name : {"label", "trackName"}) {
+        auto* label = editor->findChild<QLabel*>(QLatin1String(name));
+        QVERIFY2(label != nullptr && label->isVisible(), name);
+        check(label->text(),
+              contrastOf(editor, label, QStringLiteral("track_editor_%1").arg(QLatin1String(name))));
+    }
+
+    auto* bar = editor->findChild<QMenuBar*>();
+    QVERIFY(bar != nullptr && bar->isVisible());
+    QCOMPARE(bar->actions().size(), 1);
+    QAction* file = bar->actions().first();
+    check(file->text(),
+          contrastOf(editor, bar, QStringLiteral("track_editor_menu_bar"), bar->actionGeometry(file)));
+    QMenu* menu = file->menu();
+    menu->popup(bar->mapToGlobal(bar->actionGeometry(file).bottomLeft()));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    menu->grab().save(artifact(QStringLiteral("track_editor_file_menu")));
+    QCOMPARE(menu->actions().size(), 3);
+    for (QAction* action : menu->actions())
+        check(action->text(), textContrast(shownPixels(menu, menu, menu->actionGeometry(action))));
+    menu->hide();
+    QVERIFY2(readings.isEmpty(), qPrintable(readings.join(QStringLiteral("; "))));
+}
+
+// The standard file and input dialogs that the window and its panels open
+// take its style sheet; their texts read against the ground it gives.
+void TestLookFlows::standardDialogsAreReadable()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QAction* open = actionNamed(window.get(), QStringLiteral("&Open Workspace..."));
+    QVERIFY(open != nullptr);
+    double fileContrast = 0.0;
+    QString fileWorst;
+    bool standard = false;
+    onNextModal([&](QWidget* modal) {
+        standard = qobject_cast<QFileDialog*>(modal) != nullptr;
+        fileContrast = dialogContrast(modal, QStringLiteral("file_dialog"), &fileWorst);
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    open->trigger();
+    QVERIFY(standard);
+    QVERIFY2(fileContrast >= kReadable,
+             qPrintable(QStringLiteral("%1: %2").arg(fileWorst).arg(fileContrast)));
+
+    QInputDialog input(window.get());
+    input.setLabelText(QStringLiteral("Insert New Channel Name"));
+    input.setTextValue(QStringLiteral("Math"));
+    input.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&input));
+    QString inputWorst;
+    const double inputContrast = dialogContrast(&input, QStringLiteral("input_dialog"), &inputWorst);
+    input.reject();
+    QVERIFY2(inputContrast >= kReadable,
+             qPrintable(QStringLiteral("%1: %2").arg(inputWorst).arg(inputContrast)));
+}
+
+ORVANE_PROGRAM_TEST_MAIN(TestLookFlows)
+#include "test_look_flows.moc"
