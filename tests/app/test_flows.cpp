@@ -110,6 +110,33 @@ QString tableLapTime(const QTableWidget& table, int lap)
     return QString();
 }
 
+// The mode the lap rows show: "Deltas" when no lap time is a time of day.
+QString rowsMode(const QTableWidget& table)
+{
+    bool times = false;
+    bool deltas = false;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        bool isLap = false;
+        table.item(row, 0)->text().trimmed().toInt(&isLap);
+        if (isLap)
+            (table.item(row, 1)->text().contains(QLatin1Char(':')) ? times : deltas) = true;
+    }
+    return times == deltas ? QStringLiteral("mixed or none")
+           : times         ? QStringLiteral("Times")
+                           : QStringLiteral("Deltas");
+}
+
+// The mode the table's title bar shows checked.
+QString toggleMode(const MainWindow& window)
+{
+    for (const char* mode : {"Times", "Deltas"}) {
+        QPushButton* button = tableHeaderButton(window, QLatin1String(mode));
+        if (button != nullptr && button->isChecked())
+            return QLatin1String(mode);
+    }
+    return QString();
+}
+
 SessionInfo::Lap sampleLap(int lap)
 {
     const SessionInfo::ArchiveContent content =
@@ -235,6 +262,7 @@ private slots:
     void plotsFollowTheSessionsVehicle();
     void closingTheSessionEndsItsTools();
     void milesReachTheDistancePlots();
+    void deltasStayWithAnotherReference();
 };
 
 void TestAppFlows::init()
@@ -415,6 +443,38 @@ void TestAppFlows::milesReachTheDistancePlots()
         QCOMPARE(plot->getCurveList(0).first()->curveData()->isDistanceInMiles(),
                  unit == AppSettings::miles());
     }
+}
+
+void TestAppFlows::deltasStayWithAnotherReference()
+{
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    const TimeTable* table = timeTable(*window);
+    chooseReferenceLap(*window, kSession, 3);
+    tableHeaderButton(*window, QStringLiteral("Deltas"))->click();
+    QCOMPARE(toggleMode(*window), QStringLiteral("Deltas"));
+    QCOMPARE(rowsMode(*table), QStringLiteral("Deltas"));
+
+    // Another reference lap: still Deltas, now against lap 5.
+    chooseReferenceLap(*window, kSession, 5);
+    QVERIFY(deltasOffered(*window));
+    QCOMPARE(toggleMode(*window), QStringLiteral("Deltas"));
+    QCOMPARE(rowsMode(*table), QStringLiteral("Deltas"));
+    QCOMPARE(tableLapTime(*table, 5), QStringLiteral("0.000"));
+    QCOMPARE(tableLapTime(*table, 3),
+             QString::asprintf("%0.3f", double(sampleLap(3).duration() - sampleLap(5).duration()) / 1000.0));
+    tableHeaderButton(*window, QStringLiteral("Times"))->click();
+    QCOMPARE(rowsMode(*table), QStringLiteral("Times"));
+    tableHeaderButton(*window, QStringLiteral("Deltas"))->click();
+
+    // Closed and opened again: no reference, no modes offered, times.
+    dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+    QVERIFY(!deltasOffered(*window));
+    openThroughThePicker(*window, kSession);
+    QVERIFY(!deltasOffered(*window));
+    QCOMPARE(toggleMode(*window), QStringLiteral("Times"));
+    QCOMPARE(rowsMode(*table), QStringLiteral("Times"));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

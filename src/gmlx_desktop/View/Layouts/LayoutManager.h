@@ -159,7 +159,8 @@ public:
     // The lap and sector time table the coloured tracks take their sector
     // times from; null until the main window hands it over.
     TimeTable* getTimeTable() const { return m_timeTable; }
-    // Hands the table over; it reads the reference-lap loaded flag here.
+    // Hands the table over (the manager's own pointer; a table made with
+    // the manager as parent already reads its reference-lap loaded flag).
     void setTimeTable(TimeTable* table);
 
     bool m_refLapLoaded = false;
@@ -167,6 +168,8 @@ public:
 
 signals:
     void sigRefLapChanged(int lapNumber, int lapTimeMs, int lapStartMs);
+    // The reference-lap loaded flag was set through slotRefLapLoaded.
+    void refLapLoadedChanged(bool loaded);
     void currentFilterParam(const QString& eventNameBegin, const QString& eventDataBegin,
                             const QString& eventNameEnd, const QString& eventDataEnd, int archiveIndex,
                             const QString& groupPath);

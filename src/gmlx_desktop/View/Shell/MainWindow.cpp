@@ -262,7 +262,7 @@ void MainWindow::createWidgets()
             &LayoutManager::channelListItemDoubleClicked);
     createDockWindow(m_explorer, tr("Telemetry Explorer"), areas, Qt::LeftDockWidgetArea);
 
-    m_timeTable = new TimeTable(m_model, this);
+    m_timeTable = new TimeTable(m_model, m_layoutManager);
     m_layoutManager->setTimeTable(m_timeTable);
     QDockWidget* timeDock =
         createDockWindow(m_timeTable, tr("Track Viewer"), areas, Qt::BottomDockWidgetArea);
