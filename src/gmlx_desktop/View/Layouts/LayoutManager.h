@@ -163,6 +163,15 @@ public:
     // the manager as parent already reads its reference-lap loaded flag).
     void setTimeTable(TimeTable* table);
 
+    // Enable or disable the first gadget action of the performance-index,
+    // respectively the car-status kind (nothing when no such kind exists).
+    void updateVpiWidgetEnableStatus(bool enable);
+    void updateCarStatusWidgetEnableStatus(bool enable);
+    // The video gadget actions follow the session's video alone: always
+    // true, whatever was set.
+    bool getVideoWidgetGlobalEnable() const;
+    void setVideoWidgetGlobalEnable(bool enable);
+
     bool m_refLapLoaded = false;
     QWidget* m_refLapPanel = nullptr;
 

@@ -818,6 +818,11 @@ void MainWindow::changeSettings()
 
 bool MainWindow::loadWorkspace(const QString& path)
 {
+    // The car-status and performance-index gadgets go with the normal
+    // workspace only.
+    const bool normal = !path.contains(QLatin1String(AppConstants::KWTR_WORKSPACE_FILE));
+    m_layoutManager->updateCarStatusWidgetEnableStatus(normal);
+    m_layoutManager->updateVpiWidgetEnableStatus(normal);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int result = m_model->openWorkspace(path);
     QApplication::restoreOverrideCursor();
