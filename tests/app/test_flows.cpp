@@ -16,6 +16,7 @@
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Laps/TimeTable.h"
 #include "View/Layouts/LayoutManager.h"
+#include "View/Playback/PlaybackControl.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/ScatterPlot.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -263,6 +265,7 @@ private slots:
     void closingTheSessionEndsItsTools();
     void milesReachTheDistancePlots();
     void deltasStayWithAnotherReference();
+    void closeLeavesNoLapInTheBox();
 };
 
 void TestAppFlows::init()
@@ -475,6 +478,22 @@ void TestAppFlows::deltasStayWithAnotherReference()
     QVERIFY(!deltasOffered(*window));
     QCOMPARE(toggleMode(*window), QStringLiteral("Times"));
     QCOMPARE(rowsMode(*table), QStringLiteral("Times"));
+}
+
+void TestAppFlows::closeLeavesNoLapInTheBox()
+{
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QSpinBox* lapBox = window->layoutManager()->getPlaybackControl()->lapSelector();
+    const QString unused = lapBox->text();
+    openThroughThePicker(*window, kSession);
+    lapBox->setValue(5);
+    QCOMPARE(window->layoutManager()->getLap(), 5);
+    dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+    QVERIFY(!lapBox->isEnabled());
+    QCOMPARE(lapBox->text(), unused);
+    openThroughThePicker(*window, kSession);
+    QCOMPARE(lapBox->text(), QStringLiteral("1"));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)
