@@ -28,6 +28,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -266,6 +267,7 @@ private slots:
     void milesReachTheDistancePlots();
     void deltasStayWithAnotherReference();
     void closeLeavesNoLapInTheBox();
+    void timeTableCornerIsDark();
 };
 
 void TestAppFlows::init()
@@ -494,6 +496,24 @@ void TestAppFlows::closeLeavesNoLapInTheBox()
     QCOMPARE(lapBox->text(), unused);
     openThroughThePicker(*window, kSession);
     QCOMPARE(lapBox->text(), QStringLiteral("1"));
+}
+
+void TestAppFlows::timeTableCornerIsDark()
+{
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    TimeTable* table = timeTable(*window);
+    QCoreApplication::processEvents();
+    // The corner between the row numbers and the column titles, as shown.
+    const QRect corner(table->frameWidth(), table->frameWidth(), table->verticalHeader()->width(),
+                       table->horizontalHeader()->height());
+    QVERIFY(corner.width() > 4 && corner.height() > 4);
+    const QImage shown = table->grab().toImage();
+    const QColor centre = shown.pixelColor(corner.center());
+    QVERIFY2(qGray(centre.rgb()) < 64, qPrintable(centre.name()));
+    // As the column titles' bar beside it.
+    QCOMPARE(centre, shown.pixelColor(table->horizontalHeader()->geometry().left() + 1, corner.center().y()));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)
