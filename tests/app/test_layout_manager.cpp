@@ -2,6 +2,7 @@
 // commands, gadget creation by kind, the relay of time, lap filter, visible
 // range and archive state, and the saving and loading of the arrangement.
 #include "AppTestSupport.h"
+#include "InstrumentKinds.h"
 #include "LayoutTestGadgets.h"
 #include "ModalDriver.h"
 

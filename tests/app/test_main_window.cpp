@@ -1,12 +1,12 @@
 // The main window under a real display (it owns the WebEngine help view):
 // first start, the stored session, the vehicle-identity switch and the reset.
 #include "AppTestSupport.h"
+#include "InstrumentKinds.h"
 #include "ModalDriver.h"
 #include "Model/AppSettings.h"
 #include "Model/LayoutStore.h"
 #include "Model/SessionInfo.h"
 #include "Model/WorkspaceDataModel.h"
-#include "TestGadgets.h"
 #include "View/Laps/LapViewer.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/Layouts/LayoutTabWidget.h"
@@ -553,8 +553,8 @@ void TestMainWindow::instrumentActionsFollowTheWorkspace()
                         workspaceFile(AppConstants::KWTR_WORKSPACE_FILE)));
     QList<QAction*> instruments;
     for (QAction* action : window->layoutManager()->gadgetActions())
-        if (action->data() == InstrumentKindsLeftOut::kCarStatus ||
-            action->data() == InstrumentKindsLeftOut::kVpi)
+        if (action->data().toString() == QLatin1String(InstrumentKindsLeftOut::kCarStatus) ||
+            action->data().toString() == QLatin1String(InstrumentKindsLeftOut::kVpi))
             instruments.append(action);
     QCOMPARE(instruments.size(), 2);
     const auto enabled = [&instruments]() {

@@ -2,7 +2,6 @@
 
 #include "View/Gadget/DisplayChannelInfo.h"
 #include "View/Gadget/GadgetPlugins.h"
-#include "View/Widget/InstrumentPlugins.h"
 
 #include "Model/WorkspaceChannel.h"
 
@@ -123,22 +122,4 @@ void TestGadgetPlugin::registerPlugin()
     GadgetPlugins::registerFactory(
         QString::fromLatin1(TestGadget::staticMetaObject.className()),
         [](QObject* parent, WorkspaceDataModel*) { return new TestGadgetPlugin(parent); });
-}
-
-const char* const InstrumentKindsLeftOut::kCarStatus = "Widget_Car_Status";
-const char* const InstrumentKindsLeftOut::kVpi = "Widget_VPI";
-
-InstrumentKindsLeftOut::InstrumentKindsLeftOut()
-{
-    GadgetPlugins::registerFactory(QLatin1String(kCarStatus), [](QObject* parent, WorkspaceDataModel*) {
-        return new CarStatusPlugin(parent);
-    });
-    GadgetPlugins::registerFactory(
-        QLatin1String(kVpi), [](QObject* parent, WorkspaceDataModel*) { return new VpiPlugin(parent); });
-}
-
-InstrumentKindsLeftOut::~InstrumentKindsLeftOut()
-{
-    GadgetPlugins::unregisterFactory(QLatin1String(kCarStatus));
-    GadgetPlugins::unregisterFactory(QLatin1String(kVpi));
 }
