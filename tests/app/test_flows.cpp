@@ -19,6 +19,7 @@
 #include "View/Gadget/GraphicArea.h"
 #include "View/Laps/TimeTable.h"
 #include "View/Layouts/LayoutManager.h"
+#include "View/Playback/PlaybackControl.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/ScatterPlot.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
@@ -32,12 +33,14 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -114,6 +117,33 @@ QString tableLapTime(const QTableWidget& table, int lap)
     for (int row = 0; row < table.rowCount(); ++row)
         if (table.item(row, 0)->text().trimmed() == label)
             return table.item(row, 1)->text();
+    return QString();
+}
+
+// The mode the lap rows show: "Deltas" when no lap time is a time of day.
+QString rowsMode(const QTableWidget& table)
+{
+    bool times = false;
+    bool deltas = false;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        bool isLap = false;
+        table.item(row, 0)->text().trimmed().toInt(&isLap);
+        if (isLap)
+            (table.item(row, 1)->text().contains(QLatin1Char(':')) ? times : deltas) = true;
+    }
+    return times == deltas ? QStringLiteral("mixed or none")
+           : times         ? QStringLiteral("Times")
+                           : QStringLiteral("Deltas");
+}
+
+// The mode the table's title bar shows checked.
+QString toggleMode(const MainWindow& window)
+{
+    for (const char* mode : {"Times", "Deltas"}) {
+        QPushButton* button = tableHeaderButton(window, QLatin1String(mode));
+        if (button != nullptr && button->isChecked())
+            return QLatin1String(mode);
+    }
     return QString();
 }
 
@@ -330,6 +360,9 @@ private slots:
     void resetClearsTheLapFilters();
     void failedReferenceEndsTheReferenceMode();
     void flowsCloseTheFilesTheyOpened();
+    void deltasStayWithAnotherReference();
+    void closeLeavesNoLapInTheBox();
+    void timeTableCornerIsDark();
 };
 
 void TestAppFlows::init()
@@ -685,6 +718,72 @@ void TestAppFlows::flowsCloseTheFilesTheyOpened()
     checkSessionShown(*window, kSession, QString());
     quit(window);
     QCOMPARE(ProgramWindow::openDataFiles(), QStringList());
+}
+
+void TestAppFlows::deltasStayWithAnotherReference()
+{
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    const TimeTable* table = timeTable(*window);
+    chooseReferenceLap(*window, kSession, 3);
+    tableHeaderButton(*window, QStringLiteral("Deltas"))->click();
+    QCOMPARE(toggleMode(*window), QStringLiteral("Deltas"));
+    QCOMPARE(rowsMode(*table), QStringLiteral("Deltas"));
+
+    // Another reference lap: still Deltas, now against lap 5.
+    chooseReferenceLap(*window, kSession, 5);
+    QVERIFY(deltasOffered(*window));
+    QCOMPARE(toggleMode(*window), QStringLiteral("Deltas"));
+    QCOMPARE(rowsMode(*table), QStringLiteral("Deltas"));
+    QCOMPARE(tableLapTime(*table, 5), QStringLiteral("0.000"));
+    QCOMPARE(tableLapTime(*table, 3),
+             QString::asprintf("%0.3f", double(sampleLap(3).duration() - sampleLap(5).duration()) / 1000.0));
+    tableHeaderButton(*window, QStringLiteral("Times"))->click();
+    QCOMPARE(rowsMode(*table), QStringLiteral("Times"));
+    tableHeaderButton(*window, QStringLiteral("Deltas"))->click();
+
+    // Closed and opened again: no reference, no modes offered, times.
+    dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+    QVERIFY(!deltasOffered(*window));
+    openThroughThePicker(*window, kSession);
+    QVERIFY(!deltasOffered(*window));
+    QCOMPARE(toggleMode(*window), QStringLiteral("Times"));
+    QCOMPARE(rowsMode(*table), QStringLiteral("Times"));
+}
+
+void TestAppFlows::closeLeavesNoLapInTheBox()
+{
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QSpinBox* lapBox = window->layoutManager()->getPlaybackControl()->lapSelector();
+    const QString unused = lapBox->text();
+    openThroughThePicker(*window, kSession);
+    lapBox->setValue(5);
+    QCOMPARE(window->layoutManager()->getLap(), 5);
+    dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+    QVERIFY(!lapBox->isEnabled());
+    QCOMPARE(lapBox->text(), unused);
+    openThroughThePicker(*window, kSession);
+    QCOMPARE(lapBox->text(), QStringLiteral("1"));
+}
+
+void TestAppFlows::timeTableCornerIsDark()
+{
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    TimeTable* table = timeTable(*window);
+    QCoreApplication::processEvents();
+    // The corner between the row numbers and the column titles, as shown.
+    const QRect corner(table->frameWidth(), table->frameWidth(), table->verticalHeader()->width(),
+                       table->horizontalHeader()->height());
+    QVERIFY(corner.width() > 4 && corner.height() > 4);
+    const QImage shown = table->grab().toImage();
+    const QColor centre = shown.pixelColor(corner.center());
+    QVERIFY2(qGray(centre.rgb()) < 64, qPrintable(centre.name()));
+    // As the column titles' bar beside it.
+    QCOMPARE(centre, shown.pixelColor(table->horizontalHeader()->geometry().left() + 1, corner.center().y()));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

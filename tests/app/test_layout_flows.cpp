@@ -2,8 +2,8 @@
 // drives them: a debug-message channel dropped on a layout with a saved
 // graph, a plot of twin-named channels saved and started again, the track
 // saved in the editor and the time table, the start-up's
-// vehicle-identity lines, and the error box and status bar read under the
-// window's dark style sheet.
+// vehicle-identity lines, the error box and status bar read under the
+// window's dark style sheet, and instruments tiled from "Window Management".
 #include "ModalDriver.h"
 #include "ProgramWindow.h"
 
@@ -61,6 +61,11 @@ QAction* widgetsAction(MainWindow* window, const QString& text)
                 return action;
     }
     return nullptr;
+}
+
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 QList<Plot1D*> plotsOf(GraphicArea* area)
@@ -121,6 +126,8 @@ private slots:
     void savedTrackRebuildsTheTimeTable();
     void startUpWritesTheVehicleIdentity();
     void errorBoxAndStatusBarAreReadable();
+    void tiledInstrumentsStayInTheArea_data();
+    void tiledInstrumentsStayInTheArea();
 
 private:
     // The window with the sample session that records the debug message, a
@@ -382,6 +389,65 @@ void TestLayoutFlows::errorBoxAndStatusBarAreReadable()
              QStringLiteral("Telemetry archive %1 loaded").arg(session));
     const double loaded = statusContrast("status_bar_loaded.png");
     QVERIFY2(loaded >= 4.5, qPrintable(QString::number(loaded)));
+}
+
+void TestLayoutFlows::tiledInstrumentsStayInTheArea_data()
+{
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<QSize>("windowSize");
+    // Every cell of the tiling holds its instrument at its minimum size.
+    QTest::addColumn<bool>("roomForEach");
+    const QStringList dials{"Widget_rpmOrvane", "Widget_SpeedGearOrvane", "Widget_steeringOrvane"};
+    const QStringList all = dials + QStringList{"GWidget", "Widget_pitchOrvane", "Widget_rollOrvane",
+                                                "widget_suspensionOrvane", "Widget_powerOrvane"};
+    QTest::newRow("three dials, tall window") << dials << QSize(1250, 1000) << true;
+    QTest::newRow("every instrument") << all << QSize(1250, 900) << false;
+    QTest::newRow("every instrument and a plot") << all + QStringList{"Plot1D"} << QSize(1250, 900) << false;
+}
+
+void TestLayoutFlows::tiledInstrumentsStayInTheArea()
+{
+    QFETCH(QStringList, kinds);
+    QFETCH(QSize, windowSize);
+    QFETCH(bool, roomForEach);
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    window->resize(windowSize);
+    QTRY_COMPARE(window->size(), windowSize);
+    LayoutManager* manager = window->layoutManager();
+    for (const QString& kind : kinds)
+        QVERIFY2(manager->newGadget(kind, kind + QStringLiteral(" 1")) != nullptr, qPrintable(kind));
+    // Shown and laid out before the user reaches the menu.
+    QCoreApplication::processEvents();
+    GraphicArea* area = manager->currentArea();
+    QAction* tile = nullptr;
+    for (QAction* action : manager->getWindowManagementMenu()->actions())
+        if (action->text() == QLatin1String("Tile &Vertically"))
+            tile = action;
+    QVERIFY(tile != nullptr && tile->isEnabled());
+    tile->trigger();
+    QCoreApplication::processEvents();
+    const QRect inside = area->viewport()->rect();
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    for (const QMdiSubWindow* sub : windows) {
+        QVERIFY2(inside.contains(sub->geometry()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                .arg(sub->widget()->metaObject()->className())
+                                .arg(sub->x())
+                                .arg(sub->y())
+                                .arg(sub->width())
+                                .arg(sub->height())
+                                .arg(inside.width())
+                                .arg(inside.height())));
+        // Instruments larger than their cells at their smallest may overlap.
+        for (const QMdiSubWindow* other : windows)
+            QVERIFY2(!roomForEach || other == sub || !other->geometry().intersects(sub->geometry()),
+                     qPrintable(QStringLiteral("%1 overlaps %2: %3 %4")
+                                    .arg(sub->widget()->metaObject()->className())
+                                    .arg(other->widget()->metaObject()->className())
+                                    .arg(rectText(sub->geometry()))
+                                    .arg(rectText(other->geometry()))));
+    }
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLayoutFlows)

@@ -2,6 +2,7 @@
 // commands, gadget creation by kind, the relay of time, lap filter, visible
 // range and archive state, and the saving and loading of the arrangement.
 #include "AppTestSupport.h"
+#include "InstrumentKinds.h"
 #include "LayoutTestGadgets.h"
 #include "ModalDriver.h"
 
@@ -135,6 +136,7 @@ private slots:
     void setCarId();
     void resetFilterRangeClearsEveryLayout();
     void actionGroupsAndEmptyLayout();
+    void instrumentActionsEnabledByKind();
 
     void newGadgetNamesAndPlaces();
     void newGadgetRefusals();
@@ -1110,6 +1112,47 @@ void TestLayoutManager::doubleClickReadsPayloadOnly()
     auto* copy = dynamic_cast<TestGadget*>(manager->currentArea()->subWindowList().last()->widget());
     QCOMPARE(copy->caption(), QStringLiteral("kept"));
     QVERIFY(m_model->closeWorkspace());
+}
+
+void TestLayoutManager::instrumentActionsEnabledByKind()
+{
+    std::unique_ptr<LayoutManager> manager;
+    {
+        const InstrumentKindsLeftOut kinds;
+        manager = makeManager();
+    }
+    const auto actionOf = [&manager](const char* kind) {
+        QAction* found = nullptr;
+        for (QAction* action : manager->gadgetActions())
+            if (found == nullptr && action->data().toString() == QLatin1String(kind))
+                found = action;
+        return found;
+    };
+    QAction* carStatus = actionOf(InstrumentKindsLeftOut::kCarStatus);
+    QAction* vpi = actionOf(InstrumentKindsLeftOut::kVpi);
+    QAction* other = actionOf("TestGadget");
+    QVERIFY(carStatus != nullptr && vpi != nullptr && other != nullptr);
+    QVERIFY(carStatus->isEnabled() && vpi->isEnabled());
+
+    const struct {
+        void (LayoutManager::*update)(bool);
+        QAction* target;
+        QAction* untouched;
+    } cases[] = {{&LayoutManager::updateCarStatusWidgetEnableStatus, carStatus, vpi},
+                 {&LayoutManager::updateVpiWidgetEnableStatus, vpi, carStatus}};
+    for (const auto& c : cases) {
+        for (bool enable : {false, true, false, true}) {
+            (manager.get()->*c.update)(enable);
+            QCOMPARE(c.target->isEnabled(), enable);
+            QVERIFY(c.untouched->isEnabled());
+            QVERIFY(other->isEnabled());
+        }
+    }
+
+    // The video actions follow the session's video alone.
+    QVERIFY(manager->getVideoWidgetGlobalEnable());
+    manager->setVideoWidgetGlobalEnable(false);
+    QVERIFY(manager->getVideoWidgetGlobalEnable());
 }
 
 ORVANE_QTEST_MAIN(TestLayoutManager)

@@ -1,6 +1,7 @@
 // The main window under a real display (it owns the WebEngine help view):
 // first start, the stored session, the vehicle-identity switch and the reset.
 #include "AppTestSupport.h"
+#include "InstrumentKinds.h"
 #include "ModalDriver.h"
 #include "Model/AppSettings.h"
 #include "Model/LayoutStore.h"
@@ -34,6 +35,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -124,6 +127,7 @@ private slots:
     void recentTelemetriesListFiveAndOpenOne();
     void kwtrArchiveSwitchesTheWorkspaceWithTheNotice();
     void missingKwtrWorkspaceKeepsFlagAndTitle();
+    void instrumentActionsFollowTheWorkspace();
     void resetReplacesTheWorkspaceWithTheFactoryCopy();
     void resetWithoutFactoryFileKeepsTheWorkspace();
     void changeSettingsAppliesLanguageAndUnits();
@@ -536,6 +540,37 @@ void TestMainWindow::kwtrArchiveSwitchesTheWorkspaceWithTheNotice()
     QVERIFY(window.loadArchive(kSessionArchive));
     QVERIFY(!window.isKwtrMode());
     QCOMPARE(window.dataModel()->getWorkspaceName(), workspaceFile(AppConstants::WORKSPACE_FILE));
+}
+
+void TestMainWindow::instrumentActionsFollowTheWorkspace()
+{
+    std::unique_ptr<MainWindow> window;
+    {
+        const InstrumentKindsLeftOut kinds;
+        window = std::make_unique<MainWindow>(QStringLiteral("Orvane Telemetry"));
+    }
+    QVERIFY(QFile::copy(appFile(AppConstants::DEFAULT_KWTR_WORKSPACE_FILE),
+                        workspaceFile(AppConstants::KWTR_WORKSPACE_FILE)));
+    QList<QAction*> instruments;
+    for (QAction* action : window->layoutManager()->gadgetActions())
+        if (action->data().toString() == QLatin1String(InstrumentKindsLeftOut::kCarStatus) ||
+            action->data().toString() == QLatin1String(InstrumentKindsLeftOut::kVpi))
+            instruments.append(action);
+    QCOMPARE(instruments.size(), 2);
+    const auto enabled = [&instruments]() {
+        return QList<bool>{instruments.at(0)->isEnabled(), instruments.at(1)->isEnabled()};
+    };
+    QCOMPARE(enabled(), (QList<bool>{true, true}));
+
+    // Not with the workspace of the KWTR vehicle; again with the normal one.
+    QVERIFY(window->loadArchive(kKwtrArchive));
+    QCOMPARE(window->dataModel()->getWorkspaceName(), workspaceFile(AppConstants::KWTR_WORKSPACE_FILE));
+    QCOMPARE(enabled(), (QList<bool>{false, false}));
+    QMetaObject::invokeMethod(window.get(), "closeArchives");
+    QVERIFY(window->loadArchive(kSessionArchive));
+    QCOMPARE(window->dataModel()->getWorkspaceName(), workspaceFile(AppConstants::WORKSPACE_FILE));
+    QCOMPARE(enabled(), (QList<bool>{true, true}));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->changeWorkspaceNotification()->isVisible(), 8000);
 }
 
 void TestMainWindow::missingKwtrWorkspaceKeepsFlagAndTitle()

@@ -87,6 +87,16 @@ SyntheticSessionOptions exampleSession(const std::vector<unsigned int>& triggers
     return options;
 }
 
+QPushButton* buttonOf(const QWidget* header, const QString& text)
+{
+    for (QPushButton* button : header->findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 void saveArtifact(QWidget* widget, const QString& name)
 {
     const QString dir = QStringLiteral(GMLX_TEST_ARTIFACTS_DIR);
@@ -114,6 +124,7 @@ private slots:
     void sectorEndsBeforeTheLapAreNotComputed();
     void oneRebuildPerStatusChange();
     void titleBarModesAndClose();
+    void madeWithTheManagerSeesItsReference();
 
 private:
     void open(const QVector<SyntheticSessionOptions>& sessions);
@@ -180,12 +191,7 @@ void TestTimeTable::loadReference(int lapIndex, qint64 lapTimeMs, qint64 lapStar
 
 QPushButton* TestTimeTable::headerButton(const QString& text) const
 {
-    for (QPushButton* button : m_header->findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            return button;
-        }
-    }
-    return nullptr;
+    return buttonOf(m_header, text);
 }
 
 void TestTimeTable::sectorEndsFollowEachSlotsOwnDistance()
@@ -505,6 +511,41 @@ void TestTimeTable::titleBarModesAndClose()
         }
     }
     QCOMPARE(otherDeltas.count(), 1);
+}
+
+void TestTimeTable::madeWithTheManagerSeesItsReference()
+{
+    // Made with the layout manager as parent, then taken over by a dock;
+    // the manager is never handed this table.
+    auto* dock = new QDockWidget(QStringLiteral("Second Track Viewer"), m_window);
+    auto* table = new TimeTable(m_folder.model(), m_manager);
+    auto* header = new TimeTableHeader(dock);
+    dock->setTitleBarWidget(header);
+    dock->setWidget(table);
+    table->setCustomHeader(header);
+    connect(header, &TimeTableHeader::deltaModeClicked, table, &TimeTable::deltaModeClickedSlot);
+    m_window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+    open({exampleSession({1000, 91000, 179500}, {{40000}, {41000}}),
+          exampleSession({1100, 90100}, {{40500}})});
+    QCOMPARE(table->rowCount(), 3);
+
+    // The main window hands the lap to its one table.
+    table->SetRefLapNumber(0, 89000, 1100);
+    loadReference(0, 89000, 1100);
+    QVERIFY(buttonOf(header, QStringLiteral("Deltas"))->isVisibleTo(header));
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Reference Lap"));
+    QCOMPARE(rowTexts(*table, 1), (QStringList{"00:01:29.000", "00:00:40.500", "00:00:48.500"}));
+    QCOMPARE(sectorColours(*table, 2), (QList<QColor>{kPurple, kWhite}));
+    buttonOf(header, QStringLiteral("Deltas"))->click();
+    QCOMPARE(rowTexts(*table, 2), (QStringList{"1.000", "-0.500", "1.500"}));
+
+    // The manager told that no reference is loaded any more (a reference
+    // that failed to load): no modes offered, the laps in times.
+    QVERIFY(QMetaObject::invokeMethod(m_manager, "slotRefLapLoaded", Q_ARG(bool, false)));
+    QVERIFY(!buttonOf(header, QStringLiteral("Deltas"))->isVisibleTo(header));
+    QVERIFY(buttonOf(header, QStringLiteral("Times"))->isChecked());
+    QCOMPARE(rowTexts(*table, 1), (QStringList{"00:01:30.000", "00:00:40.000", "00:00:50.000"}));
 }
 
 ORVANE_QTEST_MAIN(TestTimeTable)

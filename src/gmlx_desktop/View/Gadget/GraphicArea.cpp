@@ -13,7 +13,10 @@
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHash>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace {
@@ -48,6 +51,41 @@ void removeMaximiseEntry(QMdiSubWindow* window)
     if (menu != nullptr && menu->actions().size() > 4)
         menu->removeAction(menu->actions().at(4));
 }
+
+// Keeps the first geometry each watched widget is given while it lives.
+class FirstGeometries : public QObject {
+public:
+    explicit FirstGeometries(const QList<QMdiSubWindow*>& windows)
+    {
+        for (QMdiSubWindow* window : windows) {
+            m_windows.append(window);
+            window->installEventFilter(this);
+        }
+    }
+    ~FirstGeometries() override
+    {
+        for (const QPointer<QMdiSubWindow>& window : qAsConst(m_windows))
+            if (window != nullptr)
+                window->removeEventFilter(this);
+    }
+    FirstGeometries(const FirstGeometries&) = delete;
+    FirstGeometries& operator=(const FirstGeometries&) = delete;
+
+    // Empty when the widget was neither moved nor resized.
+    QRect of(QWidget* widget) const { return m_first.value(widget); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Move || type == QEvent::Resize) && !m_first.contains(watched))
+            m_first.insert(watched, static_cast<QWidget*>(watched)->geometry());
+        return false;
+    }
+
+private:
+    QList<QPointer<QMdiSubWindow>> m_windows;
+    QHash<const QObject*, QRect> m_first;
+};
 
 } // namespace
 
@@ -301,6 +339,38 @@ void GraphicArea::tileVertically()
         windows.at(i)->resize(width(), h);
         windows.at(i)->move(0, i * h);
     }
+}
+
+void GraphicArea::tileInside()
+{
+    const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
+    QHash<QMdiSubWindow*, QRect> cells;
+    {
+        const FirstGeometries given(windows);
+        tileSubWindows();
+        for (QMdiSubWindow* window : windows)
+            cells.insert(window, given.of(window));
+    }
+    // A window moved into the area may take away a scroll bar that the
+    // windows before it were placed beside: a second pass settles them.
+    for (int pass = 0; pass < 2; ++pass)
+        for (QMdiSubWindow* window : windows)
+            if (!cells.value(window).isEmpty() && window->isVisible() && !window->isMaximized())
+                fitInto(window, cells.value(window));
+}
+
+void GraphicArea::fitInto(QMdiSubWindow* window, const QRect& cell)
+{
+    // The window's height follows from its width: a few steps close in.
+    for (int step = 0; step < 4 && !cell.contains(window->geometry()); ++step) {
+        const double scale =
+            qMin(double(cell.width()) / window->width(), double(cell.height()) / window->height());
+        window->resize(qMax(1, int(window->width() * scale)), qMax(1, int(window->height() * scale)));
+        window->move(cell.topLeft());
+    }
+    const QRect inside = viewport()->rect();
+    window->move(qBound(0, window->x(), qMax(0, inside.width() - window->width())),
+                 qBound(0, window->y(), qMax(0, inside.height() - window->height())));
 }
 
 void GraphicArea::stopPlaybackAndGo(double)

@@ -68,6 +68,9 @@ public slots:
     void fitToArea();
     // Stacks the sub-windows at full width, equal heights, creation order.
     void tileVertically();
+    // QMdiArea's tiling, after which a sub-window that outgrew the cell it
+    // was given (an instrument keeps its proportions) is fitted back into it.
+    void tileInside();
     void stopPlaybackAndGo(double time);
     void updateTime(double time);
     void archiveStatusChange(bool isOpen, int archiveIndex, QString archiveName);
@@ -91,6 +94,9 @@ private:
     };
 
     static bool isSlot(int archiveIndex) { return archiveIndex == 0 || archiveIndex == 1; }
+    // Scales the window down into `cell`, keeping its proportions; one
+    // larger than the cell at its minimum size is kept inside the area.
+    void fitInto(QMdiSubWindow* window, const QRect& cell);
     Qt::WindowFlags subWindowFlags() const;
     int dataSetType() const;
 

@@ -82,13 +82,16 @@ TimeTable::TimeTable(WorkspaceDataModel* model, QWidget* parent)
         "padding:0px;border:0px;}QTableWidget#FrozenTable{alternate-background-color: "
         "#000000;background-color: #161616;font-size:13px;margin:0px;padding:0px;border-width: "
         "1px;border-style: solid;border-bottom-color: #ff0000;}QHeaderView,QHeaderView::section "
-        "{background-color: #000000;padding-left: 2px;border:0px;color:#555555;height:43px;}"));
+        "{background-color: #000000;padding-left: 2px;border:0px;color:#555555;height:43px;}"
+        // The corner between the headers takes their colour.
+        "QTableCornerButton::section{background-color: #000000;border:0px;}"));
     setObjectName(tr("Time Table"));
     for (int s = 0; s < 2; ++s) {
         m_slots[s].store.resize(kStoredLaps);
     }
     m_border = new DrawBorderDelegate(this);
     frozenInit();
+    setLayoutManager(qobject_cast<LayoutManager*>(parent));
 
     connect(model, &WorkspaceDataModel::archiveStatusChange, this, &TimeTable::archiveStatusChange);
     connect(this, &QTableWidget::cellDoubleClicked, this, &TimeTable::cellDoubleClicked_slot);
@@ -352,9 +355,7 @@ void TimeTable::archiveStatusChange(bool isOpen, int index)
         m_referenceSet = true;
     }
     m_slot0Open = isOpen && index == 0;
-    if (m_header != nullptr) {
-        m_header->setButtonsEnabled(referenceLoaded());
-    }
+    followReference();
     if (m_slot0Open) {
         if (!m_slots[0].prepared) {
             prepareSlot(0);
@@ -404,7 +405,43 @@ void TimeTable::SetRefLapNumber(int lapNumber, qint64 lapTimeMs, qint64 lapStart
 
 void TimeTable::setLayoutManager(const LayoutManager* manager)
 {
+    if (m_layoutManager == manager) {
+        return;
+    }
+    if (m_layoutManager != nullptr) {
+        disconnect(m_layoutManager, nullptr, this, nullptr);
+    }
     m_layoutManager = manager;
+    if (manager != nullptr) {
+        connect(manager, &LayoutManager::refLapLoadedChanged, this, &TimeTable::referenceLoadedChanged);
+    }
+}
+
+void TimeTable::referenceLoadedChanged()
+{
+    const bool wasTimes = m_timesMode;
+    followReference();
+    if (m_timesMode != wasTimes && rowCount() > 0) {
+        updateTable(true, 0);
+    }
+}
+
+void TimeTable::followReference()
+{
+    if (!referenceLoaded()) {
+        m_timesMode = true;
+    }
+    if (m_header != nullptr) {
+        m_header->setButtonsEnabled(referenceLoaded());
+    }
+    showMode();
+}
+
+void TimeTable::showMode()
+{
+    if (m_header != nullptr) {
+        m_header->showTimesMode(m_timesMode);
+    }
 }
 
 bool TimeTable::referenceLoaded() const
@@ -434,8 +471,13 @@ void TimeTable::updateTable(bool isOpen, int index)
     }
     loadTrackData(index, true);
     if (!isOpen) {
+        // A reference lap that stays loaded keeps the mode: a new reference
+        // is shown as the old one was.
         m_referenceSet = false;
-        m_timesMode = true;
+        if (!referenceLoaded()) {
+            m_timesMode = true;
+        }
+        showMode();
         updateFrozenTableGeometry();
         return;
     }
@@ -469,6 +511,7 @@ void TimeTable::updateTable(bool isOpen, int index)
     }
     m_colouredCells.clear();
     retranslateUi();
+    showMode();
     updateFrozenTableGeometry();
 }
 

@@ -48,6 +48,9 @@ public:
     static constexpr int kStoredLaps = 100;
     static constexpr quint64 kNotComputed = 4294967295ULL;
 
+    // `parent` is the layout manager, whose reference-lap loaded flag tells
+    // whether a reference lap is loaded; the table keeps it after a dock
+    // takes it over. Another parent: no reference until setLayoutManager.
     TimeTable(WorkspaceDataModel* model, QWidget* parent);
     ~TimeTable() override;
 
@@ -108,6 +111,8 @@ protected:
 private slots:
     void updateSectionWidth(int logicalIndex, int oldSize, int newSize);
     void updateSectionHeight(int logicalIndex, int oldSize, int newSize);
+    // Without a reference lap only Times is offered: the rows return to it.
+    void referenceLoadedChanged();
 
 private:
     struct Slot {
@@ -136,6 +141,10 @@ private:
     // Own time of sector s of a slot's lap entry; false when not computed.
     bool ownSectorTime(int slot, int lap, int sector, quint64* ms) const;
     bool referenceLoaded() const;
+    // Times mode without a reference lap; the title bar offers the modes
+    // while one is loaded and checks the mode the rows show.
+    void followReference();
+    void showMode();
     // A reference lap is loaded and its index lies within the store.
     bool referenceValid() const
     {

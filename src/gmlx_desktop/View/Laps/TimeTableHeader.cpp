@@ -170,6 +170,11 @@ void TimeTableHeader::setButtonsEnabled(bool enable)
     }
 }
 
+void TimeTableHeader::showTimesMode(bool times)
+{
+    (times ? m_timesButton : m_deltasButton)->setChecked(true);
+}
+
 void TimeTableHeader::setTimeModeEnabled(bool enable)
 {
     m_timesButton->setEnabled(enable);

@@ -24,6 +24,8 @@ public slots:
     void setButtonsEnabled(bool enable);
     void setTimeModeEnabled(bool enable);
     void setDeltaModeEnabled(bool enable);
+    // Checks "Times" or "Deltas" without a signal.
+    void showTimesMode(bool times);
 
 signals:
     void timesModeClicked();

@@ -159,14 +159,26 @@ public:
     // The lap and sector time table the coloured tracks take their sector
     // times from; null until the main window hands it over.
     TimeTable* getTimeTable() const { return m_timeTable; }
-    // Hands the table over; it reads the reference-lap loaded flag here.
+    // Hands the table over (the manager's own pointer; a table made with
+    // the manager as parent already reads its reference-lap loaded flag).
     void setTimeTable(TimeTable* table);
+
+    // Enable or disable the first gadget action of the performance-index,
+    // respectively the car-status kind (nothing when no such kind exists).
+    void updateVpiWidgetEnableStatus(bool enable);
+    void updateCarStatusWidgetEnableStatus(bool enable);
+    // The video gadget actions follow the session's video alone: always
+    // true, whatever was set.
+    bool getVideoWidgetGlobalEnable() const;
+    void setVideoWidgetGlobalEnable(bool enable);
 
     bool m_refLapLoaded = false;
     QWidget* m_refLapPanel = nullptr;
 
 signals:
     void sigRefLapChanged(int lapNumber, int lapTimeMs, int lapStartMs);
+    // The reference-lap loaded flag was set through slotRefLapLoaded.
+    void refLapLoadedChanged(bool loaded);
     void currentFilterParam(const QString& eventNameBegin, const QString& eventDataBegin,
                             const QString& eventNameEnd, const QString& eventDataEnd, int archiveIndex,
                             const QString& groupPath);

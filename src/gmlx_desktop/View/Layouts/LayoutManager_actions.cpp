@@ -31,7 +31,28 @@ const char* const kLapSuffixKinds[] = {
     "Widget_Car_Status", "GWidget",      "Widget_Trimdial", "Widget_rpmOrvane", "Widget_SpeedGearOrvane",
     "Widget_VPI",        "DiffTimePlot", "ScatterPlot",     "VideoWidget"};
 
+// Sets the enabled state of the first action whose data is `kind`.
+void enableFirstAction(const QList<QAction*>& actions, const QLatin1String& kind, bool enable)
+{
+    for (QAction* action : actions) {
+        if (action->data().toString() == kind) {
+            action->setEnabled(enable);
+            return;
+        }
+    }
+}
+
 } // namespace
+
+void LayoutManager::updateVpiWidgetEnableStatus(bool enable)
+{
+    enableFirstAction(m_gadgetActions, QLatin1String("Widget_VPI"), enable);
+}
+
+void LayoutManager::updateCarStatusWidgetEnableStatus(bool enable)
+{
+    enableFirstAction(m_gadgetActions, QLatin1String("Widget_Car_Status"), enable);
+}
 
 QAction* LayoutManager::makeAction(const char* icon, const char* text, const char* statusTip,
                                    void (LayoutManager::*slot)())

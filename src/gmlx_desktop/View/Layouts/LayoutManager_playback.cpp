@@ -383,4 +383,5 @@ void LayoutManager::slotRefLapLoaded(bool loaded)
     m_refLapLoaded = loaded;
     if (m_videoWidget)
         m_videoWidget->refLapLoaded(loaded);
+    emit refLapLoadedChanged(loaded);
 }

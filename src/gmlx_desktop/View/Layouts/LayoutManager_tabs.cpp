@@ -292,7 +292,7 @@ bool LayoutManager::restoreNewestSubWindow(GraphicArea* area, const QMap<QString
 
 void LayoutManager::tileSubWindows()
 {
-    onCurrentArea(&QMdiArea::tileSubWindows);
+    onCurrentArea(&GraphicArea::tileInside);
 }
 
 void LayoutManager::cascadeSubWindows()

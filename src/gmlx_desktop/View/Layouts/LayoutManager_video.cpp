@@ -36,6 +36,15 @@ void LayoutManager::updateVideoWidgetEnableStatus(bool enable, bool close)
     }
 }
 
+bool LayoutManager::getVideoWidgetGlobalEnable() const
+{
+    return true;
+}
+
+void LayoutManager::setVideoWidgetGlobalEnable(bool)
+{
+}
+
 VideoGadget* LayoutManager::getVideoWidget() const
 {
     return m_videoWidget;

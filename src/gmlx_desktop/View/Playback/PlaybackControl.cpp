@@ -216,6 +216,11 @@ void PlaybackControl::updateLapBounds(bool isOpen, int archiveIndex)
         return;
     m_laps.clear();
     if (!isOpen) {
+        // Back to the lap box of a bar without a session.
+        {
+            const QSignalBlocker blocker(m_lapSelector);
+            m_lapSelector->setRange(1, 1);
+        }
         m_lapSelector->setEnabled(false);
         m_playAction->setEnabled(false);
         m_stopAction->setEnabled(false);

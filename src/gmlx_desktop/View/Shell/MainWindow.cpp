@@ -272,7 +272,7 @@ void MainWindow::createWidgets()
             &LayoutManager::channelListItemDoubleClicked);
     createDockWindow(m_explorer, tr("Telemetry Explorer"), areas, Qt::LeftDockWidgetArea);
 
-    m_timeTable = new TimeTable(m_model, this);
+    m_timeTable = new TimeTable(m_model, m_layoutManager);
     m_layoutManager->setTimeTable(m_timeTable);
     QDockWidget* timeDock =
         createDockWindow(m_timeTable, tr("Track Viewer"), areas, Qt::BottomDockWidgetArea);
@@ -830,6 +830,11 @@ void MainWindow::changeSettings()
 
 bool MainWindow::loadWorkspace(const QString& path)
 {
+    // The car-status and performance-index gadgets go with the normal
+    // workspace only.
+    const bool normal = !path.contains(QLatin1String(AppConstants::KWTR_WORKSPACE_FILE));
+    m_layoutManager->updateCarStatusWidgetEnableStatus(normal);
+    m_layoutManager->updateVpiWidgetEnableStatus(normal);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int result = m_model->openWorkspace(path);
     QApplication::restoreOverrideCursor();
