@@ -248,7 +248,7 @@ void MainWindow::createWidgets()
     // Whatever empties the reference slot (its close, the workspace closed
     // under it) leaves no reference loaded.
     connect(m_model, &WorkspaceDataModel::archiveStatusChange, this, [this](bool isOpen, int index) {
-        if (index == 1 && !isOpen)
+        if (index == 1 && !isOpen && !m_replacingReference)
             emit reflapLoaded(false);
     });
     connect(this, SIGNAL(settingsUpdated()), m_layoutManager, SLOT(updateUnits()));
@@ -760,7 +760,7 @@ void MainWindow::restoreReference()
     // slot 0 when the session failed to open.
     if (!m_model->isArchiveOpen(0))
         return;
-    if (m_model->isArchiveOpen(1) && !m_model->closeArchive(1, true))
+    if (m_model->isArchiveOpen(1) && !closeForAnotherReference())
         return;
     if (loadArchive(m_referenceSession, 1))
         m_layoutManager->setFilterRange(QStringLiteral("LAP_TRIGGER"), QString::number(lap - 1),
@@ -1179,6 +1179,15 @@ void MainWindow::openRecentArchive()
     loadArchive(action->data().toString());
 }
 
+bool MainWindow::closeForAnotherReference()
+{
+    // The load that follows tells whether a reference is loaded.
+    m_replacingReference = true;
+    const bool closed = m_model->closeArchive(1, true);
+    m_replacingReference = false;
+    return closed;
+}
+
 void MainWindow::selectReferenceLap()
 {
     ReferenceLapSelector selector(m_model->getArchiveName(0), m_model->getDriver(0), this);
@@ -1193,7 +1202,7 @@ void MainWindow::selectReferenceLap()
     bool free = true;
     if (m_model->isArchiveOpen(1)) {
         m_layoutManager->onDataSetLapPressed();
-        free = m_model->closeArchive(1, true);
+        free = closeForAnotherReference();
     }
     // The reference always goes to slot 1, so it never takes the session's
     // slot; loadArchive announces a successful load.

@@ -125,6 +125,9 @@ private:
     QTimer* m_notificationTimer = nullptr;
     ChangeWorkspaceNotification* m_notification = nullptr;
     bool m_startingUp = true;
+    // The reference slot is emptied for another reference: not an end of
+    // the reference mode.
+    bool m_replacingReference = false;
     bool m_kwtrMode = false;
     bool m_videoPlayable = false;
     QString m_language;
@@ -132,6 +135,8 @@ private:
     // The stored session, read at start-up.
     QString m_session;
     void restoreReference();
+    // Closes slot 1 for the reference that is loaded next.
+    bool closeForAnotherReference();
     // Hands a chosen or restored reference lap (1-based) to the panel, the
     // time table and the gadgets.
     void showReferenceLap(int lap, int lapTimeMs, int lapStartMs);
