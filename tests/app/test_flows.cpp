@@ -619,6 +619,16 @@ void TestAppFlows::resetClearsTheLapFilters()
     QCOMPARE(layoutLaps(*window, 0, &layouts), QStringList());
     QCOMPARE(layoutLaps(*window, 1), QStringList());
     QVERIFY(layouts > 0);
+    // A layout added afterwards starts without a lap too.
+    onNextModal([](QWidget* modal) {
+        modal->findChild<QLineEdit*>()->setText(QStringLiteral("After the reset"));
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    findAction(window->layoutManager()->managerActions(), QStringLiteral("Add workspace"))->trigger();
+    int added = 0;
+    QCOMPARE(layoutLaps(*window, 0, &added), QStringList());
+    QCOMPARE(layoutLaps(*window, 1), QStringList());
+    QCOMPARE(added, layouts + 1);
 }
 
 void TestAppFlows::failedReferenceEndsTheReferenceMode()
