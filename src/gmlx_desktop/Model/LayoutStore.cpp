@@ -396,8 +396,9 @@ private:
     bool m_ok = true;
 };
 
-// A live, empty item under a side name: whatever a failed save left there
-// is removed first (its group is used again).
+// A live, empty item under a side name: what is there (the trees the last
+// save replaced, or what a failed save left) is removed first, its groups
+// used again.
 fwkArchiveHierarchicalItemImpl* freshSideItem(fwkArchiveGroupImpl* root, const char* name, int subtype)
 {
     if (root->getHierarchicalItem(name) != nullptr && root->removeHierarchicalItem(name) != fwkOK) {
@@ -407,8 +408,8 @@ fwkArchiveHierarchicalItemImpl* freshSideItem(fwkArchiveGroupImpl* root, const c
 }
 
 // Moves the trees written under the side names to the live names. The trees
-// they replace go aside first and are removed only when every move is done;
-// a failing move undoes those before it, so the file keeps one arrangement.
+// they replace go aside first; a failing move undoes those before it, so the
+// file keeps one arrangement.
 bool swapIn(fwkArchiveGroupImpl* root)
 {
     struct Move {
@@ -432,13 +433,13 @@ bool swapIn(fwkArchiveGroupImpl* root)
             return false;
         }
     }
-    // The replaced trees take the side names, whose groups the next save
-    // uses again, so the file does not grow from save to save.
+    // The replaced trees take the side names, where the next save removes
+    // them and writes its trees into the same groups: the file does not grow
+    // from save to save, and a removal followed by writes into the same
+    // groups costs the file much less than removing one tree and writing
+    // another.
     for (const Move& m : aside) {
-        const char* side = m.from == kGraphs ? kGraphsNew : kLayoutsNew;
-        if (root->renameHierarchicalItem(m.to, side) == fwkOK) {
-            root->removeHierarchicalItem(side);
-        }
+        root->renameHierarchicalItem(m.to, m.from == kGraphs ? kGraphsNew : kLayoutsNew);
     }
     return true;
 }

@@ -10,7 +10,8 @@
 //
 // Writing builds the new trees beside the live ones (under fixed side names
 // that the reader never looks at) and swaps them in by renaming only when
-// every step succeeded, so a failed save keeps the previous arrangement. All
+// every step succeeded, so a failed save keeps the previous arrangement; the
+// replaced trees stay under the side names until the next save. All
 // of it goes to the workspace file under a temporary name, a copy of the
 // previous file standing at its name until the new one is complete and
 // flushed (fwkWorkspaceManagerImpl::beginSave): a kill or a full disk leaves
