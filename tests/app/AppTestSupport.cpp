@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
@@ -223,6 +224,13 @@ double textContrast(const QImage& image)
             text = l;
     }
     return (std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05);
+}
+
+QString artifactPath(const QString& relative)
+{
+    const QString path = QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/") + relative;
+    QDir().mkpath(QFileInfo(path).path());
+    return path;
 }
 
 // --- workspace fixtures -------------------------------------------------------

@@ -62,6 +62,10 @@ private:
 // from it in relative luminance, the core of a glyph.
 double textContrast(const QImage& image);
 
+// Where a test keeps the picture `relative` (a path under the build's
+// test-artifacts folder) for a reader to look at; its folder is made.
+QString artifactPath(const QString& relative);
+
 // --- workspace fixtures -------------------------------------------------------
 // Paths of the synthetic session's items in a workspace.
 extern const QString kGroupPath;

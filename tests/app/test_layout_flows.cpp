@@ -24,7 +24,6 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,12 +42,6 @@ namespace {
 const QString kMessage = QStringLiteral("NCM_DBG_MOT_TRQ");
 const QString kMessagePath = QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz::NCM_DBG_MOT_TRQ_LS");
 const QString kSpeedChannelPath = QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::vVehicleIC");
-
-QString artifact(const char* name)
-{
-    QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR));
-    return QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/") + QLatin1String(name);
-}
 
 // The "&Widgets" menu's entry for a gadget kind.
 QAction* widgetsAction(MainWindow* window, const QString& text)
@@ -366,7 +359,7 @@ void TestLayoutFlows::errorBoxAndStatusBarAreReadable()
         boxText = box->text();
         const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         QVERIFY(label != nullptr);
-        box->grab().save(artifact("critical_box.png"));
+        box->grab().save(artifactPath(QStringLiteral("critical_box.png")));
         boxContrast = textContrast(box->grab(QRect(label->mapTo(box, QPoint()), label->size())).toImage());
         box->button(QMessageBox::Ok)->click();
     });
@@ -377,7 +370,7 @@ void TestLayoutFlows::errorBoxAndStatusBarAreReadable()
     auto statusContrast = [&window](const char* picture) {
         QStatusBar* bar = window->statusBar();
         const QImage image = window->grab(QRect(bar->mapTo(window.get(), QPoint()), bar->size())).toImage();
-        image.save(artifact(picture));
+        image.save(artifactPath(QLatin1String(picture)));
         return textContrast(image);
     };
     QCOMPARE(window->statusBar()->currentMessage(), boxText);

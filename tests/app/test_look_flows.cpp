@@ -15,7 +15,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -37,9 +36,7 @@ const double kReadable = 4.5;
 
 QString artifact(const QString& name)
 {
-    const QString folder = QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/look");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return artifactPath(QStringLiteral("look/") + name + QStringLiteral(".png"));
 }
 
 // The finished messages of a translation file: every source text with a

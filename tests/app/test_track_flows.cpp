@@ -57,12 +57,6 @@ QString player()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Kinevo");
 }
 
-QString artifact(const QString& name)
-{
-    QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR));
-    return QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/") + name;
-}
-
 // The texts of the open popup menu's actions; empty without one.
 QStringList popupTexts()
 {
@@ -316,7 +310,7 @@ void TestTrackFlows::colorTrackCursorGoesRoundTheCircuit()
                  qPrintable(QStringLiteral("%1 %: %2 m of %3 m").arg(percent).arg(at).arg(lapM)));
         QVERIFY(at > previous);
         previous = at;
-        QVERIFY(track->grab().save(artifact(QStringLiteral("color_track_%1.png").arg(percent))));
+        QVERIFY(track->grab().save(artifactPath(QStringLiteral("color_track_%1.png").arg(percent))));
     }
 }
 
