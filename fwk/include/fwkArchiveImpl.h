@@ -40,6 +40,8 @@
 #include "fwkUserData.h"
 #include "fwkVariant.h"
 
+#include <thread>
+
 class fwkPath;
 class fwkStringList;
 
@@ -649,6 +651,18 @@ private:
     // name as _fileId: the change is then dropped as a copy's. 0, or 13 with
     // a record. Without an exchange nothing happens.
     _fwkCODE reopenPrevious();
+    // Copies the file to a new temporary beside it (_copyName) and exchanges
+    // their names where the file system can (then _exchanged is 1). 0, or the
+    // errno of the failure, the temporary then removed.
+    int copyBeside();
+    // Closes `fd`, the last handle on the copy a commit replaced. A large
+    // file's blocks take tens of milliseconds to give back on some file
+    // systems, so its handle is closed on a thread of its own; a small one's
+    // at once, its room then free when the commit returns.
+    void release(int fd);
+    // Returns once a release on the thread is done. A copy that finds no
+    // room waits for it and tries once more; the close waits for it too.
+    void awaitRelease();
 
     fwkString _fileName;
     fwkVariant _version;
@@ -661,6 +675,7 @@ private:
     fwkString _copyName;
     boolean_t _exchanged;
     int _copyError;
+    std::thread _release;
 };
 
 // ---------------------------------------------------------------------------

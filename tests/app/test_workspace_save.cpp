@@ -15,6 +15,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -79,12 +80,25 @@ private slots:
 
     void saveOfWhatTheFileHoldsMakesNoCopy();
     void noRoomForTheCopy();
+    void largeWorkspaceSavedInARowWithRoomForOneCopy();
     void folderTheUserMayNotWrite();
 
 private:
     // Builds the workspace in `folder` (created when missing), opens it and
     // saves generation 1 into it.
     void openIn(const QString& folder);
+    // Mounts a file system of `size` at `folder` (made here), unmounted at
+    // cleanup: "", or why it cannot be mounted.
+    QString mountSmall(const QString& folder, const char* size)
+    {
+        std::string why;
+        if (!QDir().mkpath(folder) ||
+            !mountSmallFileSystem(QFile::encodeName(folder).toStdString(), size, &why)) {
+            return QStringLiteral("cannot mount a small file system here (%1)").arg(why.c_str());
+        }
+        m_mounted = folder;
+        return QString();
+    }
     LayoutArrangement readBack() const
     {
         QStringList messages;
@@ -168,12 +182,10 @@ void TestWorkspaceSave::saveOfWhatTheFileHoldsMakesNoCopy()
 void TestWorkspaceSave::noRoomForTheCopy()
 {
     const QString small = m_folder.path(QStringLiteral("small"));
-    QVERIFY(QDir().mkpath(small));
-    std::string why;
-    if (!mountSmallFileSystem(QFile::encodeName(small).toStdString(), "8m", &why)) {
-        QSKIP(qPrintable(QStringLiteral("cannot mount a small file system here (%1)").arg(why.c_str())));
+    const QString why = mountSmall(small, "8m");
+    if (!why.isEmpty()) {
+        QSKIP(qPrintable(why));
     }
-    m_mounted = small;
     openIn(small);
     const off_t size = statOf(m_wks).st_size;
     QVERIFY(fillUp(QFile::encodeName(small).toStdString(), size / 2));
@@ -190,6 +202,42 @@ void TestWorkspaceSave::noRoomForTheCopy()
     QVERIFY(QFile::remove(small + QStringLiteral("/filler")));
     QVERIFY(LayoutStore::write(m_model, arrangement(2), &errors));
     QVERIFY(holds(arrangement(2)));
+}
+
+// A large workspace, whose replaced copies are given back on a thread, saved
+// again and again on a disk with room for one copy: each copy's room is back
+// for the next save, and all of it once the workspace is closed.
+void TestWorkspaceSave::largeWorkspaceSavedInARowWithRoomForOneCopy()
+{
+    // The workspace grows with its channels' definitions, not their samples.
+    SyntheticSessionOptions o = shortSessionOptions(1);
+    o.extraChannels = 1200;
+    m_session = m_folder.path(QStringLiteral("Circuit/large.hdf5"));
+    QCOMPARE(writeSession(m_session, o), 0);
+    const QString small = m_folder.path(QStringLiteral("small"));
+    const QString why = mountSmall(small, "128m");
+    if (!why.isEmpty()) {
+        QSKIP(qPrintable(why));
+    }
+    openIn(small);
+    const off_t size = statOf(m_wks).st_size;
+    QVERIFY2(size > 4 << 20, qPrintable(QString::number(size)));
+    // Closed and opened again, so that the room is measured with no copy held.
+    m_model->closeWorkspace();
+    QCOMPARE(m_model->openWorkspace(m_wks), 0);
+    QVERIFY(fillUp(QFile::encodeName(small).toStdString(), size + size / 2));
+
+    for (int generation = 2; generation < 6; ++generation) {
+        QStringList errors;
+        QVERIFY2(LayoutStore::write(m_model, arrangement(generation), &errors),
+                 qPrintable(errors.join('\n')));
+    }
+    QVERIFY(holds(arrangement(5)));
+    QCOMPARE(QDir(small).entryList(QDir::Files), (QStringList{"filler", "layouts.wks"}));
+    m_model->closeWorkspace();
+    struct statvfs room = {};
+    QCOMPARE(statvfs(QFile::encodeName(small).constData(), &room), 0);
+    QVERIFY2(static_cast<off_t>(room.f_bavail * room.f_frsize) > size, "a copy's room is still held");
 }
 
 // A folder the user may not write takes no copy. Root writes whatever the

@@ -5,12 +5,14 @@
 #include "fwkPath.h"
 
 #include <netcdf.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -56,6 +58,7 @@ fwkArchiveImpl::~fwkArchiveImpl()
     if (isOpen()) {
         close();
     }
+    awaitRelease();
 }
 
 _fwkCODE fwkArchiveImpl::startFile(const char* fileName, const char* nullText, const char* openText)
@@ -182,6 +185,7 @@ _fwkCODE fwkArchiveImpl::openAs(const char* fileName, boolean_t readOnly, boolea
 
 _fwkCODE fwkArchiveImpl::close()
 {
+    awaitRelease();
     if (!isOpen()) {
         FWK_LOG("Error on closing file because not open");
         return fwkE_STATE;
@@ -266,21 +270,15 @@ _fwkCODE fwkArchiveImpl::beginCopy()
     if (code != fwkOK) {
         return code;
     }
-    int error = File_createTemporary(_fileName.get(0), &_copyName);
-    if (error == 0) {
-        error = File_copy(_fileName.get(0), _copyName.get(0));
+    int error = copyBeside();
+    if (error == ENOSPC && _release.joinable()) {
+        // The previous copy's room is still on its way back: once it is
+        // back, once more.
+        awaitRelease();
+        error = copyBeside();
     }
-    if (error == 0) {
-        // The copy holds the previous content at the file's name; the open
-        // file, under the copy's name, takes the change.
-        error = File_exchange(_copyName.get(0), _fileName.get(0));
-        if (error == 0) {
-            _exchanged = 1;
-            return fwkOK;
-        }
-        if (error == EINVAL || error == ENOSYS) {
-            error = 0; // no exchange on this file system: the copy takes the change
-        }
+    if (error == 0 && _exchanged) {
+        return fwkOK;
     }
     int copyId = -1;
     int status = NC_NOERR;
@@ -310,6 +308,30 @@ _fwkCODE fwkArchiveImpl::beginCopy()
     return fwkE_INNER;
 }
 
+int fwkArchiveImpl::copyBeside()
+{
+    int error = File_createTemporary(_fileName.get(0), &_copyName);
+    if (error != 0) {
+        return error;
+    }
+    error = File_copy(_fileName.get(0), _copyName.get(0));
+    if (error == 0) {
+        // The copy holds the previous content at the file's name; the open
+        // file, under the copy's name, takes the change.
+        error = File_exchange(_copyName.get(0), _fileName.get(0));
+        if (error == 0) {
+            _exchanged = 1;
+            return 0;
+        }
+        if (error == EINVAL || error == ENOSYS) {
+            return 0; // no exchange on this file system: the copy takes the change
+        }
+    }
+    discardCopy(-1, _copyName.get(0));
+    _copyName.clean();
+    return error;
+}
+
 _fwkCODE fwkArchiveImpl::commitCopy(fwkArchiveGroupImpl* reload)
 {
     if (!inCopy()) {
@@ -318,8 +340,12 @@ _fwkCODE fwkArchiveImpl::commitCopy(fwkArchiveGroupImpl* reload)
     }
     _copyError = 0;
     _fwkCODE code = sync();
+    int replaced = -1;
     if (code == fwkOK) {
-        const int error = File_replace(_copyName.get(0), _fileName.get(0));
+        // After an exchange the file's name holds the copy, which the rename
+        // drops; without one it holds the previous file, still open below.
+        const int error = _exchanged ? File_replaceHolding(_copyName.get(0), _fileName.get(0), &replaced)
+                                     : File_replace(_copyName.get(0), _fileName.get(0));
         if (error != 0) {
             FWK_LOG("Unable to replace %s: %s", _fileName.get(0), std::strerror(error));
             _copyError = error;
@@ -338,7 +364,34 @@ _fwkCODE fwkArchiveImpl::commitCopy(fwkArchiveGroupImpl* reload)
     _fileId = -1;
     _exchanged = 0;
     _copyName.clean();
+    release(replaced);
     return fwkOK;
+}
+
+void fwkArchiveImpl::release(int fd)
+{
+    constexpr blkcnt_t kBlocksOnThread = (4 << 20) / 512; // 4 MiB in stat's 512-byte blocks
+    struct stat st;
+    if (fd < 0) {
+        return;
+    }
+    if (fstat(fd, &st) == 0 && st.st_blocks >= kBlocksOnThread) {
+        awaitRelease();
+        try {
+            _release = std::thread([fd] { ::close(fd); });
+            return;
+        } catch (const std::system_error&) {
+            // no thread to be had: closed here
+        }
+    }
+    ::close(fd);
+}
+
+void fwkArchiveImpl::awaitRelease()
+{
+    if (_release.joinable()) {
+        _release.join();
+    }
 }
 
 _fwkCODE fwkArchiveImpl::dropCopy(fwkArchiveGroupImpl* reload)

@@ -260,6 +260,20 @@ int File_replace(const char* temp, const char* target)
     return renameFlushed(temp, target, 0);
 }
 
+int File_replaceHolding(const char* temp, const char* target, int* replaced)
+{
+    if (replaced == nullptr) {
+        return EINVAL;
+    }
+    *replaced = target != nullptr ? open(target, O_RDONLY | O_CLOEXEC) : -1;
+    const int error = renameFlushed(temp, target, 0);
+    if (error != 0 && *replaced >= 0) {
+        close(*replaced);
+        *replaced = -1;
+    }
+    return error;
+}
+
 int File_exchange(const char* temp, const char* target)
 {
     return renameFlushed(temp, target, RENAME_EXCHANGE);

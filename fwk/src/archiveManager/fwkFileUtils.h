@@ -53,6 +53,11 @@ int File_copy(const char* from, const char* to);
 // and the rename both survive a crash or a power cut. 0, or the errno of the
 // first failure; `temp` is then left for the caller to remove.
 int File_replace(const char* temp, const char* target);
+// As File_replace; `replaced` receives a read handle on the file that was at
+// `target`, opened before the rename (-1 when there was none or it could not
+// be opened, and on failure). Its blocks are given back when that handle is
+// closed, which the caller may do where it costs no one a wait.
+int File_replaceHolding(const char* temp, const char* target, int* replaced);
 
 // Gives the complete file `temp` the name `target` and the file at `target`
 // the name `temp`, in one atomic step: flushes `temp` to disk, exchanges the

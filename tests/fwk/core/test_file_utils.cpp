@@ -205,6 +205,39 @@ TEST(FileReplace, TemporaryBesideTargetThenRenamedOverIt)
     EXPECT_EQ(File_createTemporary((dir / "no/such/folder/x").c_str(), &a), ENOENT);
 }
 
+// The replaced file stays readable through the handle until it is closed;
+// a failed replacement holds nothing.
+TEST(FileReplace, HoldingKeepsTheReplacedFileOpen)
+{
+    Folder dir;
+    const std::string target = dir / "run.wks";
+    put(target, "old");
+    fwkString temp;
+    ASSERT_EQ(File_createTemporary(target.c_str(), &temp), 0);
+    put(temp.get(0), "new");
+    int held = -2;
+    ASSERT_EQ(File_replaceHolding(temp.get(0), target.c_str(), &held), 0);
+    EXPECT_EQ(get(target), "new");
+    EXPECT_EQ(dir.names(), std::set<std::string>{"run.wks"});
+    ASSERT_GE(held, 0);
+    char text[8] = {};
+    EXPECT_EQ(pread(held, text, sizeof text, 0), 3);
+    EXPECT_STREQ(text, "old");
+    struct stat st;
+    ASSERT_EQ(fstat(held, &st), 0);
+    EXPECT_EQ(st.st_nlink, 0u);
+    close(held);
+
+    held = -2;
+    EXPECT_EQ(File_replaceHolding((dir / "missing").c_str(), target.c_str(), &held), ENOENT);
+    EXPECT_EQ(held, -1);
+    EXPECT_EQ(get(target), "new");
+    // A new name: nothing was there to hold.
+    ASSERT_EQ(File_createTemporary(target.c_str(), &temp), 0);
+    EXPECT_EQ(File_replaceHolding(temp.get(0), (dir / "other.wks").c_str(), &held), 0);
+    EXPECT_EQ(held, -1);
+}
+
 TEST(FileReplace, ExchangeSwapsTheNamesOrLeavesBoth)
 {
     Folder dir;
