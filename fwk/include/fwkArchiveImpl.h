@@ -241,6 +241,9 @@ public:
     boolean_t isDeferred(const fwkArchiveTimeDimImpl* dim, const char* name) const;
 
 private:
+    // Notes on the archive that its file holds everything written so far.
+    void flushed();
+
     struct DeferredChannel {
         fwkArchiveChannelImpl* channel;
         fwkString* name; // owned
@@ -642,6 +645,7 @@ public:
 
 private:
     friend class fwkArchiveDefineSession;
+    friend class fwkArchiveChannelImpl; // marks its sample writes as pending
 
     // The checks of build and open: a file name (15 with `nullText`), a
     // closed root (17 with `openText`); then the tree in memory is freed.
@@ -676,6 +680,11 @@ private:
     boolean_t _exchanged;
     int _copyError;
     std::thread _release;
+    // 1 when something may have been written since the file was last
+    // flushed: a definition or attribute (a define session's redef), samples,
+    // or an open whose state is not known. A flush then skips a file that is
+    // already on disk, which costs a walk of every variable otherwise.
+    boolean_t _pending;
 };
 
 // ---------------------------------------------------------------------------

@@ -46,6 +46,9 @@ _fwkCODE fwkArchiveDefineSession::redef(int ncid)
                 _archive->getFileName() != nullptr ? _archive->getFileName() : "");
         return fwkE_STATE;
     }
+    if (_archive != nullptr) {
+        _archive->_pending = 1;
+    }
     const int status = nc_redef(ncid);
     if (status != NC_NOERR && status != NC_EINDEFINE) {
         FWK_LOG("Unable to put archive in define mode: %s", nc_strerror(status));
@@ -101,6 +104,9 @@ _fwkCODE fwkArchiveDefineSession::end(_fwkCODE syncCode)
     if (_inDefine) {
         int status = NC_NOERR;
         const _fwkCODE code = writeDefinitions(&status);
+        if (code == fwkOK && status == NC_NOERR) {
+            flushed();
+        }
         if (code != fwkOK || status == NC_NOERR) {
             return described != fwkOK ? described : code;
         }
@@ -110,7 +116,15 @@ _fwkCODE fwkArchiveDefineSession::end(_fwkCODE syncCode)
         FWK_LOG("Error on synchronize to disk: %s", nc_strerror(status));
         return described != fwkOK ? described : syncCode;
     }
+    flushed();
     return described;
+}
+
+void fwkArchiveDefineSession::flushed()
+{
+    if (_archive != nullptr) {
+        _archive->_pending = 0;
+    }
 }
 
 void fwkArchiveDefineSession::deferChannelAttributes()

@@ -308,6 +308,10 @@ _fwkCODE fwkArchiveChannelImpl::write(unsigned long first, unsigned long count, 
     }
     const size_t start[2] = {first, 0};
     const size_t counts[2] = {count, depth};
+    fwkArchiveImpl* archive = getArchive();
+    if (archive != nullptr) {
+        archive->_pending = 1;
+    }
     const int status = nc_put_vara(group->getID(), _id, start, counts, values->get(0, 0));
     if (dim->getTimeChannel() == this) {
         dim->dropTimes();

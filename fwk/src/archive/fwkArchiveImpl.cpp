@@ -45,7 +45,8 @@ void discardCopy(int ncid, const char* name)
 } // namespace
 
 fwkArchiveImpl::fwkArchiveImpl()
-    : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1), _exchanged(0), _copyError(0)
+    : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1), _exchanged(0),
+      _copyError(0), _pending(1)
 {
     _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
     _attrStructuralCount += archiveStructAttrInfoCount;
@@ -71,6 +72,7 @@ _fwkCODE fwkArchiveImpl::startFile(const char* fileName, const char* nullText, c
         FWK_LOG("%s", openText);
         return fwkE_STATE;
     }
+    _pending = 1;
     // A tree left by an earlier build or a failed open is discarded.
     const _fwkCODE code = clean_allList();
     if (code != fwkOK) {
@@ -243,7 +245,7 @@ _fwkCODE fwkArchiveImpl::sync()
         FWK_LOG("Error on synchronize to disk because not open");
         return fwkE_STATE;
     }
-    if (_readOnly) {
+    if (_readOnly || !_pending) {
         return fwkOK; // nothing can be pending
     }
     const _fwkCODE stored = storeSlotCounts();
@@ -255,6 +257,7 @@ _fwkCODE fwkArchiveImpl::sync()
         FWK_LOG("Error on synchronize to disk: %s", nc_strerror(status));
         return fwkE_INNER;
     }
+    _pending = 0;
     return fwkOK;
 }
 
@@ -290,6 +293,7 @@ _fwkCODE fwkArchiveImpl::beginCopy()
         code = rebind(fileId, copyId);
         if (code == fwkOK) {
             _fileId = fileId;
+            _pending = 1;
             return fwkOK;
         }
         rebind(copyId, fileId); // back, for the items that did move
@@ -399,6 +403,7 @@ _fwkCODE fwkArchiveImpl::dropCopy(fwkArchiveGroupImpl* reload)
     if (!inCopy()) {
         return fwkOK;
     }
+    _pending = 1;
     // The changed file's handle cannot be trusted after a failure (a full
     // disk): it is dropped as a copy's once the previous file is open again.
     const _fwkCODE reopened = reopenPrevious();

@@ -183,6 +183,56 @@ TEST_F(TimeDims, AppendedSlotCountReachesTheFileLater)
     EXPECT_EQ(read.getAs<unsigned int>(2, 0), 70u);
 }
 
+// What the file holds after a sync, read from a copy of its bytes: samples
+// and slots written after an earlier sync reach it too (a sync with nothing
+// written skips the file).
+TEST_F(TimeDims, SyncWritesWhatChangedSinceTheLastOne)
+{
+    const auto onDisk = [this](std::vector<unsigned int>* stampsOut, std::vector<unsigned int>* values) {
+        const std::string copy = file("copy.hdf5");
+        std::filesystem::copy_file(m_path, copy, std::filesystem::copy_options::overwrite_existing);
+        fwkArchiveImpl other;
+        ASSERT_EQ(other.open(copy.c_str(), 1), 0);
+        fwkArchiveTimeDimImpl* dim = other.getTimeDim("a");
+        ASSERT_NE(dim, nullptr);
+        *stampsOut = stamps(dim);
+        fwkVariant read;
+        values->clear();
+        ASSERT_EQ(dim->getChannel("v")->read(0, dim->getLength(), &read), 0);
+        for (unsigned long i = 0; i < dim->getLength(); ++i) {
+            values->push_back(read.getAs<unsigned int>(i, 0));
+        }
+        other.close();
+    };
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("a", 10.0, 6);
+    ASSERT_NE(dim, nullptr);
+    fwkArchiveChannelImpl* channel = dim->createChannel("v", "", fwkTYPE_UINT32, 1);
+    ASSERT_NE(channel, nullptr);
+    fwkVariant three = uints({5, 6, 7});
+    ASSERT_EQ(dim->appendSlots(&three), 3);
+    fwkVariant values = uints({50, 60, 70});
+    ASSERT_EQ(channel->write(0, 3, &values), 0);
+    ASSERT_EQ(m_archive.sync(), 0);
+    std::vector<unsigned int> t;
+    std::vector<unsigned int> v;
+    onDisk(&t, &v);
+    EXPECT_EQ(t, (std::vector<unsigned int>{5, 6, 7}));
+    EXPECT_EQ(v, (std::vector<unsigned int>{50, 60, 70}));
+
+    ASSERT_EQ(m_archive.sync(), 0); // nothing new
+    fwkVariant changed = uints({51, 61, 71});
+    ASSERT_EQ(channel->write(0, 3, &changed), 0);
+    ASSERT_EQ(m_archive.sync(), 0);
+    onDisk(&t, &v);
+    EXPECT_EQ(v, (std::vector<unsigned int>{51, 61, 71}));
+
+    fwkVariant one = uints({8});
+    ASSERT_EQ(dim->appendSlots(&one), 1);
+    ASSERT_EQ(m_archive.sync(), 0);
+    onDisk(&t, &v);
+    EXPECT_EQ(t, (std::vector<unsigned int>{5, 6, 7, 8}));
+}
+
 TEST_F(TimeDims, TimeslotAndInsertion)
 {
     fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("t", 10.0, 10);
