@@ -631,6 +631,10 @@ public:
     // errno: no room for the copy, a folder the user may not write); 0 after
     // a success or a failure of another kind.
     int copyError() const;
+    // A stamp that changes with every write to the file through this archive
+    // and with every open, and that no other archive of the process shares:
+    // while it stays the same, the file holds what it held when it was read.
+    unsigned long long writeStamp() const;
 
     boolean_t isOpen() const;
     // True while the file is open read-only.
@@ -685,6 +689,9 @@ private:
     // or an open whose state is not known. A flush then skips a file that is
     // already on disk, which costs a walk of every variable otherwise.
     boolean_t _pending;
+    unsigned long long _writeStamp;
+    // Notes a write (or an open): something is pending, and a new stamp.
+    void written();
 };
 
 // ---------------------------------------------------------------------------

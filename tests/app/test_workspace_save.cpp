@@ -9,6 +9,7 @@
 #include "Model/LayoutStore.h"
 #include "Model/WorkspaceDataModel.h"
 
+#include "fwkArchiveImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QDir>
@@ -79,6 +80,7 @@ private slots:
     void cleanup();
 
     void saveOfWhatTheFileHoldsMakesNoCopy();
+    void saveAfterAnotherWriteWritesAgain();
     void noRoomForTheCopy();
     void largeWorkspaceSavedInARowWithRoomForOneCopy();
     void folderTheUserMayNotWrite();
@@ -176,6 +178,25 @@ void TestWorkspaceSave::saveOfWhatTheFileHoldsMakesNoCopy()
     QVERIFY(contentOf(m_wks) != content);
     QVERIFY(holds(arrangement(2)));
     QCOMPARE(QDir(m_folder.path(QStringLiteral("ws"))).entryList(QDir::Files), QStringList{"layouts.wks"});
+}
+
+// A save remembers what it wrote; a write to the file since then (here a
+// stored value changed through the archive) makes the same save write again.
+void TestWorkspaceSave::saveAfterAnotherWriteWritesAgain()
+{
+    openIn(m_folder.path(QStringLiteral("ws")));
+    fwkArchiveGroupImpl* root = m_model->getWksRef()->getRootItem(USER_ARCHIVE);
+    QVERIFY(root != nullptr);
+    fwkArchiveHierarchicalItemImpl* layouts = root->getHierarchicalItem("Layouts");
+    QVERIFY(layouts != nullptr);
+    const fwkVariant seven(fwkTYPE_CHAR, "7", 2);
+    QCOMPARE(layouts->setRecord("currentLayout", &seven), 0);
+    QVERIFY(!holds(arrangement(1)));
+
+    QStringList errors;
+    QVERIFY(LayoutStore::write(m_model, arrangement(1), &errors));
+    QVERIFY(errors.isEmpty());
+    QVERIFY(holds(arrangement(1)));
 }
 
 // A disk with room for the workspace but not for a second copy of it.

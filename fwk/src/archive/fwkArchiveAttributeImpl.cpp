@@ -47,7 +47,7 @@ _fwkCODE fwkArchiveDefineSession::redef(int ncid)
         return fwkE_STATE;
     }
     if (_archive != nullptr) {
-        _archive->_pending = 1;
+        _archive->written();
     }
     const int status = nc_redef(ncid);
     if (status != NC_NOERR && status != NC_EINDEFINE) {

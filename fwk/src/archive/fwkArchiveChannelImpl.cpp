@@ -310,7 +310,7 @@ _fwkCODE fwkArchiveChannelImpl::write(unsigned long first, unsigned long count, 
     const size_t counts[2] = {count, depth};
     fwkArchiveImpl* archive = getArchive();
     if (archive != nullptr) {
-        archive->_pending = 1;
+        archive->written();
     }
     const int status = nc_put_vara(group->getID(), _id, start, counts, values->get(0, 0));
     if (dim->getTimeChannel() == this) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -46,7 +47,7 @@ void discardCopy(int ncid, const char* name)
 
 fwkArchiveImpl::fwkArchiveImpl()
     : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1), _exchanged(0),
-      _copyError(0), _pending(1)
+      _copyError(0), _pending(1), _writeStamp(0)
 {
     _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
     _attrStructuralCount += archiveStructAttrInfoCount;
@@ -72,7 +73,7 @@ _fwkCODE fwkArchiveImpl::startFile(const char* fileName, const char* nullText, c
         FWK_LOG("%s", openText);
         return fwkE_STATE;
     }
-    _pending = 1;
+    written();
     // A tree left by an earlier build or a failed open is discarded.
     const _fwkCODE code = clean_allList();
     if (code != fwkOK) {
@@ -293,7 +294,7 @@ _fwkCODE fwkArchiveImpl::beginCopy()
         code = rebind(fileId, copyId);
         if (code == fwkOK) {
             _fileId = fileId;
-            _pending = 1;
+            written();
             return fwkOK;
         }
         rebind(copyId, fileId); // back, for the items that did move
@@ -403,7 +404,7 @@ _fwkCODE fwkArchiveImpl::dropCopy(fwkArchiveGroupImpl* reload)
     if (!inCopy()) {
         return fwkOK;
     }
-    _pending = 1;
+    written();
     // The changed file's handle cannot be trusted after a failure (a full
     // disk): it is dropped as a copy's once the previous file is open again.
     const _fwkCODE reopened = reopenPrevious();
@@ -429,6 +430,18 @@ _fwkCODE fwkArchiveImpl::dropCopy(fwkArchiveGroupImpl* reload)
 int fwkArchiveImpl::copyError() const
 {
     return _copyError;
+}
+
+unsigned long long fwkArchiveImpl::writeStamp() const
+{
+    return _writeStamp;
+}
+
+void fwkArchiveImpl::written()
+{
+    static std::atomic<unsigned long long> stamps{0};
+    _pending = 1;
+    _writeStamp = ++stamps;
 }
 
 boolean_t fwkArchiveImpl::inCopy() const
