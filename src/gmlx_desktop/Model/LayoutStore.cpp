@@ -698,7 +698,8 @@ bool everyChannelFound(const LayoutArrangement& a, const QHash<QString, Workspac
 }
 
 // True when the workspace holds `a` as a save would write it: the stored
-// arrangement reads whole and equals it.
+// arrangement (the one kept for the archive's write stamp, else read whole
+// from the file) equals it.
 bool holdsAlready(const fwkWorkspaceManagerImpl* workspace, const fwkArchiveImpl* archive,
                   const LayoutArrangement& a)
 {
