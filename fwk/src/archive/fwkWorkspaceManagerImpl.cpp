@@ -491,7 +491,7 @@ _fwkCODE fwkWorkspaceManagerImpl::openDerivedArchive(int index, const char* deri
         return fwkE_INNER;
     }
     fwkArchiveImpl& derived = _derivedArchive[index];
-    code = buildDerivedArchive(index, textOf(temp));
+    code = buildDerivedArchive(index, textOf(temp), textOf(name));
     if (code == fwkOK) {
         code = derived.moveTo(textOf(name));
         if (code != fwkOK) {
@@ -508,26 +508,27 @@ _fwkCODE fwkWorkspaceManagerImpl::openDerivedArchive(int index, const char* deri
     return code;
 }
 
-_fwkCODE fwkWorkspaceManagerImpl::buildDerivedArchive(int index, const char* fileName)
+_fwkCODE fwkWorkspaceManagerImpl::buildDerivedArchive(int index, const char* fileName,
+                                                      const char* derivedName)
 {
     fwkArchiveImpl& derived = _derivedArchive[index];
     _fwkCODE code = derived.build(fileName);
     if (code != fwkOK) {
-        FWK_LOG("Unable to create external derived archive: %s", fileName);
+        FWK_LOG("Unable to create external derived archive: %s", derivedName);
         return code;
     }
     code = derived.open(fileName);
     if (code != fwkOK) {
-        FWK_LOG("Unable to open external derived archive: %s", fileName);
+        FWK_LOG("Unable to open external derived archive: %s", derivedName);
         return code;
     }
     if (derived.addAttribute(DERIVED_MARKER, 1, 0, 0, _dataArchive[index].getFileName()) == nullptr) {
-        FWK_LOG("Unable to create external derived archive: %s", fileName);
+        FWK_LOG("Unable to create external derived archive: %s", derivedName);
         return fwkE_INNER;
     }
     code = _dataArchive[index].duplicate(&derived, 1, 1, 1);
     if (code != fwkOK) {
-        FWK_LOG("Unable to create external derived archive: %s", fileName);
+        FWK_LOG("Unable to create external derived archive: %s", derivedName);
         return code;
     }
     fwkArchiveGroupImpl* section = getRootItem(DERIVED_ARCHIVE);
@@ -538,7 +539,7 @@ _fwkCODE fwkWorkspaceManagerImpl::buildDerivedArchive(int index, const char* fil
     }
     code = section->duplicate(&derived, 1, 0, 0);
     if (code != fwkOK) {
-        FWK_LOG("Unable to create external derived archive: %s", fileName);
+        FWK_LOG("Unable to create external derived archive: %s", derivedName);
         return code;
     }
     code = updateDerivedArchive(index, 1);

@@ -177,7 +177,9 @@ private:
     _fwkCODE checkDerivedTarget(int index, const char* name) const;
     // Builds, fills and updates slot `index`'s derived archive in the file
     // `fileName`, leaving it open (steps that fail leave it as they stop).
-    _fwkCODE buildDerivedArchive(int index, const char* fileName);
+    // Failure records name `derivedName`, the file it becomes: `fileName` is
+    // a temporary, removed when the build fails.
+    _fwkCODE buildDerivedArchive(int index, const char* fileName, const char* derivedName);
     // The item of `path` (a workspace item `wksItem` of the data or derived
     // section) in the open slot `index`.
     fwkArchiveItemImpl* slotItem(const char* path, int index);

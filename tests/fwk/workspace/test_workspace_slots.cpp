@@ -240,6 +240,26 @@ TEST_F(WorkspaceTest, LeftoversOfACutDerivedBuildDoNotLockTheSession)
     }
 }
 
+TEST_F(WorkspaceTest, FailedDerivedBuildNamesTheDerivedArchive)
+{
+    // A data channel named with "@" cannot be copied with its values, so the
+    // derived build fails while it runs under its temporary name.
+    editSessionGroup(m_session, [](fwkArchiveGroupImpl* group) {
+        fwkArchiveTimeDimImpl* dim = group->getTimeDim("100.000000Hz");
+        ASSERT_NE(nullptr, dim);
+        ASSERT_NE(nullptr, dim->createChannel("@extra", "", fwkTYPE_FLOAT64, 1));
+    });
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    StderrCapture capture;
+    EXPECT_NE(0, m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
+    const std::string text = capture.text();
+    EXPECT_TRUE(hasRecord(text, "Unable to create external derived archive: " + derived("5_run3.hdf5")))
+        << text;
+    EXPECT_EQ(std::string::npos, text.find(".tmp")) << text;
+    EXPECT_FALSE(m_manager.isArchiveOpen(0));
+    EXPECT_TRUE(std::filesystem::is_empty(m_derivedDir));
+}
+
 TEST_F(WorkspaceTest, OpenSlotFileIsNeverReplaced)
 {
     // Slot 0 holds the session; slot 1's derived name (another spelling of the
