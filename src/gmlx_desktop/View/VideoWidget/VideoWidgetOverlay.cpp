@@ -344,7 +344,7 @@ void VideoWidgetOverlay::updateTime(double time, bool forceRefresh)
     for (const QString& path : m_channelPaths) {
         DisplayChannelInfo* holder = m_channels.value(path);
         if (!holder) {
-            qDebug() << "DisplayChannelInfo is NULL";
+            qDebug() << "DisplayChannel is NULL";
             return;
         }
         holder->queryData(forceRefresh);
