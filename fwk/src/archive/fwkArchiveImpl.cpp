@@ -47,7 +47,7 @@ void discardCopy(int ncid, const char* name)
 
 fwkArchiveImpl::fwkArchiveImpl()
     : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1), _exchanged(0),
-      _copyError(0), _pending(1), _writeStamp(0)
+      _copyError(0), _pending(1), _held(0), _writeStamp(0)
 {
     _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
     _attrStructuralCount += archiveStructAttrInfoCount;
@@ -74,6 +74,7 @@ _fwkCODE fwkArchiveImpl::startFile(const char* fileName, const char* nullText, c
         return fwkE_STATE;
     }
     written();
+    _held = 0;
     // A tree left by an earlier build or a failed open is discarded.
     const _fwkCODE code = clean_allList();
     if (code != fwkOK) {
@@ -246,7 +247,7 @@ _fwkCODE fwkArchiveImpl::sync()
         FWK_LOG("Error on synchronize to disk because not open");
         return fwkE_STATE;
     }
-    if (_readOnly || !_pending) {
+    if (_readOnly || (!_pending && !_held)) {
         return fwkOK; // nothing can be pending
     }
     const _fwkCODE stored = storeSlotCounts();
@@ -259,6 +260,7 @@ _fwkCODE fwkArchiveImpl::sync()
         return fwkE_INNER;
     }
     _pending = 0;
+    _held = 0;
     return fwkOK;
 }
 
