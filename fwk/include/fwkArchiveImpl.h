@@ -635,6 +635,10 @@ public:
     // and with every open, and that no other archive of the process shares:
     // while it stays the same, the file holds what it held when it was read.
     unsigned long long writeStamp() const;
+    // For tests: `hook` runs on the thread that gives back a replaced copy's
+    // room (see commitCopy), just before it closes the copy's handle; null
+    // for none. A test slows the release with it as a slow file system would.
+    static void setReleaseHook(void (*hook)());
 
     boolean_t isOpen() const;
     // True while the file is open read-only.

@@ -25,6 +25,9 @@ const unsigned long archiveStructAttrInfoCount =
 
 const int kDescriptionIndex = 0;
 const int kVersionIndex = 4;
+// Runs before a release on the thread closes its handle (setReleaseHook).
+std::atomic<void (*)()> releaseHook{nullptr};
+
 const char kDescriptionTag[] = "QZD_0.14";
 const char kVersionTag[] = "WKS_2.00";
 
@@ -385,13 +388,23 @@ void fwkArchiveImpl::release(int fd)
     if (fstat(fd, &st) == 0 && st.st_blocks >= kBlocksOnThread) {
         awaitRelease();
         try {
-            _release = std::thread([fd] { ::close(fd); });
+            _release = std::thread([fd] {
+                if (void (*hook)() = releaseHook.load()) {
+                    hook();
+                }
+                ::close(fd);
+            });
             return;
         } catch (const std::system_error&) {
             // no thread to be had: closed here
         }
     }
     ::close(fd);
+}
+
+void fwkArchiveImpl::setReleaseHook(void (*hook)())
+{
+    releaseHook.store(hook);
 }
 
 void fwkArchiveImpl::awaitRelease()
