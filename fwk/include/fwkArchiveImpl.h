@@ -635,6 +635,10 @@ public:
     // and with every open, and that no other archive of the process shares:
     // while it stays the same, the file holds what it held when it was read.
     unsigned long long writeStamp() const;
+    // For tests: `hook` runs on the thread that gives back a replaced copy's
+    // room (see commitCopy), just before it closes the copy's handle; null
+    // for none. A test slows the release with it as a slow file system would.
+    static void setReleaseHook(void (*hook)());
 
     boolean_t isOpen() const;
     // True while the file is open read-only.
@@ -650,6 +654,7 @@ public:
 private:
     friend class fwkArchiveDefineSession;
     friend class fwkArchiveChannelImpl; // marks its sample writes as pending
+    friend class fwkArchiveTimeDimImpl; // notes the used counts it keeps
 
     // The checks of build and open: a file name (15 with `nullText`), a
     // closed root (17 with `openText`); then the tree in memory is freed.
@@ -689,6 +694,10 @@ private:
     // or an open whose state is not known. A flush then skips a file that is
     // already on disk, which costs a walk of every variable otherwise.
     boolean_t _pending;
+    // 1 while a change waits in memory for sync or close to write it (a used
+    // count that appendSlots kept). The flush that ends a define session does
+    // not write it, so it keeps the next sync from skipping the file.
+    boolean_t _held;
     unsigned long long _writeStamp;
     // Notes a write (or an open): something is pending, and a new stamp.
     void written();

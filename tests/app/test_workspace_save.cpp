@@ -19,11 +19,21 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace AppTestSupport;
 
 namespace {
+
+// The release of a replaced copy, slowed as a file system that gives a large
+// file's blocks back slowly would slow it (tmpfs gives them back at once):
+// the next save then finds the room still held.
+void slowRelease()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
 
 // One layout with one plot of the session's speed; `generation` changes a
 // value, so that two generations differ.
@@ -132,6 +142,7 @@ void TestWorkspaceSave::init()
 
 void TestWorkspaceSave::cleanup()
 {
+    fwkArchiveImpl::setReleaseHook(nullptr);
     if (m_model != nullptr) {
         m_model->closeWorkspace();
     }
@@ -226,8 +237,9 @@ void TestWorkspaceSave::noRoomForTheCopy()
 }
 
 // A large workspace, whose replaced copies are given back on a thread, saved
-// again and again on a disk with room for one copy: each copy's room is back
-// for the next save, and all of it once the workspace is closed.
+// again and again on a disk with room for one copy: each save waits for the
+// room of the copy before it, and all of it is back once the workspace is
+// closed.
 void TestWorkspaceSave::largeWorkspaceSavedInARowWithRoomForOneCopy()
 {
     // The workspace grows with its channels' definitions, not their samples.
@@ -248,6 +260,7 @@ void TestWorkspaceSave::largeWorkspaceSavedInARowWithRoomForOneCopy()
     QCOMPARE(m_model->openWorkspace(m_wks), 0);
     QVERIFY(fillUp(QFile::encodeName(small).toStdString(), size + size / 2));
 
+    fwkArchiveImpl::setReleaseHook(slowRelease);
     for (int generation = 2; generation < 6; ++generation) {
         QStringList errors;
         QVERIFY2(LayoutStore::write(m_model, arrangement(generation), &errors),

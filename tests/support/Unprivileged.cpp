@@ -1,11 +1,21 @@
 #include "Unprivileged.h"
+#include "ProcessIds.h"
 
 #include <grp.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The result of a child that ended without an exit code, or of none at all.
+const int kNoExit = 256;
+
+} // namespace
 
 int runUnprivileged(const std::function<int()>& body, std::string* skip)
 {
@@ -23,8 +33,8 @@ int runUnprivileged(const std::function<int()>& body, std::string* skip)
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) {
-        *skip = "no child process can be started";
-        return -1;
+        std::fprintf(stderr, "runUnprivileged: no child process: %s\n", std::strerror(errno));
+        return kNoExit;
     }
     if (child == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
@@ -32,12 +42,19 @@ int runUnprivileged(const std::function<int()>& body, std::string* skip)
         }
         const int result = body();
         std::fflush(nullptr);
-        _exit(result);
+        // An exit code keeps 8 bits, and 255 tells the parent the switch
+        // failed: any other failure stays a failure.
+        _exit(result >= 0 && result < cannotBecome ? result : cannotBecome - 1);
     }
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        *skip = "the child ended without an exit code";
-        return -1;
+    if (waitpid(child, &status, 0) != child) {
+        std::fprintf(stderr, "runUnprivileged: the child cannot be waited for: %s\n", std::strerror(errno));
+        return kNoExit;
+    }
+    if (!WIFEXITED(status)) {
+        // A crash of the body is the test's failure, not the sandbox's.
+        std::fprintf(stderr, "runUnprivileged: the child ended with %s\n", describeEnd(status).c_str());
+        return kNoExit;
     }
     if (WEXITSTATUS(status) == cannotBecome) {
         *skip = "this sandbox lets no process become \"nobody\"";

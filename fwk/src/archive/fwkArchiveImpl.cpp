@@ -25,6 +25,9 @@ const unsigned long archiveStructAttrInfoCount =
 
 const int kDescriptionIndex = 0;
 const int kVersionIndex = 4;
+// Runs before a release on the thread closes its handle (setReleaseHook).
+std::atomic<void (*)()> releaseHook{nullptr};
+
 const char kDescriptionTag[] = "QZD_0.14";
 const char kVersionTag[] = "WKS_2.00";
 
@@ -47,7 +50,7 @@ void discardCopy(int ncid, const char* name)
 
 fwkArchiveImpl::fwkArchiveImpl()
     : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1), _exchanged(0),
-      _copyError(0), _pending(1), _writeStamp(0)
+      _copyError(0), _pending(1), _held(0), _writeStamp(0)
 {
     _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
     _attrStructuralCount += archiveStructAttrInfoCount;
@@ -74,6 +77,7 @@ _fwkCODE fwkArchiveImpl::startFile(const char* fileName, const char* nullText, c
         return fwkE_STATE;
     }
     written();
+    _held = 0;
     // A tree left by an earlier build or a failed open is discarded.
     const _fwkCODE code = clean_allList();
     if (code != fwkOK) {
@@ -246,7 +250,7 @@ _fwkCODE fwkArchiveImpl::sync()
         FWK_LOG("Error on synchronize to disk because not open");
         return fwkE_STATE;
     }
-    if (_readOnly || !_pending) {
+    if (_readOnly || (!_pending && !_held)) {
         return fwkOK; // nothing can be pending
     }
     const _fwkCODE stored = storeSlotCounts();
@@ -259,6 +263,7 @@ _fwkCODE fwkArchiveImpl::sync()
         return fwkE_INNER;
     }
     _pending = 0;
+    _held = 0;
     return fwkOK;
 }
 
@@ -383,13 +388,23 @@ void fwkArchiveImpl::release(int fd)
     if (fstat(fd, &st) == 0 && st.st_blocks >= kBlocksOnThread) {
         awaitRelease();
         try {
-            _release = std::thread([fd] { ::close(fd); });
+            _release = std::thread([fd] {
+                if (void (*hook)() = releaseHook.load()) {
+                    hook();
+                }
+                ::close(fd);
+            });
             return;
         } catch (const std::system_error&) {
             // no thread to be had: closed here
         }
     }
     ::close(fd);
+}
+
+void fwkArchiveImpl::setReleaseHook(void (*hook)())
+{
+    releaseHook.store(hook);
 }
 
 void fwkArchiveImpl::awaitRelease()

@@ -510,6 +510,7 @@ long fwkArchiveTimeDimImpl::appendSlots(const fwkVariant* timestamps)
     const boolean_t pending = _slotCountPending;
     _slotCount = used + rows;
     _slotCountPending = 1;
+    getArchive()->_held = 1; // until a sync or the close writes it
     if (_timeChannel == nullptr || _timeChannel->write(used, rows, timestamps) != fwkOK) {
         FWK_LOG("Unable to write channel %s", "@time");
         _slotCount = used; // no slot without its time stamp

@@ -3,6 +3,7 @@
 // through close and reopen.
 #include "ArchiveContent.h"
 #include "ArchiveTestSupport.h"
+#include "ProcessIds.h"
 #include "StderrCapture.h"
 #include "fwkArchiveImpl.h"
 
@@ -231,6 +232,78 @@ TEST_F(TimeDims, SyncWritesWhatChangedSinceTheLastOne)
     ASSERT_EQ(m_archive.sync(), 0);
     onDisk(&t, &v);
     EXPECT_EQ(t, (std::vector<unsigned int>{5, 6, 7, 8}));
+}
+
+// A flush that reports success holds the slot counts appendSlots kept, also
+// when a define session (an attribute write, a channel's definition) flushed
+// the file after the append: a writer killed right after the sync or the
+// commit leaves the appended slots in the file.
+TEST_F(Structures, AppendedSlotsSurviveAKillRightAfterTheFlush)
+{
+    using Between = std::function<int(fwkArchiveTimeDimImpl*)>;
+    const Between nothing = [](fwkArchiveTimeDimImpl*) { return 0; };
+    const Between t0 = [](fwkArchiveTimeDimImpl* dim) { return dim->setT0(77) == 0 ? 0 : 4; };
+    const Between channel = [](fwkArchiveTimeDimImpl* dim) {
+        return dim->createChannel("w", "", fwkTYPE_UINT32, 1) != nullptr ? 0 : 4;
+    };
+    struct Case {
+        const char* name;
+        bool commit;
+        Between between;
+        unsigned long long t0;
+    };
+    const Case cases[] = {
+        {"sync", false, nothing, 0},
+        {"sync after t0", false, t0, 77},
+        {"sync after a channel", false, channel, 0},
+        {"commit", true, nothing, 0},
+        {"commit after t0", true, t0, 77},
+        {"commit after a channel", true, channel, 0},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file("killed" + std::to_string(++serial) + ".hdf5");
+        {
+            fwkArchiveImpl archive;
+            ASSERT_EQ(archive.build(path.c_str()), 0);
+            ASSERT_EQ(archive.open(path.c_str()), 0);
+            fwkArchiveTimeDimImpl* dim = archive.createTimeDim("a", 10.0, 8);
+            ASSERT_NE(dim, nullptr);
+            fwkVariant two = uints({1, 2});
+            ASSERT_EQ(dim->addSlots(&two), 2);
+            ASSERT_EQ(archive.close(), 0);
+        }
+        // Exit codes: the step that failed; killed right after the flush.
+        const std::string end = killedChild([&]() -> int {
+            fwkArchiveImpl archive;
+            if (archive.open(path.c_str()) != 0 || (c.commit && archive.beginCopy() != 0)) {
+                return 1;
+            }
+            fwkArchiveTimeDimImpl* dim = archive.getTimeDim("a");
+            fwkVariant three = uints({3, 4, 5});
+            if (dim == nullptr || dim->appendSlots(&three) != 3) {
+                return 2;
+            }
+            const int between = c.between(dim);
+            if (between != 0) {
+                return between;
+            }
+            if ((c.commit ? archive.commitCopy(nullptr) : archive.sync()) != 0) {
+                return 3;
+            }
+            killNow();
+        });
+        ASSERT_EQ(end, "");
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+        fwkArchiveTimeDimImpl* dim = archive.getTimeDim("a");
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->getLength(), 5u);
+        EXPECT_EQ(stamps(dim), (std::vector<unsigned int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(dim->getT0(), c.t0);
+        EXPECT_EQ(archive.close(), 0);
+    }
 }
 
 TEST_F(TimeDims, TimeslotAndInsertion)
