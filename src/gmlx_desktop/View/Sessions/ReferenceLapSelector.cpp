@@ -37,7 +37,9 @@ ReferenceLapSelector::ReferenceLapSelector(const QString& archiveName, const QSt
     m_tree->resize(size());
     m_tree->setSortingEnabled(true);
     m_tree->setAlternatingRowColors(false);
-    m_tree->setStyleSheet(SessionStyle::archiveViewStyle("QTreeWidget"));
+    // The best lap's row carries its own colours.
+    m_tree->setStyleSheet(
+        SessionStyle::archiveViewStyle("QTreeWidget", SessionStyle::RowBackground::FromItems));
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &ReferenceLapSelector::treeItemDoubleClicked);
 
     auto* folderRow = new QHBoxLayout;
