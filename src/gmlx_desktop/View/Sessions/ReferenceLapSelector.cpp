@@ -84,7 +84,8 @@ void ReferenceLapSelector::populateTreeWidget()
     for (const QFileInfo& entry : entries) {
         auto* row = new QTreeWidgetItem;
         row->setText(FileName, entry.fileName());
-        const SessionInfo::ArchiveContent content = SessionInfo::readArchive(entry.absoluteFilePath());
+        const SessionInfo::ArchiveContent content =
+            SessionInfo::readArchive(entry.absoluteFilePath(), "weather");
         if (content.opened) {
             row->setIcon(Weather, QIcon(toMeteoIcon(content.metadata.meteo)));
             row->setText(Driver, content.metadata.driver);
@@ -168,7 +169,7 @@ void ReferenceLapSelector::treeItemDoubleClicked(QTreeWidgetItem* item, int)
 
 bool ReferenceLapSelector::loadAttributes(const QString& path, int lap)
 {
-    const SessionInfo::ArchiveContent content = SessionInfo::readArchive(path);
+    const SessionInfo::ArchiveContent content = SessionInfo::readArchive(path, "weather");
     if (!content.opened) {
         qDebug() << "Open file Failed";
         return false;
