@@ -39,6 +39,8 @@ const AllowedMessage kAllowedMessages[] = {
     // WorkspaceFilterModel::getChannelsDesc() logs the whole catalogue on
     // every call.
     {QtWarningMsg, R"(QMap\(\(".*)"},
+    // QwtPlotExt::addCompareCurve names the channel of every reference curve.
+    {QtWarningMsg, R"(NAME ".*")"},
     // Not the application's: the offscreen platform of the tests, whenever a
     // window is shown.
     {QtWarningMsg, R"(This plugin does not support propagateSizeHints\(\))"},

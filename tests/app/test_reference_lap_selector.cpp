@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -25,6 +26,7 @@ private slots:
     void cleanup();
 
     void listsArchivesAndLaps();
+    void bestLapRowShowsItsColours();
     void choices_data();
     void choices();
     void okWithoutCurrentRowCancels();
@@ -146,6 +148,39 @@ void TestReferenceLapSelector::listsArchivesAndLaps()
     for (int column = 1; column < ReferenceLapSelector::ColumnCount; ++column) {
         QCOMPARE(junk->text(column), QString());
     }
+}
+
+void TestReferenceLapSelector::bestLapRowShowsItsColours()
+{
+    ReferenceLapSelector selector(file("a_ref.hdf5"), QString());
+    selector.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&selector));
+    auto* tree = selector.findChild<QTreeWidget*>();
+    QTreeWidgetItem* ref = archiveRow(tree, QStringLiteral("a_ref.hdf5"));
+    tree->setCurrentItem(nullptr);
+    tree->clearSelection();
+    ref->setExpanded(true);
+    tree->scrollToItem(ref->child(2));
+    const QImage pixels = tree->viewport()->grab().toImage();
+    // An empty cell of each lap row, away from its text and icon.
+    const auto cell = [&](int lapRow) {
+        const QRect row = tree->visualItemRect(ref->child(lapRow));
+        return pixels.pixelColor(tree->header()->sectionViewportPosition(ReferenceLapSelector::Driver) + 3,
+                                 row.center().y());
+    };
+    QCOMPARE(cell(2).name(), QStringLiteral("#707070"));
+    QCOMPARE(cell(0).name(), QStringLiteral("#373e44"));
+    QCOMPARE(cell(1).name(), QStringLiteral("#373e44"));
+
+    // A selected row still shows the selection.
+    tree->setCurrentItem(ref->child(0));
+    const QImage selected = tree->viewport()->grab().toImage();
+    const QRect row = tree->visualItemRect(ref->child(0));
+    QCOMPARE(selected
+                 .pixelColor(tree->header()->sectionViewportPosition(ReferenceLapSelector::Driver) + 3,
+                             row.center().y())
+                 .name(),
+             QStringLiteral("#44b1ea"));
 }
 
 void TestReferenceLapSelector::choices_data()

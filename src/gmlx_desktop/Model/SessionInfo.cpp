@@ -28,20 +28,25 @@ QString tr(const char* text)
     return QCoreApplication::translate("SessionInfo", text);
 }
 
-// Reads `name` of the group into `value`; the debug lines name the attribute.
-bool readAttribute(fwkArchiveGroupImpl* group, const char* name, fwkVariant* value)
+// Reads `name` of the group into `value`; the debug lines call the attribute
+// `label` (its name unless given).
+bool readAttribute(fwkArchiveGroupImpl* group, const char* name, fwkVariant* value,
+                   const char* label = nullptr)
 {
+    if (label == nullptr) {
+        label = name;
+    }
     if (group == nullptr) {
         qDebug() << "Unable to get group data";
         return false;
     }
     fwkArchiveAttributeImpl* attribute = group->getAttribute(name);
     if (attribute == nullptr) {
-        qDebug().noquote() << QStringLiteral("Unable to get %1 attribute").arg(QLatin1String(name));
+        qDebug().noquote() << QStringLiteral("Unable to get %1 attribute").arg(QLatin1String(label));
         return false;
     }
     if (attribute->get(value) != fwkOK) {
-        qDebug().noquote() << QStringLiteral("Unable to get %1 value").arg(QLatin1String(name));
+        qDebug().noquote() << QStringLiteral("Unable to get %1 value").arg(QLatin1String(label));
         return false;
     }
     return true;
@@ -103,22 +108,23 @@ bool attributeNumber(const fwkArchiveAttributeImpl* attribute, double* number)
     return true;
 }
 
-Metadata readMetadata(fwkArchiveImpl& archive)
+Metadata readMetadata(fwkArchiveImpl& archive, const char* weatherLabel)
 {
     fwkArchiveGroupImpl* group = archive.getGroup(kGroupName);
     Metadata metadata;
-    metadata.carModel = groupText(group, "carModel");
-    metadata.driver = groupText(group, "driver");
-    metadata.time = groupText(group, "time");
+    // In the order the dialogs fill their cells: weather, driver, time, car.
     fwkVariant value;
-    if (readAttribute(group, "meteo", &value)) {
+    if (readAttribute(group, "meteo", &value, weatherLabel)) {
         // The stored number as an unsigned 32-bit code, then as int.
         if (isNumber(value)) {
             metadata.meteo = static_cast<int>(value.getAs<unsigned int>(0, 0));
         } else {
-            qDebug() << "Unable to get meteo value";
+            qDebug().noquote() << QStringLiteral("Unable to get %1 value").arg(QLatin1String(weatherLabel));
         }
     }
+    metadata.driver = groupText(group, "driver");
+    metadata.time = groupText(group, "time");
+    metadata.carModel = groupText(group, "carModel");
     return metadata;
 }
 
@@ -178,7 +184,7 @@ bool readSlotEventOccurrences(fwkWorkspaceManagerImpl* manager, int slot, const 
     return true;
 }
 
-ArchiveContent readArchive(const QString& path)
+ArchiveContent readArchive(const QString& path, const char* weatherLabel)
 {
     ArchiveContent content;
     // Metadata and lap events are all a listing needs: the channels stay unread.
@@ -188,7 +194,7 @@ ArchiveContent readArchive(const QString& path)
         return content;
     }
     content.opened = true;
-    content.metadata = readMetadata(archive);
+    content.metadata = readMetadata(archive, weatherLabel);
     const bool triggers = readEventTimes(archive, kLapTrigger, &content.triggers);
     const bool invalidations = readEventTimes(archive, kLapInvalid, &content.invalidations);
     content.lapsRead = triggers && invalidations;

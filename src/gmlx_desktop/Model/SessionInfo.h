@@ -43,8 +43,9 @@ struct Metadata {
 };
 
 // The session attributes of an open archive's group "Orvane"; what is missing
-// or unreadable stays empty (-1 for the weather), with a debug line.
-Metadata readMetadata(fwkArchiveImpl& archive);
+// or unreadable stays empty (-1 for the weather), with a debug line. The
+// lines call the weather attribute `weatherLabel`.
+Metadata readMetadata(fwkArchiveImpl& archive, const char* weatherLabel = "meteo");
 
 // Appends the times of every occurrence of `eventName` in the group
 // "Orvane" of an open archive. True when the group exists and the query
@@ -72,7 +73,7 @@ struct ArchiveContent {
 
 // Opens the archive at `path` read-only (nothing is written, not even on
 // close), reads its metadata and lap events and closes it again.
-ArchiveContent readArchive(const QString& path);
+ArchiveContent readArchive(const QString& path, const char* weatherLabel = "meteo");
 // Opens the archive at `path` the way an archive slot does (read and write)
 // and closes it again: whether a slot can load it.
 bool isOpenable(const QString& path);

@@ -162,7 +162,7 @@ bool DiffCurveData::loadData(bool force)
     bool ok = false;
     do {
         const fwkArchiveQueryDataImpl* cur =
-            loadXAxis(force, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, "WorkspaceCurveData");
+            loadXAxis(force, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, kBaseXLoadLines);
         if (cur == nullptr) {
             if (resultOf(m_Xquery) == nullptr) {
                 m_distMin = 1.0;

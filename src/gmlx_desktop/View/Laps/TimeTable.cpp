@@ -478,7 +478,7 @@ void TimeTable::updateTable(bool isOpen, int index)
             m_timesMode = true;
         }
         showMode();
-        updateFrozenTableGeometry();
+        forceLayout();
         return;
     }
     Slot& slot = m_slots[index];
@@ -512,6 +512,14 @@ void TimeTable::updateTable(bool isOpen, int index)
     m_colouredCells.clear();
     retranslateUi();
     showMode();
+    forceLayout();
+}
+
+void TimeTable::forceLayout()
+{
+    const QSize previous = size();
+    resize(1000 * columnWidth(0), 20);
+    resize(previous);
     updateFrozenTableGeometry();
 }
 

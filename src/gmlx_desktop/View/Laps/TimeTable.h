@@ -160,6 +160,8 @@ private:
     void clearFrozenTable();
     void frozenInit();
     void updateFrozenTableGeometry();
+    // Lays the rows out anew at once: through a far wider size and back.
+    void forceLayout();
     void retranslateUi();
 
     QPointer<WorkspaceDataModel> m_model;

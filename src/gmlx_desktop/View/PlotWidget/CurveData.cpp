@@ -66,12 +66,13 @@ bool CurveData::init(int archiveIndex)
 
 bool CurveData::loadFullTimeRange(bool refresh)
 {
-    return loadAxisLaps(m_Ych.data(), m_Yquery_LS, m_Yquery_MS, "CurveData", refresh);
+    return loadAxisLaps(m_Ych.data(), m_Yquery_LS, m_Yquery_MS, {"CurveData", "m_Yquery_LS", "m_Yquery_MS"},
+                        refresh);
 }
 
 bool CurveData::setFilterRange(uint32_t from, uint32_t to)
 {
-    return filterAxis(m_Yquery_LS, m_Yquery_MS, from, to, "CurveData");
+    return filterAxis(m_Yquery_LS, m_Yquery_MS, from, to, {"CurveData", "m_Yquery_LS", "m_Yquery_MS"});
 }
 
 size_t CurveData::resultLength() const
@@ -175,8 +176,12 @@ bool CurveData::reloadWindow(double start, double end) const
         qDebug() << "CurveData::size() - m_Yquery_LS->setTimeRange returned an error";
         return false;
     }
-    if (!m_Ych->queryData(m_Yquery_LS, false) || resultOf(m_Yquery_LS) == nullptr) {
+    if (!m_Ych->queryData(m_Yquery_LS, false)) {
         qDebug() << "CurveData: m_ch->queryData returned false";
+        return false;
+    }
+    if (resultOf(m_Yquery_LS) == nullptr) {
+        qDebug() << "CurveData: m_YqueryData is NULL";
         return false;
     }
     if (!isMessageChannel()) {

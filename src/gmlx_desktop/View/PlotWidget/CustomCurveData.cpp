@@ -112,7 +112,14 @@ bool CustomCurveData::loadData(bool refresh)
     bool ok = false;
     auto clearY = [this]() { m_Ymin = m_YminEng = 1.0, m_Ymax = m_YmaxEng = -1.0; };
     do {
-        const fwkArchiveQueryDataImpl* x = loadXAxis(refresh, m_message_onX, m_signal_onX, "CustomCurveData");
+        static const XLoadLines lines = {
+            "CustomCurveData::loadData - X workspace channel not valid",
+            "CustomCurveData::loadData - m_Xquery_LS, queryData error",
+            "CustomCurveData::loadData - m_Xquery_MS, queryData error",
+            "CustomCurveData::loadData - m_Xquery_LS, getTimeRange error",
+            "WorkspaceCurveData::loadData - m_XqueryData->getSampleRange returned an error",
+            "CurveData::loadData getSampleRange error for m_Ymin and m_Ymax"};
+        const fwkArchiveQueryDataImpl* x = loadXAxis(refresh, m_message_onX, m_signal_onX, lines);
         if (x == nullptr)
             break;
         if (m_Ych == nullptr) {
@@ -201,8 +208,17 @@ QPointF CustomCurveData::sample(size_t i) const
         qDebug() << "WorkspaceCurveData::sample - query data for X or Y axis are NULL";
         return QPointF(0.0, 0.0);
     }
-    const double x = axisValue(m_Xquery, m_Xquery_MS, m_message_onX, m_signal_onX, i, m_raw);
-    const double y = axisValue(m_Yquery_LS, m_Yquery_MS, m_message, m_signal, i, m_raw);
+    // A debug-message axis whose second word has no result reads 0.
+    double x = 0.0;
+    if (m_Xquery_MS != nullptr && resultOf(m_Xquery_MS) == nullptr)
+        qDebug() << "CustomCurveData::sample - Unable to query data, m_Xquery_MS is NULL";
+    else
+        x = axisValue(m_Xquery, m_Xquery_MS, m_message_onX, m_signal_onX, i, m_raw);
+    double y = 0.0;
+    if (m_Yquery_MS != nullptr && resultOf(m_Yquery_MS) == nullptr)
+        qDebug() << "CustomCurveData::sample - Unable to query data, m_Yquery_MS is NULL";
+    else
+        y = axisValue(m_Yquery_LS, m_Yquery_MS, m_message, m_signal, i, m_raw);
     // A point without one of its values is none as a whole.
     if (isNoSample(x) || isNoSample(y))
         return QPointF(NO_SAMPLE_VALUE, NO_SAMPLE_VALUE);

@@ -376,6 +376,7 @@ QwtPlotCurveExt* QwtPlotExt::addCompareCurve(WorkspaceChannel* channel, Workspac
         delete data;
         return nullptr;
     }
+    qWarning() << "NAME" << channel->getName();
     const QString title =
         WorkspaceFilterModel::getChannelsDesc()[channel->getName()] + QStringLiteral(" [R]");
     QList<QwtPlotCurveExt*>& list = curveList[archiveIndex];

@@ -197,7 +197,7 @@ bool WorkspaceCurveData::getXRange(qreal* xMin, qreal* xMax) const
 }
 
 bool WorkspaceCurveData::setLapRange(WorkspaceChannel* channel, fwkArchiveQueryImpl* query,
-                                     fwkArchiveQueryImpl* second, const char* owner)
+                                     fwkArchiveQueryImpl* second, const AxisNames& names)
 {
     fwkList<unsigned int> stamps;
     fwkList<unsigned long long> data;
@@ -213,10 +213,10 @@ bool WorkspaceCurveData::setLapRange(WorkspaceChannel* channel, fwkArchiveQueryI
         const _fwkCODE code =
             laps ? q->setTimeRange(stamps.at(0), stamps.at(stamps.count() - 1)) : q->setTimeRangeWhole();
         if (code != fwkOK) {
-            qDebug().noquote() << QStringLiteral("%1::loadFullTimeRange - %2 returned an error")
-                                      .arg(QLatin1String(owner),
-                                           q == query ? QStringLiteral("first query->setTimeRange")
-                                                      : QStringLiteral("second query->setTimeRange"));
+            qDebug().noquote() << QStringLiteral(
+                                      "%1::loadFullTimeRange - %2->setTimeRangeWhole returned an error")
+                                      .arg(QLatin1String(names.owner),
+                                           QLatin1String(q == query ? names.first : names.second));
             ok = false;
         }
     }
@@ -224,79 +224,87 @@ bool WorkspaceCurveData::setLapRange(WorkspaceChannel* channel, fwkArchiveQueryI
 }
 
 bool WorkspaceCurveData::loadAxisLaps(WorkspaceChannel* channel, fwkArchiveQueryImpl* query,
-                                      fwkArchiveQueryImpl* second, const char* owner, bool refresh)
+                                      fwkArchiveQueryImpl* second, const AxisNames& names, bool refresh)
 {
     if (query == nullptr) {
-        qDebug().noquote()
-            << QStringLiteral("%1::loadFullTimeRange() - query is NULL").arg(QLatin1String(owner));
+        qDebug().noquote() << QStringLiteral("%1::loadFullTimeRange() - %2 is NULL")
+                                  .arg(QLatin1String(names.owner), QLatin1String(names.first));
         return false;
     }
-    if (!setLapRange(channel, query, second, owner))
+    if (!setLapRange(channel, query, second, names))
         return false;
     return loadData(refresh);
 }
 
 bool WorkspaceCurveData::filterAxis(fwkArchiveQueryImpl* query, fwkArchiveQueryImpl* second, uint32_t from,
-                                    uint32_t to, const char* owner)
+                                    uint32_t to, const AxisNames& names)
 {
+    const QLatin1String owner(names.owner);
     if (query == nullptr) {
-        qDebug().noquote() << QStringLiteral("%1::setFilterRange - query is NULL").arg(QLatin1String(owner));
+        qDebug().noquote()
+            << QStringLiteral("%1::setFilterRange - %2 is NULL").arg(owner, QLatin1String(names.first));
         return false;
     }
     if (query->setTimeRange(from, to) != fwkOK) {
-        qDebug().noquote() << QStringLiteral("%1::setFilterRange - query->setTimeRange returned an error")
-                                  .arg(QLatin1String(owner));
+        qDebug().noquote() << QStringLiteral("%1::setFilterRange - %2->setTimeRange returned an error")
+                                  .arg(owner, QLatin1String(names.first));
         return false;
     }
     if (second != nullptr && second->setTimeRange(from, to) != fwkOK)
-        qDebug().noquote() << QStringLiteral(
-                                  "%1::setFilterRange - second query->setTimeRange returned an error")
-                                  .arg(QLatin1String(owner));
+        qDebug().noquote() << QStringLiteral("%1::setFilterRange - %2->setTimeRange returned an error")
+                                  .arg(owner, QLatin1String(names.second));
     return loadData(true);
 }
 
 bool WorkspaceCurveData::loadFullTimeRange(bool refresh)
 {
-    return loadAxisLaps(m_Xch.data(), m_Xquery, m_Xquery_MS, "WorkspaceCurveData", refresh);
+    return loadAxisLaps(m_Xch.data(), m_Xquery, m_Xquery_MS,
+                        {"WorkspaceCurveData", "m_Xquery", "m_Xquery_MS"}, refresh);
 }
 
 bool WorkspaceCurveData::setFilterRange(uint32_t from, uint32_t to)
 {
-    return filterAxis(m_Xquery, m_Xquery_MS, from, to, "WorkspaceCurveData");
+    return filterAxis(m_Xquery, m_Xquery_MS, from, to, {"WorkspaceCurveData", "m_Xquery", "m_Xquery_MS"});
 }
 
+const WorkspaceCurveData::XLoadLines WorkspaceCurveData::kBaseXLoadLines = {
+    "WorkspaceCurveData::loadData X axis channel is null",
+    "WorkspaceCurveData::loadData - m_Xquery_LS, queryData error",
+    "WorkspaceCurveData::loadData - m_Xquery_MS, queryData error",
+    "WorkspaceCurveData::loadData - m_YqueryData->getTimeRange returned an error",
+    "WorkspaceCurveData::loadData - m_XqueryData->getSampleRange returned an error",
+    "WorkspaceCurveData::loadData - m_XqueryData->getSampleRange returned an error"};
+
 const fwkArchiveQueryDataImpl* WorkspaceCurveData::loadXAxis(bool refresh, KWTR_Message message,
-                                                             KWTR_Signal signal, const char* owner)
+                                                             KWTR_Signal signal, const XLoadLines& lines)
 {
-    auto debug = [owner](const char* text) {
-        qDebug().noquote() << QLatin1String(owner) + QLatin1String("::loadData") + QLatin1String(text);
-    };
     if (m_Xch == nullptr) {
-        debug(" X axis channel is null");
+        qDebug() << lines.noChannel;
         return nullptr;
     }
     const fwkArchiveQueryDataImpl* x = nullptr;
     if (m_Xquery == nullptr || !m_Xch->queryData(m_Xquery, refresh) || (x = resultOf(m_Xquery)) == nullptr) {
         m_Xmin = m_XminEng = m_Tmin = m_Ymin = m_YminEng = 1.0;
         m_Xmax = m_XmaxEng = m_Tmax = m_Ymax = m_YmaxEng = -1.0;
-        debug(" - m_Xquery_LS, queryData error");
+        qDebug() << lines.queryFailed;
         return nullptr;
     }
     if (m_Xquery_MS != nullptr &&
         (!m_Xch->queryData(m_Xquery_MS, refresh) || resultOf(m_Xquery_MS) == nullptr))
-        debug(" - m_Xquery_MS, queryData error");
+        qDebug() << lines.secondQueryFailed;
     if (x->getTimeRange(&m_Tmin, &m_Tmax) != fwkOK) {
-        debug(" - m_YqueryData->getTimeRange returned an error");
+        qDebug() << lines.timeRange;
         return nullptr;
     }
-    const bool ranged =
-        m_Xquery_MS != nullptr
-            ? decodedRange(m_Xquery, m_Xquery_MS, message, signal, true, &m_Xmin, &m_Xmax) &&
-                  decodedRange(m_Xquery, m_Xquery_MS, message, signal, false, &m_XminEng, &m_XmaxEng)
-            : x->getSampleRange(&m_Xmin, &m_Xmax, 1) == fwkOK &&
-                  x->getSampleRange(&m_XminEng, &m_XmaxEng, 0) == fwkOK;
-    if (!ranged) {
-        debug(" - m_XqueryData->getSampleRange returned an error");
+    if (m_Xquery_MS != nullptr) {
+        if (!decodedRange(m_Xquery, m_Xquery_MS, message, signal, true, &m_Xmin, &m_Xmax) ||
+            !decodedRange(m_Xquery, m_Xquery_MS, message, signal, false, &m_XminEng, &m_XmaxEng)) {
+            qDebug() << lines.decodedRange;
+            return nullptr;
+        }
+    } else if (x->getSampleRange(&m_Xmin, &m_Xmax, 1) != fwkOK ||
+               x->getSampleRange(&m_XminEng, &m_XmaxEng, 0) != fwkOK) {
+        qDebug() << lines.valueRange;
         return nullptr;
     }
     return x;
@@ -308,7 +316,7 @@ bool WorkspaceCurveData::loadData(bool refresh)
     auto clearY = [this]() { m_Ymin = m_YminEng = 1.0, m_Ymax = m_YmaxEng = -1.0; };
     do {
         const fwkArchiveQueryDataImpl* x =
-            loadXAxis(refresh, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, "WorkspaceCurveData");
+            loadXAxis(refresh, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, kBaseXLoadLines);
         if (x == nullptr)
             break;
         if (m_Ych == nullptr) {

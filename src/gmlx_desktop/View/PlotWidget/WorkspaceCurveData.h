@@ -138,26 +138,44 @@ protected:
     // Leaves the register (while the node lives, through its base part) and
     // frees the query.
     static void releaseQuery(WorkspaceItem* node, fwkArchiveQueryImpl*& query);
+    // How the debug lines of an axis' range setters name the class and the
+    // axis' two queries.
+    struct AxisNames {
+        const char* owner;
+        const char* first;
+        const char* second;
+    };
     // Sets the lap range of "LAP_TRIGGER" (or the whole recording) on the
     // queries of one axis; false when a query refuses it.
     static bool setLapRange(WorkspaceChannel* channel, fwkArchiveQueryImpl* query,
-                            fwkArchiveQueryImpl* second, const char* owner);
+                            fwkArchiveQueryImpl* second, const AxisNames& names);
     // The lap range (or the whole recording) on one axis' queries, then a
     // load; the shared body of loadFullTimeRange.
     bool loadAxisLaps(WorkspaceChannel* channel, fwkArchiveQueryImpl* query, fwkArchiveQueryImpl* second,
-                      const char* owner, bool refresh);
+                      const AxisNames& names, bool refresh);
     // [from, to] on one axis' queries, then a load; the shared body of
     // setFilterRange.
     bool filterAxis(fwkArchiveQueryImpl* query, fwkArchiveQueryImpl* second, uint32_t from, uint32_t to,
-                    const char* owner);
+                    const AxisNames& names);
+    // The debug lines of an X axis load, one per failing step.
+    struct XLoadLines {
+        const char* noChannel;
+        const char* queryFailed;
+        const char* secondQueryFailed;
+        const char* timeRange;
+        const char* valueRange;
+        const char* decodedRange;
+    };
+    // The lines of the base's own load.
+    static const XLoadLines kBaseXLoadLines;
     // The first step of every load: runs the X query (and its "_MS" word
     // query, if any) and reads the X result's time range and its raw and
     // engineering value ranges, decoded with `message` and `signal` for a
-    // debug-message axis. The X result; null on a failure, with a debug line
-    // naming `owner` (a query without result also marks every X and Y range
+    // debug-message axis. The X result; null on a failure, with its debug
+    // line of `lines` (a query without result also marks every X and Y range
     // as not loaded).
     const fwkArchiveQueryDataImpl* loadXAxis(bool refresh, KWTR_Message message, KWTR_Signal signal,
-                                             const char* owner);
+                                             const XLoadLines& lines);
     // The value label of one channel ("12.30 km/h"); empty for a channel that
     // has no labels.
     QString channelLabel(const WorkspaceChannel* channel, double value) const;

@@ -37,7 +37,9 @@ ReferenceLapSelector::ReferenceLapSelector(const QString& archiveName, const QSt
     m_tree->resize(size());
     m_tree->setSortingEnabled(true);
     m_tree->setAlternatingRowColors(false);
-    m_tree->setStyleSheet(SessionStyle::archiveViewStyle("QTreeWidget"));
+    // The best lap's row carries its own colours.
+    m_tree->setStyleSheet(
+        SessionStyle::archiveViewStyle("QTreeWidget", SessionStyle::RowBackground::FromItems));
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &ReferenceLapSelector::treeItemDoubleClicked);
 
     auto* folderRow = new QHBoxLayout;
@@ -82,7 +84,8 @@ void ReferenceLapSelector::populateTreeWidget()
     for (const QFileInfo& entry : entries) {
         auto* row = new QTreeWidgetItem;
         row->setText(FileName, entry.fileName());
-        const SessionInfo::ArchiveContent content = SessionInfo::readArchive(entry.absoluteFilePath());
+        const SessionInfo::ArchiveContent content =
+            SessionInfo::readArchive(entry.absoluteFilePath(), "weather");
         if (content.opened) {
             row->setIcon(Weather, QIcon(toMeteoIcon(content.metadata.meteo)));
             row->setText(Driver, content.metadata.driver);
@@ -166,7 +169,7 @@ void ReferenceLapSelector::treeItemDoubleClicked(QTreeWidgetItem* item, int)
 
 bool ReferenceLapSelector::loadAttributes(const QString& path, int lap)
 {
-    const SessionInfo::ArchiveContent content = SessionInfo::readArchive(path);
+    const SessionInfo::ArchiveContent content = SessionInfo::readArchive(path, "weather");
     if (!content.opened) {
         qDebug() << "Open file Failed";
         return false;

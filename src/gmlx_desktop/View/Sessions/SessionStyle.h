@@ -26,15 +26,21 @@ inline void styleButtons(QDialogButtonBox* box, QDialogButtonBox::StandardButton
     }
 }
 
+enum class RowBackground { Painted, FromItems };
+
 // The style sheet of the archive list of a dialog: `view` is the widget's
-// class name.
-inline QString archiveViewStyle(const char* view)
+// class name. A background in the item rule is painted over the colours an
+// item carries; with FromItems the rows leave it to the view, whose
+// background is the same, so that an item's own background shows.
+inline QString archiveViewStyle(const char* view, RowBackground rows = RowBackground::Painted)
 {
-    return QStringLiteral("%1{background:#373e44;border:0px;font-size:14px;}"
-                          "%1::item{background:#373e44;color:#ffffff;text-align:left;}"
-                          "%1::item:selected{background:#44b1ea;}"
-                          "QHeaderView,QHeaderView::section {background:#34383c;font-weight:normal;"
-                          "text-align:left;color:#ffffff;border:0px;}")
+    const QString item = rows == RowBackground::Painted
+                             ? QStringLiteral("%1::item{background:#373e44;color:#ffffff;text-align:left;}")
+                             : QStringLiteral("%1::item{color:#ffffff;text-align:left;}");
+    return (QStringLiteral("%1{background:#373e44;border:0px;font-size:14px;}") + item +
+            QStringLiteral("%1::item:selected{background:#44b1ea;}"
+                           "QHeaderView,QHeaderView::section {background:#34383c;font-weight:normal;"
+                           "text-align:left;color:#ffffff;border:0px;}"))
         .arg(QLatin1String(view));
 }
 
