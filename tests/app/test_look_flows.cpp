@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -33,6 +35,9 @@ using namespace AppTestSupport;
 namespace {
 
 const double kReadable = 4.5;
+// How far the ground of a highlighted entry lies from its plain ground, as a
+// contrast ratio, for the eye to find it at a glance.
+const double kApart = 1.5;
 
 QString artifact(const QString& name)
 {
@@ -179,6 +184,55 @@ double dialogContrast(QWidget* dialog, const QString& picture, QString* worst)
     return least;
 }
 
+// What the user points at in a menu: the entry at the pointer becomes the
+// menu's active entry. QMenu takes a move only once the pointer has moved
+// away from where the menu opened; repeated moves count as such.
+bool hover(QMenu* menu, QAction* action)
+{
+    const QPoint at = menu->actionGeometry(action).center();
+    for (int move = 0; move < 8; ++move) {
+        QMouseEvent event(QEvent::MouseMove, at, menu->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(menu, &event);
+    }
+    return menu->activeAction() == action;
+}
+
+bool hover(QMenuBar* bar, QAction* action)
+{
+    const QPoint at = bar->actionGeometry(action).center();
+    QMouseEvent event(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &event);
+    return bar->activeAction() == action;
+}
+
+// The entries a user can point at: shown, enabled, no separator.
+QList<QAction*> pointable(const QWidget* menu)
+{
+    QList<QAction*> entries;
+    for (QAction* action : menu->actions())
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator())
+            entries << action;
+    return entries;
+}
+
+// The readings of one entry under the pointer: `plain` and `hovered` are the
+// entry's pixels before and while it is pointed at. Its text reads against
+// its ground, and its ground differs from the ground it has unhovered.
+void readHovered(const QString& what, const QImage& plain, const QImage& hovered, QStringList* readings)
+{
+    const double contrast = textContrast(hovered);
+    if (contrast < kReadable)
+        readings->append(QStringLiteral("%1: text contrast %2").arg(what).arg(contrast));
+    const double apart = contrastRatio(groundColour(plain), groundColour(hovered));
+    if (apart < kApart)
+        readings->append(
+            QStringLiteral("%1: not told apart (%2 to %3, ratio %4)")
+                .arg(what, QColor(groundColour(plain)).name(), QColor(groundColour(hovered)).name())
+                .arg(apart));
+}
+
 } // namespace
 
 class TestLookFlows : public QObject {
@@ -194,6 +248,7 @@ private slots:
     void settingsPickersAreReadable();
     void trackEditorIsReadable();
     void standardDialogsAreReadable();
+    void hoveredMenuEntriesStandOut();
 
 private:
     Catalogue m_italian;
@@ -402,6 +457,101 @@ void TestLookFlows::standardDialogsAreReadable()
     input.reject();
     QVERIFY2(inputContrast >= kReadable,
              qPrintable(QStringLiteral("%1: %2").arg(inputWorst).arg(inputContrast)));
+}
+
+// Every menu the program holds, with a gadget of each kind in the layout (the
+// menu bars' menus and their submenus, the gadgets' context menus, the track
+// editor's menu): the entry under the pointer reads against its ground and
+// stands out from its plain look; so do the menu bars' titles.
+void TestLookFlows::hoveredMenuEntriesStandOut()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    LayoutManager* manager = window->layoutManager();
+    // One gadget of each kind the "&Widgets" menu offers, but the video players.
+    for (QAction* kind : manager->getCreatePlotMenu()->actions()) {
+        const QString className = kind->data().toString();
+        if (!className.startsWith(QLatin1String("VideoWidget")))
+            QVERIFY2(manager->newGadget(className, kind->text()) != nullptr, qPrintable(className));
+    }
+    QCoreApplication::processEvents();
+
+    QStringList readings;
+    int entries = 0;
+    QList<QPointer<QMenu>> menus;
+    QList<QMenuBar*> bars;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget))
+            menus << menu;
+        else if (auto* bar = qobject_cast<QMenuBar*>(widget))
+            bars << bar;
+    }
+    // Some menus are filled by another's opening (the window menu by the
+    // "&Workspace" menu), some by their own.
+    for (const QPointer<QMenu>& menu : qAsConst(menus))
+        emit menu->aboutToShow();
+    int shown = 0;
+    for (const QPointer<QMenu>& menu : qAsConst(menus)) {
+        // A disabled menu does not open; an empty one shows nothing to point at.
+        if (menu.isNull() || !menu->isEnabled() || pointable(menu).isEmpty())
+            continue;
+        const QString name = menu->title().isEmpty()
+                                 ? QString::fromLatin1(menu->parent()->metaObject()->className())
+                                 : menu->title().remove(QLatin1Char('&'));
+        menu->popup(window->mapToGlobal(QPoint(40, 40)));
+        if (!QTest::qWaitForWindowExposed(menu)) {
+            readings << QStringLiteral("menu \"%1\" not shown").arg(name);
+            continue;
+        }
+        ++shown;
+        const QImage plain = menu->grab().toImage();
+        QStringList menuReadings;
+        const QList<QAction*> actions = pointable(menu);
+        for (QAction* action : actions) {
+            ++entries;
+            const QString what = QStringLiteral("\"%1\" in \"%2\"").arg(action->text(), name);
+            if (!hover(menu, action)) {
+                menuReadings << what + QStringLiteral(": not active under the pointer");
+                continue;
+            }
+            const QImage hovered = menu->grab().toImage();
+            if (action == actions.first())
+                hovered.save(artifact(QStringLiteral("menus/") + name));
+            const QRect rect = menu->actionGeometry(action);
+            readHovered(what, plain.copy(rect), hovered.copy(rect), &menuReadings);
+        }
+        // The first of a menu's faults, with how many of its entries have one.
+        if (!menuReadings.isEmpty())
+            readings << QStringLiteral("%1 (%2 faults in %3 entries)")
+                            .arg(menuReadings.first())
+                            .arg(menuReadings.size())
+                            .arg(actions.size());
+        menu->hide();
+        QCoreApplication::processEvents();
+    }
+    for (QMenuBar* bar : qAsConst(bars)) {
+        if (!bar->isVisible())
+            continue;
+        const QImage plain = bar->grab().toImage();
+        for (QAction* action : pointable(bar)) {
+            ++entries;
+            const QString what = QStringLiteral("bar title \"%1\"").arg(action->text());
+            if (!hover(bar, action)) {
+                readings << what + QStringLiteral(": not active under the pointer");
+                continue;
+            }
+            const QRect rect = bar->actionGeometry(action);
+            readHovered(what, plain.copy(rect), bar->grab().toImage().copy(rect), &readings);
+        }
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(bar, &leave);
+    }
+    // The window's menus with "Window Management", the track editor's, the
+    // plots' and the instruments' context menus at least.
+    QVERIFY2(shown >= 10, qPrintable(QString::number(shown)));
+    QVERIFY2(entries >= 60, qPrintable(QString::number(entries)));
+    QVERIFY2(readings.isEmpty(), qPrintable(readings.join(QStringLiteral("; "))));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLookFlows)
