@@ -8,6 +8,7 @@
 #include "ProgramWindow.h"
 
 #include "Model/AppSettings.h"
+#include "Model/WorkspaceDataModel.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
 
@@ -27,6 +28,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QStatusBar>
+#include <QStyleOptionButton>
+#include <QTextDocument>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -233,6 +237,66 @@ void readHovered(const QString& what, const QImage& plain, const QImage& hovered
                 .arg(apart));
 }
 
+// The room a widget gives its one-line text: the contents of a push button
+// less its icon, the contents of a label.
+int textRoom(QWidget* widget)
+{
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        if (button->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        // The style puts four pixels between icon and text.
+        return contents.width() - (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+    }
+    auto* label = qobject_cast<QLabel*>(widget);
+    return label == nullptr ? widget->width() : label->contentsRect().width() - 2 * label->margin();
+}
+
+// The translated texts under `root` that show cut: each with the pixels it
+// needs (QFontMetrics) and the room its label or button gives it.
+QStringList cutTranslations(const Catalogue& catalogue, QWidget* root, int* measured)
+{
+    QStringList cut;
+    QList<QWidget*> parts;
+    for (QLabel* label : root->findChildren<QLabel*>())
+        parts << label;
+    for (QPushButton* button : root->findChildren<QPushButton*>())
+        parts << button;
+    for (QWidget* part : qAsConst(parts)) {
+        const QString text = part->property("text").toString();
+        if (!part->isVisibleTo(root) || !catalogue.translations.contains(text) || Qt::mightBeRichText(text))
+            continue;
+        ++*measured;
+        const QFontMetrics metrics(part->font());
+        auto* label = qobject_cast<QLabel*>(part);
+        if (label != nullptr && label->wordWrap()) {
+            const QRect room = label->contentsRect();
+            const int height =
+                metrics.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text).height();
+            if (height > room.height())
+                cut << QStringLiteral("\"%1\": %2 of %3 pixels high")
+                           .arg(text)
+                           .arg(height)
+                           .arg(room.height());
+            continue;
+        }
+        const int needed = metrics.horizontalAdvance(QString(text).remove(QLatin1Char('&')));
+        const int room = textRoom(part);
+        if (needed > room)
+            cut << QStringLiteral("\"%1\" (%2 in %3): %4 of %5 pixels")
+                       .arg(text, QLatin1String(part->metaObject()->className()),
+                            QLatin1String(part->parent()->metaObject()->className()))
+                       .arg(room)
+                       .arg(needed);
+    }
+    return cut;
+}
 } // namespace
 
 class TestLookFlows : public QObject {
@@ -249,6 +313,7 @@ private slots:
     void trackEditorIsReadable();
     void standardDialogsAreReadable();
     void hoveredMenuEntriesStandOut();
+    void italianTextsShowWhole();
 
 private:
     Catalogue m_italian;
@@ -272,6 +337,12 @@ void TestLookFlows::italianStartShowsEveryTranslatedText()
     QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
+    // "Ready", shown before the start-up loads the language, says it in
+    // Italian, whole in the status bar.
+    QStatusBar* status = window->statusBar();
+    const QString ready = m_italian.translationOf.value(QStringLiteral("Ready"));
+    QCOMPARE(status->currentMessage(), ready);
+    QVERIFY(QFontMetrics(status->font()).horizontalAdvance(ready) <= status->contentsRect().width());
     QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
     QCoreApplication::processEvents();
     window->grab().save(artifact(QStringLiteral("italian_start")));
@@ -552,6 +623,43 @@ void TestLookFlows::hoveredMenuEntriesStandOut()
     QVERIFY2(shown >= 10, qPrintable(QString::number(shown)));
     QVERIFY2(entries >= 60, qPrintable(QString::number(entries)));
     QVERIFY2(readings.isEmpty(), qPrintable(readings.join(QStringLiteral("; "))));
+}
+
+// At an Italian start that reopens a session with a reference lap (so the time
+// table offers its modes) and with a track editor open, every translated text
+// of the window fits the room its label or button gives it.
+void TestLookFlows::italianTextsShowWhole()
+{
+    const QString session = ProgramWindow::sampleSession("001_Valmora.hdf5");
+    const SessionInfo::Lap lap = ProgramWindow::sampleLap(3);
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
+    QVERIFY(AppSettings().setSession(session));
+    QVERIFY(AppSettings().setReference(session, 3, uint32_t(lap.begin), uint32_t(lap.end)));
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->dataModel()->isArchiveOpen(1));
+    QVERIFY(window->layoutManager()->newGadget(QStringLiteral("TrackWidgetWindow"),
+                                               QStringLiteral("Track")) != nullptr);
+    QCoreApplication::processEvents();
+    window->grab().save(artifact(QStringLiteral("italian_whole")));
+    auto* bar = window->findChild<QWidget*>(QStringLiteral("TimeTableHeader"));
+    QVERIFY(bar != nullptr);
+    bar->grab().save(artifact(QStringLiteral("italian_time_table_bar")));
+    auto* editor = window->findChild<TrackWidgetWindow*>();
+    QVERIFY(editor != nullptr);
+    editor->grab().save(artifact(QStringLiteral("italian_track_editor")));
+
+    // The time table's modes and the editor's buttons and labels among them.
+    int measured = 0;
+    const QStringList cut = cutTranslations(m_italian, window.get(), &measured);
+    const QStringList shown = shownTexts(window.get());
+    for (const char* text :
+         {"Distacchi", "Tempi", "Tabella tempi", "Inverti il senso di marcia",
+          "Sposta la linea di partenza/arrivo", "Aggiungi", "Sposta", "Elimina", "Marcatori di settore"})
+        QVERIFY2(shown.contains(QLatin1String(text)), text);
+    QVERIFY2(measured >= 9, qPrintable(QString::number(measured)));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLookFlows)

@@ -201,7 +201,7 @@ MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags fl
     createToolBars();
     QCoreApplication::processEvents();
 
-    statusBar()->showMessage(tr("Ready"));
+    showReady();
     QCoreApplication::processEvents();
     readSettings();
     QCoreApplication::processEvents();
@@ -612,6 +612,12 @@ void MainWindow::changeEvent(QEvent* event)
         retranslateUi();
 }
 
+void MainWindow::showReady()
+{
+    m_ready = tr("Ready");
+    statusBar()->showMessage(m_ready);
+}
+
 void MainWindow::retranslateUi()
 {
     const auto set = [](QAction* action, const QString& text, const QString& tip) {
@@ -670,6 +676,9 @@ void MainWindow::retranslateUi()
     m_helpView->retranslateUi();
     setWindowTitle(m_kwtrMode ? tr("Orvane Telemetry - KWTR Mode") : tr("Orvane Telemetry"));
     m_model->setTooltipHeader(tr("Signals:"));
+    // "Ready" is shown before the start-up loads the language.
+    if (statusBar()->currentMessage() == m_ready)
+        showReady();
 }
 
 // ---------------------------------------------------------------------------
