@@ -8,7 +8,9 @@
 #include "ProgramWindow.h"
 
 #include "Model/AppSettings.h"
+#include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
+#include "View/ColorTrack/ColorTrackWidget.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
 
@@ -314,6 +316,7 @@ private slots:
     void standardDialogsAreReadable();
     void hoveredMenuEntriesStandOut();
     void italianTextsShowWhole();
+    void colourTrackBoxShowsItsWholeText();
 
 private:
     Catalogue m_italian;
@@ -660,6 +663,57 @@ void TestLookFlows::italianTextsShowWhole()
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     QVERIFY2(measured >= 9, qPrintable(QString::number(measured)));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
+// Speed dropped on a "Color track", which takes the GPS and distance channels
+// only: the box that says so shows its whole text inside its label, and no
+// line of it touches the label's edges.
+void TestLookFlows::colourTrackBoxShowsItsWholeText()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    auto* track = dynamic_cast<ColorTrackWidget*>(window->layoutManager()->newGadget(
+        QStringLiteral("ColorTrackWidget"), QStringLiteral("Color track")));
+    QVERIFY(track != nullptr);
+    QCoreApplication::processEvents();
+
+    auto* speed = qobject_cast<WorkspaceChannel*>(window->dataModel()->matchPath(kSpeedPath, QModelIndex()));
+    QVERIFY(speed != nullptr);
+
+    QString text;
+    QRect room;
+    int needed = 0;
+    QStringList edges;
+    onNextModal([&](QWidget* box) {
+        box->grab().save(artifact(QStringLiteral("color_track_box")));
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue;
+            text = label->text();
+            room = label->contentsRect();
+            needed = QFontMetrics(label->font())
+                         .boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text)
+                         .height();
+            // A cut line leaves glyph pixels on the label's top or bottom row.
+            const QImage pixels = shownPixels(box, label);
+            const QRgb ground = groundColour(pixels);
+            for (int y : {0, pixels.height() - 1})
+                for (int x = 0; x < pixels.width(); ++x)
+                    if ((pixels.pixel(x, y) & RGB_MASK) != ground) {
+                        edges << QString::number(y);
+                        break;
+                    }
+        }
+        qobject_cast<QDialog*>(box)->accept();
+    });
+    // What a drop of the channel from the explorer hands the gadget (a
+    // synthetic drop event has no drag source in this process).
+    track->addChannelsToPlot({speed});
+    QVERIFY(text.contains(QStringLiteral("longitude")));
+    QVERIFY2(needed <= room.height(),
+             qPrintable(QStringLiteral("%1 of %2 pixels high").arg(needed).arg(room.height())));
+    QVERIFY2(edges.isEmpty(), qPrintable(QStringLiteral("text on rows ") + edges.join(QLatin1Char(','))));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLookFlows)

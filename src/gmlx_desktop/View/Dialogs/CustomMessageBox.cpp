@@ -8,12 +8,15 @@
 
 namespace {
 
+const QSize kBoxSize(350, 160);
+const QSize kLabelSize(320, 70);
+
 // The label and button row of both boxes; returns the label.
 QLabel* buildMessageBox(QDialog* dialog, QDialogButtonBox::StandardButtons buttons, bool connectRejected)
 {
-    StyledDialog::styleDialog(dialog, 350, 160);
+    StyledDialog::styleDialog(dialog, kBoxSize.width(), kBoxSize.height());
     QLabel* label = StyledDialog::makeLabel(dialog);
-    label->setFixedSize(320, 70);
+    label->setFixedSize(kLabelSize);
     label->setWordWrap(true);
     auto* layout = new QVBoxLayout(dialog);
     QLayout* row = StyledDialog::makeButtonRow(dialog, buttons, connectRejected);
@@ -27,6 +30,11 @@ int runMessage(QDialog* dialog, QLabel* label, const QString& title, const QStri
 {
     dialog->setWindowTitle(title);
     label->setText(text);
+    // A text that wraps to more lines than the label holds makes the label,
+    // and the box with it, taller: no line is cut.
+    const int extra = qMax(0, label->heightForWidth(kLabelSize.width()) - kLabelSize.height());
+    label->setFixedHeight(kLabelSize.height() + extra);
+    dialog->setFixedHeight(kBoxSize.height() + extra);
     return dialog->exec();
 }
 
