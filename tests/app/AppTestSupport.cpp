@@ -229,22 +229,27 @@ double contrastRatio(QRgb first, QRgb second)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-double textContrast(const QImage& image)
+QRgb textColour(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     QSet<QRgb> colours;
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x)
             colours.insert(rgb.pixel(x, y) & RGB_MASK);
-    if (colours.isEmpty())
-        return 1.0;
     const QRgb background = groundColour(rgb);
     const double ground = relativeLuminance(background);
     QRgb text = background;
     for (const QRgb colour : qAsConst(colours))
         if (std::fabs(relativeLuminance(colour) - ground) > std::fabs(relativeLuminance(text) - ground))
             text = colour;
-    return contrastRatio(text, background);
+    return text;
+}
+
+double textContrast(const QImage& image)
+{
+    if (image.isNull())
+        return 1.0;
+    return contrastRatio(textColour(image), groundColour(image));
 }
 
 QString artifactPath(const QString& relative)

@@ -66,6 +66,10 @@ double textContrast(const QImage& image);
 // The commonest colour of a picture: its ground.
 QRgb groundColour(const QImage& image);
 
+// The colour of a picture farthest from its ground in relative luminance:
+// the core of its text.
+QRgb textColour(const QImage& image);
+
 // The contrast ratio of two colours by their relative luminance (1 to 21).
 double contrastRatio(QRgb first, QRgb second);
 

@@ -36,6 +36,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <functional>
+
 using namespace AppTestSupport;
 
 namespace {
@@ -190,6 +192,37 @@ double dialogContrast(QWidget* dialog, const QString& picture, QString* worst)
     return least;
 }
 
+// Opens "Settings...", then each unit picker's list in turn, and hands it to
+// `read` with the picker's object name; notes in `readings` what fails.
+void readUnitPickers(MainWindow* window, QStringList* readings,
+                     const std::function<void(const QString&, QComboBox*, QAbstractItemView*)>& read)
+{
+    QAction* settings = actionNamed(window, QStringLiteral("Settings..."));
+    if (settings == nullptr) {
+        readings->append(QStringLiteral("no Settings... action"));
+        return;
+    }
+    onNextModal([&](QWidget* dialog) {
+        for (const char* name : {"distanceBox", "temperatureBox", "pressureBox"}) {
+            auto* box = dialog->findChild<QComboBox*>(QLatin1String(name));
+            if (box == nullptr) {
+                readings->append(QStringLiteral("%1 missing").arg(QLatin1String(name)));
+                continue;
+            }
+            box->showPopup();
+            QAbstractItemView* view = box->view();
+            if (!QTest::qWaitForWindowExposed(view->window())) {
+                readings->append(QStringLiteral("%1 popup not shown").arg(QLatin1String(name)));
+                continue;
+            }
+            read(QLatin1String(name), box, view);
+            box->hidePopup();
+        }
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    settings->trigger();
+}
+
 // What the user points at in a menu: the entry at the pointer becomes the
 // menu's active entry. QMenu takes a move only once the pointer has moved
 // away from where the menu opened; repeated moves count as such.
@@ -312,6 +345,7 @@ private slots:
     void italianStartShowsEveryTranslatedText();
     void languageChangeReachesEveryText();
     void settingsPickersAreReadable();
+    void settingsPickersMarkTheItemAtHand();
     void trackEditorIsReadable();
     void standardDialogsAreReadable();
     void hoveredMenuEntriesStandOut();
@@ -407,30 +441,17 @@ void TestLookFlows::settingsPickersAreReadable()
 {
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
-    QAction* settings = actionNamed(window.get(), QStringLiteral("Settings..."));
-    QVERIFY(settings != nullptr);
     QStringList readings;
     int items = 0;
-    onNextModal([&](QWidget* dialog) {
-        for (const char* name : {"distanceBox", "temperatureBox", "pressureBox"}) {
-            auto* box = dialog->findChild<QComboBox*>(QLatin1String(name));
-            if (box == nullptr) {
-                readings << QStringLiteral("%1 missing").arg(QLatin1String(name));
-                continue;
-            }
-            box->showPopup();
-            QAbstractItemView* view = box->view();
-            if (!QTest::qWaitForWindowExposed(view->window())) {
-                readings << QStringLiteral("%1 popup not shown").arg(QLatin1String(name));
-                continue;
-            }
-            view->window()->grab().save(artifact(QStringLiteral("settings_%1").arg(QLatin1String(name))));
+    readUnitPickers(
+        window.get(), &readings, [&](const QString& name, QComboBox* box, QAbstractItemView* view) {
+            view->window()->grab().save(artifact(QStringLiteral("settings_%1").arg(name)));
             const auto read = [&](int row, const QString& state) {
                 const QRect rect = view->visualRect(view->model()->index(row, 0));
                 const double contrast = textContrast(shownPixels(view->window(), view->viewport(), rect));
                 if (contrast < kReadable)
                     readings << QStringLiteral("%1 \"%2\" (%3): %4")
-                                    .arg(QLatin1String(name), box->itemText(row), state)
+                                    .arg(name, box->itemText(row), state)
                                     .arg(contrast);
             };
             for (int row = 0; row < box->count(); ++row) {
@@ -438,12 +459,76 @@ void TestLookFlows::settingsPickersAreReadable()
                 read(row,
                      row == box->currentIndex() ? QStringLiteral("current") : QStringLiteral("not current"));
             }
-            box->hidePopup();
-        }
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
-    });
-    settings->trigger();
+        });
     QCOMPARE(items, 6);
+    QVERIFY2(readings.isEmpty(), qPrintable(readings.join(QStringLiteral("; "))));
+}
+
+// The unit pickers' open lists mark the item at hand: the current item when
+// the list opens, the item under the pointer, and the one chosen with the
+// arrow keys, each on a ground of its own that its text reads against; the
+// distance list marks it in its own colours, red text on light grey.
+void TestLookFlows::settingsPickersMarkTheItemAtHand()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QStringList readings;
+    int marks = 0;
+    readUnitPickers(
+        window.get(), &readings, [&](const QString& name, QComboBox* box, QAbstractItemView* view) {
+            if (box->count() != 2) {
+                readings << QStringLiteral("%1 holds %2 items").arg(name).arg(box->count());
+                return;
+            }
+            const auto rowRect = [view](int row) { return view->visualRect(view->model()->index(row, 0)); };
+            const auto pixels = [view](const QRect& rect) {
+                return shownPixels(view->window(), view->viewport(), rect);
+            };
+            // The row marked as `row`, told apart from the other one.
+            const auto readMark = [&](int row, const QString& how) {
+                ++marks;
+                const QImage marked = pixels(rowRect(row));
+                const QImage other = pixels(rowRect(1 - row));
+                const QString what = QStringLiteral("%1 \"%2\" %3").arg(name, box->itemText(row), how);
+                const double contrast = textContrast(marked);
+                if (contrast < kReadable)
+                    readings << QStringLiteral("%1: text contrast %2").arg(what).arg(contrast);
+                const double apart = contrastRatio(groundColour(marked), groundColour(other));
+                if (apart < kApart)
+                    readings << QStringLiteral("%1: not marked (%2 beside %3)")
+                                    .arg(what, QColor(groundColour(marked)).name(),
+                                         QColor(groundColour(other)).name());
+                if (name == QLatin1String("distanceBox")) {
+                    const QColor ground(groundColour(marked));
+                    const QColor text(textColour(marked));
+                    const bool lightGrey =
+                        ground.hslSaturation() < 20 && ground.lightness() > 180 && ground.lightness() < 235;
+                    const bool red = (text.hue() <= 10 || text.hue() >= 350) && text.saturation() >= 150;
+                    if (!lightGrey || !red)
+                        readings << QStringLiteral("%1: %2 on %3, not red on light grey")
+                                        .arg(what, text.name(), ground.name());
+                }
+            };
+            const int current = box->currentIndex();
+            view->window()->grab().save(artifact(QStringLiteral("settings_%1_open").arg(name)));
+            readMark(current, QStringLiteral("current at opening"));
+
+            const int pointed = 1 - current;
+            const QPoint at = rowRect(pointed).center();
+            QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &move);
+            if (view->currentIndex().row() != pointed)
+                readings << QStringLiteral("%1: the pointer moves nothing").arg(name);
+            view->window()->grab().save(artifact(QStringLiteral("settings_%1_pointed").arg(name)));
+            readMark(pointed, QStringLiteral("under the pointer"));
+
+            QTest::keyClick(view, pointed == 0 ? Qt::Key_Down : Qt::Key_Up);
+            if (view->currentIndex().row() != current)
+                readings << QStringLiteral("%1: the arrow keys move nothing").arg(name);
+            readMark(current, QStringLiteral("chosen with the arrow keys"));
+        });
+    QCOMPARE(marks, 9);
     QVERIFY2(readings.isEmpty(), qPrintable(readings.join(QStringLiteral("; "))));
 }
 
