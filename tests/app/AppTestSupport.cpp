@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -205,27 +206,52 @@ double relativeLuminance(QRgb rgb)
 
 } // namespace
 
-double textContrast(const QImage& image)
+QRgb groundColour(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     QHash<QRgb, int> counts;
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x)
             ++counts[rgb.pixel(x, y) & RGB_MASK];
-    if (counts.isEmpty())
-        return 1.0;
-    QRgb background = counts.cbegin().key();
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(background))
-            background = it.key();
-    const double ground = relativeLuminance(background);
-    double text = ground;
+    QRgb ground = 0;
+    int most = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        const double l = relativeLuminance(it.key());
-        if (std::fabs(l - ground) > std::fabs(text - ground))
-            text = l;
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
     }
-    return (std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05);
+    return ground;
+}
+
+double contrastRatio(QRgb first, QRgb second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QRgb textColour(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            colours.insert(rgb.pixel(x, y) & RGB_MASK);
+    const QRgb background = groundColour(rgb);
+    const double ground = relativeLuminance(background);
+    QRgb text = background;
+    for (const QRgb colour : qAsConst(colours))
+        if (std::fabs(relativeLuminance(colour) - ground) > std::fabs(relativeLuminance(text) - ground))
+            text = colour;
+    return text;
+}
+
+double textContrast(const QImage& image)
+{
+    if (image.isNull())
+        return 1.0;
+    return contrastRatio(textColour(image), groundColour(image));
 }
 
 QString artifactPath(const QString& relative)

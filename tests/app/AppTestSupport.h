@@ -8,6 +8,7 @@
 #include "fwkArchiveQueryManagerImpl.h"
 
 #include <QModelIndex>
+#include <QRgb>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -61,6 +62,16 @@ private:
 // the picture's commonest colour, its background, and the pixel farthest
 // from it in relative luminance, the core of a glyph.
 double textContrast(const QImage& image);
+
+// The commonest colour of a picture: its ground.
+QRgb groundColour(const QImage& image);
+
+// The colour of a picture farthest from its ground in relative luminance:
+// the core of its text.
+QRgb textColour(const QImage& image);
+
+// The contrast ratio of two colours by their relative luminance (1 to 21).
+double contrastRatio(QRgb first, QRgb second);
 
 // Where a test keeps the picture `relative` (a path under the build's
 // test-artifacts folder) for a reader to look at; its folder is made.

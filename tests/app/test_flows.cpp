@@ -147,13 +147,7 @@ QString toggleMode(const MainWindow& window)
     return QString();
 }
 
-SessionInfo::Lap sampleLap(int lap)
-{
-    const SessionInfo::ArchiveContent content =
-        SessionInfo::readArchive(ProgramWindow::sampleSession(SampleData::kSessionFile));
-    return SessionInfo::summariseLaps(content.triggers, {}, SessionInfo::InvalidRule::FromFirstTrigger)
-        .laps.value(lap - 1);
-}
+using ProgramWindow::sampleLap;
 
 // "&Open Telemetry..." and a double click on the session's row in the
 // picker's sample circuit.

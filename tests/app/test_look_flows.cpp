@@ -8,6 +8,9 @@
 #include "ProgramWindow.h"
 
 #include "Model/AppSettings.h"
+#include "Model/WorkspaceChannel.h"
+#include "Model/WorkspaceDataModel.h"
+#include "View/ColorTrack/ColorTrackWidget.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
 
@@ -23,16 +26,26 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QStatusBar>
+#include <QStyleOptionButton>
+#include <QTextDocument>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <functional>
 
 using namespace AppTestSupport;
 
 namespace {
 
 const double kReadable = 4.5;
+// How far the ground of a highlighted entry lies from its plain ground, as a
+// contrast ratio, for the eye to find it at a glance.
+const double kApart = 1.5;
 
 QString artifact(const QString& name)
 {
@@ -179,6 +192,146 @@ double dialogContrast(QWidget* dialog, const QString& picture, QString* worst)
     return least;
 }
 
+// Opens "Settings...", then each unit picker's list in turn, and hands it to
+// `read` with the picker's object name; notes in `readings` what fails.
+void readUnitPickers(MainWindow* window, QStringList* readings,
+                     const std::function<void(const QString&, QComboBox*, QAbstractItemView*)>& read)
+{
+    QAction* settings = actionNamed(window, QStringLiteral("Settings..."));
+    if (settings == nullptr) {
+        readings->append(QStringLiteral("no Settings... action"));
+        return;
+    }
+    onNextModal([&](QWidget* dialog) {
+        for (const char* name : {"distanceBox", "temperatureBox", "pressureBox"}) {
+            auto* box = dialog->findChild<QComboBox*>(QLatin1String(name));
+            if (box == nullptr) {
+                readings->append(QStringLiteral("%1 missing").arg(QLatin1String(name)));
+                continue;
+            }
+            box->showPopup();
+            QAbstractItemView* view = box->view();
+            if (!QTest::qWaitForWindowExposed(view->window())) {
+                readings->append(QStringLiteral("%1 popup not shown").arg(QLatin1String(name)));
+                continue;
+            }
+            read(QLatin1String(name), box, view);
+            box->hidePopup();
+        }
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    settings->trigger();
+}
+
+// What the user points at in a menu: the entry at the pointer becomes the
+// menu's active entry. QMenu takes a move only once the pointer has moved
+// away from where the menu opened; repeated moves count as such.
+bool hover(QMenu* menu, QAction* action)
+{
+    const QPoint at = menu->actionGeometry(action).center();
+    for (int move = 0; move < 8; ++move) {
+        QMouseEvent event(QEvent::MouseMove, at, menu->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(menu, &event);
+    }
+    return menu->activeAction() == action;
+}
+
+bool hover(QMenuBar* bar, QAction* action)
+{
+    const QPoint at = bar->actionGeometry(action).center();
+    QMouseEvent event(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &event);
+    return bar->activeAction() == action;
+}
+
+// The entries a user can point at: shown, enabled, no separator.
+QList<QAction*> pointable(const QWidget* menu)
+{
+    QList<QAction*> entries;
+    for (QAction* action : menu->actions())
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator())
+            entries << action;
+    return entries;
+}
+
+// The readings of one entry under the pointer: `plain` and `hovered` are the
+// entry's pixels before and while it is pointed at. Its text reads against
+// its ground, and its ground differs from the ground it has unhovered.
+void readHovered(const QString& what, const QImage& plain, const QImage& hovered, QStringList* readings)
+{
+    const double contrast = textContrast(hovered);
+    if (contrast < kReadable)
+        readings->append(QStringLiteral("%1: text contrast %2").arg(what).arg(contrast));
+    const double apart = contrastRatio(groundColour(plain), groundColour(hovered));
+    if (apart < kApart)
+        readings->append(
+            QStringLiteral("%1: not told apart (%2 to %3, ratio %4)")
+                .arg(what, QColor(groundColour(plain)).name(), QColor(groundColour(hovered)).name())
+                .arg(apart));
+}
+
+// The room a widget gives its one-line text: the contents of a push button
+// less its icon, the contents of a label.
+int textRoom(QWidget* widget)
+{
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        if (button->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        // The style puts four pixels between icon and text.
+        return contents.width() - (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+    }
+    auto* label = qobject_cast<QLabel*>(widget);
+    return label == nullptr ? widget->width() : label->contentsRect().width() - 2 * label->margin();
+}
+
+// The translated texts under `root` that show cut: each with the pixels it
+// needs (QFontMetrics) and the room its label or button gives it.
+QStringList cutTranslations(const Catalogue& catalogue, QWidget* root, int* measured)
+{
+    QStringList cut;
+    QList<QWidget*> parts;
+    for (QLabel* label : root->findChildren<QLabel*>())
+        parts << label;
+    for (QPushButton* button : root->findChildren<QPushButton*>())
+        parts << button;
+    for (QWidget* part : qAsConst(parts)) {
+        const QString text = part->property("text").toString();
+        if (!part->isVisibleTo(root) || !catalogue.translations.contains(text) || Qt::mightBeRichText(text))
+            continue;
+        ++*measured;
+        const QFontMetrics metrics(part->font());
+        auto* label = qobject_cast<QLabel*>(part);
+        if (label != nullptr && label->wordWrap()) {
+            const QRect room = label->contentsRect();
+            const int height =
+                metrics.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text).height();
+            if (height > room.height())
+                cut << QStringLiteral("\"%1\": %2 of %3 pixels high")
+                           .arg(text)
+                           .arg(height)
+                           .arg(room.height());
+            continue;
+        }
+        const int needed = metrics.horizontalAdvance(QString(text).remove(QLatin1Char('&')));
+        const int room = textRoom(part);
+        if (needed > room)
+            cut << QStringLiteral("\"%1\" (%2 in %3): %4 of %5 pixels")
+                       .arg(text, QLatin1String(part->metaObject()->className()),
+                            QLatin1String(part->parent()->metaObject()->className()))
+                       .arg(room)
+                       .arg(needed);
+    }
+    return cut;
+}
 } // namespace
 
 class TestLookFlows : public QObject {
@@ -192,8 +345,12 @@ private slots:
     void italianStartShowsEveryTranslatedText();
     void languageChangeReachesEveryText();
     void settingsPickersAreReadable();
+    void settingsPickersMarkTheItemAtHand();
     void trackEditorIsReadable();
     void standardDialogsAreReadable();
+    void hoveredMenuEntriesStandOut();
+    void italianTextsShowWhole();
+    void colourTrackBoxShowsItsWholeText();
 
 private:
     Catalogue m_italian;
@@ -217,6 +374,12 @@ void TestLookFlows::italianStartShowsEveryTranslatedText()
     QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
+    // "Ready", shown before the start-up loads the language, says it in
+    // Italian, whole in the status bar.
+    QStatusBar* status = window->statusBar();
+    const QString ready = m_italian.translationOf.value(QStringLiteral("Ready"));
+    QCOMPARE(status->currentMessage(), ready);
+    QVERIFY(QFontMetrics(status->font()).horizontalAdvance(ready) <= status->contentsRect().width());
     QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
     QCoreApplication::processEvents();
     window->grab().save(artifact(QStringLiteral("italian_start")));
@@ -278,30 +441,17 @@ void TestLookFlows::settingsPickersAreReadable()
 {
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
-    QAction* settings = actionNamed(window.get(), QStringLiteral("Settings..."));
-    QVERIFY(settings != nullptr);
     QStringList readings;
     int items = 0;
-    onNextModal([&](QWidget* dialog) {
-        for (const char* name : {"distanceBox", "temperatureBox", "pressureBox"}) {
-            auto* box = dialog->findChild<QComboBox*>(QLatin1String(name));
-            if (box == nullptr) {
-                readings << QStringLiteral("%1 missing").arg(QLatin1String(name));
-                continue;
-            }
-            box->showPopup();
-            QAbstractItemView* view = box->view();
-            if (!QTest::qWaitForWindowExposed(view->window())) {
-                readings << QStringLiteral("%1 popup not shown").arg(QLatin1String(name));
-                continue;
-            }
-            view->window()->grab().save(artifact(QStringLiteral("settings_%1").arg(QLatin1String(name))));
+    readUnitPickers(
+        window.get(), &readings, [&](const QString& name, QComboBox* box, QAbstractItemView* view) {
+            view->window()->grab().save(artifact(QStringLiteral("settings_%1").arg(name)));
             const auto read = [&](int row, const QString& state) {
                 const QRect rect = view->visualRect(view->model()->index(row, 0));
                 const double contrast = textContrast(shownPixels(view->window(), view->viewport(), rect));
                 if (contrast < kReadable)
                     readings << QStringLiteral("%1 \"%2\" (%3): %4")
-                                    .arg(QLatin1String(name), box->itemText(row), state)
+                                    .arg(name, box->itemText(row), state)
                                     .arg(contrast);
             };
             for (int row = 0; row < box->count(); ++row) {
@@ -309,12 +459,76 @@ void TestLookFlows::settingsPickersAreReadable()
                 read(row,
                      row == box->currentIndex() ? QStringLiteral("current") : QStringLiteral("not current"));
             }
-            box->hidePopup();
-        }
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
-    });
-    settings->trigger();
+        });
     QCOMPARE(items, 6);
+    QVERIFY2(readings.isEmpty(), qPrintable(readings.join(QStringLiteral("; "))));
+}
+
+// The unit pickers' open lists mark the item at hand: the current item when
+// the list opens, the item under the pointer, and the one chosen with the
+// arrow keys, each on a ground of its own that its text reads against; the
+// distance list marks it in its own colours, red text on light grey.
+void TestLookFlows::settingsPickersMarkTheItemAtHand()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QStringList readings;
+    int marks = 0;
+    readUnitPickers(
+        window.get(), &readings, [&](const QString& name, QComboBox* box, QAbstractItemView* view) {
+            if (box->count() != 2) {
+                readings << QStringLiteral("%1 holds %2 items").arg(name).arg(box->count());
+                return;
+            }
+            const auto rowRect = [view](int row) { return view->visualRect(view->model()->index(row, 0)); };
+            const auto pixels = [view](const QRect& rect) {
+                return shownPixels(view->window(), view->viewport(), rect);
+            };
+            // The row marked as `row`, told apart from the other one.
+            const auto readMark = [&](int row, const QString& how) {
+                ++marks;
+                const QImage marked = pixels(rowRect(row));
+                const QImage other = pixels(rowRect(1 - row));
+                const QString what = QStringLiteral("%1 \"%2\" %3").arg(name, box->itemText(row), how);
+                const double contrast = textContrast(marked);
+                if (contrast < kReadable)
+                    readings << QStringLiteral("%1: text contrast %2").arg(what).arg(contrast);
+                const double apart = contrastRatio(groundColour(marked), groundColour(other));
+                if (apart < kApart)
+                    readings << QStringLiteral("%1: not marked (%2 beside %3)")
+                                    .arg(what, QColor(groundColour(marked)).name(),
+                                         QColor(groundColour(other)).name());
+                if (name == QLatin1String("distanceBox")) {
+                    const QColor ground(groundColour(marked));
+                    const QColor text(textColour(marked));
+                    const bool lightGrey =
+                        ground.hslSaturation() < 20 && ground.lightness() > 180 && ground.lightness() < 235;
+                    const bool red = (text.hue() <= 10 || text.hue() >= 350) && text.saturation() >= 150;
+                    if (!lightGrey || !red)
+                        readings << QStringLiteral("%1: %2 on %3, not red on light grey")
+                                        .arg(what, text.name(), ground.name());
+                }
+            };
+            const int current = box->currentIndex();
+            view->window()->grab().save(artifact(QStringLiteral("settings_%1_open").arg(name)));
+            readMark(current, QStringLiteral("current at opening"));
+
+            const int pointed = 1 - current;
+            const QPoint at = rowRect(pointed).center();
+            QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &move);
+            if (view->currentIndex().row() != pointed)
+                readings << QStringLiteral("%1: the pointer moves nothing").arg(name);
+            view->window()->grab().save(artifact(QStringLiteral("settings_%1_pointed").arg(name)));
+            readMark(pointed, QStringLiteral("under the pointer"));
+
+            QTest::keyClick(view, pointed == 0 ? Qt::Key_Down : Qt::Key_Up);
+            if (view->currentIndex().row() != current)
+                readings << QStringLiteral("%1: the arrow keys move nothing").arg(name);
+            readMark(current, QStringLiteral("chosen with the arrow keys"));
+        });
+    QCOMPARE(marks, 9);
     QVERIFY2(readings.isEmpty(), qPrintable(readings.join(QStringLiteral("; "))));
 }
 
@@ -402,6 +616,189 @@ void TestLookFlows::standardDialogsAreReadable()
     input.reject();
     QVERIFY2(inputContrast >= kReadable,
              qPrintable(QStringLiteral("%1: %2").arg(inputWorst).arg(inputContrast)));
+}
+
+// Every menu the program holds, with a gadget of each kind in the layout (the
+// menu bars' menus and their submenus, the gadgets' context menus, the track
+// editor's menu): the entry under the pointer reads against its ground and
+// stands out from its plain look; so do the menu bars' titles.
+void TestLookFlows::hoveredMenuEntriesStandOut()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    LayoutManager* manager = window->layoutManager();
+    // One gadget of each kind the "&Widgets" menu offers, but the video players.
+    for (QAction* kind : manager->getCreatePlotMenu()->actions()) {
+        const QString className = kind->data().toString();
+        if (!className.startsWith(QLatin1String("VideoWidget")))
+            QVERIFY2(manager->newGadget(className, kind->text()) != nullptr, qPrintable(className));
+    }
+    QCoreApplication::processEvents();
+
+    QStringList readings;
+    int entries = 0;
+    QList<QPointer<QMenu>> menus;
+    QList<QMenuBar*> bars;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget))
+            menus << menu;
+        else if (auto* bar = qobject_cast<QMenuBar*>(widget))
+            bars << bar;
+    }
+    // Some menus are filled by another's opening (the window menu by the
+    // "&Workspace" menu), some by their own.
+    for (const QPointer<QMenu>& menu : qAsConst(menus))
+        emit menu->aboutToShow();
+    int shown = 0;
+    for (const QPointer<QMenu>& menu : qAsConst(menus)) {
+        // A disabled menu does not open; an empty one shows nothing to point at.
+        if (menu.isNull() || !menu->isEnabled() || pointable(menu).isEmpty())
+            continue;
+        const QString name = menu->title().isEmpty()
+                                 ? QString::fromLatin1(menu->parent()->metaObject()->className())
+                                 : menu->title().remove(QLatin1Char('&'));
+        menu->popup(window->mapToGlobal(QPoint(40, 40)));
+        if (!QTest::qWaitForWindowExposed(menu)) {
+            readings << QStringLiteral("menu \"%1\" not shown").arg(name);
+            continue;
+        }
+        ++shown;
+        const QImage plain = menu->grab().toImage();
+        QStringList menuReadings;
+        const QList<QAction*> actions = pointable(menu);
+        for (QAction* action : actions) {
+            ++entries;
+            const QString what = QStringLiteral("\"%1\" in \"%2\"").arg(action->text(), name);
+            if (!hover(menu, action)) {
+                menuReadings << what + QStringLiteral(": not active under the pointer");
+                continue;
+            }
+            const QImage hovered = menu->grab().toImage();
+            if (action == actions.first())
+                hovered.save(artifact(QStringLiteral("menus/") + name));
+            const QRect rect = menu->actionGeometry(action);
+            readHovered(what, plain.copy(rect), hovered.copy(rect), &menuReadings);
+        }
+        // The first of a menu's faults, with how many of its entries have one.
+        if (!menuReadings.isEmpty())
+            readings << QStringLiteral("%1 (%2 faults in %3 entries)")
+                            .arg(menuReadings.first())
+                            .arg(menuReadings.size())
+                            .arg(actions.size());
+        menu->hide();
+        QCoreApplication::processEvents();
+    }
+    for (QMenuBar* bar : qAsConst(bars)) {
+        if (!bar->isVisible())
+            continue;
+        const QImage plain = bar->grab().toImage();
+        for (QAction* action : pointable(bar)) {
+            ++entries;
+            const QString what = QStringLiteral("bar title \"%1\"").arg(action->text());
+            if (!hover(bar, action)) {
+                readings << what + QStringLiteral(": not active under the pointer");
+                continue;
+            }
+            const QRect rect = bar->actionGeometry(action);
+            readHovered(what, plain.copy(rect), bar->grab().toImage().copy(rect), &readings);
+        }
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(bar, &leave);
+    }
+    // The window's menus with "Window Management", the track editor's, the
+    // plots' and the instruments' context menus at least.
+    QVERIFY2(shown >= 10, qPrintable(QString::number(shown)));
+    QVERIFY2(entries >= 60, qPrintable(QString::number(entries)));
+    QVERIFY2(readings.isEmpty(), qPrintable(readings.join(QStringLiteral("; "))));
+}
+
+// At an Italian start that reopens a session with a reference lap (so the time
+// table offers its modes) and with a track editor open, every translated text
+// of the window fits the room its label or button gives it.
+void TestLookFlows::italianTextsShowWhole()
+{
+    const QString session = ProgramWindow::sampleSession("001_Valmora.hdf5");
+    const SessionInfo::Lap lap = ProgramWindow::sampleLap(3);
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
+    QVERIFY(AppSettings().setSession(session));
+    QVERIFY(AppSettings().setReference(session, 3, uint32_t(lap.begin), uint32_t(lap.end)));
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->dataModel()->isArchiveOpen(1));
+    QVERIFY(window->layoutManager()->newGadget(QStringLiteral("TrackWidgetWindow"),
+                                               QStringLiteral("Track")) != nullptr);
+    QCoreApplication::processEvents();
+    window->grab().save(artifact(QStringLiteral("italian_whole")));
+    auto* bar = window->findChild<QWidget*>(QStringLiteral("TimeTableHeader"));
+    QVERIFY(bar != nullptr);
+    bar->grab().save(artifact(QStringLiteral("italian_time_table_bar")));
+    auto* editor = window->findChild<TrackWidgetWindow*>();
+    QVERIFY(editor != nullptr);
+    editor->grab().save(artifact(QStringLiteral("italian_track_editor")));
+
+    // The time table's modes and the editor's buttons and labels among them.
+    int measured = 0;
+    const QStringList cut = cutTranslations(m_italian, window.get(), &measured);
+    const QStringList shown = shownTexts(window.get());
+    for (const char* text :
+         {"Distacchi", "Tempi", "Tabella tempi", "Inverti il senso di marcia",
+          "Sposta la linea di partenza/arrivo", "Aggiungi", "Sposta", "Elimina", "Marcatori di settore"})
+        QVERIFY2(shown.contains(QLatin1String(text)), text);
+    QVERIFY2(measured >= 9, qPrintable(QString::number(measured)));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
+// Speed dropped on a "Color track", which takes the GPS and distance channels
+// only: the box that says so shows its whole text inside its label, and no
+// line of it touches the label's edges.
+void TestLookFlows::colourTrackBoxShowsItsWholeText()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    auto* track = dynamic_cast<ColorTrackWidget*>(window->layoutManager()->newGadget(
+        QStringLiteral("ColorTrackWidget"), QStringLiteral("Color track")));
+    QVERIFY(track != nullptr);
+    QCoreApplication::processEvents();
+
+    auto* speed = qobject_cast<WorkspaceChannel*>(window->dataModel()->matchPath(kSpeedPath, QModelIndex()));
+    QVERIFY(speed != nullptr);
+
+    QString text;
+    QRect room;
+    int needed = 0;
+    QStringList edges;
+    onNextModal([&](QWidget* box) {
+        box->grab().save(artifact(QStringLiteral("color_track_box")));
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue;
+            text = label->text();
+            room = label->contentsRect();
+            needed = QFontMetrics(label->font())
+                         .boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text)
+                         .height();
+            // A cut line leaves glyph pixels on the label's top or bottom row.
+            const QImage pixels = shownPixels(box, label);
+            const QRgb ground = groundColour(pixels);
+            for (int y : {0, pixels.height() - 1})
+                for (int x = 0; x < pixels.width(); ++x)
+                    if ((pixels.pixel(x, y) & RGB_MASK) != ground) {
+                        edges << QString::number(y);
+                        break;
+                    }
+        }
+        qobject_cast<QDialog*>(box)->accept();
+    });
+    // What a drop of the channel from the explorer hands the gadget (a
+    // synthetic drop event has no drag source in this process).
+    track->addChannelsToPlot({speed});
+    QVERIFY(text.contains(QStringLiteral("longitude")));
+    QVERIFY2(needed <= room.height(),
+             qPrintable(QStringLiteral("%1 of %2 pixels high").arg(needed).arg(room.height())));
+    QVERIFY2(edges.isEmpty(), qPrintable(QStringLiteral("text on rows ") + edges.join(QLatin1Char(','))));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLookFlows)

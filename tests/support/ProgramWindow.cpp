@@ -41,6 +41,14 @@ bool freshUser()
     return true;
 }
 
+SessionInfo::Lap sampleLap(int lap)
+{
+    const SessionInfo::ArchiveContent content =
+        SessionInfo::readArchive(sampleSession(SampleData::kSessionFile));
+    return SessionInfo::summariseLaps(content.triggers, {}, SessionInfo::InvalidRule::FromFirstTrigger)
+        .laps.value(lap - 1);
+}
+
 QString writeVehicleSession(const QString& fileName, const char* carModel,
                             const std::vector<std::string>& channels)
 {

@@ -7,6 +7,7 @@
 #define ORVANE_PROGRAM_WINDOW_H
 
 #include "AppTestSupport.h"
+#include "Model/SessionInfo.h"
 #include "View/Shell/MainWindow.h"
 #include "View/Shell/ProgramSetup.h"
 
@@ -32,6 +33,10 @@ bool freshUser();
 QString circuitFolder();
 // The copy of a sample session ("001_Valmora.hdf5") in the circuit folder.
 QString sampleSession(const char* fileName);
+
+// Lap `lap` (counted from 1) of the sample session "001_Valmora.hdf5", as its
+// lap triggers give it.
+SessionInfo::Lap sampleLap(int lap);
 
 // Writes, in the circuit folder, the sample session driven by a vehicle of
 // model `carModel`, with the further fast channels `channels`: its path, or

@@ -3,17 +3,23 @@
 #include "View/Dialogs/StyledDialog.h"
 
 #include <QDebug>
+#include <QFontInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 
+const QSize kBoxSize(350, 160);
+const QSize kLabelSize(320, 70);
+// The smallest font, in pixels, that a long message shrinks to.
+const int kSmallestPixels = 10;
+
 // The label and button row of both boxes; returns the label.
 QLabel* buildMessageBox(QDialog* dialog, QDialogButtonBox::StandardButtons buttons, bool connectRejected)
 {
-    StyledDialog::styleDialog(dialog, 350, 160);
+    StyledDialog::styleDialog(dialog, kBoxSize.width(), kBoxSize.height());
     QLabel* label = StyledDialog::makeLabel(dialog);
-    label->setFixedSize(320, 70);
+    label->setFixedSize(kLabelSize);
     label->setWordWrap(true);
     auto* layout = new QVBoxLayout(dialog);
     QLayout* row = StyledDialog::makeButtonRow(dialog, buttons, connectRejected);
@@ -27,6 +33,19 @@ int runMessage(QDialog* dialog, QLabel* label, const QString& title, const QStri
 {
     dialog->setWindowTitle(title);
     label->setText(text);
+    // A text that wraps to more lines than the label holds takes a smaller
+    // font, down to kSmallestPixels; a text still too long makes the label,
+    // and the box with it, taller. No line is cut.
+    QFont font = dialog->font();
+    label->setFont(font);
+    int pixels = QFontInfo(font).pixelSize();
+    while (label->heightForWidth(kLabelSize.width()) > kLabelSize.height() && pixels > kSmallestPixels) {
+        font.setPixelSize(--pixels);
+        label->setFont(font);
+    }
+    const int extra = qMax(0, label->heightForWidth(kLabelSize.width()) - kLabelSize.height());
+    label->setFixedHeight(kLabelSize.height() + extra);
+    dialog->setFixedHeight(kBoxSize.height() + extra);
     return dialog->exec();
 }
 

@@ -41,13 +41,17 @@ const BarLook kDockLook = {
     QSize(0, 24),
     QMargins(1, 1, 1, 1)};
 
+const QSize kModeButtonSize(50, 18);
+// The horizontal padding of kModeButtonStyle, on each side.
+const int kModeButtonPadding = 3;
+
 QPushButton* modeButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setCheckable(true);
     button->setFlat(true);
     button->setAutoFillBackground(true);
-    button->setFixedSize(50, 18);
+    button->setFixedSize(kModeButtonSize);
     button->setStyleSheet(QLatin1String(kModeButtonStyle));
     return button;
 }
@@ -61,12 +65,29 @@ struct BarParts {
     QPushButton* close;
 };
 
+// The mode buttons keep their width unless their text needs more, as a
+// translation may; the mode box widens by as much.
+void fitModeButtons(const BarParts& parts, const BarLook& look)
+{
+    int wider = 0;
+    for (QPushButton* button : {parts.times, parts.deltas}) {
+        button->ensurePolished();
+        const int text = button->fontMetrics().horizontalAdvance(button->text());
+        const int width = qMax(kModeButtonSize.width(), text + 2 * kModeButtonPadding);
+        button->setFixedWidth(width);
+        wider += width - kModeButtonSize.width();
+    }
+    if (look.modeBoxSize.width() > 0)
+        parts.modeBox->setFixedWidth(look.modeBoxSize.width() + wider);
+}
+
 // The bar's texts in the current language.
-void retranslateBar(const BarParts& parts)
+void retranslateBar(const BarParts& parts, const BarLook& look)
 {
     parts.title->setText(QCoreApplication::translate("TimeTableHeader", "Time Table"));
     parts.times->setText(QCoreApplication::translate("TimeTableHeader", "Times"));
     parts.deltas->setText(QCoreApplication::translate("TimeTableHeader", "Deltas"));
+    fitModeButtons(parts, look);
 }
 
 // The inner bar: title, spacer, mode buttons (one exclusive group, "Times"
@@ -115,7 +136,7 @@ BarParts buildBar(QWidget* owner, const BarLook& look)
     parts.close->setFixedSize(24, 24);
     parts.close->setStyleSheet(QStringLiteral("QPushButton{border:0px;}"));
     layout->addWidget(parts.close);
-    retranslateBar(parts);
+    retranslateBar(parts, look);
     return parts;
 }
 
@@ -145,7 +166,7 @@ void TimeTableHeader::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        retranslateBar({nullptr, m_title, m_modeBox, m_timesButton, m_deltasButton, nullptr});
+        retranslateBar({nullptr, m_title, m_modeBox, m_timesButton, m_deltasButton, nullptr}, kTimeTableLook);
         // Laid out at once: at start-up the change comes before the window
         // shows, and no later pass widens the title for a longer text.
         m_title->parentWidget()->layout()->activate();

@@ -41,7 +41,8 @@ LayoutManager::LayoutManager(WorkspaceDataModel* model, QWidget* parent)
     m_windowMenu->setStyleSheet(QStringLiteral(
         "QMenu {background-color:black;background-color:#c5cdcd;color:#eaeaea;border:1px solid #373737;}"
         "QMenuBar{background-color:#c5cdcd;color:#48535b;}"
-        "QMenu::item {background-color:#c5cdcd;color:#48535b;}QMenu::item:selected {color:white;}"));
+        "QMenu::item {background-color:#c5cdcd;color:#48535b;}"
+        "QMenu::item:selected {background-color:#48535b;color:white;}"));
     m_graphicWidgetsMenu = new QMenu(tr("Graphic Widgets"), this);
 
     createSelectionWindow();

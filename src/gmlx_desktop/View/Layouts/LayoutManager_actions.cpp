@@ -281,7 +281,7 @@ void LayoutManager::retranslateUi()
         QStringLiteral("QMenu {background-color:black;color:#eaeaea;border:1px solid #373737;}"
                        "QMenuBar{background-color:#c5cdcd;color:#48535b;}QMenu::item "
                        "{background-color:#c5cdcd;color:#48535b;}"
-                       "QMenu::item:selected {color:white;}"));
+                       "QMenu::item:selected {background-color:#48535b;color:white;}"));
     const QList<QAction*> menuActions = m_createPlotMenu->actions();
     for (int i = 0; i < menuActions.size() && i < m_plugins.size(); ++i) {
         auto* kind = qobject_cast<CustomGadgetInterface*>(m_plugins.at(i));

@@ -104,6 +104,9 @@ void PlaybackControl::retranslateUi()
     m_prevAction->setText(tr("Prev workspace"));
     m_timeLabel->setText(tr("Time"));
     m_nextAction->setText(tr("Next workspace"));
+    // Laid out at once: at start-up the change comes before the window shows,
+    // and no later pass widens the labels for a longer text.
+    m_layout->activate();
 }
 
 void PlaybackControl::setPlayIcon(bool pause)

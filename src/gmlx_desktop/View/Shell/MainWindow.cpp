@@ -106,13 +106,17 @@ QString appStyleSheet(const QString& spinBoxFamily)
                "QDockWidget::close-button{image: url(:/images/close_button.png); width:32px; height:32px;}"
                "QMainWindow > QMenu{background-color:#c5cdcd;color:#eaeaea;border:1px solid #373737;}"
                "QMainWindow > QMenu::item{background-color:#c5cdcd;color:#48535b;}"
-               "QMainWindow > QMenu::item:selected{color:white;}"
+               // The entry under the pointer, in every menu and menu bar
+               // of the window: white on the menus' dark slate.
+               "QMenu::item:selected, QMenuBar::item:selected{background-color:#48535b;color:white;}"
+               "QMainWindow > QMenu::item:selected{background-color:#48535b;color:white;}"
                "QMainWindow > QMenu::indicator:checked{image: url(:/images/tick_b.png);}"
                "QMainWindow > QMenu::indicator:unchecked{background-image: "
                "url(:/images/tick_bg.png);border:0;}"
                "QMainWindow > QMenu::separator{height:1px; "
                "background:#c5cdcd;border:0px;background-image:none;}"
                "QMainWindow > QMenuBar::item{background-color:#c5cdcd;color:#48535b;}"
+               "QMainWindow > QMenuBar::item:selected{background-color:#48535b;color:white;}"
                "QMainWindow > QMenuBar{background-color:#c5cdcd;color:#48535b;}"
                "QMainWindow > QMenuBar::handle:horizontal,QToolBar::handle:horizontal{border:0px; "
                "background-color:transparent;background-repeat:none;background-position:center;background-"
@@ -197,7 +201,7 @@ MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags fl
     createToolBars();
     QCoreApplication::processEvents();
 
-    statusBar()->showMessage(tr("Ready"));
+    showReady();
     QCoreApplication::processEvents();
     readSettings();
     QCoreApplication::processEvents();
@@ -608,6 +612,12 @@ void MainWindow::changeEvent(QEvent* event)
         retranslateUi();
 }
 
+void MainWindow::showReady()
+{
+    m_ready = tr("Ready");
+    statusBar()->showMessage(m_ready);
+}
+
 void MainWindow::retranslateUi()
 {
     const auto set = [](QAction* action, const QString& text, const QString& tip) {
@@ -666,6 +676,9 @@ void MainWindow::retranslateUi()
     m_helpView->retranslateUi();
     setWindowTitle(m_kwtrMode ? tr("Orvane Telemetry - KWTR Mode") : tr("Orvane Telemetry"));
     m_model->setTooltipHeader(tr("Signals:"));
+    // "Ready" is shown before the start-up loads the language.
+    if (statusBar()->currentMessage() == m_ready)
+        showReady();
 }
 
 // ---------------------------------------------------------------------------

@@ -106,6 +106,8 @@ private:
     QDockWidget* createDockWindow(QWidget* widget, const QString& title, Qt::DockWidgetAreas allowedAreas,
                                   Qt::DockWidgetArea area);
     void retranslateUi();
+    // Shows "Ready" in the current language until the next message.
+    void showReady();
     void readSettings();
     void loadDefaultSettings();
     void writeSettings();
@@ -131,6 +133,8 @@ private:
     bool m_kwtrMode = false;
     bool m_videoPlayable = false;
     QString m_language;
+    // The "Ready" text last shown, in the language of its time.
+    QString m_ready;
 
     // The stored session, read at start-up.
     QString m_session;

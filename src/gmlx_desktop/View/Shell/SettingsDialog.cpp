@@ -15,9 +15,14 @@
 namespace {
 
 const char kButtonStyle[] = "QPushButton{background:#34383c;border:0px;color:#ffffff;font-size:12px;}";
-// The drop-down list takes the box's dark ground along with its light text.
-const char kBoxStyle[] = "QComboBox{background:#34383c;border:0px;color:#ffffff;font-size:12px;}"
-                         "QComboBox QAbstractItemView{background:#34383c;color:#ffffff;}";
+// The drop-down list takes the box's dark ground along with its light text,
+// and marks the item at hand (current, under the pointer, chosen with the
+// arrow keys) dark red on light grey. A list, not a menu, shows the
+// selection colours.
+const char kBoxStyle[] = "QComboBox{background:#34383c;border:0px;color:#ffffff;font-size:12px;"
+                         "combobox-popup:0;}"
+                         "QComboBox QAbstractItemView{background:#34383c;color:#ffffff;"
+                         "selection-background-color:lightgray;selection-color:darkred;}";
 
 QComboBox* unitBox(QWidget* parent, const char* name, const QString& first, const QString& second,
                    const QString& stored)
@@ -74,10 +79,8 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
 
     // The items are the stored texts: not translated.
     m_distanceBox = unitBox(this, "distanceBox", AppSettings::metres(), AppSettings::miles(), units.distance);
-    m_distanceBox->setStyleSheet(
-        QLatin1String(kBoxStyle) +
-        QStringLiteral("QComboBox QAbstractItemView {border: 2px solid darkgray;"
-                       "selection-background-color: lightgray;selection-color:red;}"));
+    m_distanceBox->setStyleSheet(QLatin1String(kBoxStyle) +
+                                 QStringLiteral("QComboBox QAbstractItemView {border: 2px solid darkgray;}"));
     m_temperatureBox =
         unitBox(this, "temperatureBox", AppSettings::celsius(), AppSettings::fahrenheit(), units.temperature);
     m_pressureBox = unitBox(this, "pressureBox", AppSettings::bar(), AppSettings::psi(), units.pressure);
