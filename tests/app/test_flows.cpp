@@ -2,8 +2,8 @@
 // a session opened through the archive picker, a reference lap chosen in its
 // dialog or restored at start-up (time table rows, "Deltas", the lap
 // panels), plots made from the "&Widgets" menu over sessions of different
-// vehicles, the archive closed, and the distance unit switched in the
-// settings.
+// vehicles, the archive closed, the distance unit switched in the settings,
+// and a session opened with an unusable temporary files folder.
 #include "AppConstants.h"
 #include "ModalDriver.h"
 #include "PlayerPeer.h"
