@@ -2,8 +2,8 @@
 // a session opened through the archive picker, a reference lap chosen in its
 // dialog or restored at start-up (time table rows, "Deltas", the lap
 // panels), plots made from the "&Widgets" menu over sessions of different
-// vehicles, the archive closed, and the distance unit switched in the
-// settings.
+// vehicles, the archive closed, the distance unit switched in the settings,
+// and a session opened with an unusable temporary files folder.
 #include "AppConstants.h"
 #include "ModalDriver.h"
 #include "PlayerPeer.h"
@@ -41,6 +41,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -150,11 +151,13 @@ QString toggleMode(const MainWindow& window)
 using ProgramWindow::sampleLap;
 
 // "&Open Telemetry..." and a double click on the session's row in the
-// picker's sample circuit.
-void openThroughThePicker(MainWindow& window, const QString& fileName)
+// picker's sample circuit; `afterPick` runs once the row is picked, before
+// the window loads the session.
+void openThroughThePicker(MainWindow& window, const QString& fileName,
+                          const std::function<void()>& afterPick = {})
 {
     bool picked = false;
-    onNextModal([&picked, fileName](QWidget* modal) {
+    onNextModal([&picked, fileName, afterPick](QWidget* modal) {
         auto* picker = qobject_cast<OpenArchiveDialog*>(modal);
         QVERIFY2(picker != nullptr, modal->metaObject()->className());
         auto* circuits = picker->findChild<QListView*>();
@@ -168,6 +171,8 @@ void openThroughThePicker(MainWindow& window, const QString& fileName)
         QCOMPARE(rows.size(), 1);
         emit table->cellDoubleClicked(rows.first()->row(), 2);
         picked = true;
+        if (afterPick)
+            afterPick();
     });
     QAction* open = dataAction(window, QStringLiteral("&Open Telemetry..."));
     QVERIFY(open != nullptr && open->isEnabled());
@@ -357,6 +362,8 @@ private slots:
     void deltasStayWithAnotherReference();
     void closeLeavesNoLapInTheBox();
     void timeTableCornerIsDark();
+    void unusableTemporaryFolderIsNamed_data();
+    void unusableTemporaryFolderIsNamed();
 };
 
 void TestAppFlows::init()
@@ -788,6 +795,57 @@ void TestAppFlows::timeTableCornerIsDark()
     QVERIFY2(qGray(centre.rgb()) < 64, qPrintable(centre.name()));
     // As the column titles' bar beside it.
     QCOMPARE(centre, shown.pixelColor(table->horizontalHeader()->geometry().left() + 1, corner.center().y()));
+}
+
+// A temporary files folder typed in the settings that cannot hold the
+// derived archives: the dialog takes it, and opening a session then names
+// that folder and why, never the session; another folder opens the session.
+void TestAppFlows::unusableTemporaryFolderIsNamed_data()
+{
+    QTest::addColumn<bool>("fileInItsPlace");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing folder") << false << QStringLiteral("does not exist");
+    QTest::newRow("a file of that name") << true << QStringLiteral("is not a folder");
+}
+
+void TestAppFlows::unusableTemporaryFolderIsNamed()
+{
+    QFETCH(bool, fileInItsPlace);
+    QFETCH(QString, why);
+    const QString folder = AppConstants::USER_DIR() + QStringLiteral("/my temp");
+    if (fileInItsPlace) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("notes") == 5);
+    }
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QAction* settings =
+        findAction(menu(*window, QStringLiteral("&Settings"))->actions(), QStringLiteral("Settings..."));
+    const auto typeTemporaryFolder = [settings](const QString& path) {
+        onNextModal([path](QWidget* modal) {
+            modal->findChild<QLineEdit*>(QStringLiteral("derivedDirEdit"))->setText(path);
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        settings->trigger();
+    };
+    typeTemporaryFolder(folder);
+    QCOMPARE(AppSettings().folders().derivedDir, folder);
+
+    QString error;
+    openThroughThePicker(*window, kSession, [&error]() {
+        onNextModal([&error](QWidget* box) {
+            error = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            box->close();
+        });
+    });
+    QVERIFY(!window->dataModel()->isArchiveOpen(0));
+    QVERIFY2(error.contains(folder) && error.contains(why), qPrintable(error));
+    QVERIFY2(!error.contains(kSession), qPrintable(error));
+    QCOMPARE(window->statusBar()->currentMessage(), error);
+
+    typeTemporaryFolder(AppConstants::DERIVED_DIR_DEFAULT());
+    openThroughThePicker(*window, kSession);
+    QVERIFY(window->dataModel()->isArchiveOpen(0));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

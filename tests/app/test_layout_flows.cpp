@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -121,6 +122,8 @@ private slots:
     void errorBoxAndStatusBarAreReadable();
     void tiledInstrumentsStayInTheArea_data();
     void tiledInstrumentsStayInTheArea();
+    void tilesCoverNothing_data();
+    void tilesCoverNothing();
 
 private:
     // The window with the sample session that records the debug message, a
@@ -388,7 +391,8 @@ void TestLayoutFlows::tiledInstrumentsStayInTheArea_data()
 {
     QTest::addColumn<QStringList>("kinds");
     QTest::addColumn<QSize>("windowSize");
-    // Every cell of the tiling holds its instrument at its minimum size.
+    // Every cell of the tiling in the area's view holds its instrument at
+    // its minimum size; otherwise the area scrolls to the cells beyond it.
     QTest::addColumn<bool>("roomForEach");
     const QStringList dials{"Widget_rpmOrvane", "Widget_SpeedGearOrvane", "Widget_steeringOrvane"};
     const QStringList all = dials + QStringList{"GWidget", "Widget_pitchOrvane", "Widget_rollOrvane",
@@ -420,7 +424,10 @@ void TestLayoutFlows::tiledInstrumentsStayInTheArea()
     QVERIFY(tile != nullptr && tile->isEnabled());
     tile->trigger();
     QCoreApplication::processEvents();
-    const QRect inside = area->viewport()->rect();
+    QRect inside = area->viewport()->rect();
+    if (!roomForEach)
+        inside.adjust(0, 0, area->horizontalScrollBar()->maximum() - area->horizontalScrollBar()->value(),
+                      area->verticalScrollBar()->maximum() - area->verticalScrollBar()->value());
     const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
     for (const QMdiSubWindow* sub : windows) {
         QVERIFY2(inside.contains(sub->geometry()),
@@ -432,14 +439,101 @@ void TestLayoutFlows::tiledInstrumentsStayInTheArea()
                                 .arg(sub->height())
                                 .arg(inside.width())
                                 .arg(inside.height())));
-        // Instruments larger than their cells at their smallest may overlap.
         for (const QMdiSubWindow* other : windows)
-            QVERIFY2(!roomForEach || other == sub || !other->geometry().intersects(sub->geometry()),
+            QVERIFY2(other == sub || !other->geometry().intersects(sub->geometry()),
                      qPrintable(QStringLiteral("%1 overlaps %2: %3 %4")
                                     .arg(sub->widget()->metaObject()->className())
                                     .arg(other->widget()->metaObject()->className())
                                     .arg(rectText(sub->geometry()))
                                     .arg(rectText(other->geometry()))));
+    }
+}
+
+void TestLayoutFlows::tilesCoverNothing_data()
+{
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<QString>("tile");
+    const QStringList three{"Plot1D", "TrackWidgetWindow", "Widget_rpmOrvane"};
+    const QStringList six = three + QStringList{"Widget_SpeedGearOrvane", "GWidget", "Widget_steeringOrvane"};
+    const QStringList nine =
+        six + QStringList{"Widget_pitchOrvane", "Widget_rollOrvane", "widget_suspensionOrvane"};
+    const QStringList instruments{"Widget_rpmOrvane",        "Widget_SpeedGearOrvane", "GWidget",
+                                  "Widget_steeringOrvane",   "Widget_pitchOrvane",     "Widget_rollOrvane",
+                                  "widget_suspensionOrvane", "Widget_powerOrvane",     "Widget_rpmOrvane"};
+    for (const char* tile : {"Tile &Vertically", "Tile &Horizontally"}) {
+        QTest::addRow("%s, plot, editor, rpm", tile) << three << tile;
+        QTest::addRow("%s, six gadgets", tile) << six << tile;
+        QTest::addRow("%s, nine gadgets", tile) << nine << tile;
+        QTest::addRow("%s, nine instruments", tile) << instruments << tile;
+    }
+}
+
+// Either tile from "Window Management" on a laptop-sized window: no
+// sub-window covers another or lies above or left of the area, and the
+// area scrolls to those that lie beyond it.
+void TestLayoutFlows::tilesCoverNothing()
+{
+    QFETCH(QStringList, kinds);
+    QFETCH(QString, tile);
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    window->showNormal();
+    window->resize(1280, 800);
+    QTRY_COMPARE(window->size(), QSize(1280, 800));
+    LayoutManager* manager = window->layoutManager();
+    for (int i = 0; i < kinds.size(); ++i)
+        QVERIFY2(manager->newGadget(kinds.at(i), QStringLiteral("%1 %2").arg(kinds.at(i)).arg(i)) != nullptr,
+                 qPrintable(kinds.at(i)));
+    QCoreApplication::processEvents();
+    GraphicArea* area = manager->currentArea();
+    QAction* action = nullptr;
+    for (QAction* entry : manager->getWindowManagementMenu()->actions())
+        if (entry->text() == tile)
+            action = entry;
+    QVERIFY(action != nullptr && action->isEnabled());
+    // The second time from the far corner the first left to scroll to.
+    for (int pass = 0; pass < 2; ++pass) {
+        QScrollBar* bars[] = {area->horizontalScrollBar(), area->verticalScrollBar()};
+        if (pass == 1)
+            for (QScrollBar* bar : bars)
+                bar->setValue(bar->maximum());
+        action->trigger();
+        QCoreApplication::processEvents();
+        const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(windows.size(), kinds.size());
+        QRect content;
+        for (const QMdiSubWindow* sub : windows) {
+            const QString name = QStringLiteral("pass %1: %2 at %3")
+                                     .arg(pass)
+                                     .arg(sub->windowTitle(), rectText(sub->geometry()));
+            QVERIFY2(sub->isVisible() && !sub->isMinimized(), qPrintable(name));
+            QVERIFY2(sub->x() >= 0 && sub->y() >= 0, qPrintable(name));
+            for (const QMdiSubWindow* other : windows)
+                QVERIFY2(other == sub || !other->geometry().intersects(sub->geometry()),
+                         qPrintable(QStringLiteral("%1 covers %2 at %3")
+                                        .arg(name, other->windowTitle(), rectText(other->geometry()))));
+            content |= sub->geometry();
+        }
+        // Whatever lies beyond the viewport is reached by scrolling from
+        // where the view stands, the area's top left.
+        const QSize view = area->viewport()->size();
+        const int beyond[] = {content.right() + 1 - view.width(), content.bottom() + 1 - view.height()};
+        for (int axis = 0; axis < 2; ++axis) {
+            const QString state = QStringLiteral("pass %1, axis %2: %3 beyond, bar %4 %5..%6 at %7")
+                                      .arg(pass)
+                                      .arg(axis)
+                                      .arg(beyond[axis])
+                                      .arg(bars[axis]->isVisible() ? "shown" : "hidden")
+                                      .arg(bars[axis]->minimum())
+                                      .arg(bars[axis]->maximum())
+                                      .arg(bars[axis]->value());
+            QVERIFY2(bars[axis]->value() == bars[axis]->minimum(), qPrintable(state));
+            if (beyond[axis] > 0)
+                QVERIFY2(bars[axis]->isVisible() &&
+                             bars[axis]->maximum() - bars[axis]->value() >= beyond[axis],
+                         qPrintable(state));
+        }
     }
 }
 

@@ -139,6 +139,8 @@ private slots:
     void lapsAndEvents();
     void physicsAgree();
     void fastAndSlowAgree();
+    void channelsStayOnTheInstrumentsScales_data();
+    void channelsStayOnTheInstrumentsScales();
     void trackMarkers();
     void sessionVideos_data();
     void sessionVideos();
@@ -347,6 +349,50 @@ void TestSampleData::fastAndSlowAgree()
         QVERIFY(!slow.empty() && fast.size() > 20 * (slow.size() - 1));
         for (size_t i = 0; i < slow.size() && 20 * i < fast.size(); ++i)
             QVERIFY2(std::fabs(slow[i] - fast[20 * i]) < 1e-3, name);
+    }
+}
+
+void TestSampleData::channelsStayOnTheInstrumentsScales_data()
+{
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    // The ends of what each dashboard instrument draws of the channel.
+    QTest::newRow("rpm scale, 1000 to 10000 rpm") << synthetic::kEngine << 1000.0 << 10000.0;
+    QTest::newRow("g-force dial, lateral") << synthetic::kLateralG << -20.0 << 20.0;
+    QTest::newRow("g-force dial, longitudinal") << synthetic::kLongitudinalG << -20.0 << 20.0;
+    QTest::newRow("g-force brake arc") << synthetic::kBrake << 0.0 << 100.0;
+    QTest::newRow("g-force throttle arc") << synthetic::kThrottle << 0.0 << 100.0;
+    QTest::newRow("steering wheel, one turn") << synthetic::kSteering << -360.0 << 360.0;
+    QTest::newRow("pitch") << synthetic::kPitch << -1.1 << 1.1;
+    QTest::newRow("roll") << synthetic::kRoll << -1.5 << 1.5;
+}
+
+// Every sample of both sessions, at every rate that records the channel,
+// lies on the scale of the instrument that shows it.
+void TestSampleData::channelsStayOnTheInstrumentsScales()
+{
+    QFETCH(QString, channel);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    for (const char* file : {SampleData::kSessionFile, SampleData::kKwtrSessionFile}) {
+        fwkArchiveImpl archive;
+        QCOMPARE(archive.open(FwkText::toFwkFile(circuitFile(file)).constData(), 1), fwkOK);
+        int rates = 0;
+        for (const char* dim : {kSlow, kFast}) {
+            const std::vector<double> values = readAll(&archive, dim, channel.toLatin1().constData());
+            if (values.empty())
+                continue;
+            ++rates;
+            const auto [least, most] = std::minmax_element(values.begin(), values.end());
+            QVERIFY2(*least >= low && *most <= high,
+                     qPrintable(QStringLiteral("%1 at %2 in %3: %4..%5")
+                                    .arg(channel, QLatin1String(dim), QLatin1String(file))
+                                    .arg(*least)
+                                    .arg(*most)));
+        }
+        QVERIFY2(rates > 0, file);
+        archive.close();
     }
 }
 

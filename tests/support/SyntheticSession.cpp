@@ -21,8 +21,6 @@ constexpr double kMaxDistanceMm = 4.0e9; // "@dist" is uint32
 
 // Gear bands (top speed of each gear, km/h) for the engine speed.
 constexpr double kGearTopKmh[] = {70.0, 105.0, 140.0, 175.0, 210.0, 250.0};
-constexpr double kShiftDownRpm = 4000.0;
-constexpr double kShiftUpRpm = 12500.0;
 
 // Lap k lasts lapSeconds + kLapPattern[k % 10] * lapSpreadSeconds.
 constexpr double kLapPattern[] = {0.35, -0.2, 0.8, -0.55, 0.1, -1.0, 0.6, -0.4, 1.0, -0.75};
@@ -35,7 +33,6 @@ constexpr double kMaxBrakeBar = 120.0;
 constexpr double kWheelbaseM = 3.6;
 constexpr double kSteeringRatio = 12.0;
 constexpr double kPitchDegPerG = -0.6; // nose dives under braking
-constexpr double kRollDegPerG = 1.2;
 
 bool isTwelveDigits(const char* text)
 {
@@ -164,6 +161,10 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         m_problem = "debugMessage empty or longer than 64 characters";
     } else if (!(s.earthRadiusM > 1000.0 && s.earthRadiusM < 1.0e8)) {
         m_problem = "earthRadiusM outside (1 km, 100000 km)";
+    } else if (!(s.shiftDownRpm >= 0.0 && s.shiftDownRpm < s.shiftUpRpm && finite(s.shiftUpRpm))) {
+        m_problem = "engine speed band not 0 <= shiftDownRpm < shiftUpRpm";
+    } else if (!finite(s.rollDegPerG)) {
+        m_problem = "rollDegPerG not finite";
     }
     if (!m_problem.empty()) {
         return;
@@ -371,7 +372,7 @@ void SyntheticSession::fillVehicle(double speedMs, double accelerationMs2, Synth
     }
     const double low = gear == 0 ? 0.0 : kGearTopKmh[gear - 1];
     const double band = std::min((out->speedKmh - low) / (kGearTopKmh[gear] - low), 1.0);
-    out->engineRpm = kShiftDownRpm + (kShiftUpRpm - kShiftDownRpm) * band;
+    out->engineRpm = m_options.shiftDownRpm + (m_options.shiftUpRpm - m_options.shiftDownRpm) * band;
     out->gear = static_cast<int>(gear) + 1;
 
     out->accelerationMs2 = accelerationMs2;
@@ -383,7 +384,7 @@ void SyntheticSession::fillVehicle(double speedMs, double accelerationMs2, Synth
     out->brakeBar = demand < 0.0 ? std::min(-demand * kBrakeBarPerMs2, kMaxBrakeBar) : 0.0;
     out->steeringDeg = std::atan(kWheelbaseM * out->curvature) * 180.0 / kPi * kSteeringRatio;
     out->pitchDeg = kPitchDegPerG * out->longitudinalG;
-    out->rollDeg = kRollDegPerG * out->lateralG;
+    out->rollDeg = m_options.rollDegPerG * out->lateralG;
 }
 
 SyntheticSample SyntheticSession::sampleAt(double ms) const

@@ -137,6 +137,9 @@ struct SyntheticSessionOptions {
     std::vector<std::string> namedChannels;  // further float32 channels of it by name, valued as the
                                              // auxiliary channels that would follow the last one
     bool vehicleChannels = false;            // the dynamics channels (above)
+    double shiftDownRpm = 4000.0;            // engine speed at the bottom of each gear's band
+    double shiftUpRpm = 12500.0;             // and at its top (shiftDownRpm < shiftUpRpm)
+    double rollDegPerG = 1.2;                // body roll per g of lateral acceleration
     const char* debugMessage = nullptr;      // packed debug message written at the fast rate, or none
     double earthRadiusM = 6371000.0;         // sphere the positions are laid on
     std::vector<unsigned int> lapTriggersMs; // explicit "LAP_TRIGGER" times (above)

@@ -65,6 +65,10 @@ SyntheticSessionOptions sessionOptions(bool kwtr)
     options.meteo = 1;
     options.time = kwtr ? "202612161430" : "202612161030";
     options.vehicleChannels = true;
+    // Inside the dashboard's scales: the rpm scale ends at 10000, the roll
+    // gadget's at 1.5 degrees (the circuit's bends pull up to 1.7 g).
+    options.shiftUpRpm = 9500.0;
+    options.rollDegPerG = 0.8;
     options.debugMessage = kwtr ? kDebugMessage : nullptr;
     for (int k = 1; k < kSectors; ++k) {
         options.markerFractions.push_back(static_cast<double>(k) / kSectors);

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
@@ -331,20 +332,39 @@ void GraphicArea::tileVertically()
 {
     const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
     if (windows.size() <= 1) {
-        tileSubWindows();
+        tileInside();
         return;
     }
-    const int h = height() / windows.size();
+    scrollToOrigin();
+    const QSize room = contentsRect().size();
+    const int h = room.height() / windows.size();
+    // A window taller than its row at its smallest pushes the rows below it
+    // down, and the area scrolls to them; they then leave room for the
+    // vertical scroll bar.
+    if (stack(windows, room.width(), h) > room.height())
+        stack(windows, room.width() - verticalScrollBar()->sizeHint().width(), h);
+}
+
+int GraphicArea::stack(const QList<QMdiSubWindow*>& windows, int width, int rowHeight)
+{
+    int next = 0;
     for (int i = 0; i < windows.size(); ++i) {
-        windows.at(i)->resize(width(), h);
-        windows.at(i)->move(0, i * h);
+        QMdiSubWindow* window = windows.at(i);
+        const QRect row(0, qMax(i * rowHeight, next), width, rowHeight);
+        window->resize(row.size());
+        window->move(row.topLeft());
+        if (window->isVisible() && !window->isMinimized())
+            fitInto(window, row);
+        next = row.y() + (window->isVisible() ? qMax(rowHeight, window->height()) : rowHeight);
     }
+    return next;
 }
 
 void GraphicArea::tileInside()
 {
     const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
     QHash<QMdiSubWindow*, QRect> cells;
+    scrollToOrigin();
     {
         const FirstGeometries given(windows);
         tileSubWindows();
@@ -359,18 +379,25 @@ void GraphicArea::tileInside()
                 fitInto(window, cells.value(window));
 }
 
+void GraphicArea::scrollToOrigin()
+{
+    // The windows are placed from the viewport's top left: that is where the
+    // scrolled content must begin, or the view could scroll above it.
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
 void GraphicArea::fitInto(QMdiSubWindow* window, const QRect& cell)
 {
-    // The window's height follows from its width: a few steps close in.
+    // The window's height follows from its width: a few steps close in. One
+    // larger than the cell at its smallest keeps its place and overlaps the
+    // cell's far edges, never a window before it.
     for (int step = 0; step < 4 && !cell.contains(window->geometry()); ++step) {
         const double scale =
             qMin(double(cell.width()) / window->width(), double(cell.height()) / window->height());
         window->resize(qMax(1, int(window->width() * scale)), qMax(1, int(window->height() * scale)));
         window->move(cell.topLeft());
     }
-    const QRect inside = viewport()->rect();
-    window->move(qBound(0, window->x(), qMax(0, inside.width() - window->width())),
-                 qBound(0, window->y(), qMax(0, inside.height() - window->height())));
 }
 
 void GraphicArea::stopPlaybackAndGo(double)

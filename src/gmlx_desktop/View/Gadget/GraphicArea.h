@@ -66,7 +66,8 @@ public slots:
     void onCloseAllVideoWidget();
     // Scales the sub-windows' arrangement to fill the area.
     void fitToArea();
-    // Stacks the sub-windows at full width, equal heights, creation order.
+    // Stacks the sub-windows at full width, equal heights, creation order;
+    // one taller than its row at its smallest pushes the rows below down.
     void tileVertically();
     // QMdiArea's tiling, after which a sub-window that outgrew the cell it
     // was given (an instrument keeps its proportions) is fitted back into it.
@@ -94,9 +95,13 @@ private:
     };
 
     static bool isSlot(int archiveIndex) { return archiveIndex == 0 || archiveIndex == 1; }
-    // Scales the window down into `cell`, keeping its proportions; one
-    // larger than the cell at its minimum size is kept inside the area.
+    // Scrolls the view back to where the area's content begins.
+    void scrollToOrigin();
+    // Scales the window down into `cell`, keeping its proportions.
     void fitInto(QMdiSubWindow* window, const QRect& cell);
+    // Places the windows in rows of `width` from the top, each at least
+    // `rowHeight` high and below the one before; the bottom of the last.
+    int stack(const QList<QMdiSubWindow*>& windows, int width, int rowHeight);
     Qt::WindowFlags subWindowFlags() const;
     int dataSetType() const;
 

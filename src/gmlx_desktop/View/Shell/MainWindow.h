@@ -112,6 +112,9 @@ private:
     void loadDefaultSettings();
     void writeSettings();
     bool switchWorkspace(bool kwtr, CarId_t id, const QString& wksDir);
+    // Why the temporary files folder cannot take the derived archives, or
+    // empty when it can.
+    static QString derivedFolderProblem(const QString& folder);
 
     QString m_title;
     WorkspaceDataModel* m_model = nullptr;
