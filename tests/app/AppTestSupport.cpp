@@ -42,6 +42,9 @@ const AllowedMessage kAllowedMessages[] = {
     // Not the application's: the offscreen platform of the tests, whenever a
     // window is shown.
     {QtWarningMsg, R"(This plugin does not support propagateSizeHints\(\))"},
+    // The delta plot's plug-in writes its class name between two rules
+    // whenever it is asked for it.
+    {QtWarningMsg, R"(-{22}|DiffTimePlot)"},
 };
 
 struct Expectation {
