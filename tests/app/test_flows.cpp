@@ -560,9 +560,10 @@ void TestAppFlows::startAndReferenceLapWriteNoWarning()
     chooseReferenceLap(*window, kSession, 3);
     QVERIFY(window->dataModel()->isArchiveOpen(1));
     // Only the lines written by design: the delta plug-in's class name
-    // between two rules as the gadget actions are built.
-    const QRegularExpression byDesign(
-        QRegularExpression::anchoredPattern(QStringLiteral(R"(Warning: (-{22}|DiffTimePlot))")));
+    // between two rules as the gadget actions are built, and each gadget
+    // action as the video actions follow the opened session.
+    const QRegularExpression byDesign(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(Warning: (-{22}|DiffTimePlot|QAction\(0x[0-9a-f]+.*\)))")));
     QStringList others;
     for (const QString& line : terminal.lines()) {
         if (!byDesign.match(line).hasMatch())
@@ -571,6 +572,7 @@ void TestAppFlows::startAndReferenceLapWriteNoWarning()
     QCOMPARE(others, QStringList());
     const QStringList lines = terminal.lines();
     QVERIFY(lines.contains(QStringLiteral("Warning: DiffTimePlot")));
+    QVERIFY(lines.indexOf(QRegularExpression(QStringLiteral(R"(Warning: QAction\(0x.*)"))) >= 0);
 }
 
 void TestAppFlows::secondVehiclesReferenceLeavesTheStartAlone_data()
