@@ -17,6 +17,7 @@
 #include "View/Layouts/LayoutManager.h"
 #include "View/Layouts/LayoutNames.h"
 #include "View/Layouts/LayoutTabWidget.h"
+#include "View/Playback/PlaybackControl.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -127,6 +128,7 @@ private slots:
 
     void updateTimeRelay_data();
     void updateTimeRelay();
+    void tabChangeSendsTheBarsTime();
     void setFilterRangeTargets_data();
     void setFilterRangeTargets();
     void referenceModeMapping();
@@ -610,6 +612,23 @@ void TestLayoutManager::updateTimeRelay()
     manager->layoutAt(0)->updateTime(7000);
     QCOMPARE(manager->layoutAt(1)->getActualTime(), synchronised ? 7000.0 : -1.0);
     QCOMPARE(manager->lastTime(), 7000.0);
+}
+
+void TestLayoutManager::tabChangeSendsTheBarsTime()
+{
+    openSession();
+    auto manager = makeManager();
+    manager->createLayout(QStringLiteral("B"));
+    manager->updateTime(5000);
+    // A stop puts the manager's last time at the range's begin; the bar
+    // keeps showing where playback stood.
+    manager->stopPlayback();
+    const double barTime = manager->getPlaybackControl()->currentTime();
+    QVERIFY(manager->lastTime() != barTime);
+    QSignalSpy spy(manager.get(), &LayoutManager::goToTime);
+    manager->tabWidget()->setCurrentIndex(0);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.first().first().toDouble(), barTime);
 }
 
 void TestLayoutManager::setFilterRangeTargets_data()

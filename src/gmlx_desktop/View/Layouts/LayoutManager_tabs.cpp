@@ -57,10 +57,11 @@ void LayoutManager::onTabWidgetCurrentChange(int index)
 {
     if (index < 0)
         return;
+    const double t = m_playbackControl->currentTime();
     if (GraphicArea* area = layoutAt(index)) {
         m_playbackControl->resetState();
         if (m_synchroLayouts)
-            emit goToTime(m_lastTime);
+            emit goToTime(t);
         for (int slot = 0; slot < 2; ++slot) {
             const LapFilter f = areaFilter(area, slot);
             emit currentFilterParam(f.eventNameBegin, f.eventDataBegin, f.eventNameEnd, f.eventDataEnd, slot,
