@@ -9,6 +9,7 @@
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/GraphicArea.h"
+#include "View/Gadget/VideoGadget.h"
 #include "View/Layouts/GraphicAreaPreview.h"
 #include "View/Layouts/LayoutTabWidget.h"
 #include "View/Playback/PlaybackControl.h"
@@ -100,11 +101,13 @@ void LayoutManager::removeCurrentLayout()
 void LayoutManager::removeLayout(int index, bool noEmpty)
 {
     GraphicArea* area = layoutAt(index);
-    if (!area || m_videoWidgetOpen)
+    if (!area || m_videoWidget)
         return;
     m_tabWidget->removeTab(index);
-    m_playbackControl->setLayoutNumber(m_tabWidget->count());
-    m_playbackControl->setActualLayout(m_tabWidget->currentIndex());
+    if (m_playbackControl) {
+        m_playbackControl->setLayoutNumber(m_tabWidget->count());
+        m_playbackControl->setActualLayout(m_tabWidget->currentIndex());
+    }
     if (noEmpty && m_tabWidget->count() == 0)
         createLayout(QStringLiteral("Workspace"));
     if (area->hasVideoWidget())
