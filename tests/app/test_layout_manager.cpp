@@ -921,8 +921,10 @@ void TestLayoutManager::gadgetWindowMenus()
     addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("One"));
     addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Two"));
     addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Helper"));
+    addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Internal"));
     GraphicArea* area = manager->currentArea();
     area->subWindowList().at(2)->setWindowTitle(QStringLiteral("__Brumo__"));
+    area->subWindowList().at(3)->setWindowTitle(QStringLiteral("__Brumo2 panel"));
 
     for (QAction* entry : manager->getWindowManagementMenu()->actions())
         QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));

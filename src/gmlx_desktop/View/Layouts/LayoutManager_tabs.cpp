@@ -375,7 +375,8 @@ QMenu* LayoutManager::getGraphWidgetMenu()
     m_graphicWidgetsGroup = new QActionGroup(m_graphicWidgetsMenu);
     m_graphicWidgetsGroup->setExclusive(true);
     for (QMdiSubWindow* sub : area->subWindowList()) {
-        if (GadgetNames::isInternalSubWindowTitle(sub->windowTitle()))
+        const QString title = sub->windowTitle();
+        if (title.startsWith(QLatin1String("__Brumo2")) || GadgetNames::isInternalSubWindowTitle(title))
             continue;
         auto* action = new QAction(sub->windowIcon(), sub->windowTitle(), m_graphicWidgetsGroup);
         action->setCheckable(true);
