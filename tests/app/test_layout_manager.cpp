@@ -1095,7 +1095,7 @@ void TestLayoutManager::hostileRecordsReported()
     QTRY_VERIFY(!text.isEmpty());
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(lines.size() == 2, qPrintable(text));
-    QVERIFY2(lines.at(0).contains(QLatin1String("Alien")), qPrintable(text));
+    QCOMPARE(lines.at(0), QStringLiteral("Unable to create graph Alien"));
     QCOMPARE(lines.at(1), QStringLiteral("Graph info error"));
     QCOMPARE(manager->layoutAt(0)->subWindowList().size(), 1);
     QCOMPARE(manager->getPlotNames(), QStringList{"Good"});
