@@ -45,6 +45,12 @@ const AllowedMessage kAllowedMessages[] = {
     // Not the application's: the offscreen platform of the tests, whenever a
     // window is shown.
     {QtWarningMsg, R"(This plugin does not support propagateSizeHints\(\))"},
+    // The delta plot's plug-in writes its class name between two rules
+    // whenever it is asked for it.
+    {QtWarningMsg, R"(-{22}|DiffTimePlot)"},
+    // The layout manager writes each gadget action whenever it sets the
+    // video actions (slot 0 opened or closed).
+    {QtWarningMsg, R"(QAction\(0x[0-9a-f]+.*\))"},
 };
 
 struct Expectation {

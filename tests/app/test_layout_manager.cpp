@@ -17,6 +17,7 @@
 #include "View/Layouts/LayoutManager.h"
 #include "View/Layouts/LayoutNames.h"
 #include "View/Layouts/LayoutTabWidget.h"
+#include "View/Playback/PlaybackControl.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -127,6 +128,7 @@ private slots:
 
     void updateTimeRelay_data();
     void updateTimeRelay();
+    void tabChangeSendsTheBarsTime();
     void setFilterRangeTargets_data();
     void setFilterRangeTargets();
     void referenceModeMapping();
@@ -612,6 +614,23 @@ void TestLayoutManager::updateTimeRelay()
     QCOMPARE(manager->lastTime(), 7000.0);
 }
 
+void TestLayoutManager::tabChangeSendsTheBarsTime()
+{
+    openSession();
+    auto manager = makeManager();
+    manager->createLayout(QStringLiteral("B"));
+    manager->updateTime(5000);
+    // A stop puts the manager's last time at the range's begin; the bar
+    // keeps showing where playback stood.
+    manager->stopPlayback();
+    const double barTime = manager->getPlaybackControl()->currentTime();
+    QVERIFY(manager->lastTime() != barTime);
+    QSignalSpy spy(manager.get(), &LayoutManager::goToTime);
+    manager->tabWidget()->setCurrentIndex(0);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.first().first().toDouble(), barTime);
+}
+
 void TestLayoutManager::setFilterRangeTargets_data()
 {
     QTest::addColumn<bool>("synchronised");
@@ -902,8 +921,10 @@ void TestLayoutManager::gadgetWindowMenus()
     addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("One"));
     addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Two"));
     addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Helper"));
+    addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Internal"));
     GraphicArea* area = manager->currentArea();
     area->subWindowList().at(2)->setWindowTitle(QStringLiteral("__Brumo__"));
+    area->subWindowList().at(3)->setWindowTitle(QStringLiteral("__Brumo2 panel"));
 
     for (QAction* entry : manager->getWindowManagementMenu()->actions())
         QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
@@ -1074,7 +1095,7 @@ void TestLayoutManager::hostileRecordsReported()
     QTRY_VERIFY(!text.isEmpty());
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(lines.size() == 2, qPrintable(text));
-    QVERIFY2(lines.at(0).contains(QLatin1String("Alien")), qPrintable(text));
+    QCOMPARE(lines.at(0), QStringLiteral("Unable to create graph Alien"));
     QCOMPARE(lines.at(1), QStringLiteral("Graph info error"));
     QCOMPARE(manager->layoutAt(0)->subWindowList().size(), 1);
     QCOMPARE(manager->getPlotNames(), QStringList{"Good"});

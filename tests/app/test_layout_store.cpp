@@ -454,14 +454,14 @@ void TestLayoutStore::hostileRecords_data()
         {"value too long", "Graphs/G, record \"displayMode\" left out: the value is not a text"},
         {"empty key", "Graphs/G, record 2 left out: the key is empty or too long"},
         {"too many records", "Graphs/G left out: 65 records, more than 64"},
-        {"unknown gadget type", "Graphs/G left out: \"type\" names no gadget kind"},
-        {"missing type", "Graphs/G left out: \"type\" names no gadget kind"},
+        {"unknown gadget type", ""},
+        {"missing type", ""},
         {"unknown kind of channel", "Graphs/G/ch left out: kind 99 where 19 is expected"},
         {"empty name", "Layouts/Tab/ left out: the name is empty"},
         {"name with ::", "Layouts/Tab/a::b left out: the name holds \"::\""},
         {"huge geometry", "Layouts/Tab/W left out: \"width\" is not an integer from 0 to 100000"},
         {"geometry not a number", "Layouts/Tab/W left out: \"x\" is not an integer from -100000 to 100000"},
-        {"channel without path", "Graphs/G/ch left out: no \"path\""},
+        {"channel without path", ""},
         {"debug channel without signal", "Graphs/G/ch left out: no known \"KWTR_Signal\""},
         {"debug channel with unknown signal", "Graphs/G/ch left out: no known \"KWTR_Signal\""},
         {"debug channel with unknown message", "Graphs/G/ch left out: no known \"KWTR_Message\""},
@@ -564,15 +564,20 @@ void TestLayoutStore::hostileRecords()
     QStringList messages;
     const LayoutArrangement a =
         LayoutStore::readItems(&layouts, &graphs, LayoutStore::typeIn(kTypes), &messages);
-    QCOMPARE(messages, QStringList{message});
+    // A graph of no gadget kind is kept for the load to report; a channel
+    // without path is left out as one the workspace does not hold.
+    QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
 
     // The rest is kept.
     QCOMPARE(a.managerProperties.value(QStringLiteral("hideCaption")), QStringLiteral("true"));
     QVERIFY(a.graph(QStringLiteral("Good")) != nullptr);
     QCOMPARE(a.graph(QStringLiteral("Good"))->channels.size(), 1);
-    const bool graphGone = fault >= 5 && fault <= 7;
+    const bool graphGone = fault == 5;
     QCOMPARE(a.graph(QStringLiteral("G")) == nullptr, graphGone);
     if (!graphGone) {
+        QCOMPARE(a.graph(QStringLiteral("G"))->type, QString::fromLatin1(fault == 6   ? "Telescope"
+                                                                         : fault == 7 ? ""
+                                                                                      : "Plot1D"));
         const bool channelGone = fault == 8 || (fault >= 13 && fault <= 16);
         QCOMPARE(a.graph(QStringLiteral("G"))->channels.size(), channelGone ? 0 : 1);
         if (!channelGone) {

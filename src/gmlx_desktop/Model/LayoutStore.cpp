@@ -11,6 +11,7 @@
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QSet>
 
 #include <cstring>
@@ -97,10 +98,7 @@ QString nameFault(const QByteArray& name)
 
 class Reader {
 public:
-    Reader(const TypeCheck& isKnownType, QStringList* messages)
-        : m_isKnownType(isKnownType), m_messages(messages)
-    {
-    }
+    explicit Reader(QStringList* messages) : m_messages(messages) {}
 
     void skip(const QString& where, const QString& why)
     {
@@ -208,7 +206,11 @@ public:
         }
         out->path = all.take(QLatin1String(kPath));
         if (out->path.isEmpty()) {
-            return lacks(where, kPath, tr("no \"path\""));
+            // The channel is left out as one the workspace does not hold.
+            if (!m_badKeys.contains(QLatin1String(kPath))) {
+                qDebug() << "LayoutManager::plotGraphWithGivenInfo() - Unable to get channel path";
+            }
+            return false;
         }
         const QString message = all.take(QLatin1String(kMessage));
         const QString signal = all.take(QLatin1String(kSignal));
@@ -236,9 +238,12 @@ public:
         if (!records(item, where, &out->properties)) {
             return false;
         }
+        // A type that names no gadget kind, or none, is kept: making the
+        // gadget fails, and the load reports the graph it could not create.
+        // A "type" record that is no text was left out with its message.
         out->type = out->properties.take(QLatin1String(kType));
-        if (out->type.isEmpty() || !m_isKnownType || !m_isKnownType(out->type)) {
-            return lacks(where, kType, tr("\"type\" names no gadget kind"));
+        if (m_badKeys.contains(QLatin1String(kType))) {
+            return false;
         }
         const int n = capped(item, where, kMaxChannels);
         for (int i = 0; i < n; ++i) {
@@ -261,7 +266,6 @@ private:
         return false;
     }
 
-    TypeCheck m_isKnownType;
     QStringList* m_messages;
     QSet<QString> m_badKeys; // keys of the records last read that were left out
 };
@@ -481,10 +485,10 @@ StoredItem storedItem(fwkArchiveHierarchicalItemImpl* item)
     return node(item, 0);
 }
 
-LayoutArrangement readItems(const StoredItem* layouts, const StoredItem* graphs, const TypeCheck& isKnownType,
-                            QStringList* messages)
+LayoutArrangement readItems(const StoredItem* layouts, const StoredItem* graphs,
+                            const TypeCheck& /*isKnownType*/, QStringList* messages)
 {
-    Reader reader(isKnownType, messages);
+    Reader reader(messages);
     LayoutArrangement a;
     a.hasLayouts = layouts != nullptr;
     a.hasGraphs = graphs != nullptr;
@@ -525,10 +529,10 @@ LayoutArrangement readItems(const StoredItem* layouts, const StoredItem* graphs,
     return a;
 }
 
-bool readGraphItem(const StoredItem& graphItem, const TypeCheck& isKnownType, SavedGraph* graph,
+bool readGraphItem(const StoredItem& graphItem, const TypeCheck& /*isKnownType*/, SavedGraph* graph,
                    QStringList* messages)
 {
-    Reader reader(isKnownType, messages);
+    Reader reader(messages);
     SavedGraph g;
     if (!reader.graph(graphItem, &g)) {
         return false;

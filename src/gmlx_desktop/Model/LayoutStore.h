@@ -54,6 +54,8 @@ constexpr int kMaxChannels = 256;      // channels of one graph
 constexpr int kMaxCoordinate = 100000; // |x|, |y|, width and height
 
 // Answers whether a graph's stored "type" names a registered gadget class.
+// The reader keeps a graph of any type, or of none: making its gadget fails,
+// and the load reports it among the graphs it could not create.
 using TypeCheck = std::function<bool(const QString& type)>;
 TypeCheck typeIn(const QStringList& registeredTypes);
 
@@ -66,7 +68,9 @@ LayoutArrangement read(const fwkWorkspaceManagerImpl* workspace, const TypeCheck
 
 // One saved graph, found by its workspace path (as the explorer gives it).
 // False with a message when the path names no graph item or the item is bad;
-// a bad channel is left out with a message and the rest is kept.
+// a bad channel is left out with a message and the rest is kept. A channel
+// without "path" is left out with a debug line only, as one the workspace
+// does not hold.
 bool readGraph(const fwkWorkspaceManagerImpl* workspace, const QString& graphPath,
                const TypeCheck& isKnownType, SavedGraph* graph, QStringList* messages);
 

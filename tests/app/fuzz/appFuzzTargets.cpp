@@ -318,10 +318,12 @@ LayoutStore::StoredItem storedOf(const std::vector<FuzzItem>& items, size_t i)
     return out;
 }
 
-void checkGraph(const SavedGraph& g, const QSet<QString>& types)
+// A graph of any type is kept: the load reports one whose gadget it cannot
+// make.
+void checkGraph(const SavedGraph& g)
 {
-    if (g.name.isEmpty() || g.name.contains(QLatin1String("::")) || !types.contains(g.type)) {
-        broken("layout_records", "a graph kept with a bad name or type");
+    if (g.name.isEmpty() || g.name.contains(QLatin1String("::"))) {
+        broken("layout_records", "a graph kept with a bad name");
     }
     if (g.channels.size() > LayoutStore::kMaxChannels || g.properties.contains(QStringLiteral("type"))) {
         broken("layout_records", "a graph kept over its caps or with its type as a property");
@@ -343,7 +345,6 @@ int fuzzLayoutRecords(const uint8_t* data, size_t size)
 {
     static const QStringList kTypes = {QStringLiteral("Plot1D"), QStringLiteral("ScatterPlot"),
                                        QStringLiteral("Gauge")};
-    static const QSet<QString> kTypeSet(kTypes.cbegin(), kTypes.cend());
     std::vector<FuzzItem> items;
     std::vector<std::unique_ptr<fwkList<fwkUserData*>>> lists;
     size_t last[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
@@ -423,13 +424,13 @@ int fuzzLayoutRecords(const uint8_t* data, size_t size)
         }
     }
     for (const SavedGraph& graph : a.graphs) {
-        checkGraph(graph, kTypeSet);
+        checkGraph(graph);
     }
     // One graph alone, as a drop reads it.
     for (const LayoutStore::StoredItem& child : g.children) {
         SavedGraph one;
         if (LayoutStore::readGraphItem(child, LayoutStore::typeIn(kTypes), &one, &messages)) {
-            checkGraph(one, kTypeSet);
+            checkGraph(one);
         }
     }
     for (auto& list : lists) {

@@ -2,6 +2,8 @@
 
 #include "View/DiffTimeWidget/diffTimePlot.h"
 
+#include <QDebug>
+
 DiffTimePlugin::DiffTimePlugin(QObject* parent) : QObject(parent)
 {
 }
@@ -13,7 +15,11 @@ QString DiffTimePlugin::name() const
 
 QString DiffTimePlugin::className() const
 {
-    return QLatin1String(DiffTimePlot::staticMetaObject.className());
+    const QString name = QLatin1String(DiffTimePlot::staticMetaObject.className());
+    qWarning() << "----------------------";
+    qWarning().noquote() << name;
+    qWarning() << "----------------------";
+    return name;
 }
 
 QIcon DiffTimePlugin::icon() const

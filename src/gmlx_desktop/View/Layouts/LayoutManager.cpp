@@ -52,9 +52,9 @@ LayoutManager::LayoutManager(WorkspaceDataModel* model, QWidget* parent)
     createLayoutToolBar();
     createCreatePlotToolBar();
     createCreatePlotMenu();
-    createPlaybackArea();
     connect(this, &QStackedWidget::currentChanged, this, &LayoutManager::onStackedWidgetCurrentChange);
     createLayout(QStringLiteral("Workspace"));
+    createPlaybackArea();
 
     m_tabWidget->setDocumentMode(true);
     m_tabWidget->setTabsClosable(true);

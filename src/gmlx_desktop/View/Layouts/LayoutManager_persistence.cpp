@@ -282,6 +282,10 @@ bool LayoutManager::plotGraph(const SavedGraph& graph, const QString& graphName)
         KWTR_Signal signal;
         const SavedChannel* saved;
     };
+    if (graph.type.isEmpty()) {
+        qDebug() << "LayoutManager::plotGraphWithGivenInfo() - Unable to get \"type\" record from graphInfo";
+        return false;
+    }
     QList<Retained> retained;
     bool messageChannels = false;
     for (const SavedChannel& saved : graph.channels) {

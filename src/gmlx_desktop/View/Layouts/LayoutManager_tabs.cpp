@@ -9,6 +9,7 @@
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/GraphicArea.h"
+#include "View/Gadget/VideoGadget.h"
 #include "View/Layouts/GraphicAreaPreview.h"
 #include "View/Layouts/LayoutTabWidget.h"
 #include "View/Playback/PlaybackControl.h"
@@ -57,10 +58,11 @@ void LayoutManager::onTabWidgetCurrentChange(int index)
 {
     if (index < 0)
         return;
+    const double t = m_playbackControl->currentTime();
     if (GraphicArea* area = layoutAt(index)) {
         m_playbackControl->resetState();
         if (m_synchroLayouts)
-            emit goToTime(m_lastTime);
+            emit goToTime(t);
         for (int slot = 0; slot < 2; ++slot) {
             const LapFilter f = areaFilter(area, slot);
             emit currentFilterParam(f.eventNameBegin, f.eventDataBegin, f.eventNameEnd, f.eventDataEnd, slot,
@@ -99,11 +101,13 @@ void LayoutManager::removeCurrentLayout()
 void LayoutManager::removeLayout(int index, bool noEmpty)
 {
     GraphicArea* area = layoutAt(index);
-    if (!area || m_videoWidgetOpen)
+    if (!area || m_videoWidget)
         return;
     m_tabWidget->removeTab(index);
-    m_playbackControl->setLayoutNumber(m_tabWidget->count());
-    m_playbackControl->setActualLayout(m_tabWidget->currentIndex());
+    if (m_playbackControl) {
+        m_playbackControl->setLayoutNumber(m_tabWidget->count());
+        m_playbackControl->setActualLayout(m_tabWidget->currentIndex());
+    }
     if (noEmpty && m_tabWidget->count() == 0)
         createLayout(QStringLiteral("Workspace"));
     if (area->hasVideoWidget())
@@ -371,7 +375,8 @@ QMenu* LayoutManager::getGraphWidgetMenu()
     m_graphicWidgetsGroup = new QActionGroup(m_graphicWidgetsMenu);
     m_graphicWidgetsGroup->setExclusive(true);
     for (QMdiSubWindow* sub : area->subWindowList()) {
-        if (GadgetNames::isInternalSubWindowTitle(sub->windowTitle()))
+        const QString title = sub->windowTitle();
+        if (title.startsWith(QLatin1String("__Brumo2")) || GadgetNames::isInternalSubWindowTitle(title))
             continue;
         auto* action = new QAction(sub->windowIcon(), sub->windowTitle(), m_graphicWidgetsGroup);
         action->setCheckable(true);

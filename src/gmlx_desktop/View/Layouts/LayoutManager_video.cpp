@@ -10,6 +10,7 @@
 #include "View/Playback/PlaybackTimer.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QFileInfo>
 
 using LayoutManagerInternal::asObject;
@@ -27,6 +28,7 @@ void LayoutManager::updateVideoWidgetEnableStatus(bool enable, bool close)
         close = true;
     }
     for (QAction* action : qAsConst(m_gadgetActions)) {
+        qWarning() << action;
         const QString kind = action->data().toString();
         if (kind == QLatin1String("VideoWidget") || kind == QLatin1String("VideoWidgetOverlay")) {
             action->setEnabled(enable);
