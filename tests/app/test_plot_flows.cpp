@@ -1,5 +1,7 @@
 // The plots in the main window as the program builds it, over the sample
-// session: the cursor line after Escape. Pictures go to test-artifacts/plots/.
+// session: the cursor line after Escape and the y axis after the property
+// editor set a range. Pictures go to test-artifacts/plots/.
+#include "ModalDriver.h"
 #include "ProgramWindow.h"
 
 #include "Model/WorkspaceChannel.h"
@@ -11,11 +13,18 @@
 #include "View/PlotWidget/Zoomer.h"
 #include "sample/SampleData.h"
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QtTest>
 
 #include <qwt_plot_canvas.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
 
 using namespace AppTestSupport;
 
@@ -26,6 +35,23 @@ const QColor kCursorColour(QStringLiteral("#18abff"));
 QString artifact(const QString& name)
 {
     return artifactPath(QStringLiteral("plots/") + name + QStringLiteral(".png"));
+}
+
+// The labels the plot's y axis writes when it paints.
+QList<TextRecorder::Text> yLabels(QwtPlot* plot)
+{
+    QwtScaleWidget* axis = plot->axisWidget(QwtPlot::yLeft);
+    TextRecorder recorder(axis->size());
+    axis->render(&recorder);
+    return recorder.texts();
+}
+
+QStringList texts(const QList<TextRecorder::Text>& labels)
+{
+    QStringList strings;
+    for (const TextRecorder::Text& label : labels)
+        strings << label.text;
+    return strings;
 }
 
 // The canvas columns where the plot's cursor line shows.
@@ -51,6 +77,8 @@ private slots:
 
     void cursorFollowsTheTimeAfterEscape_data();
     void cursorFollowsTheTimeAfterEscape();
+    void axisShowsTheRangeThePropertiesSet_data();
+    void axisShowsTheRangeThePropertiesSet();
 
 private:
     // The window with the sample session open.
@@ -172,6 +200,97 @@ void TestPlotFlows::cursorFollowsTheTimeAfterEscape()
     QVERIFY2(!columns.isEmpty() && *std::min_element(columns.begin(), columns.end()) >= expected - 1 &&
                  *std::max_element(columns.begin(), columns.end()) <= expected + 1,
              qPrintable(QStringLiteral("line expected at %1").arg(expected)));
+}
+
+void TestPlotFlows::axisShowsTheRangeThePropertiesSet_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    // Labels as wide as before: the axis keeps its width.
+    QTest::newRow("time plot") << "Plot1D" << 10.5 << 300.25;
+    QTest::newRow("time plot, wider labels") << "Plot1D" << -25000.5 << 125000.25;
+    QTest::newRow("Delta plot") << "DiffTimePlot" << -3000.0 << 2000.0;
+}
+
+// After "Properties" sets a fixed y range, the axis on the screen writes that
+// range at once, as the plot draws it.
+void TestPlotFlows::axisShowsTheRangeThePropertiesSet()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    openSample();
+    QwtPlotExt* plot = nullptr;
+    if (kind == QLatin1String("Plot1D")) {
+        plot = timePlot({synthetic::wks::kSpeedPath});
+    } else {
+        // The Delta curve against lap 2 of the session as reference.
+        const QString session = ProgramWindow::sampleSession(SampleData::kSessionFile);
+        QVERIFY(m_window->loadArchive(session, 1));
+        const SyntheticSession sample(SampleData::sessionOptions(false));
+        const QString trigger = QStringLiteral("LAP_TRIGGER");
+        m_window->layoutManager()->setFilterRange(trigger, QStringLiteral("1"), trigger, QStringLiteral("2"),
+                                                  sample.lapTriggerMs(1), sample.lapTriggerMs(2), 1,
+                                                  kGroupPath);
+        plot = newPlot<QwtPlotExt>(kind, QStringLiteral("Delta"));
+    }
+    QVERIFY(plot != nullptr);
+    // The plot alone in the window's area, on the screen.
+    plot->parentWidget()->showMaximized();
+    QTest::qWait(500);
+    QVERIFY(plot->getCurveAtPos(0, 0)->dataSize() > 0);
+    const QStringList before = texts(yLabels(plot));
+
+    QAction* properties = nullptr;
+    for (QAction* action : plot->contextMenuObject()->actions())
+        if (action->text() == QLatin1String("Properties"))
+            properties = action;
+    QVERIFY(properties != nullptr && properties->isEnabled());
+    onNextModal([min, max](QWidget* modal) {
+        auto* grid = modal->findChild<QGridLayout*>();
+        qobject_cast<QCheckBox*>(grid->itemAtPosition(1, 3)->widget())->setChecked(false);
+        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 1)->widget())->setValue(min);
+        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 2)->widget())->setValue(max);
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    properties->trigger();
+    QTest::qWait(50);
+
+    const QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    QCOMPARE(curve->minYValue(), min);
+    QCOMPARE(curve->maxYValue(), max);
+    const QStringList after = texts(yLabels(plot));
+    const QwtScaleDraw* scale = plot->axisScaleDraw(QwtPlot::yLeft);
+    QVERIFY2(after.contains(scale->label(min).text()) && after.contains(scale->label(max).text()),
+             qPrintable(after.join(QStringLiteral(", "))));
+    QVERIFY(after != before);
+    // What the screen shows is what the axis draws now.
+    QwtScaleWidget* axis = plot->axisWidget(QwtPlot::yLeft);
+    QImage shown, drawn;
+    const auto upToDate = [&]() {
+        const QRect onWindow(axis->mapTo(m_window.get(), QPoint(0, 0)), axis->size());
+        shown = m_window->screen()
+                    ->grabWindow(m_window->winId(), onWindow.x(), onWindow.y(), onWindow.width(),
+                                 onWindow.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+        drawn = m_window->grab(onWindow).toImage().convertToFormat(QImage::Format_RGB32);
+        return shown == drawn;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(upToDate(), "the axis on the screen keeps labels it no longer draws", 2000);
+    // Each label whole within the axis.
+    for (const TextRecorder::Text& label : yLabels(plot))
+        QVERIFY2(axis->rect().contains(label.box.toAlignedRect()),
+                 qPrintable(QStringLiteral("%1 at %2, %3 of %4 pixels")
+                                .arg(label.text)
+                                .arg(label.box.left())
+                                .arg(label.box.width())
+                                .arg(axis->width())));
+    const QString picture = QStringLiteral("properties_%1")
+                                .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+    plot->grab().save(artifact(picture));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestPlotFlows)

@@ -1079,8 +1079,13 @@ void QwtPlotExt::showProperty()
         }
         changed = true;
     }
-    if (changed)
-        replot();
+    if (!changed)
+        return;
+    // The y labels follow the curves' ranges: the axis is laid out for their
+    // widths again and repainted with the curves.
+    updateLayout();
+    axisWidget(QwtPlot::yLeft)->update();
+    replot();
 }
 
 void QwtPlotExt::zoomIn()
