@@ -1,11 +1,13 @@
 // The plots in the main window as the program builds it, over the sample
-// session: the cursor line after Escape and the y axis after the property
-// editor set a range. Pictures go to test-artifacts/plots/.
+// session: what their y axis writes (the Delta plot without a reference, the
+// range the property editor sets) and the cursor line after Escape. Pictures
+// go to test-artifacts/plots/.
 #include "ModalDriver.h"
 #include "ProgramWindow.h"
 
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
+#include "View/DiffTimeWidget/diffTimePlot.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/Plot1D.h"
@@ -75,6 +77,7 @@ private slots:
     void init();
     void cleanup();
 
+    void deltaAxisWithoutReference();
     void cursorFollowsTheTimeAfterEscape_data();
     void cursorFollowsTheTimeAfterEscape();
     void axisShowsTheRangeThePropertiesSet_data();
@@ -129,6 +132,27 @@ Plot1D* TestPlotFlows::timePlot(const QList<const char*>& paths)
     plot->addChannelsToPlot(channels);
     QCoreApplication::processEvents();
     return plot;
+}
+
+// Without a reference lap the Delta curve has no samples; its axis still
+// writes whole numbers, each once, and no negative zero.
+void TestPlotFlows::deltaAxisWithoutReference()
+{
+    openSample();
+    QVERIFY(m_window->dataModel()->getArchiveName(1).isEmpty());
+    auto* delta = newPlot<DiffTimePlot>(QStringLiteral("DiffTimePlot"), QStringLiteral("Delta"));
+    QVERIFY(delta != nullptr);
+    QCOMPARE(delta->getCurveCount(), 1);
+    QCoreApplication::processEvents();
+    delta->grab().save(artifact(QStringLiteral("delta_without_reference")));
+    const QStringList labels = texts(yLabels(delta));
+    QVERIFY2(labels.size() >= 2, qPrintable(labels.join(QStringLiteral(", "))));
+    QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+    for (const QString& label : labels) {
+        bool whole = false;
+        label.toInt(&whole);
+        QVERIFY2(whole && label != QLatin1String("-0"), qPrintable(labels.join(QStringLiteral(", "))));
+    }
 }
 
 void TestPlotFlows::cursorFollowsTheTimeAfterEscape_data()

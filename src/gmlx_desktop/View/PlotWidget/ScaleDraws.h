@@ -63,6 +63,8 @@ public:
     int maxLabelWidth(const QFont& font) const;
 
 private:
+    int decimals() const;
+
     QwtPlotExt* m_plot;
     bool m_wholeNumbers;
 };
