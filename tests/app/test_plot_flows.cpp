@@ -1,7 +1,7 @@
 // The plots in the main window as the program builds it, over the sample
 // session: what their y axis writes (the Delta plot without a reference, the
-// range the property editor sets) and the cursor line after Escape. Pictures
-// go to test-artifacts/plots/.
+// stacked strips of a time plot, the range the property editor sets) and the
+// cursor line after Escape. Pictures go to test-artifacts/plots/.
 #include "ModalDriver.h"
 #include "ProgramWindow.h"
 
@@ -78,6 +78,8 @@ private slots:
     void cleanup();
 
     void deltaAxisWithoutReference();
+    void stripLabelsStayApart_data();
+    void stripLabelsStayApart();
     void cursorFollowsTheTimeAfterEscape_data();
     void cursorFollowsTheTimeAfterEscape();
     void axisShowsTheRangeThePropertiesSet_data();
@@ -152,6 +154,56 @@ void TestPlotFlows::deltaAxisWithoutReference()
         bool whole = false;
         label.toInt(&whole);
         QVERIFY2(whole && label != QLatin1String("-0"), qPrintable(labels.join(QStringLiteral(", "))));
+    }
+}
+
+void TestPlotFlows::stripLabelsStayApart_data()
+{
+    QTest::addColumn<int>("curves");
+    QTest::addColumn<int>("height");
+    for (int curves : {2, 3})
+        for (int height : {600, 330, 200})
+            QTest::addRow("%d strips, %d px", curves, height) << curves << height;
+}
+
+// The labels of each strip stay off its neighbours' labels, and every strip
+// keeps the labels of its range's ends.
+void TestPlotFlows::stripLabelsStayApart()
+{
+    QFETCH(int, curves);
+    QFETCH(int, height);
+    openSample();
+    QList<const char*> paths = {synthetic::wks::kSpeedPath, synthetic::wks::kEnginePath,
+                                synthetic::wks::kLatitudePath};
+    Plot1D* plot = timePlot(paths.mid(0, curves));
+    QVERIFY(plot != nullptr);
+    QCOMPARE(plot->getCurveCount(), curves);
+    QVERIFY(plot->isPlotParallel());
+    plot->parentWidget()->resize(520, height);
+    QTest::qWait(50);
+    plot->grab().save(artifact(QStringLiteral("strips_%1_%2").arg(curves).arg(height)));
+
+    const QList<TextRecorder::Text> labels = yLabels(plot);
+    QStringList overlaps;
+    for (int a = 0; a < labels.size(); ++a)
+        for (int b = a + 1; b < labels.size(); ++b)
+            if (labels.at(a).colour != labels.at(b).colour && labels.at(a).box.intersects(labels.at(b).box))
+                overlaps << QStringLiteral("\"%1\" over \"%2\"").arg(labels.at(a).text, labels.at(b).text);
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QStringLiteral(", "))));
+
+    const QwtScaleDraw* scale = plot->axisScaleDraw(QwtPlot::yLeft);
+    for (int i = 0; i < curves; ++i) {
+        const QwtPlotCurveExt* curve = plot->getCurveAtPos(i, 0);
+        QStringList own;
+        for (const TextRecorder::Text& label : labels)
+            if (label.colour == curve->pen().color())
+                own << label.text;
+        for (double end : {curve->minYValue(), curve->maxYValue()})
+            QVERIFY2(own.contains(scale->label(end).text()),
+                     qPrintable(QStringLiteral("strip %1: %2 without %3")
+                                    .arg(i)
+                                    .arg(own.join(QStringLiteral(", ")))
+                                    .arg(scale->label(end).text())));
     }
 }
 

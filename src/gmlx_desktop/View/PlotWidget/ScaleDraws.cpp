@@ -136,9 +136,21 @@ double YScaleDraw::extent(const QFont& font) const
     return e;
 }
 
+QwtText YScaleDraw::labelText(const QFont& font, double value) const
+{
+    QwtText text = tickLabel(font, value);
+    // Stacked strips measure and place a label by the whole line it is drawn
+    // in: Qwt's minimum layout leaves out its descent and the room above its
+    // digits, so the end labels of neighbouring strips ran into each other
+    // across their common edge.
+    if (m_plot->isPlotParallel())
+        text.setLayoutAttribute(QwtText::MinimumLayout, false);
+    return text;
+}
+
 QRectF YScaleDraw::boundingLabelRect(const QFont& font, double pos, double value) const
 {
-    const QwtText text = tickLabel(font, value);
+    const QwtText text = labelText(font, value);
     if (text.isEmpty())
         return QRectF();
     const QPointF anchor = labelPosition(pos);
@@ -149,7 +161,7 @@ QRectF YScaleDraw::boundingLabelRect(const QFont& font, double pos, double value
 
 void YScaleDraw::drawLabel(QPainter* painter, double pos, double value, double offset) const
 {
-    const QwtText text = tickLabel(painter->font(), value);
+    const QwtText text = labelText(painter->font(), value);
     if (text.isEmpty())
         return;
     QPointF anchor = labelPosition(pos);

@@ -64,6 +64,8 @@ public:
 
 private:
     int decimals() const;
+    // The label of value as this scale measures and draws it.
+    QwtText labelText(const QFont& font, double value) const;
 
     QwtPlotExt* m_plot;
     bool m_wholeNumbers;
