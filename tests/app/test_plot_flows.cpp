@@ -89,6 +89,8 @@ private:
     // The window with the sample session open.
     void openSample();
     template <typename Plot> Plot* newPlot(const QString& kind, const QString& name);
+    // A plot of the kind showing the channels at `paths`.
+    QwtPlotExt* plotWith(const QString& kind, const QList<const char*>& paths);
     Plot1D* timePlot(const QList<const char*>& paths);
 
     std::unique_ptr<MainWindow> m_window;
@@ -124,7 +126,12 @@ template <typename Plot> Plot* TestPlotFlows::newPlot(const QString& kind, const
 
 Plot1D* TestPlotFlows::timePlot(const QList<const char*>& paths)
 {
-    auto* plot = newPlot<Plot1D>(QStringLiteral("Plot1D"), QStringLiteral("Plot"));
+    return dynamic_cast<Plot1D*>(plotWith(QStringLiteral("Plot1D"), paths));
+}
+
+QwtPlotExt* TestPlotFlows::plotWith(const QString& kind, const QList<const char*>& paths)
+{
+    auto* plot = newPlot<QwtPlotExt>(kind, QStringLiteral("Plot"));
     if (plot == nullptr)
         return nullptr;
     QList<WorkspaceChannel*> channels;
@@ -287,6 +294,7 @@ void TestPlotFlows::axisShowsTheRangeThePropertiesSet_data()
     QTest::newRow("time plot") << "Plot1D" << 10.5 << 300.25;
     QTest::newRow("time plot, wider labels") << "Plot1D" << -25000.5 << 125000.25;
     QTest::newRow("Delta plot") << "DiffTimePlot" << -3000.0 << 2000.0;
+    QTest::newRow("scatter plot") << "ScatterPlot" << 3000.25 << 11000.5;
 }
 
 // After "Properties" sets a fixed y range, the axis on the screen writes that
@@ -300,6 +308,8 @@ void TestPlotFlows::axisShowsTheRangeThePropertiesSet()
     QwtPlotExt* plot = nullptr;
     if (kind == QLatin1String("Plot1D")) {
         plot = timePlot({synthetic::wks::kSpeedPath});
+    } else if (kind == QLatin1String("ScatterPlot")) {
+        plot = plotWith(kind, {synthetic::wks::kSpeedPath, synthetic::wks::kEnginePath});
     } else {
         // The Delta curve against lap 2 of the session as reference.
         const QString session = ProgramWindow::sampleSession(SampleData::kSessionFile);

@@ -1079,10 +1079,12 @@ void QwtPlotExt::showProperty()
         }
         changed = true;
     }
-    if (!changed)
-        return;
-    // The y labels follow the curves' ranges: the axis is laid out for their
-    // widths again and repainted with the curves.
+    if (changed)
+        replotYRanges();
+}
+
+void QwtPlotExt::replotYRanges()
+{
     updateLayout();
     axisWidget(QwtPlot::yLeft)->update();
     replot();
