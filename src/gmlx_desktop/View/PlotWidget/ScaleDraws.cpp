@@ -140,9 +140,9 @@ QwtText YScaleDraw::labelText(const QFont& font, double value) const
 {
     QwtText text = tickLabel(font, value);
     // Stacked strips measure and place a label by the whole line it is drawn
-    // in: Qwt's minimum layout leaves out its descent and the room above its
-    // digits, so the end labels of neighbouring strips ran into each other
-    // across their common edge.
+    // in, so that the end labels of neighbouring strips keep off each other at
+    // their common edge: Qwt's minimum layout leaves out the descent and the
+    // room above the digits.
     if (m_plot->isPlotParallel())
         text.setLayoutAttribute(QwtText::MinimumLayout, false);
     return text;
