@@ -13,11 +13,13 @@
 #include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPaintEngine>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -258,6 +260,78 @@ double textContrast(const QImage& image)
     if (image.isNull())
         return 1.0;
     return contrastRatio(textColour(image), groundColour(image));
+}
+
+class TextRecorder::Engine : public QPaintEngine {
+public:
+    Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            m_transform = state.transform();
+        if (state.state() & QPaintEngine::DirtyPen)
+            m_colour = state.pen().color();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        texts.append({item.text(), m_transform.mapRect(box), m_colour});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    QList<TextRecorder::Text> texts;
+
+private:
+    QTransform m_transform;
+    QColor m_colour;
+};
+
+TextRecorder::TextRecorder(const QSize& size) : m_size(size), m_engine(new Engine)
+{
+}
+
+TextRecorder::~TextRecorder() = default;
+
+QList<TextRecorder::Text> TextRecorder::texts() const
+{
+    return m_engine->texts;
+}
+
+QPaintEngine* TextRecorder::paintEngine() const
+{
+    return m_engine.get();
+}
+
+int TextRecorder::metric(PaintDeviceMetric metric) const
+{
+    switch (metric) {
+    case PdmWidth:
+        return m_size.width();
+    case PdmHeight:
+        return m_size.height();
+    case PdmWidthMM:
+        return m_size.width() * 254 / 960;
+    case PdmHeightMM:
+        return m_size.height() * 254 / 960;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return 96;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    case PdmNumColors:
+        return INT_MAX;
+    case PdmDepth:
+        return 32;
+    default:
+        return 1;
+    }
 }
 
 QString artifactPath(const QString& relative)

@@ -7,7 +7,11 @@
 #include "SyntheticSession.h"
 #include "fwkArchiveQueryManagerImpl.h"
 
+#include <QColor>
+#include <QList>
 #include <QModelIndex>
+#include <QPaintDevice>
+#include <QRectF>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
@@ -72,6 +76,36 @@ QRgb textColour(const QImage& image);
 
 // The contrast ratio of two colours by their relative luminance (1 to 21).
 double contrastRatio(QRgb first, QRgb second);
+
+// A paint device that keeps only the texts painted on it, each with the box of
+// its glyph run (advance by ascent plus descent) in device pixels and its pen
+// colour: what a widget draws as text, read by painting it here
+// (QWidget::render).
+class TextRecorder : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QRectF box;
+        QColor colour;
+    };
+
+    explicit TextRecorder(const QSize& size);
+    ~TextRecorder() override;
+    TextRecorder(const TextRecorder&) = delete;
+    TextRecorder& operator=(const TextRecorder&) = delete;
+
+    QList<Text> texts() const;
+
+    QPaintEngine* paintEngine() const override;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    class Engine;
+    QSize m_size;
+    std::unique_ptr<Engine> m_engine;
+};
 
 // Where a test keeps the picture `relative` (a path under the build's
 // test-artifacts folder) for a reader to look at; its folder is made.

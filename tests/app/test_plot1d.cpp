@@ -93,6 +93,8 @@ private slots:
     void durationTexts();
     void numberLabels_data();
     void numberLabels();
+    void axisLabels_data();
+    void axisLabels();
     void pluginMakesThePlot();
     void managerMakesAndWiresThePlot();
     void savedLayoutRestoresThePlot();
@@ -195,6 +197,26 @@ void TestPlot1D::numberLabels()
     QFETCH(int, precision);
     QFETCH(QString, text);
     QCOMPARE(PlotText::createLabel(value, precision, 'f'), text);
+}
+
+void TestPlot1D::axisLabels_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero from below, two decimals") << -0.001 << 2 << "0";
+    QTest::newRow("zero from below, whole") << -0.4 << 0 << "0";
+    QTest::newRow("minus one, whole") << -0.6 << 0 << "-1";
+    QTest::newRow("negative") << -12.25 << 2 << "-12.25";
+}
+
+// Axis labels never write a negative zero.
+void TestPlot1D::axisLabels()
+{
+    QFETCH(double, value);
+    QFETCH(int, precision);
+    QFETCH(QString, text);
+    QCOMPARE(PlotText::axisLabel(value, precision), text);
 }
 
 void TestPlot1D::pluginMakesThePlot()

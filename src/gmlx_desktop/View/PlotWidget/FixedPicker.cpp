@@ -5,9 +5,25 @@
 FixedPicker::FixedPicker(QWidget* canvas) : QwtPlotPicker(canvas)
 {
     setStateMachine(nullptr);
+    open();
+    setValue(0.0);
+}
+
+// A selection of one point left open: its rubber band, the cursor, is always
+// drawn at that point.
+void FixedPicker::open()
+{
+    if (isActive())
+        return;
     begin();
     append(QPoint(0, 0));
-    setValue(0.0);
+}
+
+void FixedPicker::reset()
+{
+    QwtPlotPicker::reset();
+    open();
+    redraw();
 }
 
 void FixedPicker::setValue(double x)

@@ -16,7 +16,14 @@ public:
     virtual void redraw();
     QPointF value() const { return m_value; }
 
+protected:
+    // Escape (the abort key) ends the selection; the cursor's is opened again
+    // at once, so that the line shows and follows the time.
+    void reset() override;
+
 private:
+    void open();
+
     QPointF m_value;
 };
 

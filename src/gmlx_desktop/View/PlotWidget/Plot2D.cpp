@@ -216,7 +216,7 @@ void Plot2D::showProperty()
         changed = true;
     }
     if (changed)
-        replot();
+        replotYRanges();
 }
 
 QPointF Plot2D::plotPoint(const QwtPlotCurveExt* curve, const QPointF& value) const

@@ -1081,7 +1081,14 @@ void QwtPlotExt::showProperty()
         changed = true;
     }
     if (changed)
-        replot();
+        replotYRanges();
+}
+
+void QwtPlotExt::replotYRanges()
+{
+    updateLayout();
+    axisWidget(QwtPlot::yLeft)->update();
+    replot();
 }
 
 void QwtPlotExt::zoomIn()

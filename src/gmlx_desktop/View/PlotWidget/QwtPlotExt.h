@@ -178,6 +178,10 @@ public:
     void reloadCurve(QwtPlotCurveExt* curve, int archiveIndex);
 
 protected:
+    // Replots after curves' y ranges changed: the y labels follow the ranges,
+    // so the axis is laid out for their widths again and repainted with the
+    // curves.
+    void replotYRanges();
     void setPlotTitle();
     void DrawCurve(int archiveIndex);
     void UpdateLapTimeFromRef(int previous);

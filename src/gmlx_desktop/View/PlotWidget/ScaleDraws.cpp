@@ -11,6 +11,8 @@
 #include <qwt_scale_engine.h>
 #include <qwt_scale_map.h>
 
+#include <cmath>
+
 QwtText smallText(const QString& text)
 {
     QwtText t(text, QwtText::PlainText);
@@ -38,7 +40,7 @@ QwtScaleDrawExt::QwtScaleDrawExt(int precision) : m_precision(precision)
 
 QwtText QwtScaleDrawExt::label(double value) const
 {
-    return smallText(createLabel(value, m_precision, 'f'));
+    return smallText(PlotText::axisLabel(value, m_precision));
 }
 
 void QwtScaleDrawExt::draw(QPainter* painter, const QPalette& palette) const
@@ -90,9 +92,14 @@ YScaleDraw::YScaleDraw(QwtPlotExt* plot, bool wholeNumbers) : m_plot(plot), m_wh
 {
 }
 
+int YScaleDraw::decimals() const
+{
+    return m_wholeNumbers ? 0 : 2;
+}
+
 QwtText YScaleDraw::label(double value) const
 {
-    return smallText(createLabel(value, m_wholeNumbers ? 0 : 2, 'f'));
+    return smallText(PlotText::axisLabel(value, decimals()));
 }
 
 int YScaleDraw::maxLabelWidth(const QFont& font) const
@@ -129,9 +136,21 @@ double YScaleDraw::extent(const QFont& font) const
     return e;
 }
 
+QwtText YScaleDraw::labelText(const QFont& font, double value) const
+{
+    QwtText text = tickLabel(font, value);
+    // Stacked strips measure and place a label by the whole line it is drawn
+    // in, so that the end labels of neighbouring strips keep off each other at
+    // their common edge: Qwt's minimum layout leaves out the descent and the
+    // room above the digits.
+    if (m_plot->isPlotParallel())
+        text.setLayoutAttribute(QwtText::MinimumLayout, false);
+    return text;
+}
+
 QRectF YScaleDraw::boundingLabelRect(const QFont& font, double pos, double value) const
 {
-    const QwtText text = tickLabel(font, value);
+    const QwtText text = labelText(font, value);
     if (text.isEmpty())
         return QRectF();
     const QPointF anchor = labelPosition(pos);
@@ -142,7 +161,7 @@ QRectF YScaleDraw::boundingLabelRect(const QFont& font, double pos, double value
 
 void YScaleDraw::drawLabel(QPainter* painter, double pos, double value, double offset) const
 {
-    const QwtText text = tickLabel(painter->font(), value);
+    const QwtText text = labelText(painter->font(), value);
     if (text.isEmpty())
         return;
     QPointF anchor = labelPosition(pos);
@@ -200,13 +219,27 @@ void YScaleDraw::draw(QPainter* painter, const QPalette&) const
             qSwap(lo, hi);
         QwtLinearScaleEngine engine(10);
         engine.setAttribute(QwtScaleEngine::Floating, true);
-        QwtScaleDiv div = engine.divideScale(lo, hi, 5, 5, 0.0);
+        // No step finer than the labels' last decimal, so that no two ticks
+        // read alike.
+        const double step =
+            qMax(std::pow(10.0, -decimals()), QwtScaleArithmetic::divideInterval(hi - lo, 5, 10));
+        QwtScaleDiv div = engine.divideScale(lo, hi, 5, 5, step);
         QList<double> ticks = div.ticks(QwtScaleDiv::MajorTick);
-        if (!ticks.isEmpty()) {
+        if (!ticks.isEmpty() || lo < hi) {
             if (!ticks.contains(m))
                 ticks.prepend(m);
             if (!ticks.contains(M))
                 ticks.append(M);
+        }
+        // A range end that reads like its neighbour gives way to the label
+        // nearer to the value it states.
+        const auto roundingError = [this](double v) { return qAbs(v - label(v).text().toDouble()); };
+        for (int k = 1; k < ticks.size();) {
+            if (label(ticks.at(k)).text() != label(ticks.at(k - 1)).text()) {
+                ++k;
+                continue;
+            }
+            ticks.removeAt(roundingError(ticks.at(k)) < roundingError(ticks.at(k - 1)) ? k - 1 : k);
         }
         auto place = [&](int j, int n) {
             Qt::Alignment a;

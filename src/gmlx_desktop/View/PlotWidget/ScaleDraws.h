@@ -63,6 +63,10 @@ public:
     int maxLabelWidth(const QFont& font) const;
 
 private:
+    int decimals() const;
+    // The label of value as this scale measures and draws it.
+    QwtText labelText(const QFont& font, double value) const;
+
     QwtPlotExt* m_plot;
     bool m_wholeNumbers;
 };

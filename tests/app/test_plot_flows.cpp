@@ -1,0 +1,383 @@
+// The plots in the main window as the program builds it, over the sample
+// session: what their y axis writes (the Delta plot without a reference, the
+// stacked strips of a time plot, the range the property editor sets) and the
+// cursor line after Escape. Pictures go to test-artifacts/plots/.
+#include "ModalDriver.h"
+#include "ProgramWindow.h"
+
+#include "Model/WorkspaceChannel.h"
+#include "Model/WorkspaceDataModel.h"
+#include "View/DiffTimeWidget/diffTimePlot.h"
+#include "View/Layouts/LayoutManager.h"
+#include "View/PlotWidget/FixedPicker.h"
+#include "View/PlotWidget/Plot1D.h"
+#include "View/PlotWidget/QwtPlotCurveExt.h"
+#include "View/PlotWidget/Zoomer.h"
+#include "sample/SampleData.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QtTest>
+
+#include <qwt_plot_canvas.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
+
+using namespace AppTestSupport;
+
+namespace {
+
+const QColor kCursorColour(QStringLiteral("#18abff"));
+
+QString artifact(const QString& name)
+{
+    return artifactPath(QStringLiteral("plots/") + name + QStringLiteral(".png"));
+}
+
+// The labels the plot's y axis writes when it paints.
+QList<TextRecorder::Text> yLabels(QwtPlot* plot)
+{
+    QwtScaleWidget* axis = plot->axisWidget(QwtPlot::yLeft);
+    TextRecorder recorder(axis->size());
+    axis->render(&recorder);
+    return recorder.texts();
+}
+
+QStringList texts(const QList<TextRecorder::Text>& labels)
+{
+    QStringList strings;
+    for (const TextRecorder::Text& label : labels)
+        strings << label.text;
+    return strings;
+}
+
+// The canvas columns where the plot's cursor line shows.
+QSet<int> cursorColumns(QwtPlot* plot)
+{
+    const QImage canvas = plot->canvas()->grab().toImage();
+    QSet<int> columns;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if ((canvas.pixel(x, y) & RGB_MASK) == (kCursorColour.rgb() & RGB_MASK))
+                columns.insert(x);
+    return columns;
+}
+
+} // namespace
+
+class TestPlotFlows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void deltaAxisWithoutReference();
+    void stripLabelsStayApart_data();
+    void stripLabelsStayApart();
+    void cursorFollowsTheTimeAfterEscape_data();
+    void cursorFollowsTheTimeAfterEscape();
+    void axisShowsTheRangeThePropertiesSet_data();
+    void axisShowsTheRangeThePropertiesSet();
+
+private:
+    // The window with the sample session open.
+    void openSample();
+    template <typename Plot> Plot* newPlot(const QString& kind, const QString& name);
+    // A plot of the kind showing the channels at `paths`.
+    QwtPlotExt* plotWith(const QString& kind, const QList<const char*>& paths);
+    Plot1D* timePlot(const QList<const char*>& paths);
+
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestPlotFlows::init()
+{
+    QVERIFY(ProgramWindow::freshUser());
+}
+
+void TestPlotFlows::cleanup()
+{
+    m_window.reset();
+    flushDeferred();
+}
+
+void TestPlotFlows::openSample()
+{
+    m_window = ProgramWindow::start();
+    QVERIFY(m_window);
+    m_window->resize(m_window->screen()->availableSize());
+    QVERIFY(m_window->loadArchive(ProgramWindow::sampleSession(SampleData::kSessionFile)));
+    QCoreApplication::processEvents();
+}
+
+template <typename Plot> Plot* TestPlotFlows::newPlot(const QString& kind, const QString& name)
+{
+    auto* plot = dynamic_cast<Plot*>(m_window->layoutManager()->newGadget(kind, name));
+    if (plot != nullptr)
+        QTest::qWaitForWindowExposed(plot->window());
+    return plot;
+}
+
+Plot1D* TestPlotFlows::timePlot(const QList<const char*>& paths)
+{
+    return dynamic_cast<Plot1D*>(plotWith(QStringLiteral("Plot1D"), paths));
+}
+
+QwtPlotExt* TestPlotFlows::plotWith(const QString& kind, const QList<const char*>& paths)
+{
+    auto* plot = newPlot<QwtPlotExt>(kind, QStringLiteral("Plot"));
+    if (plot == nullptr)
+        return nullptr;
+    QList<WorkspaceChannel*> channels;
+    for (const char* path : paths)
+        channels << qobject_cast<WorkspaceChannel*>(
+            m_window->dataModel()->matchPath(QLatin1String(path), QModelIndex()));
+    plot->addChannelsToPlot(channels);
+    QCoreApplication::processEvents();
+    return plot;
+}
+
+// Without a reference lap the Delta curve has no samples; its axis still
+// writes whole numbers, each once, and no negative zero.
+void TestPlotFlows::deltaAxisWithoutReference()
+{
+    openSample();
+    QVERIFY(m_window->dataModel()->getArchiveName(1).isEmpty());
+    auto* delta = newPlot<DiffTimePlot>(QStringLiteral("DiffTimePlot"), QStringLiteral("Delta"));
+    QVERIFY(delta != nullptr);
+    QCOMPARE(delta->getCurveCount(), 1);
+    QCoreApplication::processEvents();
+    delta->grab().save(artifact(QStringLiteral("delta_without_reference")));
+    const QStringList labels = texts(yLabels(delta));
+    QVERIFY2(labels.size() >= 2, qPrintable(labels.join(QStringLiteral(", "))));
+    QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+    for (const QString& label : labels) {
+        bool whole = false;
+        label.toInt(&whole);
+        QVERIFY2(whole && label != QLatin1String("-0"), qPrintable(labels.join(QStringLiteral(", "))));
+    }
+}
+
+void TestPlotFlows::stripLabelsStayApart_data()
+{
+    QTest::addColumn<int>("curves");
+    QTest::addColumn<int>("height");
+    for (int curves : {2, 3})
+        for (int height : {600, 330, 200})
+            QTest::addRow("%d strips, %d px", curves, height) << curves << height;
+}
+
+// The labels of each strip stay off its neighbours' labels, and every strip
+// keeps the labels of its range's ends.
+void TestPlotFlows::stripLabelsStayApart()
+{
+    QFETCH(int, curves);
+    QFETCH(int, height);
+    openSample();
+    QList<const char*> paths = {synthetic::wks::kSpeedPath, synthetic::wks::kEnginePath,
+                                synthetic::wks::kLatitudePath};
+    Plot1D* plot = timePlot(paths.mid(0, curves));
+    QVERIFY(plot != nullptr);
+    QCOMPARE(plot->getCurveCount(), curves);
+    QVERIFY(plot->isPlotParallel());
+    plot->parentWidget()->resize(520, height);
+    QTest::qWait(50);
+    plot->grab().save(artifact(QStringLiteral("strips_%1_%2").arg(curves).arg(height)));
+
+    const QList<TextRecorder::Text> labels = yLabels(plot);
+    QStringList overlaps;
+    for (int a = 0; a < labels.size(); ++a)
+        for (int b = a + 1; b < labels.size(); ++b)
+            if (labels.at(a).colour != labels.at(b).colour && labels.at(a).box.intersects(labels.at(b).box))
+                overlaps << QStringLiteral("\"%1\" over \"%2\"").arg(labels.at(a).text, labels.at(b).text);
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QStringLiteral(", "))));
+
+    const QwtScaleDraw* scale = plot->axisScaleDraw(QwtPlot::yLeft);
+    for (int i = 0; i < curves; ++i) {
+        const QwtPlotCurveExt* curve = plot->getCurveAtPos(i, 0);
+        QStringList own;
+        for (const TextRecorder::Text& label : labels)
+            if (label.colour == curve->pen().color())
+                own << label.text;
+        for (double end : {curve->minYValue(), curve->maxYValue()})
+            QVERIFY2(own.contains(scale->label(end).text()),
+                     qPrintable(QStringLiteral("strip %1: %2 without %3")
+                                    .arg(i)
+                                    .arg(own.join(QStringLiteral(", ")))
+                                    .arg(scale->label(end).text())));
+    }
+}
+
+void TestPlotFlows::cursorFollowsTheTimeAfterEscape_data()
+{
+    QTest::addColumn<bool>("zooming");
+    QTest::newRow("after a click") << false;
+    QTest::newRow("while dragging a zoom") << true;
+}
+
+// Escape ends what the mouse was doing on the plot; the cursor line stays and
+// follows the time again.
+void TestPlotFlows::cursorFollowsTheTimeAfterEscape()
+{
+    QFETCH(bool, zooming);
+    openSample();
+    Plot1D* plot = timePlot({synthetic::wks::kSpeedPath});
+    QVERIFY(plot != nullptr);
+    QWidget* canvas = plot->canvas();
+    const QRect area = canvas->contentsRect();
+    const int y = area.center().y();
+    const QRectF zoom = plot->zoomer()->zoomRect();
+
+    // No menu opens on the way (a right release without a drag would open one).
+    QStringList popups;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&popups]() {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popups << popup->metaObject()->className();
+            popup->close();
+        }
+    });
+    watch.start(20);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(area.left() + area.width() / 4, y));
+    if (zooming) {
+        const QPoint from(area.left() + area.width() / 3, y);
+        const QPoint to(area.left() + area.width() / 2, y);
+        QTest::mousePress(canvas, Qt::RightButton, Qt::NoModifier, from);
+        QMouseEvent drag(QEvent::MouseMove, to, canvas->mapToGlobal(to), Qt::NoButton, Qt::RightButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(canvas, &drag);
+        QVERIFY(plot->zoomer()->isActive());
+        QTest::keyClick(canvas, Qt::Key_Escape);
+        QTest::mouseRelease(canvas, Qt::RightButton, Qt::NoModifier, to);
+    } else {
+        QTest::keyClick(canvas, Qt::Key_Escape);
+    }
+    QVERIFY2(popups.isEmpty(), qPrintable(popups.join(QStringLiteral(", "))));
+    QCOMPARE(plot->zoomer()->zoomRect(), zoom);
+
+    // The time moves: by a click, then as playback moves it.
+    const int clicked = area.left() + area.width() * 3 / 4;
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(clicked, y));
+    QCoreApplication::processEvents();
+    canvas->grab().save(artifact(QStringLiteral("cursor_after_escape%1").arg(zooming ? "_zoom" : "")));
+    QVERIFY(plot->picker()->isActive());
+    QSet<int> columns = cursorColumns(plot);
+    QVERIFY2(
+        !columns.isEmpty() && *std::min_element(columns.begin(), columns.end()) >= clicked - 2 &&
+            *std::max_element(columns.begin(), columns.end()) <= clicked + 2,
+        qPrintable(QStringLiteral("clicked at %1, line at %2 columns").arg(clicked).arg(columns.size())));
+
+    const double later = plot->getActualTime() - 5000.0;
+    m_window->layoutManager()->updateTime(later);
+    QCoreApplication::processEvents();
+    QCOMPARE(plot->getActualTime(), later);
+    const int expected = qRound(plot->canvasMap(QwtPlot::xBottom).transform(plot->picker()->value().x()));
+    QVERIFY(expected < clicked - 5);
+    columns = cursorColumns(plot);
+    QVERIFY2(!columns.isEmpty() && *std::min_element(columns.begin(), columns.end()) >= expected - 1 &&
+                 *std::max_element(columns.begin(), columns.end()) <= expected + 1,
+             qPrintable(QStringLiteral("line expected at %1").arg(expected)));
+}
+
+void TestPlotFlows::axisShowsTheRangeThePropertiesSet_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    // Labels as wide as before: the axis keeps its width.
+    QTest::newRow("time plot") << "Plot1D" << 10.5 << 300.25;
+    QTest::newRow("time plot, wider labels") << "Plot1D" << -25000.5 << 125000.25;
+    QTest::newRow("Delta plot") << "DiffTimePlot" << -3000.0 << 2000.0;
+    QTest::newRow("scatter plot") << "ScatterPlot" << 3000.25 << 11000.5;
+}
+
+// After "Properties" sets a fixed y range, the axis on the screen writes that
+// range at once, as the plot draws it.
+void TestPlotFlows::axisShowsTheRangeThePropertiesSet()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    openSample();
+    QwtPlotExt* plot = nullptr;
+    if (kind == QLatin1String("Plot1D")) {
+        plot = timePlot({synthetic::wks::kSpeedPath});
+    } else if (kind == QLatin1String("ScatterPlot")) {
+        plot = plotWith(kind, {synthetic::wks::kSpeedPath, synthetic::wks::kEnginePath});
+    } else {
+        // The Delta curve against lap 2 of the session as reference.
+        const QString session = ProgramWindow::sampleSession(SampleData::kSessionFile);
+        QVERIFY(m_window->loadArchive(session, 1));
+        const SyntheticSession sample(SampleData::sessionOptions(false));
+        const QString trigger = QStringLiteral("LAP_TRIGGER");
+        m_window->layoutManager()->setFilterRange(trigger, QStringLiteral("1"), trigger, QStringLiteral("2"),
+                                                  sample.lapTriggerMs(1), sample.lapTriggerMs(2), 1,
+                                                  kGroupPath);
+        plot = newPlot<QwtPlotExt>(kind, QStringLiteral("Delta"));
+    }
+    QVERIFY(plot != nullptr);
+    // The plot alone in the window's area, on the screen.
+    plot->parentWidget()->showMaximized();
+    QTest::qWait(500);
+    QVERIFY(plot->getCurveAtPos(0, 0)->dataSize() > 0);
+    const QStringList before = texts(yLabels(plot));
+
+    QAction* properties = nullptr;
+    for (QAction* action : plot->contextMenuObject()->actions())
+        if (action->text() == QLatin1String("Properties"))
+            properties = action;
+    QVERIFY(properties != nullptr && properties->isEnabled());
+    onNextModal([min, max](QWidget* modal) {
+        auto* grid = modal->findChild<QGridLayout*>();
+        qobject_cast<QCheckBox*>(grid->itemAtPosition(1, 3)->widget())->setChecked(false);
+        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 1)->widget())->setValue(min);
+        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 2)->widget())->setValue(max);
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    properties->trigger();
+    QTest::qWait(50);
+
+    const QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    QCOMPARE(curve->minYValue(), min);
+    QCOMPARE(curve->maxYValue(), max);
+    const QStringList after = texts(yLabels(plot));
+    const QwtScaleDraw* scale = plot->axisScaleDraw(QwtPlot::yLeft);
+    QVERIFY2(after.contains(scale->label(min).text()) && after.contains(scale->label(max).text()),
+             qPrintable(after.join(QStringLiteral(", "))));
+    QVERIFY(after != before);
+    // What the screen shows is what the axis draws now.
+    QwtScaleWidget* axis = plot->axisWidget(QwtPlot::yLeft);
+    QImage shown, drawn;
+    const auto upToDate = [&]() {
+        const QRect onWindow(axis->mapTo(m_window.get(), QPoint(0, 0)), axis->size());
+        shown = m_window->screen()
+                    ->grabWindow(m_window->winId(), onWindow.x(), onWindow.y(), onWindow.width(),
+                                 onWindow.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+        drawn = m_window->grab(onWindow).toImage().convertToFormat(QImage::Format_RGB32);
+        return shown == drawn;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(upToDate(), "the axis on the screen keeps labels it no longer draws", 2000);
+    // Each label whole within the axis.
+    for (const TextRecorder::Text& label : yLabels(plot))
+        QVERIFY2(axis->rect().contains(label.box.toAlignedRect()),
+                 qPrintable(QStringLiteral("%1 at %2, %3 of %4 pixels")
+                                .arg(label.text)
+                                .arg(label.box.left())
+                                .arg(label.box.width())
+                                .arg(axis->width())));
+    const QString picture = QStringLiteral("properties_%1")
+                                .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+    plot->grab().save(artifact(picture));
+}
+
+ORVANE_PROGRAM_TEST_MAIN(TestPlotFlows)
+#include "test_plot_flows.moc"
