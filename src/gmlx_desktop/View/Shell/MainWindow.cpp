@@ -426,7 +426,8 @@ void MainWindow::createActions()
     m_startTrackEditorAct = new QAction(tr("Start Track Editor"), this);
     m_startTrackEditorAct->setStatusTip(tr("Start Track Editor"));
     m_trackEditor = new TrackEditorLauncher(this, m_startTrackEditorAct);
-    connect(m_startTrackEditorAct, SIGNAL(triggered()), m_trackEditor, SLOT(startTrackEditor()));
+    // The layout manager's own track editor gadget, not the external program.
+    connect(m_startTrackEditorAct, SIGNAL(triggered()), m_layoutManager, SLOT(startTrackEditor()));
 
     m_aboutAct = new QAction(tr("About..."), this);
     m_aboutAct->setStatusTip(tr("Show the application's About box"));
