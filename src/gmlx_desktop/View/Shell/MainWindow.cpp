@@ -421,7 +421,7 @@ void MainWindow::createActions()
     connect(m_resetAct, SIGNAL(triggered()), this, SLOT(resetWorkspace()));
 
     m_infoAct = new QAction(tr("show info dialog"), nullptr);
-    connect(m_infoAct, &QAction::triggered, &showInfoDialog);
+    connect(m_infoAct, SIGNAL(triggered()), this, SLOT(showInfoDialog()));
 
     m_startTrackEditorAct = new QAction(tr("Start Track Editor"), this);
     m_startTrackEditorAct->setStatusTip(tr("Start Track Editor"));
@@ -441,7 +441,33 @@ void MainWindow::createActions()
     m_helpAct->setShortcuts(QKeySequence::HelpContents);
     m_helpAct->setStatusTip(tr("Help"));
     connect(m_helpAct, SIGNAL(triggered()), m_helpView, SLOT(show()));
-    connect(m_helpAct, SIGNAL(triggered()), m_helpView, SLOT(loadHelpView()));
+    connect(m_helpAct, SIGNAL(triggered()), this, SLOT(loadHelpView()));
+}
+
+void MainWindow::loadHelpView()
+{
+    m_helpView->loadHelpView();
+}
+
+void MainWindow::showInfoDialog()
+{
+    ::showInfoDialog();
+}
+
+void MainWindow::startTrackEditor()
+{
+    m_trackEditor->startTrackEditor();
+}
+
+void MainWindow::trackEditorClosed()
+{
+    m_trackEditor->trackEditorClosed();
+}
+
+void MainWindow::onPhononBackEndTestResult(bool result)
+{
+    Q_UNUSED(result)
+    m_layoutManager->setVideoWidgetGlobalEnable(true);
 }
 
 void MainWindow::createMenus()

@@ -67,6 +67,12 @@ signals:
     void sigRefLapChanged(int lapNumber, int lapTimeMs, int lapStartMs);
 
 public slots:
+    // The track editor program ended: the launcher lets it go.
+    void trackEditorClosed();
+    // Loads the user manual into the help view.
+    void loadHelpView();
+    // Enables the video gadgets whatever the result; nothing connects it.
+    void onPhononBackEndTestResult(bool result);
     void onEnableWorkspaceExplorer(bool enable);
     void onLapChanged(QString eventNameBegin, QString eventDataBegin, QString eventNameEnd,
                       QString eventDataEnd, uint32_t timeBegin, uint32_t timeEnd, int archiveIndex,
@@ -97,6 +103,9 @@ private slots:
     void openRecentArchive();
     void selectReferenceLap();
     void setDistanceInMiles(bool isDistanceInMiles);
+    void showInfoDialog();
+    // Starts the separate track editor program; no action reaches it.
+    void startTrackEditor();
 
 private:
     void createWidgets();
