@@ -283,7 +283,7 @@ void MainWindow::createWidgets()
     connect(timeHeader, &TimeTableHeader::timesModeClicked, m_timeTable, &TimeTable::timesModeClickedSlot);
     connect(timeHeader, &TimeTableHeader::deltaModeClicked, m_timeTable, &TimeTable::deltaModeClickedSlot);
     connect(timeHeader, &TimeTableHeader::closeClicked, timeDock, &QDockWidget::close);
-    m_lapViewer = new LapViewer(m_model, this);
+    m_lapViewer = new LapViewer(m_model, m_layoutManager);
     createDockWindow(m_lapViewer, tr("Lap Viewer"), areas, Qt::BottomDockWidgetArea);
     auto* lapData = static_cast<MetadataViewer*>(m_lapData);
     const auto tableLapChanged =
