@@ -351,8 +351,8 @@ void MainWindow::createActions()
         new QAction(QIcon(QStringLiteral(":open_archive")), tr("&Open Telemetry Archive..."), this);
     m_openArchiveAct->setShortcuts(QKeySequence::Open);
     m_openArchiveAct->setStatusTip(tr("Open an existing telemetry archive"));
-    m_openArchiveAct->setEnabled(false);
-    connect(m_openArchiveAct, &QAction::triggered, this, &MainWindow::openTelemetry);
+    m_openArchiveAct->setEnabled(m_model->isWorkspaceOpen());
+    connect(m_openArchiveAct, &QAction::triggered, this, &MainWindow::openArchive);
 
     m_closeArchivesAct =
         new QAction(QIcon(QStringLiteral(":close_archive")), tr("Close telemetry archive"), this);
@@ -1173,7 +1173,7 @@ void MainWindow::closeArchive(int index)
         AppSettings().clearReference();
 }
 
-void MainWindow::openTelemetry()
+void MainWindow::openArchive()
 {
     OpenArchiveDialog dialog(CURRENT_DATA_DIR, this);
     if (dialog.exec() != QDialog::Accepted || dialog.getPathFileSelected().isEmpty())

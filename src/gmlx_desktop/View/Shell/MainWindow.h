@@ -99,7 +99,7 @@ private slots:
     void openRecentWorkspace();
     void closeArchives();
     void closeArchive(int index);
-    void openTelemetry();
+    void openArchive();
     void openRecentArchive();
     void selectReferenceLap();
     void setDistanceInMiles(bool isDistanceInMiles);
