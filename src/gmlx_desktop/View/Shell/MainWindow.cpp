@@ -847,6 +847,7 @@ void MainWindow::changeSettings()
             dialog.getPressionUnit() != pressure) {
             setDistanceInMiles(dialog.getDistanceUnit() == AppSettings::miles());
             m_model->updateMeasureUnit(nullptr);
+            m_layoutManager->updateUnits();
         }
     }
     emit settingsUpdated();
