@@ -886,14 +886,14 @@ bool MainWindow::loadWorkspace(const QString& path)
     return false;
 }
 
-bool MainWindow::switchWorkspace(bool kwtr, CarId_t id, const QString& wksDir)
+bool MainWindow::switchWorkspace(bool kwtr, const QString& code, const QString& wksDir)
 {
     showChangeWorkspaceNotification();
     // The channel paths of the two workspaces differ.
     m_layoutManager->removeAllCurves();
     const char* file = kwtr ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE;
-    qDebug() << "MainWindow::checkWorkspace - loading the workspace for the carId: " << id;
-    m_layoutManager->setCarId(id, false);
+    qDebug().noquote() << "MainWindow::checkWorkspace - loading the workspace for the carId: " + code;
+    m_layoutManager->setCarId(carIdFromModelCode(code), false);
     // The flag follows the workspace actually in use: a failed load keeps the
     // mode of the one before.
     const bool loaded = loadWorkspace(wksDir + QLatin1Char('/') + QLatin1String(file));
@@ -920,9 +920,9 @@ void MainWindow::checkWorkspace(QString path)
     const QString wksDir = AppSettings().folders().wksDir;
     const QString folder = wksDir.isEmpty() ? AppConstants::WORKSPACE_DIR_DEFAULT() : wksDir;
     if (id == CARID_MODEL_5 && !m_kwtrMode)
-        switchWorkspace(true, id, folder);
+        switchWorkspace(true, code, folder);
     else if (id != CARID_MODEL_5 && m_kwtrMode)
-        switchWorkspace(false, id, folder);
+        switchWorkspace(false, code, folder);
     else
         qDebug() << "MainWindow::checkWorkspace - Workspace already set";
 }

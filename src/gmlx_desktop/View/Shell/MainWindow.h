@@ -118,7 +118,8 @@ private:
     void readSettings();
     void loadDefaultSettings();
     void writeSettings();
-    bool switchWorkspace(bool kwtr, CarId_t id, const QString& wksDir);
+    // To the other workspace for the vehicle model `code`.
+    bool switchWorkspace(bool kwtr, const QString& code, const QString& wksDir);
 
     QString m_title;
     WorkspaceDataModel* m_model = nullptr;
