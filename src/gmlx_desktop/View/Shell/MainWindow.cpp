@@ -985,10 +985,10 @@ void MainWindow::createWorkspace()
             tr("Workspace %1 is already open, all unsaved data will be lost.\nDo you want to continue ?")
                 .arg(m_model->getWorkspaceName()));
         ask.setWindowTitle(tr("Open workspace ..."));
-        QPushButton* yes = ask.addButton(tr("Yes"), QMessageBox::ActionRole);
-        ask.addButton(tr("No"), QMessageBox::ActionRole);
+        ask.addButton(tr("Yes"), QMessageBox::ActionRole);
+        QPushButton* no = ask.addButton(tr("No"), QMessageBox::ActionRole);
         ask.exec();
-        if (ask.clickedButton() != yes)
+        if (ask.clickedButton() == no)
             return;
     }
     const QString workspace = QFileDialog::getSaveFileName(this, tr("Choose workspace name"),
