@@ -42,6 +42,9 @@ const AllowedMessage kAllowedMessages[] = {
     // Not the application's: the offscreen platform of the tests, whenever a
     // window is shown.
     {QtWarningMsg, R"(This plugin does not support propagateSizeHints\(\))"},
+    // The main window writes the family of each font it registers at start
+    // (the compiled-in fonts are DejaVu and Carlito).
+    {QtWarningMsg, R"((DejaVu Sans( Condensed| Mono)?|Carlito))"},
 };
 
 struct Expectation {

@@ -41,9 +41,11 @@ if(found EQUAL -1)
   message(FATAL_ERROR "the stored session was not reopened:\n${ini}\n${err}")
 endif()
 
-# The one warning allowed: the platform's note on a missing XDG_RUNTIME_DIR,
-# which comes before any code of ours runs.
+# Warnings the program writes by design: the family of each compiled-in font
+# it registers; and the platform's note on a missing XDG_RUNTIME_DIR, which
+# comes before any code of ours runs.
 set(allowed
+  "^warning: (DejaVu Sans( Condensed| Mono)?|Carlito)$"
   "^warning: QStandardPaths: XDG_RUNTIME_DIR not set")
 string(REPLACE "\n" ";" lines "${err}")
 foreach(line IN LISTS lines)

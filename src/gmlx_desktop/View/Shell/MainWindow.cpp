@@ -57,8 +57,8 @@ QString appFile(const char* name)
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
 }
 
-// Registers a compiled-in font and returns its first family; a font that does
-// not register has no family and is skipped.
+// Registers a compiled-in font, writes its first family as a warning line and
+// returns it; a font that does not register has no family and is skipped.
 QString registerFont(const char* path)
 {
     const int id = QFontDatabase::addApplicationFont(QLatin1String(path));
@@ -67,6 +67,7 @@ QString registerFont(const char* path)
         qDebug() << "MainWindow - font not registered:" << path;
         return QString();
     }
+    qWarning().noquote() << families.at(0);
     return families.at(0);
 }
 
