@@ -53,6 +53,9 @@ const AllowedMessage kAllowedMessages[] = {
     // The layout manager writes each gadget action whenever it sets the
     // video actions (slot 0 opened or closed).
     {QtWarningMsg, R"(QAction\(0x[0-9a-f]+.*\))"},
+    // The main window writes the family of each font it registers at start
+    // (the compiled-in fonts are DejaVu and Carlito).
+    {QtWarningMsg, R"((DejaVu Sans( Condensed| Mono)?|Carlito))"},
 };
 
 struct Expectation {

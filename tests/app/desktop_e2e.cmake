@@ -41,11 +41,12 @@ if(found EQUAL -1)
   message(FATAL_ERROR "the stored session was not reopened:\n${ini}\n${err}")
 endif()
 
-# Warnings the program writes by design: the delta plot plug-in's class name
-# between two rules; each gadget action as the video actions follow the
-# session; and the platform's note on a missing XDG_RUNTIME_DIR, which comes
-# before any code of ours runs.
+# Warnings the program writes by design: the family of each compiled-in font
+# it registers; the delta plot plug-in's class name between two rules; each
+# gadget action as the video actions follow the session; and the platform's
+# note on a missing XDG_RUNTIME_DIR, which comes before any code of ours runs.
 set(allowed
+  "^warning: (DejaVu Sans( Condensed| Mono)?|Carlito)$"
   "^warning: (----------------------|DiffTimePlot)$"
   "^warning: QAction\\(0x[0-9a-f]+"
   "^warning: QStandardPaths: XDG_RUNTIME_DIR not set")

@@ -551,7 +551,8 @@ void TestAppFlows::startAndReferenceLapWriteNoWarning()
 {
     // The first start of scripts/run.sh: the sample session stored, then a
     // reference lap chosen. Allowed warnings count too: the terminal shows
-    // them all.
+    // them all. The one output by design is the family of each of the four
+    // fonts registered at start, in their order.
     QVERIFY(AppSettings::makeUserFolder());
     QVERIFY(AppSettings().setSession(ProgramWindow::sampleSession(SampleData::kSessionFile)));
     const AppTestSupport::MessageLog terminal;
@@ -560,18 +561,27 @@ void TestAppFlows::startAndReferenceLapWriteNoWarning()
     QVERIFY(window->dataModel()->isArchiveOpen(0));
     chooseReferenceLap(*window, kSession, 3);
     QVERIFY(window->dataModel()->isArchiveOpen(1));
-    // Only the lines written by design: the delta plug-in's class name
-    // between two rules as the gadget actions are built, and each gadget
-    // action as the video actions follow the opened session.
+    // Only the lines written by design: the family of each registered font at
+    // start, the delta plug-in's class name between two rules as the gadget
+    // actions are built, and each gadget action as the video actions follow
+    // the opened session.
+    const QRegularExpression fontLine(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(Warning: (DejaVu Sans( Mono)?|Carlito))")));
     const QRegularExpression byDesign(QRegularExpression::anchoredPattern(
         QStringLiteral(R"(Warning: (-{22}|DiffTimePlot|QAction\(0x[0-9a-f]+.*\)))")));
+    QStringList fonts;
     QStringList others;
     for (const QString& line : terminal.lines()) {
-        if (!byDesign.match(line).hasMatch())
+        if (fontLine.match(line).hasMatch())
+            fonts << line;
+        else if (!byDesign.match(line).hasMatch())
             others << line;
     }
     QCOMPARE(others, QStringList());
+    QCOMPARE(fonts, QStringList({"Warning: DejaVu Sans", "Warning: DejaVu Sans", "Warning: DejaVu Sans Mono",
+                                 "Warning: Carlito"}));
     const QStringList lines = terminal.lines();
+    QCOMPARE(lines.mid(0, 4), fonts);
     QVERIFY(lines.contains(QStringLiteral("Warning: DiffTimePlot")));
     QVERIFY(lines.indexOf(QRegularExpression(QStringLiteral(R"(Warning: QAction\(0x.*)"))) >= 0);
 }

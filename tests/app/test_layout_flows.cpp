@@ -1,9 +1,9 @@
 // Flows through the main window as the program builds it, driven as a user
 // drives them: a debug-message channel dropped on a layout with a saved
 // graph, a plot of twin-named channels saved and started again, the track
-// saved in the editor and the time table, the start-up's
-// vehicle-identity lines, the error box and status bar read under the
-// window's dark style sheet, and instruments tiled from "Window Management".
+// saved in the editor and the time table, the window's track-editor
+// action, the start-up's vehicle-identity lines, the error box and status
+// bar read under the window's dark style sheet, and instruments tiled from "Window Management".
 #include "ModalDriver.h"
 #include "ProgramWindow.h"
 
@@ -118,6 +118,7 @@ private slots:
     void cancelledSignalChoiceDropsNothing();
     void twinNamedCurvesComeBackAfterARestart();
     void savedTrackRebuildsTheTimeTable();
+    void startTrackEditorActionOpensTheEditorGadget();
     void startUpWritesTheVehicleIdentity();
     void errorBoxAndStatusBarAreReadable();
     void tiledInstrumentsStayInTheArea_data();
@@ -329,6 +330,26 @@ void TestLayoutFlows::savedTrackRebuildsTheTimeTable()
     QCOMPARE(table->columnCount(), columns + 1);
     QCOMPARE(table->sectorTimes(0, 1).size(), sectors + 1);
     QCOMPARE(table->sectorTimes(0, 2).size(), sectors + 1);
+}
+
+// The window's "Start Track Editor" action, in no menu, asks the layouts for
+// their own track editor; the external program is never looked for.
+void TestLayoutFlows::startTrackEditorActionOpensTheEditorGadget()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    QAction* start = nullptr;
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->text() == QLatin1String("Start Track Editor"))
+            start = action;
+    QVERIFY(start != nullptr);
+    QString name;
+    acceptNamePrompt(&name);
+    start->trigger();
+    QCOMPARE(name, QStringLiteral("Track"));
+    QCOMPARE(window->layoutManager()->gadgetsOfKind(QStringLiteral("TrackWidgetWindow")).size(), 1);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 // Step 7 of the start-up names the stored vehicle identity and the

@@ -22,6 +22,23 @@ void ExtendedWebPage::javaScriptAlert(QWebEnginePage* page, const QString& messa
     qDebug().noquote() << "ExtendedWebPage::javaScriptAlert - " + message;
 }
 
+bool ExtendedWebPage::javaScriptConfirm(QWebEnginePage* page, const QString& message)
+{
+    Q_UNUSED(page);
+    Q_UNUSED(message);
+    return true;
+}
+
+bool ExtendedWebPage::javaScriptPrompt(QWebEnginePage* page, const QString& message,
+                                       const QString& defaultValue, QString* result)
+{
+    Q_UNUSED(page);
+    Q_UNUSED(message);
+    Q_UNUSED(defaultValue);
+    Q_UNUSED(result);
+    return true;
+}
+
 void ExtendedWebPage::javaScriptConsoleMessage(const QString& message, int lineNumber,
                                                const QString& sourceId)
 {

@@ -7,21 +7,27 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-// The help view's page. Its operations log alerts and console lines and name a
-// desktop browser; none of them overrides the engine's handlers, so alert,
-// confirm and prompt keep the engine's own dialogs (a page gets no silent
-// "yes" to a confirm or prompt).
+// The help view's page. Its operations log alerts and console lines, answer
+// confirm and prompt with yes and name a desktop browser; none of them
+// overrides the engine's handlers, so the engine never calls them and alert,
+// confirm and prompt keep the engine's own dialogs.
 class ExtendedWebPage : public QWebEnginePage {
 public:
     ExtendedWebPage();
     ~ExtendedWebPage() override;
 
     using QWebEnginePage::javaScriptAlert;
+    using QWebEnginePage::javaScriptConfirm;
     using QWebEnginePage::javaScriptConsoleMessage;
+    using QWebEnginePage::javaScriptPrompt;
 
     // One fixed desktop-browser identification, whatever the URL.
     virtual QString userAgentForUrl(const QUrl& url) const;
     virtual void javaScriptAlert(QWebEnginePage* page, const QString& message);
+    virtual bool javaScriptConfirm(QWebEnginePage* page, const QString& message);
+    // Leaves `result` untouched.
+    virtual bool javaScriptPrompt(QWebEnginePage* page, const QString& message, const QString& defaultValue,
+                                  QString* result);
     virtual void javaScriptConsoleMessage(const QString& message, int lineNumber, const QString& sourceId);
 };
 

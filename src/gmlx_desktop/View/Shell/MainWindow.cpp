@@ -57,8 +57,8 @@ QString appFile(const char* name)
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
 }
 
-// Registers a compiled-in font and returns its first family; a font that does
-// not register has no family and is skipped.
+// Registers a compiled-in font, writes its first family as a warning line and
+// returns it; a font that does not register has no family and is skipped.
 QString registerFont(const char* path)
 {
     const int id = QFontDatabase::addApplicationFont(QLatin1String(path));
@@ -67,6 +67,7 @@ QString registerFont(const char* path)
         qDebug() << "MainWindow - font not registered:" << path;
         return QString();
     }
+    qWarning().noquote() << families.at(0);
     return families.at(0);
 }
 
@@ -287,7 +288,7 @@ void MainWindow::createWidgets()
     connect(timeHeader, &TimeTableHeader::timesModeClicked, m_timeTable, &TimeTable::timesModeClickedSlot);
     connect(timeHeader, &TimeTableHeader::deltaModeClicked, m_timeTable, &TimeTable::deltaModeClickedSlot);
     connect(timeHeader, &TimeTableHeader::closeClicked, timeDock, &QDockWidget::close);
-    m_lapViewer = new LapViewer(m_model, this);
+    m_lapViewer = new LapViewer(m_model, m_layoutManager);
     createDockWindow(m_lapViewer, tr("Lap Viewer"), areas, Qt::BottomDockWidgetArea);
     auto* lapData = static_cast<MetadataViewer*>(m_lapData);
     const auto tableLapChanged =
@@ -355,8 +356,8 @@ void MainWindow::createActions()
         new QAction(QIcon(QStringLiteral(":open_archive")), tr("&Open Telemetry Archive..."), this);
     m_openArchiveAct->setShortcuts(QKeySequence::Open);
     m_openArchiveAct->setStatusTip(tr("Open an existing telemetry archive"));
-    m_openArchiveAct->setEnabled(false);
-    connect(m_openArchiveAct, &QAction::triggered, this, &MainWindow::openTelemetry);
+    m_openArchiveAct->setEnabled(m_model->isWorkspaceOpen());
+    connect(m_openArchiveAct, &QAction::triggered, this, &MainWindow::openArchive);
 
     m_closeArchivesAct =
         new QAction(QIcon(QStringLiteral(":close_archive")), tr("Close telemetry archive"), this);
@@ -425,12 +426,13 @@ void MainWindow::createActions()
     connect(m_resetAct, SIGNAL(triggered()), this, SLOT(resetWorkspace()));
 
     m_infoAct = new QAction(tr("show info dialog"), nullptr);
-    connect(m_infoAct, &QAction::triggered, &showInfoDialog);
+    connect(m_infoAct, SIGNAL(triggered()), this, SLOT(showInfoDialog()));
 
     m_startTrackEditorAct = new QAction(tr("Start Track Editor"), this);
     m_startTrackEditorAct->setStatusTip(tr("Start Track Editor"));
     m_trackEditor = new TrackEditorLauncher(this, m_startTrackEditorAct);
-    connect(m_startTrackEditorAct, SIGNAL(triggered()), m_trackEditor, SLOT(startTrackEditor()));
+    // The layout manager's own track editor gadget, not the external program.
+    connect(m_startTrackEditorAct, SIGNAL(triggered()), m_layoutManager, SLOT(startTrackEditor()));
 
     m_aboutAct = new QAction(tr("About..."), this);
     m_aboutAct->setStatusTip(tr("Show the application's About box"));
@@ -444,7 +446,33 @@ void MainWindow::createActions()
     m_helpAct->setShortcuts(QKeySequence::HelpContents);
     m_helpAct->setStatusTip(tr("Help"));
     connect(m_helpAct, SIGNAL(triggered()), m_helpView, SLOT(show()));
-    connect(m_helpAct, SIGNAL(triggered()), m_helpView, SLOT(loadHelpView()));
+    connect(m_helpAct, SIGNAL(triggered()), this, SLOT(loadHelpView()));
+}
+
+void MainWindow::loadHelpView()
+{
+    m_helpView->loadHelpView();
+}
+
+void MainWindow::showInfoDialog()
+{
+    ::showInfoDialog();
+}
+
+void MainWindow::startTrackEditor()
+{
+    m_trackEditor->startTrackEditor();
+}
+
+void MainWindow::trackEditorClosed()
+{
+    m_trackEditor->trackEditorClosed();
+}
+
+void MainWindow::onPhononBackEndTestResult(bool result)
+{
+    Q_UNUSED(result)
+    m_layoutManager->setVideoWidgetGlobalEnable(true);
 }
 
 void MainWindow::createMenus()
@@ -833,6 +861,7 @@ void MainWindow::changeSettings()
             dialog.getPressionUnit() != pressure) {
             setDistanceInMiles(dialog.getDistanceUnit() == AppSettings::miles());
             m_model->updateMeasureUnit(nullptr);
+            m_layoutManager->updateUnits();
         }
     }
     emit settingsUpdated();
@@ -871,14 +900,14 @@ bool MainWindow::loadWorkspace(const QString& path)
     return false;
 }
 
-bool MainWindow::switchWorkspace(bool kwtr, CarId_t id, const QString& wksDir)
+bool MainWindow::switchWorkspace(bool kwtr, const QString& code, const QString& wksDir)
 {
     showChangeWorkspaceNotification();
     // The channel paths of the two workspaces differ.
     m_layoutManager->removeAllCurves();
     const char* file = kwtr ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE;
-    qDebug() << "MainWindow::checkWorkspace - loading the workspace for the carId: " << id;
-    m_layoutManager->setCarId(id, false);
+    qDebug().noquote() << "MainWindow::checkWorkspace - loading the workspace for the carId: " + code;
+    m_layoutManager->setCarId(carIdFromModelCode(code), false);
     // The flag follows the workspace actually in use: a failed load keeps the
     // mode of the one before.
     const bool loaded = loadWorkspace(wksDir + QLatin1Char('/') + QLatin1String(file));
@@ -905,9 +934,9 @@ void MainWindow::checkWorkspace(QString path)
     const QString wksDir = AppSettings().folders().wksDir;
     const QString folder = wksDir.isEmpty() ? AppConstants::WORKSPACE_DIR_DEFAULT() : wksDir;
     if (id == CARID_MODEL_5 && !m_kwtrMode)
-        switchWorkspace(true, id, folder);
+        switchWorkspace(true, code, folder);
     else if (id != CARID_MODEL_5 && m_kwtrMode)
-        switchWorkspace(false, id, folder);
+        switchWorkspace(false, code, folder);
     else
         qDebug() << "MainWindow::checkWorkspace - Workspace already set";
 }
@@ -970,10 +999,10 @@ void MainWindow::createWorkspace()
             tr("Workspace %1 is already open, all unsaved data will be lost.\nDo you want to continue ?")
                 .arg(m_model->getWorkspaceName()));
         ask.setWindowTitle(tr("Open workspace ..."));
-        QPushButton* yes = ask.addButton(tr("Yes"), QMessageBox::ActionRole);
-        ask.addButton(tr("No"), QMessageBox::ActionRole);
+        ask.addButton(tr("Yes"), QMessageBox::ActionRole);
+        QPushButton* no = ask.addButton(tr("No"), QMessageBox::ActionRole);
         ask.exec();
-        if (ask.clickedButton() != yes)
+        if (ask.clickedButton() == no)
             return;
     }
     const QString workspace = QFileDialog::getSaveFileName(this, tr("Choose workspace name"),
@@ -1180,7 +1209,7 @@ void MainWindow::closeArchive(int index)
         AppSettings().clearReference();
 }
 
-void MainWindow::openTelemetry()
+void MainWindow::openArchive()
 {
     OpenArchiveDialog dialog(CURRENT_DATA_DIR, this);
     if (dialog.exec() != QDialog::Accepted || dialog.getPathFileSelected().isEmpty())

@@ -67,6 +67,12 @@ signals:
     void sigRefLapChanged(int lapNumber, int lapTimeMs, int lapStartMs);
 
 public slots:
+    // The track editor program ended: the launcher lets it go.
+    void trackEditorClosed();
+    // Loads the user manual into the help view.
+    void loadHelpView();
+    // Enables the video gadgets whatever the result; nothing connects it.
+    void onPhononBackEndTestResult(bool result);
     void onEnableWorkspaceExplorer(bool enable);
     void onLapChanged(QString eventNameBegin, QString eventDataBegin, QString eventNameEnd,
                       QString eventDataEnd, uint32_t timeBegin, uint32_t timeEnd, int archiveIndex,
@@ -93,10 +99,13 @@ private slots:
     void openRecentWorkspace();
     void closeArchives();
     void closeArchive(int index);
-    void openTelemetry();
+    void openArchive();
     void openRecentArchive();
     void selectReferenceLap();
     void setDistanceInMiles(bool isDistanceInMiles);
+    void showInfoDialog();
+    // Starts the separate track editor program; no action reaches it.
+    void startTrackEditor();
 
 private:
     void createWidgets();
@@ -111,7 +120,8 @@ private:
     void readSettings();
     void loadDefaultSettings();
     void writeSettings();
-    bool switchWorkspace(bool kwtr, CarId_t id, const QString& wksDir);
+    // To the other workspace for the vehicle model `code`.
+    bool switchWorkspace(bool kwtr, const QString& code, const QString& wksDir);
     // Why the temporary files folder cannot take the derived archives, or
     // empty when it can.
     static QString derivedFolderProblem(const QString& folder);
