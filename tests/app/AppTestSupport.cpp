@@ -39,6 +39,8 @@ const AllowedMessage kAllowedMessages[] = {
     // WorkspaceFilterModel::getChannelsDesc() logs the whole catalogue on
     // every call.
     {QtWarningMsg, R"(QMap\(\(".*)"},
+    // The g-force gadget logs the session lap's pedals at every time it reads.
+    {QtWarningMsg, R"(LAP  \S+ \S+)"},
     // Not the application's: the offscreen platform of the tests, whenever a
     // window is shown.
     {QtWarningMsg, R"(This plugin does not support propagateSizeHints\(\))"},

@@ -249,11 +249,15 @@ void GWidget::updateTime(double time)
     m_currentTime = time;
     if (time < 0)
         return;
-    if (m_compare || m_selectedArchive == 0) {
+    if (m_compare) {
+        UpdateGData(time);
+        UpdateGDataRef(time);
+        UpdateBrakeThrottleData(time);
+        UpdateBrakeThrottleDataRef(time);
+    } else if (m_selectedArchive == 0) {
         UpdateGData(time);
         UpdateBrakeThrottleData(time);
-    }
-    if (m_compare || m_selectedArchive == 1) {
+    } else {
         UpdateGDataRef(time);
         UpdateBrakeThrottleDataRef(time);
     }
@@ -304,7 +308,7 @@ void GWidget::updatePedals(int slot, double time)
     m_brake[slot] = brake;
     m_throttle[slot] = throttle;
     if (slot == 0)
-        qDebug() << "LAP " << brake << throttle;
+        qWarning() << "LAP " << brake << throttle;
     update();
 }
 
