@@ -87,7 +87,7 @@ GWidget::~GWidget()
 {
     // Each holder leaves the query register as it goes.
     for (int slot = 0; slot < 2; ++slot)
-        dropQueries(slot);
+        dropQueries(slot, "~GWidget()");
     emit signalDeletion(this);
 }
 
@@ -155,9 +155,16 @@ void GWidget::addChannelsToPlot(const QList<WorkspaceChannel*>& chList)
     updateData();
 }
 
-void GWidget::dropQueries(int slot)
+void GWidget::dropQueries(int slot, const char* context)
 {
-    for (DisplayChannelInfo*& query : m_query[slot]) {
+    static const char* const kChannelNames[INPUTS] = {"m_gLateralCh", "m_gLongitudinalCh", nullptr, nullptr};
+    for (int input = 0; input < INPUTS; ++input) {
+        DisplayChannelInfo*& query = m_query[slot][input];
+        if (query == nullptr)
+            continue;
+        if (!query->releaseQuery() && context != nullptr && kChannelNames[input] != nullptr)
+            qDebug().noquote().nospace() << "GWidget::" << context << " - " << kChannelNames[input]
+                                         << "->removeQuery() returned false";
         delete query;
         query = nullptr;
     }
@@ -425,7 +432,7 @@ void GWidget::archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& 
 
 void GWidget::removeTrackData(int slot)
 {
-    dropQueries(slot);
+    dropQueries(slot, "selectSourceArchive()");
     m_x[slot] = m_y[slot] = m_brake[slot] = m_throttle[slot] = 0;
     m_envelope[slot] = QPixmap();
     (slot == 0 ? m_trail : m_trailRef).clear();
