@@ -2,10 +2,9 @@
 
 #include "Model/FwkText.h"
 #include "Model/WorkspaceChannel.h"
-#include "View/Dialogs/CustomInputDialog.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Gadget/DisplayChannelInfo.h"
-#include "View/Gadget/LayoutHost.h"
+#include "View/Gadget/RenameGadget.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
 
@@ -491,23 +490,7 @@ void GWidget::setDisplayMode(GWidget::e_displayModes mode)
 
 void GWidget::renameTrackMap()
 {
-    const LayoutHost* host = LayoutHost::of(parent());
-    QStringList names = host != nullptr ? host->getPlotNames() : QStringList();
-    names.removeAll(windowTitle());
-    for (;;) {
-        bool ok = false;
-        CustomInputDialog dialog(nullptr);
-        const QString text = dialog.getText(tr("Change name"), tr("Enter new name:"), windowTitle(), &ok);
-        if (!ok || text.isEmpty())
-            return;
-        if (!names.contains(text)) {
-            setWindowTitle(text);
-            return;
-        }
-        CustomMessageBox box;
-        box.critical(tr("Change name"),
-                     tr("A plot with name %1 already exists, enter a different name").arg(text));
-    }
+    renameGadget(this, tr("A plot with name %1 already exists, enter a different name"));
 }
 
 void GWidget::setTransparent(bool set)
