@@ -338,7 +338,7 @@ void GWidget::UpdateBrakeThrottleDataRef(double time)
     updatePedals(1, time);
 }
 
-void GWidget::updateLapLimits(int slot, uint32_t begin, uint32_t end)
+void GWidget::UpdateLapLimits(int slot, uint32_t begin, uint32_t end)
 {
     const int other = 1 - slot;
     m_windowBegin[slot] = begin;
@@ -372,7 +372,7 @@ void GWidget::setFilterRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIn
         m_lapEnd[archiveIndex] = timeEnd;
         changed = true;
     }
-    updateLapLimits(archiveIndex, timeBegin, timeEnd);
+    UpdateLapLimits(archiveIndex, timeBegin, timeEnd);
     m_windowBegin[archiveIndex] = timeBegin;
     m_windowEnd[archiveIndex] = timeEnd;
     if (changed)
@@ -383,7 +383,7 @@ void GWidget::setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIn
 {
     if (archiveIndex < 0 || archiveIndex > 1 || !m_archiveLoaded.at(archiveIndex))
         return;
-    updateLapLimits(archiveIndex, timeBegin, timeEnd);
+    UpdateLapLimits(archiveIndex, timeBegin, timeEnd);
     m_windowBegin[archiveIndex] = timeBegin;
     m_windowEnd[archiveIndex] = archiveIndex == 1 ? qMin(timeEnd, m_lapEnd[1]) : timeEnd;
     updateData();
