@@ -44,6 +44,8 @@ const AllowedMessage kAllowedMessages[] = {
     {QtWarningMsg, R"(QMap\(\(".*)"},
     // QwtPlotExt::addCompareCurve names the channel of every reference curve.
     {QtWarningMsg, R"(NAME ".*")"},
+    // The g-force gadget logs the session lap's pedals at every time it reads.
+    {QtWarningMsg, R"(LAP  \S+ \S+)"},
     // Not the application's: the offscreen platform of the tests, whenever a
     // window is shown.
     {QtWarningMsg, R"(This plugin does not support propagateSizeHints\(\))"},

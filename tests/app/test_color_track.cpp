@@ -33,6 +33,8 @@ private slots:
     void closingTheSessionClearsTheDrawing();
     void dataSetModesKeepOnlyTheShownQueries();
     void coloursNeedAReferenceLap();
+    void lapRangeMapsOntoBothSlots_data();
+    void lapRangeMapsOntoBothSlots();
 
 private:
     std::unique_ptr<ColorTrackWidget> makeGadget();
@@ -236,6 +238,37 @@ void TestColorTrack::coloursNeedAReferenceLap()
     QCOMPARE(gadget->trackWidget()->getColors(), gadget->colors());
     gadget->colorButton()->click();
     QVERIFY(gadget->trackWidget()->getColors().isEmpty());
+}
+
+void TestColorTrack::lapRangeMapsOntoBothSlots_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<uint>("begin");
+    QTest::addColumn<uint>("end");
+    // begin0, end0, begin1, end1
+    QTest::addColumn<QList<uint>>("expected");
+    // The lap runs 10 s to 70 s in slot 0, 5 s to 65 s in slot 1.
+    QTest::newRow("slot 0 lap") << 0 << 10000u << 70000u << QList<uint>{10000, 70000, 5000, 65000};
+    QTest::newRow("slot 0 part") << 0 << 20000u << 30000u << QList<uint>{20000, 30000, 15000, 25000};
+    QTest::newRow("slot 1 lap") << 1 << 5000u << 65000u << QList<uint>{10000, 70000, 5000, 65000};
+    QTest::newRow("slot 1 part") << 1 << 6000u << 7000u << QList<uint>{11000, 12000, 6000, 7000};
+    // Unsigned 32-bit: a part before the other lap's offset wraps.
+    QTest::newRow("slot 0 wraps") << 0 << 1000u << 2000u << QList<uint>{1000, 2000, 4294963296u, 4294964296u};
+    QTest::newRow("other slot") << 2 << 1u << 2u << QList<uint>{7, 7, 7, 7};
+}
+
+void TestColorTrack::lapRangeMapsOntoBothSlots()
+{
+    QFETCH(int, slot);
+    QFETCH(uint, begin);
+    QFETCH(uint, end);
+    QFETCH(QList<uint>, expected);
+    ColorTrackWidget gadget(QStringLiteral("Color"), m_manager.get());
+    gadget.onUpdateOnLapChanged(10000, 70000, 0, 2);
+    gadget.onUpdateOnLapChanged(5000, 65000, 1, 2);
+    uint32_t pairs[4] = {7, 7, 7, 7};
+    gadget.UpdateLapLimits(slot, begin, end, &pairs[0], &pairs[1], &pairs[2], &pairs[3]);
+    QCOMPARE((QList<uint>{pairs[0], pairs[1], pairs[2], pairs[3]}), expected);
 }
 
 ORVANE_QTEST_MAIN(TestColorTrack)

@@ -237,6 +237,14 @@ void TestMapWidget::drawsLapAndReferenceAndFollowsTheTime()
     QTRY_VERIFY_WITH_TIMEOUT(map->pageReady(), kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(line(stubState(page), QStringLiteral("#FFA500")).value("points").toInt() > 50,
                              kTimeoutMs);
+    // The page's handlers of both bridges, by the names of the interface.
+    QVERIFY(run(page, QStringLiteral(
+                          "['initialize', 'connectAll', 'newTrack', 'newTrack1', 'addPointToTrack', "
+                          "'addPointToTrack1', 'showTrack', 'showTrack1', 'setPosition', 'setPosition1', "
+                          "'showMarker', 'showMarker1', 'hideMarker', 'hideMarker1', 'addSector', "
+                          "'removeSectors'].every(function (n) { return typeof window[n] === "
+                          "'function'; })"))
+                .toBool());
     QJsonObject state = stubState(page);
     QVERIFY(line(state, QStringLiteral("#c0c0c0")).isEmpty());
     // Closed circuit: the start-finish flag, no start marker, two sectors.

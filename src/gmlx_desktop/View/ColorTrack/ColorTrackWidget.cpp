@@ -368,6 +368,28 @@ void ColorTrackWidget::coloringEnabled(bool on)
 
 // --- ranges and data-set mode --------------------------------------------------------
 
+void ColorTrackWidget::UpdateLapLimits(int slot, uint32_t begin, uint32_t end, uint32_t* begin0,
+                                       uint32_t* end0, uint32_t* begin1, uint32_t* end1) const
+{
+    if (slot != 0 && slot != 1)
+        return;
+    const int other = 1 - slot;
+    uint32_t* const ownBegin = slot == 0 ? begin0 : begin1;
+    uint32_t* const ownEnd = slot == 0 ? end0 : end1;
+    uint32_t* const otherBegin = slot == 0 ? begin1 : begin0;
+    uint32_t* const otherEnd = slot == 0 ? end1 : end0;
+    *ownBegin = begin;
+    *ownEnd = end;
+    if (begin == m_lapBegin[slot] && end == m_lapEnd[slot]) {
+        *otherBegin = m_lapBegin[other];
+        *otherEnd = m_lapEnd[other];
+    } else {
+        const uint32_t shift = m_lapBegin[other] - m_lapBegin[slot];
+        *otherBegin = begin + shift;
+        *otherEnd = end + shift;
+    }
+}
+
 void ColorTrackWidget::setFilterRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex)
 {
     if (applyFilterRange(timeBegin, timeEnd, archiveIndex))

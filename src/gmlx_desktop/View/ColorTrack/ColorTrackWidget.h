@@ -42,6 +42,13 @@ public:
 
     static constexpr float delta = 0.0f;
 
+    // Maps a range given on archive slot `slot` onto both slots: the slot's
+    // own pair is the range, the other slot's pair is its lap when the range
+    // is the slot's lap, else the range shifted by the laps' offset
+    // (unsigned 32-bit). Another slot writes nothing.
+    void UpdateLapLimits(int slot, uint32_t begin, uint32_t end, uint32_t* begin0, uint32_t* end0,
+                         uint32_t* begin1, uint32_t* end1) const;
+
 signals:
     void goToTime(double time) override;
     void syncVideoWidget(double time) override;

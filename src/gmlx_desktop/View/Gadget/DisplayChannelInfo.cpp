@@ -41,6 +41,15 @@ DisplayChannelInfo::~DisplayChannelInfo()
         m_ch->removeQuery(m_query.get());
 }
 
+bool DisplayChannelInfo::releaseQuery()
+{
+    bool removed = true;
+    if (m_ch != nullptr && m_query != nullptr)
+        removed = m_ch->removeQuery(m_query.get());
+    m_query.reset();
+    return removed;
+}
+
 WorkspaceChannel* DisplayChannelInfo::getChannel() const
 {
     return m_ch.data();

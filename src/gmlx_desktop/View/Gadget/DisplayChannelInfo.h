@@ -52,6 +52,9 @@ public:
     // The query's result; null before the query ran.
     const fwkArchiveQueryDataImpl* result() const;
     bool getSampleRange(double* min, double* max) const;
+    // Takes the query off the channel's register and frees it; false when
+    // the channel refused to remove it (the query is freed all the same).
+    bool releaseQuery();
 
 signals:
     void dataChanged();

@@ -370,11 +370,15 @@ void MapWidget::updateTime(double time, bool)
     m_shownTime = time;
     if (time < 0.0)
         return;
-    if (m_compare || m_source == 0) {
+    if (m_compare) {
+        UpdateLapTime(time);
+        UpdateRefTime(time);
+        UpdateMarkerStatus(time, 0);
+        UpdateMarkerStatus(time, 1);
+    } else if (m_source == 0) {
         UpdateLapTime(time);
         UpdateMarkerStatus(time, 0);
-    }
-    if (m_compare || m_source == 1) {
+    } else {
         UpdateRefTime(time);
         UpdateMarkerStatus(time, 1);
     }

@@ -31,11 +31,11 @@ LapGpsSource::~LapGpsSource()
 bool LapGpsSource::initQueries(int slot)
 {
     if (m_latCh == nullptr) {
-        qDebug().noquote() << m_owner << "::init m_latCh is NULL";
+        qDebug().noquote().nospace() << m_owner << "::init m_latCh is NULL";
         return false;
     }
     if (m_lonCh == nullptr) {
-        qDebug().noquote() << m_owner << "::init m_lonCh is NULL";
+        qDebug().noquote().nospace() << m_owner << "::init m_lonCh is NULL";
         return false;
     }
     // A query the slot already had leaves the register first.
@@ -79,7 +79,7 @@ bool LapGpsSource::runQueries(int slot, bool force)
                                                                        {m_lonCh, m_lonQuery[slot]}};
     for (const auto& [channel, query] : runs) {
         if (!channel->queryData(query, force) || query->getQueryData() == nullptr)
-            qDebug().noquote() << m_owner << "::loadFullTime queryAllData gave an error";
+            qDebug().noquote().nospace() << m_owner << "::loadFullTime queryAllData gave an error";
     }
     return true;
 }

@@ -195,6 +195,8 @@ void DashboardGadget::updateData()
         m_dataShown = true;
     }
     updateTime(m_currentTime, true);
+    if (m_setup.updateDataLine != nullptr)
+        qDebug() << m_setup.updateDataLine;
 }
 
 void DashboardGadget::updateTime(double time, bool forceRefresh)

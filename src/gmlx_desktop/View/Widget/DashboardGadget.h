@@ -119,7 +119,8 @@ public:
         bool waitsForData = false;    // reads times only once data arrived; a data report rewinds to 0
         bool immediateRepaint = true; // repaint() after a read, else update()
         AspectSizer::First first = AspectSizer::First::KeepSize;
-        QSize design; // for AspectSizer::First::DesignSize
+        QSize design;                         // for AspectSizer::First::DesignSize
+        const char* updateDataLine = nullptr; // debug line written after each updateData()
     };
 
     DashboardGadget(const QString& name, QWidget* parent, const Setup& setup);

@@ -2,10 +2,9 @@
 
 #include "Model/FwkText.h"
 #include "Model/WorkspaceChannel.h"
-#include "View/Dialogs/CustomInputDialog.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Gadget/DisplayChannelInfo.h"
-#include "View/Gadget/LayoutHost.h"
+#include "View/Gadget/RenameGadget.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
 
@@ -87,7 +86,7 @@ GWidget::~GWidget()
 {
     // Each holder leaves the query register as it goes.
     for (int slot = 0; slot < 2; ++slot)
-        dropQueries(slot);
+        dropQueries(slot, "~GWidget()");
     emit signalDeletion(this);
 }
 
@@ -155,9 +154,16 @@ void GWidget::addChannelsToPlot(const QList<WorkspaceChannel*>& chList)
     updateData();
 }
 
-void GWidget::dropQueries(int slot)
+void GWidget::dropQueries(int slot, const char* context)
 {
-    for (DisplayChannelInfo*& query : m_query[slot]) {
+    static const char* const kChannelNames[INPUTS] = {"m_gLateralCh", "m_gLongitudinalCh", nullptr, nullptr};
+    for (int input = 0; input < INPUTS; ++input) {
+        DisplayChannelInfo*& query = m_query[slot][input];
+        if (query == nullptr)
+            continue;
+        if (!query->releaseQuery() && context != nullptr && kChannelNames[input] != nullptr)
+            qDebug().noquote().nospace() << "GWidget::" << context << " - " << kChannelNames[input]
+                                         << "->removeQuery() returned false";
         delete query;
         query = nullptr;
     }
@@ -249,11 +255,15 @@ void GWidget::updateTime(double time)
     m_currentTime = time;
     if (time < 0)
         return;
-    if (m_compare || m_selectedArchive == 0) {
+    if (m_compare) {
+        UpdateGData(time);
+        UpdateGDataRef(time);
+        UpdateBrakeThrottleData(time);
+        UpdateBrakeThrottleDataRef(time);
+    } else if (m_selectedArchive == 0) {
         UpdateGData(time);
         UpdateBrakeThrottleData(time);
-    }
-    if (m_compare || m_selectedArchive == 1) {
+    } else {
         UpdateGDataRef(time);
         UpdateBrakeThrottleDataRef(time);
     }
@@ -304,7 +314,7 @@ void GWidget::updatePedals(int slot, double time)
     m_brake[slot] = brake;
     m_throttle[slot] = throttle;
     if (slot == 0)
-        qDebug() << "LAP " << brake << throttle;
+        qWarning() << "LAP " << brake << throttle;
     update();
 }
 
@@ -328,7 +338,7 @@ void GWidget::UpdateBrakeThrottleDataRef(double time)
     updatePedals(1, time);
 }
 
-void GWidget::updateLapLimits(int slot, uint32_t begin, uint32_t end)
+void GWidget::UpdateLapLimits(int slot, uint32_t begin, uint32_t end)
 {
     const int other = 1 - slot;
     m_windowBegin[slot] = begin;
@@ -362,7 +372,7 @@ void GWidget::setFilterRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIn
         m_lapEnd[archiveIndex] = timeEnd;
         changed = true;
     }
-    updateLapLimits(archiveIndex, timeBegin, timeEnd);
+    UpdateLapLimits(archiveIndex, timeBegin, timeEnd);
     m_windowBegin[archiveIndex] = timeBegin;
     m_windowEnd[archiveIndex] = timeEnd;
     if (changed)
@@ -373,7 +383,7 @@ void GWidget::setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIn
 {
     if (archiveIndex < 0 || archiveIndex > 1 || !m_archiveLoaded.at(archiveIndex))
         return;
-    updateLapLimits(archiveIndex, timeBegin, timeEnd);
+    UpdateLapLimits(archiveIndex, timeBegin, timeEnd);
     m_windowBegin[archiveIndex] = timeBegin;
     m_windowEnd[archiveIndex] = archiveIndex == 1 ? qMin(timeEnd, m_lapEnd[1]) : timeEnd;
     updateData();
@@ -421,7 +431,7 @@ void GWidget::archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& 
 
 void GWidget::removeTrackData(int slot)
 {
-    dropQueries(slot);
+    dropQueries(slot, "selectSourceArchive()");
     m_x[slot] = m_y[slot] = m_brake[slot] = m_throttle[slot] = 0;
     m_envelope[slot] = QPixmap();
     (slot == 0 ? m_trail : m_trailRef).clear();
@@ -480,23 +490,7 @@ void GWidget::setDisplayMode(GWidget::e_displayModes mode)
 
 void GWidget::renameTrackMap()
 {
-    const LayoutHost* host = LayoutHost::of(parent());
-    QStringList names = host != nullptr ? host->getPlotNames() : QStringList();
-    names.removeAll(windowTitle());
-    for (;;) {
-        bool ok = false;
-        CustomInputDialog dialog(nullptr);
-        const QString text = dialog.getText(tr("Change name"), tr("Enter new name:"), windowTitle(), &ok);
-        if (!ok || text.isEmpty())
-            return;
-        if (!names.contains(text)) {
-            setWindowTitle(text);
-            return;
-        }
-        CustomMessageBox box;
-        box.critical(tr("Change name"),
-                     tr("A plot with name %1 already exists, enter a different name").arg(text));
-    }
+    renameGadget(this, tr("A plot with name %1 already exists, enter a different name"));
 }
 
 void GWidget::setTransparent(bool set)

@@ -96,8 +96,10 @@ private:
     bool init(int slot);
     void loadTrackData(int slot, bool force);
     void removeTrackData(int slot);
-    void dropQueries(int slot);
-    void updateLapLimits(int slot, uint32_t begin, uint32_t end);
+    // Frees the slot's queries; with `context`, a failed removal of the x or
+    // y query from its channel writes a debug line naming it.
+    void dropQueries(int slot, const char* context = nullptr);
+    void UpdateLapLimits(int slot, uint32_t begin, uint32_t end);
     void createEnvelopePixmap(int slot, const fwkArchiveQueryDataImpl* xResult,
                               const fwkArchiveQueryDataImpl* yResult);
     // Reads the pair of inputs (a, b) of `slot` at `time`; false when a query

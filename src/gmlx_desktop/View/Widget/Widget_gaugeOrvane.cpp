@@ -1,5 +1,6 @@
 #include "View/Widget/Widget_gaugeOrvane.h"
 
+#include <QDebug>
 #include <QPainter>
 
 namespace {
@@ -65,15 +66,20 @@ void Widget_gaugeOrvane::unloadVisualizedData()
 
 void Widget_gaugeOrvane::paintEvent(QPaintEvent*)
 {
+    const int oilRow = barRow((m_oilTemperature + 40.0) / 255.0);
+    const int fuelRow = barRow(m_fuelLevel / 127.5);
+    const int clutchRow = barRow((m_clutchOilTemperature + 40.0) / 255.0);
+    qDebug().nospace() << "fuel " << fuelRow;
+    qDebug().nospace() << "oil " << oilRow;
+    qDebug().nospace() << "water  " << clutchRow;
     {
         QPainter painter(this);
         drawBackground(&painter, m_background, drawingSize());
         Instruments::fitPicture(&painter, m_background.size(), drawingSize());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        Instruments::drawLevelFrom(&painter, m_oilLevelImage, barRow((m_oilTemperature + 40.0) / 255.0));
-        Instruments::drawLevelFrom(&painter, m_fuelLevelImage, barRow(m_fuelLevel / 127.5));
-        Instruments::drawLevelFrom(&painter, m_clutchOilLevelImage,
-                                   barRow((m_clutchOilTemperature + 40.0) / 255.0));
+        Instruments::drawLevelFrom(&painter, m_oilLevelImage, oilRow);
+        Instruments::drawLevelFrom(&painter, m_fuelLevelImage, fuelRow);
+        Instruments::drawLevelFrom(&painter, m_clutchOilLevelImage, clutchRow);
         QFont font = Instruments::displayFont(20);
         painter.setFont(font);
         painter.setPen(Qt::white);

@@ -16,6 +16,7 @@ DashboardGadget::Setup suspensionSetup()
     setup.start = QSize(242, 210);
     setup.waitsForData = true;
     setup.immediateRepaint = false;
+    setup.updateDataLine = "update data";
     return setup;
 }
 
@@ -56,6 +57,7 @@ QString widget_suspensionOrvane::channelCountText() const
 
 void widget_suspensionOrvane::takeSamples(const QVector<double>& samples)
 {
+    qDebug() << "____sample acquired____";
     m_heightFL = samples.at(0);
     m_heightFR = samples.at(1);
     m_heightRL = samples.at(2);
@@ -80,6 +82,12 @@ void widget_suspensionOrvane::paintEvent(QPaintEvent*)
                             {m_overlayFR, m_heightFR, true, QRect(395, 108, 100, 30)},
                             {m_overlayRL, m_heightRL, false, QRect(17, 265, 100, 30)},
                             {m_overlayRR, m_heightRR, false, QRect(395, 265, 100, 30)}};
+    const char* const rowNames[] = {"YFL : ", "YFR : ", "YRL : ", "YRR : "};
+    const char* const heightNames[] = {"FL : ", "FR : ", "RL : ", "RR : "};
+    for (int i = 0; i < 4; ++i)
+        qDebug().nospace() << rowNames[i] << fillRow(wheels[i].height, wheels[i].front);
+    for (int i = 0; i < 4; ++i)
+        qDebug().nospace() << heightNames[i] << wheels[i].height;
     {
         QPainter painter(this);
         drawBackground(&painter, m_background, drawingSize());

@@ -175,26 +175,41 @@ function connectAll() {
     }
     if (connected)
         return;
-    [[mapData, lap], [mapData1, lap1]].forEach(function (pair) {
-        var bridge = pair[0];
-        var l = pair[1];
+    [[mapData, newTrack, addPointToTrack, showTrack, showMarker, hideMarker],
+     [mapData1, newTrack1, addPointToTrack1, showTrack1, showMarker1, hideMarker1]].forEach(function (row) {
+        var bridge = row[0];
+        var addPoint = row[2];
         bridge.Initialize.connect(initialize);
-        bridge.newTrackInitialize.connect(function () { newTrackOf(l); });
-        bridge.newTrackPointAdded.connect(function (lat, lon) { addPointTo(l, lat, lon); });
+        bridge.newTrackInitialize.connect(row[1]);
+        bridge.newTrackPointAdded.connect(addPoint);
         bridge.newTrackPointsAdded.connect(function (lats, lons) {
             for (var i = 0; i < lats.length && i < lons.length; ++i)
-                addPointTo(l, lats[i], lons[i]);
+                addPoint(lats[i], lons[i]);
         });
-        bridge.newTrackTerminated.connect(function (open, markers) { showTrackOf(l, open, markers); });
-        bridge.showMarker.connect(function () { showMarkerOf(l); });
-        bridge.hideMarker.connect(function () { l.marker.setVisible(false); });
+        bridge.newTrackTerminated.connect(row[3]);
+        bridge.showMarker.connect(row[4]);
+        bridge.hideMarker.connect(row[5]);
     });
-    mapData.positionChanged.connect(function (lat, lon) { setPositionOf(lap, lat, lon); });
-    mapData1.positionRefChanged.connect(function (lat, lon) { setPositionOf(lap1, lat, lon); });
+    mapData.positionChanged.connect(setPosition);
+    mapData1.positionRefChanged.connect(setPosition1);
     mapData.addSectorPoint.connect(addSector);
     mapData.removeSectorPoints.connect(removeSectors);
     connected = true;
 }
+
+// The handlers of the two laps' bridges.
+function newTrack() { newTrackOf(lap); }
+function newTrack1() { newTrackOf(lap1); }
+function addPointToTrack(lat, lon) { addPointTo(lap, lat, lon); }
+function addPointToTrack1(lat, lon) { addPointTo(lap1, lat, lon); }
+function showTrack(isOpenTrack, showLapMarkers) { showTrackOf(lap, isOpenTrack, showLapMarkers); }
+function showTrack1(isOpenTrack, showLapMarkers) { showTrackOf(lap1, isOpenTrack, showLapMarkers); }
+function setPosition(lat, lon) { setPositionOf(lap, lat, lon); }
+function setPosition1(lat, lon) { setPositionOf(lap1, lat, lon); }
+function showMarker() { showMarkerOf(lap); }
+function showMarker1() { showMarkerOf(lap1); }
+function hideMarker() { lap.marker.setVisible(false); }
+function hideMarker1() { lap1.marker.setVisible(false); }
 
 function newTrackOf(l) {
     l.coords = [];
