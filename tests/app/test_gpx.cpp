@@ -3,6 +3,7 @@
 #include "View/TrackWidget/geographicutils.h"
 #include "View/TrackWidget/gpxhandler.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,7 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -446,6 +452,26 @@ void TestGpx::fileFailures()
     QCOMPARE(track.count(), 1);
     QCOMPARE(h.getPoints().size(), L.size() + 1);
     QVERIFY(!h.saveGpx(dir.filePath("no/such/folder/x.gpx")));
+
+#ifdef Q_OS_UNIX
+    // A save that runs out of room fails and leaves the file it would replace intact.
+    QFile original(good);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    struct rlimit limit;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit small = {64, limit.rlim_max};
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = h.saveGpx(good);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    QVERIFY(!saved);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no copy left behind
+#endif
 }
 
 void TestGpx::deepNesting()

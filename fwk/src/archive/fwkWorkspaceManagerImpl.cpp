@@ -210,16 +210,16 @@ _fwkCODE fwkWorkspaceManagerImpl::close()
         FWK_LOG("Workspace not open");
         return fwkE_STATE;
     }
-    const _fwkCODE slots = closeArchives();
-    if (slots != fwkOK) {
+    // A slot that fails to close is only logged: the result is the
+    // workspace file's, so a closed workspace is never reported as open.
+    if (closeArchives() != fwkOK) {
         FWK_LOG("Unable to close open archives");
     }
     const _fwkCODE code = _wksArchive.close();
     if (code != fwkOK) {
         FWK_LOG("Unable to close workspace data archive");
-        return code;
     }
-    return slots;
+    return code;
 }
 
 _fwkCODE fwkWorkspaceManagerImpl::beginSave()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPair>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 #include <QXmlStreamReader>
@@ -363,16 +364,18 @@ bool GpxHandler::saveGpx(QString path)
 {
     if (m_points.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The user's track file is replaced only by a complete copy written beside it.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     stream << gpx();
     stream.flush();
-    const bool ok = stream.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
-    file.close();
-    return ok;
+    // Without a commit the copy is discarded and the file stays as it was.
+    if (stream.status() != QTextStream::Ok || file.error() != QFileDevice::NoError)
+        return false;
+    return file.commit();
 }
 
 QString GpxHandler::gpx()
