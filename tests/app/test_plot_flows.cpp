@@ -119,8 +119,8 @@ void TestPlotFlows::openSample()
 template <typename Plot> Plot* TestPlotFlows::newPlot(const QString& kind, const QString& name)
 {
     auto* plot = dynamic_cast<Plot*>(m_window->layoutManager()->newGadget(kind, name));
-    if (plot != nullptr)
-        QTest::qWaitForWindowExposed(plot->window());
+    if (plot != nullptr && !QTest::qWaitForWindowExposed(plot->window()))
+        return nullptr;
     return plot;
 }
 
