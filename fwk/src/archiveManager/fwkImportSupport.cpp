@@ -129,14 +129,19 @@ _fwkCODE fwkImportDistanceOptions::set(const char* distName, unsigned int factor
     return fwkOK;
 }
 
-_fwkCODE fwkImport_checkRun(const fwkStringList* srcFilePaths, const char* archiveFileName)
+_fwkCODE fwkImport_checkRun(const fwkStringList* srcFilePaths, const char* archiveFileName,
+                            const char* emptyMessage, bool oneFile)
 {
     if (srcFilePaths == nullptr) {
         FWK_LOG("Parameter <srcFolderPath> is null");
         return fwkE_NULL_PARAM;
     }
     if (srcFilePaths->count() == 0) {
-        FWK_LOG("Parameter <srcFilePaths> list is empty");
+        FWK_LOG("%s", emptyMessage);
+        return fwkE_INVALID;
+    }
+    if (oneFile && srcFilePaths->count() > 1) {
+        FWK_LOG("Parameter <srcFilePaths> list do not contains one file");
         return fwkE_INVALID;
     }
     if (archiveFileName == nullptr) {

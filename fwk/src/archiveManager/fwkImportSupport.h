@@ -28,8 +28,11 @@ struct fwkImportDistanceOptions {
 };
 
 // The argument checks of an import run: 24 for a null list, 23 for an empty
-// one, 24 for a null archive name, each logged.
-_fwkCODE fwkImport_checkRun(const fwkStringList* srcFilePaths, const char* archiveFileName);
+// one (logged as `emptyMessage`), with `oneFile` 23 for more than one
+// source, then 24 for a null archive name, each logged.
+_fwkCODE fwkImport_checkRun(const fwkStringList* srcFilePaths, const char* archiveFileName,
+                            const char* emptyMessage = "Parameter <srcFilePaths> list is empty",
+                            bool oneFile = false);
 
 // True when the text after the last '.' of `path` equals `ext`, compared
 // case-insensitively when `anyCase` is set; false without a '.'.
