@@ -90,14 +90,23 @@ _fwkCODE fwkImport_createArchive(fwkArchiveImpl* archive, const char* archiveFil
     return fwkOK;
 }
 
-_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive)
+_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive, bool byFileName)
 {
     if (!archive->isOpen()) {
         return fwkOK;
     }
+    // Closing clears the file name: it is taken while the archive is open.
+    fwkString name;
+    const char* fileName = archive->getFileName();
+    if (byFileName && fileName != nullptr) {
+        name.set(fileName);
+    }
     const _fwkCODE code = archive->close();
     if (code != fwkOK) {
-        FWK_LOG("Unable to close archive %s", archive->getName() != nullptr ? archive->getName() : "");
+        if (!byFileName && archive->getName() != nullptr) {
+            name.set(archive->getName());
+        }
+        FWK_LOG("Unable to close archive %s", name.get(0) != nullptr ? name.get(0) : "");
         // Left open, its file would fail HDF5 again at the process's exit.
         archive->drop();
     }

@@ -69,6 +69,7 @@ _fwkCODE fwkImport_createArchive(fwkArchiveImpl* archive, const char* archiveFil
 
 // Closes `archive` when it is open and logs a failure; returns close's code
 // (0 for an archive that never opened: its failure was reported already).
-_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive);
+// The failure names the archive's root item, or with `byFileName` its file.
+_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive, bool byFileName = false);
 
 #endif
