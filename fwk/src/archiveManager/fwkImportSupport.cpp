@@ -90,14 +90,23 @@ _fwkCODE fwkImport_createArchive(fwkArchiveImpl* archive, const char* archiveFil
     return fwkOK;
 }
 
-_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive)
+_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive, bool byFileName)
 {
     if (!archive->isOpen()) {
         return fwkOK;
     }
+    // Closing clears the file name: it is taken while the archive is open.
+    fwkString name;
+    const char* fileName = archive->getFileName();
+    if (byFileName && fileName != nullptr) {
+        name.set(fileName);
+    }
     const _fwkCODE code = archive->close();
     if (code != fwkOK) {
-        FWK_LOG("Unable to close archive %s", archive->getName() != nullptr ? archive->getName() : "");
+        if (!byFileName && archive->getName() != nullptr) {
+            name.set(archive->getName());
+        }
+        FWK_LOG("Unable to close archive %s", name.get(0) != nullptr ? name.get(0) : "");
         // Left open, its file would fail HDF5 again at the process's exit.
         archive->drop();
     }
@@ -129,14 +138,19 @@ _fwkCODE fwkImportDistanceOptions::set(const char* distName, unsigned int factor
     return fwkOK;
 }
 
-_fwkCODE fwkImport_checkRun(const fwkStringList* srcFilePaths, const char* archiveFileName)
+_fwkCODE fwkImport_checkRun(const fwkStringList* srcFilePaths, const char* archiveFileName,
+                            const char* emptyMessage, bool oneFile)
 {
     if (srcFilePaths == nullptr) {
         FWK_LOG("Parameter <srcFolderPath> is null");
         return fwkE_NULL_PARAM;
     }
     if (srcFilePaths->count() == 0) {
-        FWK_LOG("Parameter <srcFilePaths> list is empty");
+        FWK_LOG("%s", emptyMessage);
+        return fwkE_INVALID;
+    }
+    if (oneFile && srcFilePaths->count() > 1) {
+        FWK_LOG("Parameter <srcFilePaths> list do not contains one file");
         return fwkE_INVALID;
     }
     if (archiveFileName == nullptr) {

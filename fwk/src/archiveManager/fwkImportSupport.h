@@ -28,8 +28,11 @@ struct fwkImportDistanceOptions {
 };
 
 // The argument checks of an import run: 24 for a null list, 23 for an empty
-// one, 24 for a null archive name, each logged.
-_fwkCODE fwkImport_checkRun(const fwkStringList* srcFilePaths, const char* archiveFileName);
+// one (logged as `emptyMessage`), with `oneFile` 23 for more than one
+// source, then 24 for a null archive name, each logged.
+_fwkCODE fwkImport_checkRun(const fwkStringList* srcFilePaths, const char* archiveFileName,
+                            const char* emptyMessage = "Parameter <srcFilePaths> list is empty",
+                            bool oneFile = false);
 
 // True when the text after the last '.' of `path` equals `ext`, compared
 // case-insensitively when `anyCase` is set; false without a '.'.
@@ -66,6 +69,7 @@ _fwkCODE fwkImport_createArchive(fwkArchiveImpl* archive, const char* archiveFil
 
 // Closes `archive` when it is open and logs a failure; returns close's code
 // (0 for an archive that never opened: its failure was reported already).
-_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive);
+// The failure names the archive's root item, or with `byFileName` its file.
+_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive, bool byFileName = false);
 
 #endif

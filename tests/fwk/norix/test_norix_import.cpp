@@ -429,12 +429,14 @@ TEST_F(NorixImport, ArgumentsAndExtensions)
         {{file("other.dat")}, file("dat.hdf5"), 23, "bad file extension"},
         {{file("noext")}, file("noext.hdf5"), 23, "bad file extension"},
         {{file("missing.bin")}, file("missing.hdf5"), 17, "File does not exist"},
+        {{}, file("none.hdf5"), 23, "Parameter <srcFilePaths> list do not contains files"},
     };
     for (const Case& c : cases) {
         SourceList list(c.sources);
         StderrCapture capture;
         EXPECT_EQ(importer.importFiles(list.get(), c.target.c_str()), c.code) << c.message;
-        EXPECT_TRUE(hasRecord(capture.text(), c.message)) << capture.text();
+        const std::string text = capture.text();
+        EXPECT_TRUE(hasRecord(text, c.message)) << text;
         EXPECT_FALSE(fileExists(c.target)) << c.target;
     }
     SourceList empty({});
@@ -442,6 +444,9 @@ TEST_F(NorixImport, ArgumentsAndExtensions)
     EXPECT_EQ(importer.importFiles(nullptr, file("e.hdf5").c_str()), 24);
     SourceList one({file("a.bin")});
     EXPECT_EQ(importer.importFiles(one.get(), nullptr), 24);
+    // Two sources are refused before the archive name is looked at.
+    SourceList two({file("a.bin"), file("a.bin")});
+    EXPECT_EQ(importer.importFiles(two.get(), nullptr), 23);
     // The target may not be the source.
     EXPECT_EQ(importer.importFiles(one.get(), file("a.bin").c_str()), 17);
 }

@@ -867,7 +867,7 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importFiles(const fwkStringList* srcFileP
                 name.set(archiveFileName);
             } else {
                 laterArchiveName(archiveFileName, i, &name);
-                code = target.finish(fwkImport_closeArchive(&archive));
+                code = target.finish(fwkImport_closeArchive(&archive, true));
                 begun = false;
                 group = nullptr;
                 if (code != fwkOK) {

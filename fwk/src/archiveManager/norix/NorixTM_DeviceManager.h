@@ -611,7 +611,8 @@ protected:
             const NorixField& field = fields[f];
             fwkVariant& rows = this->data[ph][brdId][field.ch];
             if (rows.redim(n, 1) != fwkOK) {
-                FWK_LOG("Unable to add samples brdId=%u chId=%u", brdId, field.ch);
+                FWK_LOG("Unable to add sample of %s resource channel=%u", this->deviceInfo->name,
+                        static_cast<unsigned int>(field.ch));
                 return fwkE_SIZE_LIMIT;
             }
             if (n == 0) {

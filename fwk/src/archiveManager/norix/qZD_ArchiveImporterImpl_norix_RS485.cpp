@@ -64,13 +64,11 @@ const char* qZD_ArchiveImporterImpl_norix_RS485::importFileExt() const
 _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::importFiles(const fwkStringList* srcFilePaths,
                                                           const char* archiveFileName)
 {
-    _fwkCODE code = fwkImport_checkRun(srcFilePaths, archiveFileName);
+    _fwkCODE code =
+        fwkImport_checkRun(srcFilePaths, archiveFileName,
+                           "Parameter <srcFilePaths> list do not contains files", !importMultipleFiles());
     if (code != fwkOK) {
         return code;
-    }
-    if (!importMultipleFiles() && srcFilePaths->count() > 1) {
-        FWK_LOG("Parameter <srcFilePaths> list do not contains one file");
-        return fwkE_INVALID;
     }
     const char* source = srcFilePaths->at(0)->get(0);
     code = analyseFile(source);
