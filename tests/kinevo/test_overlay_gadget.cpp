@@ -117,6 +117,11 @@ void TestOverlayGadget::texts()
         {OverlayText::deltaColor(0), "#ffffff"},
         {OverlayText::delta(250), "00.250"},
         {OverlayText::deltaColor(250), "#ff6400"},
+        // Under a millisecond: the sign and colour still tell ahead from behind.
+        {OverlayText::delta(-0.4), "-00.000"},
+        {OverlayText::deltaColor(-0.4), "#a1fa6f"},
+        {OverlayText::deltaColor(0.4), "#ff6400"},
+        {OverlayText::delta(250.9), "00.250"},
         {OverlayText::clock(95123, QStringLiteral("hh.mm:ss.zzz")), "00.01:35.123"},
         {OverlayText::weather(2), "qrc:/images/weather-many-clouds.png#Rain"},
         {OverlayText::weather(3), "qrc:/images/white-cloud-heavy-rain.png#Heavy rain"},

@@ -219,6 +219,13 @@ void TestPlayer::startsTitledWithItsScene()
     QCOMPARE(Tools::getItemByName(QStringLiteral("canvas"), m_player->rootItem()), nullptr);
     QCOMPARE(Tools::getItemByName(QString(), m_player->rootItem()), nullptr);
     QCOMPARE(Tools::getItemByName(QStringLiteral("video"), nullptr), nullptr);
+    // A root of that name that is no item does not hide its item below.
+    QObject holder;
+    holder.setObjectName(QStringLiteral("video"));
+    auto* inner = new QQuickItem;
+    inner->setObjectName(QStringLiteral("video"));
+    inner->setParent(&holder);
+    QCOMPARE(Tools::getItemByName(QStringLiteral("video"), &holder), static_cast<QObject*>(inner));
 
     start(QString(), kPlainScene);
     QCOMPARE(m_player->view()->title(), QString());

@@ -122,6 +122,7 @@ TEST_F(WintaxImport, StructureFromTheFirstFile)
     f.channels = {channel("A", 10),   channel("B", 100), channel("C", 10),
                   channel("ODD", 25), channel("ONE", 1), channel("0123456789ABCDEF", 10)};
     f.channels[1].decimals = 2;
+    f.channels[2].decimals = 6;
     const std::string path = write("12_0034_TeamA_DriverB.bin", f);
     const std::string target = file("s.hdf5");
     {
@@ -148,6 +149,10 @@ TEST_F(WintaxImport, StructureFromTheFirstFile)
     ASSERT_NE(poly, nullptr);
     EXPECT_DOUBLE_EQ(poly->getAs<double>(1, 0), 0.01);
     EXPECT_DOUBLE_EQ(poly->getAs<double>(0, 0), 0.0);
+    // Exactly the double nearest 10^-6, as the engineering values are scaled.
+    const fwkVariant* micro = r.dim("FREQ_10Hz")->getChannel("C")->getPolynomial();
+    ASSERT_NE(micro, nullptr);
+    EXPECT_EQ(micro->getAs<double>(1, 0), 1e-6);
     EXPECT_EQ(r.textAttribute(r.group(), "Run"), "12");
     EXPECT_EQ(r.textAttribute(r.group(), "AbsoluteLoggerCount"), "0034");
     EXPECT_EQ(r.textAttribute(r.group(), "Team"), "TeamA");

@@ -6,6 +6,7 @@
 #include "fwkStringList.h"
 #include "wintax_types.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -352,10 +353,9 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::createStructure(const char* srcFileName
             break;
         }
         double coefficients[fwkArchiveChannelImpl::POLYNOMIAL_GRADE] = {};
-        coefficients[1] = 1.0;
-        for (unsigned int d = 0; d < ch.decimals; ++d) {
-            coefficients[1] /= 10.0;
-        }
+        // One power, not repeated division: from 6 decimals on the quotients
+        // drift off the nearest double.
+        coefficients[1] = std::pow(10.0, -static_cast<double>(ch.decimals));
         const fwkVariant polynomial(fwkTYPE_FLOAT64, coefficients, fwkArchiveChannelImpl::POLYNOMIAL_GRADE);
         if (channel->setPolynomial(&polynomial) != fwkOK) {
             FWK_LOG("Unable to add attribute Conversion to channel %s of group %s", ch.name,

@@ -28,7 +28,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -75,13 +74,13 @@ QString speed(double kmh, bool miles)
     return QString::number(miles ? GMLXChannel::kmhToMph(kmh) : kmh, 'f', 0);
 }
 
-QString delta(qint64 deltaMs)
+QString delta(double deltaMs)
 {
-    const QString text = clock(std::llabs(deltaMs), QStringLiteral("ss.zzz"));
+    const QString text = clock(qint64(std::fabs(deltaMs)), QStringLiteral("ss.zzz"));
     return deltaMs < 0 ? QLatin1Char('-') + text : text;
 }
 
-QString deltaColor(qint64 deltaMs)
+QString deltaColor(double deltaMs)
 {
     if (deltaMs < 0)
         return QStringLiteral("#a1fa6f");
@@ -321,10 +320,10 @@ void VideoWidgetOverlay::setDisplayTime(int lapTimeMs)
     // The cursor's distance on the curve's own slot axis, as the legend reads it.
     const double delta = m_diffPlot->legendPoint(curve).y();
     if (isSample(delta))
-        sendDelta(qint64(delta));
+        sendDelta(delta);
 }
 
-void VideoWidgetOverlay::sendDelta(qint64 deltaMs)
+void VideoWidgetOverlay::sendDelta(double deltaMs)
 {
     if (!m_player)
         return;

@@ -32,10 +32,11 @@ QString gearboxMode(double mode);
 // Whole units; km/h turned into mph, as the speed channels turn them, when
 // `miles`.
 QString speed(double kmh, bool miles);
-// "-ss.zzz" ahead of the reference, "ss.zzz" otherwise.
-QString delta(qint64 deltaMs);
-// Green ahead, white level, orange behind.
-QString deltaColor(qint64 deltaMs);
+// "-ss.zzz" ahead of the reference, "ss.zzz" otherwise, truncated to whole
+// milliseconds; the sign is that of the exact difference.
+QString delta(double deltaMs);
+// Green ahead, white level, orange behind, by the exact difference.
+QString deltaColor(double deltaMs);
 // The player's icon URL, "#" and the weather's name; empty for an unknown
 // code.
 QString weather(int code);
@@ -95,7 +96,7 @@ protected slots:
 protected:
     void unloadVisualizedData() override {}
     // Sends the difference to the reference lap with its colour.
-    void sendDelta(qint64 deltaMs);
+    void sendDelta(double deltaMs);
 
     QPointer<DiffTimePlot> m_diffPlot;
     bool m_refLoaded = false;
