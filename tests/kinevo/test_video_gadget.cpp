@@ -135,6 +135,10 @@ void TestVideoGadget::followsThePlayer_data()
     // The seek takes the offset off like every other seek.
     QTest::newRow("before the range, offset")
         << 3000u << 2000LL << true << L{500} << T{3000} << T{} << QByteArrayList{"setPosition;1000"};
+    // Once there the video plays on: its next position is inside the range.
+    QTest::newRow("before the range, offset, then on")
+        << 3000u << 2000LL << true << L{500, 1100} << T{3000, 3100} << T{}
+        << QByteArrayList{"setPosition;1000"};
     QTest::newRow("first overrun passes")
         << 1000u << 2000LL << true << L{9500, 9600} << T{} << T{1000} << QByteArrayList{};
     // Stopping returns the player to the range's begin.

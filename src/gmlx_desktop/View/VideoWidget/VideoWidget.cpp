@@ -130,8 +130,11 @@ void VideoWidget::tick(qlonglong time)
         return;
     const quint64 begin = m_visualBegin[0];
     const quint64 end = m_visualEnd[0];
-    // Compared unsigned: a negative position counts as past the end.
-    if (quint64(time) <= begin) {
+    // A negative position counts as past the end (compared unsigned below).
+    // The begin is a layout time: the position is compared with it on the
+    // layouts' time line, so that the seek to it (begin less the offset) is
+    // not taken again at the next report.
+    if (time >= 0 && time + m_offset <= qint64(begin)) {
         emit goToTime(double(begin));
         if (m_player)
             m_player->setPosition(qint64(begin) - m_offset);
