@@ -404,6 +404,7 @@ private slots:
     void playerHoldsNothingOfTheProgram();
     void filesOpenAgainWhileThePlayerRuns_data();
     void filesOpenAgainWhileThePlayerRuns();
+    void resetMendsAnUnreadableWorkspace();
 
 private:
     // The players the flows start keep running, as the user's do, while the
@@ -924,6 +925,28 @@ void TestAppFlows::filesOpenAgainWhileThePlayerRuns()
         checkSessionShown(*window, kSession, second);
     }
     QCOMPARE(boxes.titles(), QStringList());
+}
+
+void TestAppFlows::resetMendsAnUnreadableWorkspace()
+{
+    const QString workspace = AppConstants::WORKSPACE_DIR_DEFAULT() + QLatin1Char('/') +
+                              QLatin1String(AppConstants::WORKSPACE_FILE);
+    QVERIFY(QDir().mkpath(AppConstants::WORKSPACE_DIR_DEFAULT()));
+    QFile spoilt(workspace);
+    QVERIFY(spoilt.open(QIODevice::WriteOnly) && spoilt.write(QByteArray(4096, 'x')) == 4096);
+    spoilt.close();
+    const ModalWatch boxes(isMessageBox);
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Error while opening workspace...")});
+    QVERIFY(!window->dataModel()->isWorkspaceOpen());
+    QVERIFY(!dataAction(*window, QStringLiteral("&Open Telemetry..."))->isEnabled());
+
+    resetTheWorkspace(*window);
+    QCOMPARE(window->dataModel()->getWorkspaceName(), workspace);
+    openThroughThePicker(*window, kSession);
+    checkSessionShown(*window, kSession, QString());
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Error while opening workspace...")});
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

@@ -109,7 +109,7 @@ private:
     void readSettings();
     void loadDefaultSettings();
     void writeSettings();
-    bool switchWorkspace(bool kwtr, CarId_t id, const QString& wksDir);
+    bool switchWorkspace(bool kwtr, CarId_t id);
 
     QString m_title;
     WorkspaceDataModel* m_model = nullptr;
