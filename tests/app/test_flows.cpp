@@ -8,6 +8,7 @@
 #include "ModalDriver.h"
 #include "PlayerPeer.h"
 #include "ProgramWindow.h"
+#include "StderrCapture.h"
 
 #include "Model/AppSettings.h"
 #include "Model/SessionInfo.h"
@@ -405,6 +406,8 @@ private slots:
     void filesOpenAgainWhileThePlayerRuns_data();
     void filesOpenAgainWhileThePlayerRuns();
     void resetMendsAnUnreadableWorkspace();
+    void closingAsksNothingOfWhatItCloses_data();
+    void closingAsksNothingOfWhatItCloses();
 
 private:
     // The players the flows start keep running, as the user's do, while the
@@ -947,6 +950,55 @@ void TestAppFlows::resetMendsAnUnreadableWorkspace()
     openThroughThePicker(*window, kSession);
     checkSessionShown(*window, kSession, QString());
     QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Error while opening workspace...")});
+}
+
+void TestAppFlows::closingAsksNothingOfWhatItCloses_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("session closed") << QStringLiteral("close");
+    QTest::newRow("another reference lap") << QStringLiteral("reference");
+    QTest::newRow("program quit") << QStringLiteral("quit");
+}
+
+void TestAppFlows::closingAsksNothingOfWhatItCloses()
+{
+    // Every gadget but the video ones, showing the session and its reference.
+    QFETCH(QString, step);
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    chooseReferenceLap(*window, kSession, 3);
+    LayoutManager* manager = window->layoutManager();
+    // The coloured track names the lap it draws.
+    AppTestSupport::expectMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^LAP IS ")));
+    for (const QAction* action : manager->gadgetActions()) {
+        const QString kind = action->data().toString();
+        if (!kind.startsWith(QLatin1String("VideoWidget")))
+            QVERIFY2(manager->newGadget(kind, kind) != nullptr, qPrintable(kind));
+    }
+    auto* plot = dynamic_cast<Plot1D*>(manager->gadgetsOfKind(QStringLiteral("Plot1D")).value(0));
+    auto* xy = dynamic_cast<ScatterPlot*>(manager->gadgetsOfKind(QStringLiteral("ScatterPlot")).value(0));
+    QVERIFY(plot != nullptr && xy != nullptr);
+    plot->addChannelsToPlot({channel(*window, kSpeed)});
+    xy->addChannelsToPlot({channel(*window, kSpeed), channel(*window, kTractionControl)});
+    AppTestSupport::flushDeferred();
+
+    StderrCapture capture;
+    if (step == QLatin1String("close")) {
+        dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+        QVERIFY(!window->dataModel()->isArchiveOpen());
+    } else if (step == QLatin1String("reference")) {
+        chooseReferenceLap(*window, kSession, 5);
+        QVERIFY(window->dataModel()->isArchiveOpen(1));
+    } else {
+        quit(window);
+    }
+    AppTestSupport::flushDeferred();
+    QStringList written;
+    for (const std::string& record : records(capture.text()))
+        written << QString::fromStdString(record);
+    QVERIFY2(written.isEmpty(), qPrintable(QStringLiteral("%1 records: ").arg(written.size()) +
+                                           written.join(QLatin1String(" | ")).left(2000)));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)
