@@ -67,7 +67,7 @@ bool DisplayChannelInfo::hasQuery(const char* operation) const
 
 bool DisplayChannelInfo::queryData(bool force)
 {
-    if (!hasQuery("queryData") || !m_ch->isSlotOpen(m_query.get()))
+    if (!hasQuery("queryData"))
         return false;
     if (!m_ch->queryData(m_query.get(), force)) {
         qDebug() << "DisplayChannel::queryData error " << m_ch->getPath() << " qui "
