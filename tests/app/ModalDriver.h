@@ -28,17 +28,18 @@ inline void onNextModal(std::function<void(QWidget*)> action)
     timer->start();
 }
 
-// While it lives, closes every modal widget that opens and keeps its window
+// While it lives, closes every modal widget that opens (given `which`, every
+// one it accepts, leaving the others to onNextModal) and keeps its window
 // title: for calls that must open none.
 class ModalWatch {
 public:
-    ModalWatch()
+    explicit ModalWatch(std::function<bool(QWidget*)> which = {})
     {
         m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, which]() {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal != nullptr && modal->isVisible() && modal->windowHandle() != nullptr &&
-                modal->windowHandle()->isExposed()) {
+                modal->windowHandle()->isExposed() && (!which || which(modal))) {
                 m_titles.append(modal->windowTitle());
                 modal->close();
             }

@@ -8,6 +8,7 @@
 #include "ModalDriver.h"
 #include "PlayerPeer.h"
 #include "ProgramWindow.h"
+#include "StderrCapture.h"
 
 #include "Model/AppSettings.h"
 #include "Model/SessionInfo.h"
@@ -39,6 +40,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -169,8 +171,26 @@ void openThroughThePicker(MainWindow& window, const QString& fileName,
         emit circuits->clicked(circuit.first());
         auto* table = picker->findChild<QTableWidget*>();
         const QList<QTableWidgetItem*> rows = table->findItems(fileName, Qt::MatchExactly);
+        // A session the picker cannot read is not listed, or refused with a
+        // box: the test fails, it does not wait.
+        if (rows.size() != 1)
+            picker->reject();
         QCOMPARE(rows.size(), 1);
+        QString refused;
+        QTimer boxes;
+        QObject::connect(&boxes, &QTimer::timeout, [&refused]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr && box->isVisible()) {
+                refused = box->text();
+                box->close();
+            }
+        });
+        boxes.start(10);
         emit table->cellDoubleClicked(rows.first()->row(), 2);
+        boxes.stop();
+        if (!refused.isEmpty())
+            picker->reject();
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
         picked = true;
         if (afterPick)
             afterPick();
@@ -332,6 +352,23 @@ QByteArray lastMode(PlayerPeer& player)
     return QByteArray();
 }
 
+// Opens the overlaid video, and waits for the player it starts: its id.
+qint64 openOverlaidVideo(const MainWindow& window, const ProgramWindow::RunningPlayers& players)
+{
+    const int before = players.started().size();
+    if (window.layoutManager()->newGadget(QStringLiteral("VideoWidgetOverlay"),
+                                          QStringLiteral("Overlaid Video")) == nullptr)
+        return 0;
+    if (!QTest::qWaitFor([&]() { return players.started().size() > before; }))
+        return 0;
+    return players.started().last();
+}
+
+bool isMessageBox(QWidget* modal)
+{
+    return qobject_cast<QMessageBox*>(modal) != nullptr;
+}
+
 // Ends the window as the user's quit does: main() then returns, without a
 // further turn of the event loop.
 void quit(std::unique_ptr<MainWindow>& window)
@@ -346,6 +383,8 @@ class TestAppFlows : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void referenceLapChosenInTheDialog_data();
     void referenceLapChosenInTheDialog();
@@ -365,7 +404,28 @@ private slots:
     void timeTableCornerIsDark();
     void unusableTemporaryFolderIsNamed_data();
     void unusableTemporaryFolderIsNamed();
+    void playerHoldsNothingOfTheProgram();
+    void filesOpenAgainWhileThePlayerRuns_data();
+    void filesOpenAgainWhileThePlayerRuns();
+    void resetMendsAnUnreadableWorkspace();
+    void closingAsksNothingOfWhatItCloses_data();
+    void closingAsksNothingOfWhatItCloses();
+
+private:
+    // The players the flows start keep running, as the user's do, while the
+    // flows go on in this process.
+    std::unique_ptr<ProgramWindow::RunningPlayers> m_players;
 };
+
+void TestAppFlows::initTestCase()
+{
+    m_players = std::make_unique<ProgramWindow::RunningPlayers>();
+}
+
+void TestAppFlows::cleanupTestCase()
+{
+    m_players.reset();
+}
 
 void TestAppFlows::init()
 {
@@ -870,6 +930,151 @@ void TestAppFlows::unusableTemporaryFolderIsNamed()
     typeTemporaryFolder(AppConstants::DERIVED_DIR_DEFAULT());
     openThroughThePicker(*window, kSession);
     QVERIFY(window->dataModel()->isArchiveOpen(0));
+}
+
+void TestAppFlows::playerHoldsNothingOfTheProgram()
+{
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    chooseReferenceLap(*window, QLatin1String(SampleData::kKwtrSessionFile), 2);
+    PlayerPeer peer(PlayerProtocol::kPlayerPort, PlayerProtocol::kApplicationPort);
+    QVERIFY(peer.bind());
+    const qint64 player = openOverlaidVideo(*window, *m_players);
+    QVERIFY(player > 0);
+
+    // The workspace, both sessions, their derived archives, the sockets.
+    const QStringList own = ProgramWindow::openDescriptors();
+    QVERIFY2(own.contains(ProgramWindow::sampleSession(SampleData::kKwtrSessionFile)),
+             qPrintable(own.join(QLatin1Char('|'))));
+    QStringList shared;
+    for (const QString& target : ProgramWindow::openDescriptors(player))
+        if (own.contains(target))
+            shared << target;
+    QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QLatin1Char('|'))));
+}
+
+void TestAppFlows::filesOpenAgainWhileThePlayerRuns_data()
+{
+    QTest::addColumn<QString>("flow");
+    QTest::newRow("another lap of the reference") << QStringLiteral("reference");
+    QTest::newRow("workspace reset, the session opened again") << QStringLiteral("reset");
+    QTest::newRow("other vehicle's session, then the first again") << QStringLiteral("switch");
+    QTest::newRow("the program started again") << QStringLiteral("restart");
+}
+
+void TestAppFlows::filesOpenAgainWhileThePlayerRuns()
+{
+    // Whatever the program had open when it started the player, it opens
+    // again while the player still runs.
+    QFETCH(QString, flow);
+    const QString second = QString::fromLatin1(SampleData::kKwtrSessionFile);
+    const QString workspaceFile = QLatin1String(AppConstants::WORKSPACE_FILE);
+    const ModalWatch boxes(isMessageBox);
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    chooseReferenceLap(*window, second, 2);
+    PlayerPeer peer(PlayerProtocol::kPlayerPort, PlayerProtocol::kApplicationPort);
+    QVERIFY(peer.bind());
+    QVERIFY(openOverlaidVideo(*window, *m_players) > 0);
+
+    if (flow == QLatin1String("reference")) {
+        chooseReferenceLap(*window, second, 6);
+        checkSessionShown(*window, kSession, second);
+    } else if (flow == QLatin1String("reset")) {
+        resetTheWorkspace(*window);
+        QCOMPARE(QFileInfo(window->dataModel()->getWorkspaceName()).fileName(), workspaceFile);
+        openThroughThePicker(*window, kSession);
+        checkSessionShown(*window, kSession, QString());
+    } else if (flow == QLatin1String("switch")) {
+        QVERIFY(ProgramWindow::keepSecondWorkspace());
+        dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+        openThroughThePicker(*window, second);
+        QCOMPARE(QFileInfo(window->dataModel()->getWorkspaceName()).fileName(),
+                 QLatin1String(AppConstants::KWTR_WORKSPACE_FILE));
+        dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+        openThroughThePicker(*window, kSession);
+        QCOMPARE(QFileInfo(window->dataModel()->getWorkspaceName()).fileName(), workspaceFile);
+        checkSessionShown(*window, kSession, QString());
+    } else {
+        quit(window);
+        window = ProgramWindow::start();
+        QVERIFY(window);
+        checkSessionShown(*window, kSession, second);
+    }
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+void TestAppFlows::resetMendsAnUnreadableWorkspace()
+{
+    const QString workspace = AppConstants::WORKSPACE_DIR_DEFAULT() + QLatin1Char('/') +
+                              QLatin1String(AppConstants::WORKSPACE_FILE);
+    QVERIFY(QDir().mkpath(AppConstants::WORKSPACE_DIR_DEFAULT()));
+    QFile spoilt(workspace);
+    QVERIFY(spoilt.open(QIODevice::WriteOnly) && spoilt.write(QByteArray(4096, 'x')) == 4096);
+    spoilt.close();
+    const ModalWatch boxes(isMessageBox);
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Error while opening workspace...")});
+    QVERIFY(!window->dataModel()->isWorkspaceOpen());
+    QVERIFY(!dataAction(*window, QStringLiteral("&Open Telemetry..."))->isEnabled());
+
+    resetTheWorkspace(*window);
+    QCOMPARE(window->dataModel()->getWorkspaceName(), workspace);
+    openThroughThePicker(*window, kSession);
+    checkSessionShown(*window, kSession, QString());
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Error while opening workspace...")});
+}
+
+void TestAppFlows::closingAsksNothingOfWhatItCloses_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("session closed") << QStringLiteral("close");
+    QTest::newRow("another reference lap") << QStringLiteral("reference");
+    QTest::newRow("program quit") << QStringLiteral("quit");
+}
+
+void TestAppFlows::closingAsksNothingOfWhatItCloses()
+{
+    // Every gadget but the video ones, showing the session and its reference.
+    QFETCH(QString, step);
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    chooseReferenceLap(*window, kSession, 3);
+    LayoutManager* manager = window->layoutManager();
+    // The coloured track names the lap it draws.
+    AppTestSupport::expectMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^LAP IS ")));
+    for (const QAction* action : manager->gadgetActions()) {
+        const QString kind = action->data().toString();
+        if (!kind.startsWith(QLatin1String("VideoWidget")))
+            QVERIFY2(manager->newGadget(kind, kind) != nullptr, qPrintable(kind));
+    }
+    auto* plot = dynamic_cast<Plot1D*>(manager->gadgetsOfKind(QStringLiteral("Plot1D")).value(0));
+    auto* xy = dynamic_cast<ScatterPlot*>(manager->gadgetsOfKind(QStringLiteral("ScatterPlot")).value(0));
+    QVERIFY(plot != nullptr && xy != nullptr);
+    plot->addChannelsToPlot({channel(*window, kSpeed)});
+    xy->addChannelsToPlot({channel(*window, kSpeed), channel(*window, kTractionControl)});
+    AppTestSupport::flushDeferred();
+
+    StderrCapture capture;
+    if (step == QLatin1String("close")) {
+        dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+        QVERIFY(!window->dataModel()->isArchiveOpen());
+    } else if (step == QLatin1String("reference")) {
+        chooseReferenceLap(*window, kSession, 5);
+        QVERIFY(window->dataModel()->isArchiveOpen(1));
+    } else {
+        quit(window);
+    }
+    AppTestSupport::flushDeferred();
+    QStringList written;
+    for (const std::string& record : records(capture.text()))
+        written << QString::fromStdString(record);
+    QVERIFY2(written.isEmpty(), qPrintable(QStringLiteral("%1 records: ").arg(written.size()) +
+                                           written.join(QLatin1String(" | ")).left(2000)));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

@@ -7,7 +7,6 @@
 #include "ModalDriver.h"
 #include "ProgramWindow.h"
 
-#include "AppConstants.h"
 #include "Model/AppSettings.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
@@ -142,13 +141,8 @@ std::unique_ptr<MainWindow> TestLayoutFlows::startWithSavedGraph(WorkspaceItem**
 {
     // The vehicle that records the message works in the second workspace,
     // which its user keeps in the workspace folder.
-    const QString kwtr = AppConstants::WORKSPACE_DIR_DEFAULT() + QLatin1Char('/') +
-                         QLatin1String(AppConstants::KWTR_WORKSPACE_FILE);
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
-    if (!window ||
-        !QFile::copy(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                         QLatin1String(AppConstants::DEFAULT_KWTR_WORKSPACE_FILE),
-                     kwtr) ||
+    if (!window || !ProgramWindow::keepSecondWorkspace() ||
         !window->loadArchive(ProgramWindow::sampleSession("002_Valmora.hdf5")) || !window->isKwtrMode())
         return nullptr;
     LayoutManager* manager = window->layoutManager();

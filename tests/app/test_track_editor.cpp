@@ -9,7 +9,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +29,13 @@ bool writeEditor(const QByteArray& script, bool executable)
     return file.setPermissions(executable ? readWrite | QFile::ExeOwner : readWrite);
 }
 
+// A window with the "Start Track Editor" action and its launcher.
+struct LauncherWindow {
+    QWidget window;
+    QAction action{QStringLiteral("Start Track Editor"), &window};
+    TrackEditorLauncher launcher{&window, &action};
+};
+
 } // namespace
 
 class TestTrackEditor : public QObject {
@@ -35,6 +46,7 @@ private slots:
     void missingEditorIsReported();
     void actionIsDisabledWhileTheEditorRuns();
     void editorThatFailsToStartGivesTheActionBack();
+    void editorGetsNoFileOfTheProgram();
     void infoActionOnlyLogs();
 };
 
@@ -68,21 +80,19 @@ void TestTrackEditor::actionIsDisabledWhileTheEditorRuns()
 {
     // The stand-in runs until its input brings a line.
     QVERIFY(writeEditor("#!/bin/sh\nread line\nexit 0\n", true));
-    QWidget window;
-    QAction action(QStringLiteral("Start Track Editor"), &window);
-    TrackEditorLauncher launcher(&window, &action);
-    launcher.startTrackEditor();
-    QPointer<QProcess> process = launcher.process();
+    LauncherWindow w;
+    w.launcher.startTrackEditor();
+    QPointer<QProcess> process = w.launcher.process();
     QVERIFY(process != nullptr);
-    QCOMPARE(process->parent(), &window);
+    QCOMPARE(process->parent(), &w.window);
     QVERIFY(process->waitForStarted());
     QCOMPARE(process->arguments(), QStringList{QString()});
-    QVERIFY(!action.isEnabled());
+    QVERIFY(!w.action.isEnabled());
     QTest::qWait(50);
-    QVERIFY(!action.isEnabled());
+    QVERIFY(!w.action.isEnabled());
     process->write("quit\n");
-    QTRY_VERIFY(action.isEnabled());
-    QVERIFY(launcher.process() == nullptr);
+    QTRY_VERIFY(w.action.isEnabled());
+    QVERIFY(w.launcher.process() == nullptr);
     QTRY_VERIFY(process.isNull());
 }
 
@@ -103,6 +113,28 @@ void TestTrackEditor::editorThatFailsToStartGivesTheActionBack()
     QTRY_VERIFY(action.isEnabled());
     QTRY_VERIFY(text.startsWith(QStringLiteral("Track Editor could not be started")));
     QVERIFY(launcher.process() == nullptr);
+}
+
+void TestTrackEditor::editorGetsNoFileOfTheProgram()
+{
+    // A file held as the archive library holds its files: without
+    // close-on-exec.
+    QTemporaryFile held;
+    QVERIFY(held.open());
+    const int fd = ::open(QFile::encodeName(held.fileName()).constData(), O_RDONLY);
+    QVERIFY(fd > 2);
+    // The stand-in lists what it holds, then waits for a line.
+    QVERIFY(writeEditor("#!/bin/sh\nls -l /proc/$$/fd\necho listed\nread line\nexit 0\n", true));
+    LauncherWindow w;
+    w.launcher.startTrackEditor();
+    QPointer<QProcess> process = w.launcher.process();
+    QVERIFY(process != nullptr);
+    QByteArray listing;
+    QTRY_VERIFY((listing += process->readAllStandardOutput()).endsWith("listed\n"));
+    process->write("quit\n");
+    QTRY_VERIFY(w.action.isEnabled());
+    ::close(fd);
+    QVERIFY2(!listing.contains(QFile::encodeName(held.fileName())), listing.constData());
 }
 
 void TestTrackEditor::infoActionOnlyLogs()

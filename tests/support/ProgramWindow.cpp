@@ -11,6 +11,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace ProgramWindow {
 
 void useTemporaryHome()
@@ -75,6 +80,15 @@ bool useWorkspaceOf(const QString& session)
     return written;
 }
 
+bool keepSecondWorkspace()
+{
+    const QString folder = AppConstants::WORKSPACE_DIR_DEFAULT();
+    return QDir().mkpath(folder) &&
+           QFile::copy(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                           QLatin1String(AppConstants::DEFAULT_KWTR_WORKSPACE_FILE),
+                       folder + QLatin1Char('/') + QLatin1String(AppConstants::KWTR_WORKSPACE_FILE));
+}
+
 std::unique_ptr<MainWindow> start()
 {
     auto window = std::make_unique<MainWindow>(programTitle());
@@ -96,6 +110,60 @@ QStringList openDataFiles()
     }
     files.sort();
     return files;
+}
+
+QStringList openDescriptors(qint64 pid)
+{
+    const QString folder =
+        pid == 0 ? QStringLiteral("/proc/self/fd") : QStringLiteral("/proc/%1/fd").arg(pid);
+    QStringList targets;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name.toInt() <= 2)
+            continue;
+        char target[4096];
+        const ssize_t size = ::readlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData(),
+                                        target, sizeof target);
+        if (size > 0)
+            targets.append(QFile::decodeName(QByteArray(target, int(size))));
+    }
+    targets.sort();
+    return targets;
+}
+
+namespace {
+const char* const kStandInPids = "KINEVO_STAND_IN_PIDS";
+}
+
+RunningPlayers::RunningPlayers()
+{
+    qputenv(kStandInPids, QFile::encodeName(m_folder.filePath(QStringLiteral("pids"))));
+}
+
+RunningPlayers::~RunningPlayers()
+{
+    qunsetenv(kStandInPids);
+    for (const qint64 pid : started()) {
+        // Only a stand-in still running: an id that ended may have been reused.
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        const QByteArray line = command.open(QIODevice::ReadOnly) ? command.readAll() : QByteArray();
+        if (line.startsWith(QByteArray("sleep\0", 6)) || line.contains("/Kinevo"))
+            ::kill(pid_t(pid), SIGTERM);
+    }
+}
+
+QList<qint64> RunningPlayers::started() const
+{
+    QList<qint64> pids;
+    QFile file(m_folder.filePath(QStringLiteral("pids")));
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            bool number = false;
+            const qint64 pid = line.trimmed().toLongLong(&number);
+            if (number && pid > 0)
+                pids.append(pid);
+        }
+    }
+    return pids;
 }
 
 } // namespace ProgramWindow

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -48,12 +49,39 @@ QString writeVehicleSession(const QString& fileName, const char* carModel,
 // workspace of `session`, as if built from it. False when it fails.
 bool useWorkspaceOf(const QString& session);
 
+// The workspace of the vehicle that works in the second workspace, copied
+// from its factory file into the workspace folder, as its user keeps it.
+// False when the copy fails.
+bool keepSecondWorkspace();
+
 // The main window as main() makes it, shown and exposed.
 std::unique_ptr<MainWindow> start();
 
 // The session archives and workspaces (.hdf5, .wks files) this process holds
 // open, one path per open descriptor, sorted.
 QStringList openDataFiles();
+
+// What process `pid` (this process when 0) holds open above the standard
+// streams: the target of each descriptor ("/path/5.wks", "socket:[4711]"),
+// sorted.
+QStringList openDescriptors(qint64 pid = 0);
+
+// While it lives, the stand-in player that a program in this process starts
+// stays running, as the player does until it is told to exit, instead of
+// ending at once; it ends them when it goes.
+class RunningPlayers {
+public:
+    RunningPlayers();
+    ~RunningPlayers();
+    RunningPlayers(const RunningPlayers&) = delete;
+    RunningPlayers& operator=(const RunningPlayers&) = delete;
+
+    // The process ids of the stand-ins started so far, oldest first.
+    QList<qint64> started() const;
+
+private:
+    QTemporaryDir m_folder;
+};
 
 } // namespace ProgramWindow
 

@@ -27,6 +27,22 @@ int countRecords(const std::string& captured)
     return n;
 }
 
+std::vector<std::string> records(const std::string& captured)
+{
+    // "<level>, <time>, [file <path>, line <n>]: <message>\n"
+    std::vector<std::string> messages;
+    for (std::size_t p = captured.find(", [file "); p != std::string::npos;
+         p = captured.find(", [file ", p + 1)) {
+        const std::size_t begin = captured.find("]: ", p);
+        if (begin == std::string::npos)
+            break;
+        const std::size_t end = captured.find('\n', begin + 3);
+        messages.push_back(captured.substr(begin + 3, end == std::string::npos ? end : end - begin - 3));
+        p = begin;
+    }
+    return messages;
+}
+
 bool hasRecord(const std::string& captured, const std::string& message)
 {
     return captured.find("]: " + message + "\n") != std::string::npos;

@@ -3,6 +3,7 @@
 #define ORVANE_STDERR_CAPTURE_H
 
 #include <string>
+#include <vector>
 
 // Starts capturing on construction; `text()` stops and returns what was written.
 class StderrCapture {
@@ -17,6 +18,9 @@ private:
 
 // Number of failure records in a captured text (each holds "]: ").
 int countRecords(const std::string& captured);
+
+// The messages of the failure records in a captured text, in order.
+std::vector<std::string> records(const std::string& captured);
 
 // True when a record carrying `message` (exactly, up to its newline) is in `captured`.
 bool hasRecord(const std::string& captured, const std::string& message);

@@ -166,7 +166,8 @@ bool readSlotEventOccurrences(fwkWorkspaceManagerImpl* manager, int slot, const 
 {
     fwkList<unsigned int> stamps;
     fwkList<unsigned long long> values;
-    if (manager == nullptr ||
+    // A closed slot is asked nothing.
+    if (manager == nullptr || ((slot == 0 || slot == 1) && manager->isArchiveOpen(slot) == 0) ||
         manager->getEventOccurrences(slot, kGroupPath, eventName, &stamps, &values, 0) != fwkOK) {
         return false;
     }

@@ -298,6 +298,9 @@ bool WorkspaceDataModel::isArchiveOpen() const
 
 QString WorkspaceDataModel::getArchiveName(int index) const
 {
+    // A closed slot has no file: the framework is not asked for one.
+    if ((index == 0 || index == 1) && !isArchiveOpen(index))
+        return QString();
     return FwkText::fromFwkFile(m_manager->getDataArchiveFileName(index));
 }
 

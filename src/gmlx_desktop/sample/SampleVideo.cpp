@@ -1,6 +1,8 @@
 // Writer of the session video (see SampleVideo.h).
 #include "sample/SampleVideo.h"
 
+#include "Process/ChildProcess.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -23,7 +25,7 @@ QString tool(const char* name)
 bool hasElement(const QString& inspect, const QString& element)
 {
     QProcess process;
-    process.start(inspect, {QStringLiteral("--exists"), element});
+    ChildProcess::start(&process, inspect, {QStringLiteral("--exists"), element});
     return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }
@@ -62,7 +64,7 @@ bool write(const QString& path, unsigned int durationMs, QString* error)
                              QStringLiteral("filesink"), QStringLiteral("location=") + partial};
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(tool("gst-launch-1.0"), arguments);
+    ChildProcess::start(&process, tool("gst-launch-1.0"), arguments);
     // Encoding is many times faster than playing: the video's own length is
     // a generous bound even on a loaded machine.
     const int timeoutMs = 120000 + static_cast<int>(std::min(durationMs, 24u * 3600u * 1000u));

@@ -102,7 +102,7 @@ bool DiffCurveData::setLappedRange(fwkArchiveQueryImpl* query)
 {
     WorkspaceChannel* channel = query == m_Xquery ? m_Xch.data() : m_Ych.data();
     fwkWorkspaceManagerImpl* manager = channel != nullptr ? channel->wksObjRef() : nullptr;
-    if (query == nullptr || manager == nullptr) {
+    if (query == nullptr || manager == nullptr || !channel->isSlotOpen(query)) {
         return false;
     }
     fwkList<unsigned int> stamps;

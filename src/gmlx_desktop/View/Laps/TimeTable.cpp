@@ -229,7 +229,8 @@ bool TimeTable::init(int archiveIndex)
 
 void TimeTable::loadTrackData(int archiveIndex, bool force)
 {
-    if (archiveIndex < 0 || archiveIndex > 1) {
+    // A closed slot has no track to load.
+    if (archiveIndex < 0 || archiveIndex > 1 || m_model == nullptr || !m_model->isArchiveOpen(archiveIndex)) {
         return;
     }
     Slot& slot = m_slots[archiveIndex];

@@ -202,7 +202,7 @@ bool WorkspaceCurveData::setLapRange(WorkspaceChannel* channel, fwkArchiveQueryI
     fwkList<unsigned int> stamps;
     fwkList<unsigned long long> data;
     fwkWorkspaceManagerImpl* manager = channel != nullptr ? channel->wksObjRef() : nullptr;
-    const bool laps = manager != nullptr &&
+    const bool laps = manager != nullptr && channel->isSlotOpen(query) &&
                       manager->getEventOccurrences(static_cast<int>(query->getArchiveIndex()), kLapGroup,
                                                    kLapTrigger, &stamps, &data, 0) == fwkOK &&
                       stamps.count() > 0;

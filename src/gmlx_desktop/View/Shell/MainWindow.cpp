@@ -57,6 +57,14 @@ QString appFile(const char* name)
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
 }
 
+// The workspace file `name` in the stored workspace folder.
+QString workspaceFile(const char* name)
+{
+    const QString stored = AppSettings().folders().wksDir;
+    const QString folder = stored.isEmpty() ? AppConstants::WORKSPACE_DIR_DEFAULT() : stored;
+    return folder + QLatin1Char('/') + QLatin1String(name);
+}
+
 // Registers a compiled-in font, writes its first family as a warning line and
 // returns it; a font that does not register has no family and is skipped.
 QString registerFont(const char* path)
@@ -900,7 +908,7 @@ bool MainWindow::loadWorkspace(const QString& path)
     return false;
 }
 
-bool MainWindow::switchWorkspace(bool kwtr, const QString& code, const QString& wksDir)
+bool MainWindow::switchWorkspace(bool kwtr, const QString& code)
 {
     showChangeWorkspaceNotification();
     // The channel paths of the two workspaces differ.
@@ -910,7 +918,7 @@ bool MainWindow::switchWorkspace(bool kwtr, const QString& code, const QString& 
     m_layoutManager->setCarId(carIdFromModelCode(code), false);
     // The flag follows the workspace actually in use: a failed load keeps the
     // mode of the one before.
-    const bool loaded = loadWorkspace(wksDir + QLatin1Char('/') + QLatin1String(file));
+    const bool loaded = loadWorkspace(workspaceFile(file));
     if (loaded)
         m_kwtrMode = kwtr;
     setWindowTitle(tr("Orvane Telemetry"));
@@ -931,12 +939,10 @@ void MainWindow::checkWorkspace(QString path)
         return;
     }
     const CarId_t id = carIdFromModelCode(code);
-    const QString wksDir = AppSettings().folders().wksDir;
-    const QString folder = wksDir.isEmpty() ? AppConstants::WORKSPACE_DIR_DEFAULT() : wksDir;
     if (id == CARID_MODEL_5 && !m_kwtrMode)
-        switchWorkspace(true, code, folder);
+        switchWorkspace(true, code);
     else if (id != CARID_MODEL_5 && m_kwtrMode)
-        switchWorkspace(false, code, folder);
+        switchWorkspace(false, code);
     else
         qDebug() << "MainWindow::checkWorkspace - Workspace already set";
 }
@@ -958,18 +964,24 @@ void MainWindow::resetWorkspace()
         QMessageBox::Yes)
         return;
 
+    const bool kwtr = m_layoutManager->getCarId() == CARID_MODEL_5;
     const QString factory =
-        appFile(m_layoutManager->getCarId() == CARID_MODEL_5 ? AppConstants::DEFAULT_KWTR_WORKSPACE_FILE
-                                                             : AppConstants::DEFAULT_WORKSPACE_FILE);
-    const QString target = m_model->getWorkspaceName();
-    // The open workspace is replaced only by a complete copy of the factory
-    // file: a missing or unreadable one leaves the workspace as it was.
+        appFile(kwtr ? AppConstants::DEFAULT_KWTR_WORKSPACE_FILE : AppConstants::DEFAULT_WORKSPACE_FILE);
+    // Without an open workspace (one that could not be read at start-up),
+    // the stored vehicle's own workspace is the one replaced.
+    const bool wasOpen = m_model->isWorkspaceOpen();
+    const QString target =
+        wasOpen ? m_model->getWorkspaceName()
+                : workspaceFile(kwtr ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE);
+    // The workspace is replaced only by a complete copy of the factory file:
+    // a missing or unreadable one leaves the workspace as it was.
     QFile source(factory);
-    if (target.isEmpty() || !source.open(QIODevice::ReadOnly)) {
+    if (!source.open(QIODevice::ReadOnly)) {
         errorMessage(tr("Reset workspace"), tr("Default workspace %1 not found").arg(factory), true);
         return;
     }
-    closeWorkspace();
+    if (wasOpen)
+        closeWorkspace();
     m_layoutManager->setVideoWidgetStatus(false);
     QSaveFile copy(target);
     bool copied = copy.open(QIODevice::WriteOnly);
@@ -984,7 +996,8 @@ void MainWindow::resetWorkspace()
         m_layoutManager->resetFilterRange();
         return;
     }
-    loadWorkspace(target);
+    if (loadWorkspace(target) && !wasOpen)
+        m_kwtrMode = kwtr;
     m_layoutManager->updateVideoWidgetEnableStatus(false, true);
     // No archive is open any more: no layout keeps a lap.
     m_layoutManager->resetFilterRange();

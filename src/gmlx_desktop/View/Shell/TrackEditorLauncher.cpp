@@ -1,5 +1,7 @@
 #include "View/Shell/TrackEditorLauncher.h"
 
+#include "Process/ChildProcess.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDebug>
@@ -38,7 +40,7 @@ void TrackEditorLauncher::startTrackEditor()
     connect(qApp, &QCoreApplication::aboutToQuit, m_process.data(), &QProcess::terminate);
     connect(m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &TrackEditorLauncher::trackEditorClosed);
-    m_process->start(program, arguments, QIODevice::ReadWrite);
+    ChildProcess::start(m_process, program, arguments, QIODevice::ReadWrite);
 }
 
 void TrackEditorLauncher::trackEditorClosed()

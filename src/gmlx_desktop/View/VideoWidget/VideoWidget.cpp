@@ -1,5 +1,6 @@
 #include "View/VideoWidget/VideoWidget.h"
 
+#include "Process/ChildProcess.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/Playback/PlaybackControl.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTimer>
 #include <QUrl>
 
@@ -62,7 +62,7 @@ void VideoWidget::startPlayer(const QStringList& arguments)
     }
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Kinevo");
     qDebug() << "Kinevo path:" << program;
-    if (!QProcess::startDetached(program, arguments)) {
+    if (!ChildProcess::startDetached(program, arguments)) {
         delete player;
         playerFailed(tr("The video player cannot be started: %1 cannot be run.").arg(program));
         return;
