@@ -523,7 +523,7 @@ public:
     boolean_t compare(fwkArchiveGroupImpl*, fwkArchiveItemImpl*, boolean_t, boolean_t);
 
     // Copies this group's attributes, time dimensions (but "@event") and
-    // sub-groups into `rootItem` (fwkArchiveDuplicateImpl.cpp).
+    // sub-groups into `rootItem`.
     _fwkCODE duplicate(fwkArchiveGroupImpl* rootItem, boolean_t withChannels, boolean_t withValues,
                        boolean_t structuralOnly);
 
