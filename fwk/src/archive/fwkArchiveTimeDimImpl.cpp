@@ -542,7 +542,8 @@ long fwkArchiveTimeDimImpl::insertSlot(unsigned int timeMs)
     }
     const fwkVariant* times = getTimes();
     if (times == nullptr) {
-        FWK_LOG("Unable to read timestamps to shift");
+        // Nothing is appended while the time stamps cannot be read.
+        FWK_LOG("Unable to get timestamp for slot %u", static_cast<unsigned int>(getLength() - 1));
         return -1;
     }
     const unsigned long len = times->length();
