@@ -309,17 +309,20 @@ public:
     int getChildrenCount() const;
     int getChildrenCount(fwkNetCDFHelper::_NODEKIND kind) const;
 
+    // The record of a failed `filter`, written from the item base's source.
+    static void filterFailed(const char* message);
+
     // Fills `outList` with the items of `inList` of that kind, cast to T.
     template <typename T>
     fwkList<T*>* filter(fwkNetCDFHelper::_NODEKIND kind, const fwkList<fwkArchiveItemImpl*>* inList,
                         fwkList<T*>* outList) const
     {
         if (outList == nullptr) {
-            FWK_LOG("Param <outList> is null");
+            filterFailed("Param <outList> is null");
             return nullptr;
         }
         if (outList->clear() != fwkOK) {
-            FWK_LOG("Unable to perform outList->clean()");
+            filterFailed("Unable to perform outList->clean()");
             return nullptr;
         }
         if (inList == nullptr) {
@@ -331,7 +334,7 @@ public:
                 continue;
             }
             if (outList->add(dynamic_cast<T*>(item), 1) != fwkOK) {
-                FWK_LOG("Unable to perform outList->add()");
+                filterFailed("Unable to perform outList->add()");
                 return nullptr;
             }
         }
@@ -523,7 +526,7 @@ public:
     boolean_t compare(fwkArchiveGroupImpl*, fwkArchiveItemImpl*, boolean_t, boolean_t);
 
     // Copies this group's attributes, time dimensions (but "@event") and
-    // sub-groups into `rootItem` (fwkArchiveDuplicateImpl.cpp).
+    // sub-groups into `rootItem`.
     _fwkCODE duplicate(fwkArchiveGroupImpl* rootItem, boolean_t withChannels, boolean_t withValues,
                        boolean_t structuralOnly);
 

@@ -513,3 +513,69 @@ _fwkCODE fwkArchiveChannelImpl::seekStrictlyMonotonic(const fwkVariant* value, b
     const _fwkCODE code = readAllForSearch(&all);
     return code != fwkOK ? code : all.seekStrictlyMonotonic(value, floor, slot);
 }
+
+// --- structure copy ----------------------------------------------------------------
+
+_fwkCODE fwkArchiveChannelImpl::duplicate(fwkArchiveChannelImpl* rootItem, boolean_t withChannels,
+                                          boolean_t withValues)
+{
+    if (rootItem == nullptr) {
+        FWK_LOG("Param <rootItem> is null");
+        return fwkE_NULL_PARAM;
+    }
+    if (!withChannels) {
+        return fwkOK;
+    }
+    _fwkCODE code = fwkArchiveItemImpl::duplicate(rootItem, withChannels, withValues, 0);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to duplicate attributes of %s", getName());
+        return code;
+    }
+    fwkList<fwkArchiveArgumentImpl*> arguments;
+    getArguments(&arguments);
+    for (int i = 0; i < arguments.count(); ++i) {
+        fwkArchiveArgumentImpl* source = arguments.at(i);
+        fwkString name;
+        fwkString path;
+        const char* text = source->getAttrName();
+        if (text == nullptr || name.set(text) == nullptr) {
+            FWK_LOG("Unable to read argument name");
+            return fwkE_INNER;
+        }
+        text = source->getAttrPath(nullptr);
+        if (text == nullptr || path.set(text) == nullptr) {
+            FWK_LOG("Unable to read argument path of %s", name.get(0));
+            return fwkE_INNER;
+        }
+        fwkArchiveArgumentImpl* target = rootItem->getArgument(name.get(0));
+        if (target == nullptr) {
+            target =
+                rootItem->createArgument(name.get(0), path.get(0),
+                                         static_cast<fwkTYPE>(source->getAttrType()), source->getAttrDepth());
+        }
+        if (target == nullptr) {
+            FWK_LOG("Unable to create argument %s", name.get(0));
+            return fwkE_NOT_ADDED;
+        }
+        code = source->duplicate(target, withChannels, withValues);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to duplicate argument %s", name.get(0));
+            return code;
+        }
+    }
+    fwkString formula;
+    if (getFormula(&formula) == nullptr) {
+        FWK_LOG("Unable to copy formula");
+        return fwkE_INNER;
+    }
+    code = rootItem->setFormula(formula.get(0) != nullptr ? formula.get(0) : "");
+    if (code != fwkOK) {
+        FWK_LOG("Unable to copy formula");
+        return code;
+    }
+    if (withValues) {
+        FWK_LOG("Channel values duplication NOT IMPLEMENTED");
+        return fwkE_NOT_SUPPORTED;
+    }
+    return fwkOK;
+}

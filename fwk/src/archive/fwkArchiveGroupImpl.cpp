@@ -19,6 +19,18 @@ const int kEventCountIndex = 1;
 const int kFormulaCountIndex = 2;
 const int kUserCountIndex = 3;
 
+// True when `item` lies strictly below `ancestor` in the tree.
+bool isBelow(const fwkArchiveItemImpl* item, const fwkArchiveItemImpl* ancestor)
+{
+    for (const fwkArchiveItemImpl* p = item != nullptr ? item->getOwner() : nullptr; p != nullptr;
+         p = p->getOwner()) {
+        if (p == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 fwkArchiveGroupImpl::fwkArchiveGroupImpl(fwkArchiveGroupImpl* owner)
@@ -210,6 +222,82 @@ _fwkCODE fwkArchiveGroupImpl::loadSubGroups(boolean_t eventsOnly, boolean_t hier
             }
         }
         // Any other kind stays in the file untouched.
+    }
+    return fwkOK;
+}
+
+// --- structure copy ----------------------------------------------------------------
+
+// Built-in items are passed over by identity: a target group has its own
+// "@event" time dimension and a target time dimension its own "@time" and
+// "@dist" channels, whatever order a file lists them in.
+_fwkCODE fwkArchiveGroupImpl::duplicate(fwkArchiveGroupImpl* rootItem, boolean_t withChannels,
+                                        boolean_t withValues, boolean_t structuralOnly)
+{
+    if (rootItem == nullptr) {
+        FWK_LOG("Param <rootItem> is null");
+        return fwkE_NULL_PARAM;
+    }
+    // A copy into its own subtree would meet every group it creates among the
+    // source's sub-groups and never end.
+    if (isBelow(rootItem, this)) {
+        FWK_LOG("Param <rootItem> %s lies inside the group %s", rootItem->getName(), getName());
+        return fwkE_INVALID;
+    }
+    _fwkCODE code = fwkArchiveItemImpl::duplicate(rootItem, withChannels, withValues, structuralOnly);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to duplicate attributes of %s", getName());
+        return code;
+    }
+
+    fwkList<fwkArchiveTimeDimImpl*> dims;
+    if (getTimeDims(&dims) == nullptr) {
+        FWK_LOG("Unable to get time dimensions of %s", getName());
+        return fwkE_INNER;
+    }
+    for (int i = 0; i < dims.count(); ++i) {
+        fwkArchiveTimeDimImpl* dim = dims.at(i);
+        if (dim == nullptr || dim == _eventDim) {
+            continue; // every target group has its own "@event"
+        }
+        fwkArchiveTimeDimImpl* target = rootItem->getTimeDim(dim->getName());
+        if (target == nullptr) {
+            target = rootItem->createTimeDim(dim->getName(), dim->getRate(), dim->getMaxLength());
+            if (target == nullptr) {
+                FWK_LOG("Unable to add dimension");
+                return fwkE_NOT_ADDED;
+            }
+        }
+        code = dim->duplicate(target, withChannels, withValues, structuralOnly);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to duplicate dimension");
+            return code;
+        }
+    }
+
+    fwkList<fwkArchiveGroupImpl*> groups;
+    if (getGroups(&groups) == nullptr) {
+        FWK_LOG("Unable to get sub-groups of %s", getName());
+        return fwkE_INNER;
+    }
+    for (int i = 0; i < groups.count(); ++i) {
+        fwkArchiveGroupImpl* group = groups.at(i);
+        if (group == nullptr) {
+            continue;
+        }
+        fwkArchiveGroupImpl* target = rootItem->getGroup(group->getName());
+        if (target == nullptr) {
+            target = rootItem->createGroup(group->getName());
+            if (target == nullptr) {
+                FWK_LOG("Unable to add group");
+                return fwkE_NOT_ADDED;
+            }
+        }
+        code = group->duplicate(target, withChannels, withValues, structuralOnly);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to duplicate group");
+            return code;
+        }
     }
     return fwkOK;
 }

@@ -963,7 +963,53 @@ fwkArchiveItemImpl* fwkArchiveItemImpl::getItem(const fwkPath* path)
     return item;
 }
 
-// duplicate: fwkArchiveDuplicateImpl.cpp
+void fwkArchiveItemImpl::filterFailed(const char* message)
+{
+    FWK_LOG("%s", message);
+}
+
+// Copies the non-structural attributes into `target`.
+_fwkCODE fwkArchiveItemImpl::duplicate(fwkArchiveItemImpl* target, boolean_t withChannels,
+                                       boolean_t withValues, boolean_t structuralOnly)
+{
+    (void)withChannels; // used by the copies of groups, time dimensions and channels
+    if (target == nullptr) {
+        FWK_LOG("Param <rootItem> is null");
+        return fwkE_NULL_PARAM;
+    }
+    // The structural attributes are skipped by identity: a loaded item lists
+    // its attributes sorted by name, so its free ones may come first.
+    const int count = _attrInfoList.count();
+    for (int i = 0; i < count; ++i) {
+        fwkArchiveAttributeImpl* attr = _attrInfoList.at(i);
+        if (attr == nullptr || _attrStructRefList.contains(attr)) {
+            continue;
+        }
+        fwkVariant value;
+        const _fwkCODE code = attr->get(&value);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to retrieve attribute value");
+            return code;
+        }
+        if (structuralOnly == 1 && !isStructural()) {
+            continue;
+        }
+        fwkArchiveAttributeImpl* existing = target->getAttribute(attr->getName());
+        if (existing == nullptr) {
+            if (target->addAttribute(attr->getName(), attr->isReadable(), attr->isWritable(),
+                                     attr->hasFixedLength(), &value) == nullptr) {
+                FWK_LOG("Unable to add attribute");
+                return fwkE_NOT_ADDED;
+            }
+        } else if (withValues) {
+            if (existing->set(&value) != fwkOK) {
+                FWK_LOG("Unable to set attribute value");
+                return fwkE_NOT_ADDED;
+            }
+        }
+    }
+    return fwkOK;
+}
 
 boolean_t fwkArchiveItemImpl::compare(fwkArchiveItemImpl*, fwkArchiveAttributeImpl*, boolean_t, boolean_t)
 {

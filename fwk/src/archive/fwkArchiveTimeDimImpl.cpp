@@ -542,7 +542,8 @@ long fwkArchiveTimeDimImpl::insertSlot(unsigned int timeMs)
     }
     const fwkVariant* times = getTimes();
     if (times == nullptr) {
-        FWK_LOG("Unable to read timestamps to shift");
+        // Nothing is appended while the time stamps cannot be read.
+        FWK_LOG("Unable to get timestamp for slot %u", static_cast<unsigned int>(getLength() - 1));
         return -1;
     }
     const unsigned long len = times->length();
@@ -779,4 +780,96 @@ fwkArchiveChannelImpl* fwkArchiveTimeDimImpl::getTimeChannel() const
 fwkArchiveChannelImpl* fwkArchiveTimeDimImpl::getDistChannel() const
 {
     return _distChannel;
+}
+
+// --- structure copy ----------------------------------------------------------------
+
+_fwkCODE fwkArchiveTimeDimImpl::duplicate(fwkArchiveTimeDimImpl* rootItem, boolean_t withChannels,
+                                          boolean_t withValues, boolean_t structuralOnly)
+{
+    if (rootItem == nullptr) {
+        FWK_LOG("Param <rootItem> is null");
+        return fwkE_NULL_PARAM;
+    }
+    _fwkCODE code = fwkOK;
+    if (withValues) {
+        // Time stamps go after the target's slots, distances from slot 0: the
+        // two line up for an empty target. Both move in bounded chunks; the
+        // used count comes from the file and is bounded like a look-up.
+        code = checkLookupLength();
+        if (code != fwkOK) {
+            FWK_LOG("Unable to copy the time stamps of %s", getName());
+            return code;
+        }
+        fwkArchiveChannelImpl* dist = rootItem->getDistChannel();
+        if (_timeChannel == nullptr || _distChannel == nullptr || dist == nullptr) {
+            FWK_LOG("Unable to read timestamps");
+            return fwkE_STATE;
+        }
+        const unsigned long length = getLength();
+        fwkVariant values;
+        for (unsigned long done = 0; done < length; done += COPY_CHUNK_SLOTS) {
+            const unsigned long n = length - done < COPY_CHUNK_SLOTS ? length - done : COPY_CHUNK_SLOTS;
+            code = _timeChannel->read(done, n, &values);
+            if (code != fwkOK) {
+                FWK_LOG("Unable to read timestamps");
+                return code;
+            }
+            if (rootItem->addSlots(&values) < 0) {
+                FWK_LOG("Unable to add timestamps");
+                return fwkE_INNER;
+            }
+            code = _distChannel->read(done, n, &values);
+            if (code != fwkOK) {
+                FWK_LOG("Unable to read distances");
+                return code;
+            }
+            if (dist->write(done, values.length(), &values) != fwkOK) {
+                FWK_LOG("Unable to add distances");
+                return fwkE_INNER;
+            }
+        }
+    }
+
+    code = fwkArchiveItemImpl::duplicate(rootItem, withChannels, withValues, 0);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to duplicate attributes of %s", getName());
+        return code;
+    }
+
+    if (!withChannels) {
+        return fwkOK;
+    }
+    fwkList<fwkArchiveChannelImpl*> channels;
+    if (getChannels(&channels) == nullptr) {
+        FWK_LOG("Unable to get channels of %s", getName());
+        return fwkE_INNER;
+    }
+    for (int i = 0; i < channels.count(); ++i) {
+        fwkArchiveChannelImpl* channel = channels.at(i);
+        if (channel == nullptr || channel == _timeChannel || channel == _distChannel) {
+            continue; // every target time dimension has its own
+        }
+        if (structuralOnly == 1 && !channel->isStructural()) {
+            continue;
+        }
+        const char* unit = channel->getUnit();
+        if (unit == nullptr) {
+            FWK_LOG("Unable to get unit of channel %s", channel->getName());
+            return fwkE_INNER;
+        }
+        // Always created new: a target that already holds the name refuses it.
+        fwkArchiveChannelImpl* target =
+            rootItem->createChannel(channel->getName(), unit, channel->getType(), channel->getDepth());
+        if (target == nullptr) {
+            FWK_LOG("Unable to add channel");
+            return fwkE_NOT_ADDED;
+        }
+        code = channel->duplicate(target, withChannels, withValues);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to duplicate channel");
+            return code;
+        }
+    }
+    return fwkOK;
 }
