@@ -139,12 +139,13 @@ void mr_BC_KF_acc(const double z[5], const double acc[3], const double rate[3], 
         double y[3];
         for (int m = 0; m < 3; ++m)
             y[m] = z[kMeasured[m]] - x_pred[kObserved[m]];
+        // K = P_pred H' S^-1, row by row: k S = (P_pred H')(r, :).
         double K[27]; // 9 x 3
         for (int r = 0; r < 9; ++r) {
             double row[3];
             for (int m = 0; m < 3; ++m)
                 row[m] = Ppred[r + 9 * kObserved[m]];
-            vdm::luSolve(S, perm, 3, row);
+            vdm::luSolveRow(S, perm, 3, row);
             for (int m = 0; m < 3; ++m)
                 K[r + 9 * m] = row[m];
         }

@@ -86,6 +86,24 @@ void luSolve(const double* lu, const int* perm, int n, double* b)
         b[i] = y[i];
 }
 
+void luSolveRow(const double* lu, const int* perm, int n, double* b)
+{
+    // A = Pm' L U: w U = b, then v L = w, then x = v Pm.
+    double w[kMaxOrder];
+    for (int j = 0; j < n; ++j) {
+        w[j] = b[j];
+        for (int k = 0; k < j; ++k)
+            w[j] -= w[k] * lu[k + n * j];
+        w[j] /= lu[j + n * j];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        for (int k = i + 1; k < n; ++k)
+            w[i] -= w[k] * lu[k + n * i];
+    }
+    for (int i = 0; i < n; ++i)
+        b[perm[i]] = w[i];
+}
+
 void packRecord(const double P[81], const double F[81], const double x_upd[9], const double x_pred[9],
                 const double reference[2], double record[83])
 {

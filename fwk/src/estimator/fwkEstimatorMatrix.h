@@ -25,6 +25,9 @@ constexpr int kMaxOrder = 9;
 // Solves A x = b with the factors of luFactor; b (n values) becomes x.
 void luSolve(const double* lu, const int* perm, int n, double* b);
 
+// Solves the row system x A = b with the factors of luFactor; b becomes x.
+void luSolveRow(const double* lu, const int* perm, int n, double* b);
+
 // Filter record of a sample: P's upper triangle column by column, F at
 // kJacobianEntries, x_upd, x_pred, reference point.
 void packRecord(const double P[81], const double F[81], const double x_upd[9], const double x_pred[9],

@@ -282,6 +282,63 @@ TEST(EstimatorFilter, FixPullsTowardsTheMeasurementByItsWeight)
     EXPECT_NEAR(f.P_upd[0], 0.5, 0.01);
 }
 
+// K = P_pred H' S^-1, worked out here with the adjugate of S. A covariance
+// that is not quite symmetric (as rounding leaves it) must not turn the gain
+// into P_pred H' S^-T.
+TEST(EstimatorFilter, GainIsThePredictedCovarianceOverS)
+{
+    Filter f;
+    f.memory.x[5] = 20.0;
+    f.memory.P[0 + 9 * 1] = 0.6;
+    f.memory.P[1 + 9 * 0] = -0.2;
+    f.memory.P[5 + 9 * 0] = 0.3;
+    f.memory.P[1 + 9 * 5] = -0.4;
+    const BC_KF_acc_Memory before = f.memory;
+    const double z[5] = {3.0, -2.0, 0.0, 22.0, 0.0};
+    f.step(1.0, z);
+
+    // P_pred = F P F' + Q with the step's own Jacobian.
+    double Ppred[81];
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            double sum = BC_KF_acc_ConstP.Q[r + 9 * c];
+            for (int i = 0; i < 9; ++i) {
+                for (int j = 0; j < 9; ++j)
+                    sum += f.F[r + 9 * i] * before.P[i + 9 * j] * f.F[c + 9 * j];
+            }
+            Ppred[r + 9 * c] = sum;
+        }
+    }
+    const int obs[3] = {0, 1, 5};
+    double S[3][3];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            S[r][c] = Ppred[obs[r] + 9 * obs[c]] + BC_KF_acc_ConstP.R[r + 3 * c];
+    }
+    ASSERT_GT(std::fabs(S[0][1] - S[1][0]), 0.5);
+    const double det = S[0][0] * (S[1][1] * S[2][2] - S[1][2] * S[2][1]) -
+                       S[0][1] * (S[1][0] * S[2][2] - S[1][2] * S[2][0]) +
+                       S[0][2] * (S[1][0] * S[2][1] - S[1][1] * S[2][0]);
+    double inv[3][3];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+            inv[r][c] = (S[r1][c1] * S[r2][c2] - S[r1][c2] * S[r2][c1]) / det;
+        }
+    }
+    const double y[3] = {z[0] - f.x_pred[0], z[1] - f.x_pred[1], z[3] - f.x_pred[5]};
+    for (int r = 0; r < 9; ++r) {
+        double expected = f.x_pred[r];
+        for (int m = 0; m < 3; ++m) {
+            double k = 0.0;
+            for (int j = 0; j < 3; ++j)
+                k += Ppred[r + 9 * obs[j]] * inv[j][m];
+            expected += k * y[m];
+        }
+        EXPECT_NEAR(f.x_upd[r], expected, 1e-9 * (1.0 + std::fabs(expected))) << r;
+    }
+}
+
 TEST(EstimatorFilter, JacobianHasOnlyItsEighteenEntries)
 {
     Filter f;
