@@ -47,7 +47,7 @@ void mr_BA_Backward(const double P[81], const double F[81], const double x_upd[9
     BA_Backward_smallstate1(x_upd, memory->later_smooth, b);
 
     // Gain J = P F' P_pred^-1 = X' where P_pred X = F P. Only J (b - a) is
-    // needed: X' d = (F P)' y with P_pred y = d, one solve instead of nine.
+    // needed: X' d = (F P)' y with y P_pred = d, one solve instead of nine.
     double FP[81];
     double Ppred[81];
     propagateCovariance(F, P, BA_Backward_ConstP.data(), FP, Ppred);
@@ -56,7 +56,7 @@ void mr_BA_Backward(const double P[81], const double F[81], const double x_upd[9
     double y[9];
     for (int i = 0; i < 9; ++i)
         y[i] = b[i] - a[i];
-    luSolve(Ppred, perm, 9, y);
+    luSolveRow(Ppred, perm, 9, y);
 
     double xs[9];
     for (int r = 0; r < 9; ++r) {

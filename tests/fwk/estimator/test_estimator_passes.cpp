@@ -199,6 +199,35 @@ TEST(EstimatorBackward, SlowSampleTakesThePositionOfTheNextFasterOne)
     EXPECT_NE(s.memory.later_smooth[0], s.memory.held[0]);
 }
 
+// The gain is J = X' where P_pred X = F P. With F the identity and a
+// north/east covariance block that is not symmetric, X = (P + Q_b)^-1 P,
+// worked out here on the 2 x 2 block.
+TEST(EstimatorBackward, GainIsTheTransposedSolutionOfThePrediction)
+{
+    Smoothing s;
+    s.P[0 + 9 * 1] = 0.5;
+    s.P[1 + 9 * 0] = -0.3;
+    const double d[9] = {4.0, -6.0, 0.0, 0.0, 0.0, 3.0, 0.0, 0.0, 0.0};
+    for (int i = 0; i < 9; ++i)
+        s.memory.later_smooth[i] = d[i];
+    const double x[9] = {};
+    s.step(x);
+
+    const double q = BA_Backward_ConstP[0];
+    const double B[2][2] = {{1.0 + q, 0.5}, {-0.3, 1.0 + q}};
+    const double det = B[0][0] * B[1][1] - B[0][1] * B[1][0];
+    const double inv[2][2] = {{B[1][1] / det, -B[0][1] / det}, {-B[1][0] / det, B[0][0] / det}};
+    const double P[2][2] = {{1.0, 0.5}, {-0.3, 1.0}};
+    double X[2][2];
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 2; ++c)
+            X[r][c] = inv[r][0] * P[0][c] + inv[r][1] * P[1][c];
+    }
+    for (int r = 0; r < 2; ++r)
+        EXPECT_NEAR(s.memory.later_smooth[r], X[0][r] * d[0] + X[1][r] * d[1], 1e-12) << r;
+    EXPECT_NEAR(s.memory.later_smooth[5], 3.0 / (1.0 + BA_Backward_ConstP[5 + 9 * 5]), 1e-12);
+}
+
 TEST(EstimatorBackward, HeadingDifferencesAreTakenAcrossNorth)
 {
     // The later sample heads just east of north, this one just west of it.
