@@ -22,8 +22,13 @@ static_assert(sizeof(AB_smoother_acc_DWork_t) == 105 * sizeof(double), "backward
 // Speed (m/s) below which the smoothed position is held.
 static constexpr double kHoldSpeed = 2.0;
 
+void mr_BA_Backward_initialize()
+{
+}
+
 void AB_smoother_acc_initialize()
 {
+    mr_BA_Backward_initialize();
 }
 
 void BA_Backward_smallstate1(const double ref_state[9], const double state[9], double out[9])

@@ -17,6 +17,28 @@ const BC_KF_acc_ConstP_t BC_KF_acc_ConstP = {
     {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.010000000000000002},
 };
 
+namespace {
+
+// The model step counter and task index a sub-model runs under.
+struct SubModelTiming {
+    const uint32_t* stepCounter;
+    int taskIndex;
+};
+SubModelTiming validationTiming;
+SubModelTiming filterTiming;
+
+} // namespace
+
+void mr_BE_Data_Validation_initialize(const uint32_t* stepCounter)
+{
+    validationTiming = {stepCounter, 0};
+}
+
+void mr_BC_KF_acc_initialize(const uint32_t* stepCounter)
+{
+    filterTiming = {stepCounter, 0};
+}
+
 void mr_BE_Data_Validation(const double position[2], const double* speed, const double* angle,
                            const double quality[2], const double acc[3], const double rate[3],
                            const double* gnss_quality, double measurement[5], double acc_copy[3],

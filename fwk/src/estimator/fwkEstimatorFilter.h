@@ -10,6 +10,7 @@
 #define FWK_ESTIMATOR_FILTER_H
 
 #include <array>
+#include <cstdint>
 
 // Time step of the model: the input series are sampled every 10 ms.
 constexpr double VDM_STEP_SECONDS = 0.01;
@@ -23,6 +24,11 @@ struct BE_Data_Validation_State {
 };
 constexpr unsigned char BE_LATCHED = 0x01;   // a valid fix has been seen
 constexpr unsigned char BE_REFERENCE = 0x02; // the reference point has been set
+
+// Each sub-model keeps the step counter of the model that runs it and its
+// task index (0); no result depends on them.
+void mr_BE_Data_Validation_initialize(const uint32_t* stepCounter);
+void mr_BC_KF_acc_initialize(const uint32_t* stepCounter);
 
 // Decides whether the sample is a valid new fix (quality figures 1 and 2 at
 // most 4, GNSS quality from 1 to 4, a latitude other than the previous one,

@@ -45,6 +45,8 @@ void shift(double line[VDM_INERTIAL_DELAY][3], const double newest[3])
 
 void AA_Filter_Forward_initialize()
 {
+    mr_BE_Data_Validation_initialize(&AA_Filter_Forward_M->steps);
+    mr_BC_KF_acc_initialize(&AA_Filter_Forward_M->steps);
     mr_BC_KF_acc_Init(&AA_Filter_Forward_DWork.filter);
 }
 

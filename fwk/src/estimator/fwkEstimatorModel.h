@@ -55,8 +55,8 @@ struct AA_Filter_Forward_DWork_t {
 extern AA_Filter_Forward_DWork_t AA_Filter_Forward_DWork;
 extern VDM_ModelRecord* const AA_Filter_Forward_M;
 
-// Sets the filter memory to x0 and P0; neither clears the work area nor
-// touches the step counter.
+// Initialises the two sub-models, then sets the filter memory to x0 and P0;
+// neither clears the work area nor touches the step counter.
 void AA_Filter_Forward_initialize();
 
 // One 10 ms sample: mounting rotation, validation, filter step on the
@@ -90,6 +90,9 @@ extern VDM_ModelRecord* const AB_smoother_acc_M;
 
 // Process noise Q_b of the smoothing step.
 extern const VDM_Matrix9 BA_Backward_ConstP;
+
+// The smoothing step needs no set-up: does nothing.
+void mr_BA_Backward_initialize();
 
 void AB_smoother_acc_initialize();
 
