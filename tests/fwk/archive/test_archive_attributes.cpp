@@ -189,6 +189,61 @@ TEST_F(ArchiveAttributes, MaximalLengthRules)
     ASSERT_EQ(archive.close(), 0);
 }
 
+// A write that netCDF refuses leaves the file in data mode; a coded name of
+// another kind is not taken over; a text another writer stored without its
+// NUL reads back as stored.
+TEST_F(ArchiveAttributes, RefusedWritesAndForeignValues)
+{
+    const std::string path = file("refused.hdf5");
+    {
+        fwkArchiveImpl archive;
+        openNew(archive, path);
+        const int three[] = {1, 2, 3};
+        fwkArchiveAttributeImpl* attr = archive.addAttribute("v", 0, 0, 0, fwkTYPE_INT32, three, 3);
+        ASSERT_NE(attr, nullptr);
+        const fwkVariant untyped; // no netCDF type: nc_put_att refuses it
+        {
+            StderrCapture cap;
+            EXPECT_EQ(attr->set(&untyped), 13);
+            EXPECT_EQ(archive.addAttribute("u", 0, 0, 0, &untyped), nullptr);
+            const std::string log = cap.text();
+            const std::string why = nc_strerror(NC_EBADTYPE);
+            EXPECT_TRUE(hasRecord(log, "Unable to create a new attribute: " + why)) << log;
+            EXPECT_TRUE(hasRecord(log, "Unable to set attribute values: " + why)) << log;
+        }
+        EXPECT_EQ(nc_enddef(archive.getID()), NC_ENOTINDEFINE);
+        fwkVariant value;
+        ASSERT_EQ(attr->get(&value), 0);
+        EXPECT_EQ(value.length(), 3u); // the refused write changed nothing
+        EXPECT_EQ(archive.getAttribute("u"), nullptr);
+
+        fwkArchiveAttributeImpl loose(&archive);
+        {
+            StderrCapture cap;
+            EXPECT_EQ(loose.load("GRO_000___F_0001_@x", fwkTYPE_INT32, 1), 13);
+            EXPECT_TRUE(hasRecord(cap.text(), "Invalid attribute owner kind @x"));
+        }
+        EXPECT_EQ(loose.getType(), fwkTYPE_UNDEF);
+        ASSERT_EQ(archive.close(), 0);
+    }
+    int nc = -1;
+    ASSERT_EQ(nc_open(path.c_str(), NC_WRITE, &nc), NC_NOERR);
+    nc_redef(nc);
+    ASSERT_EQ(nc_put_att_text(nc, NC_GLOBAL, "ARC_000_____0005_raw", 3, "abc"), NC_NOERR);
+    ASSERT_EQ(nc_close(nc), NC_NOERR);
+
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    fwkArchiveAttributeImpl* raw = archive.getAttribute("raw");
+    ASSERT_NE(raw, nullptr);
+    fwkVariant text;
+    ASSERT_EQ(raw->get(&text), 0);
+    EXPECT_EQ(text.type(), fwkTYPE_CHAR);
+    ASSERT_EQ(text.length(), 3u);
+    EXPECT_EQ(std::memcmp(text.get(0, 0), "abc", 3), 0);
+    ASSERT_EQ(archive.close(), 0);
+}
+
 // Names and lengths that do not fit the encoded name's fixed widths are
 // refused with 16, before anything reaches the file.
 TEST_F(ArchiveAttributes, OversizedNamesAndLengthsAreRefused)
