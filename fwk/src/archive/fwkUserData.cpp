@@ -226,6 +226,9 @@ _fwkCODE fwkUserData::serializeList(const fwkList<fwkUserData*>* list, fwkArray<
     unsigned char bytes[4];
     std::memcpy(bytes, &count, 4);
     unsigned long total = 4;
+    if (length != nullptr) {
+        *length = total;
+    }
     _fwkCODE code = out->append(bytes, 4);
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArray<uint8_t>::append()");

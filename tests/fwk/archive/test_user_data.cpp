@@ -225,6 +225,38 @@ TEST(UserData, HostileBytesAreRefused)
     }
 }
 
+// Writing into bytes that cannot grow: the count that does not fit, or a
+// record that does not, fails with its code and record; the length output
+// holds the count's 4 bytes and each record written whole.
+TEST(UserData, SerializeIntoBoundedBytes)
+{
+    const char seven[] = "7";
+    fwkVariant v(fwkTYPE_CHAR, seven, 2);
+    Records r;
+    ASSERT_EQ(r.list.add(new fwkUserData("x", &v), 1), 0);
+    ASSERT_EQ(r.list.add(new fwkUserData("y", &v), 1), 0);
+    struct Case {
+        unsigned long room;
+        unsigned long length;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, 4, "Unable to fwkArray<uint8_t>::append()"},
+        {4 + 24 + 10, 4 + 24, "Unable to serialize"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        fwkArray<unsigned char> out(c.room, 1);
+        ASSERT_EQ(out.redim(0, 0), 0);
+        unsigned long length = 0;
+        StderrCapture cap;
+        EXPECT_NE(fwkUserData::serializeList(&r.list, &out, &length), 0);
+        const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, c.message)) << log;
+        EXPECT_EQ(length, c.length);
+    }
+}
+
 // One record read on its own, where the bytes end inside it: a key that
 // starts past the bytes and a value header past them are told apart from a
 // stored length that runs past them.
