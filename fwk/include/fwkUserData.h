@@ -37,7 +37,8 @@ public:
     // Appends the record's byte form to `out`; `length` gets its size.
     _fwkCODE serialize(fwkArray<unsigned char>* out, unsigned long* length);
     // Reads one record at `offset`; `length` gets its stored record length.
-    // Nothing outside `in` or outside the stored record length is read.
+    // Nothing outside `in` is read, and a record whose stored length does not
+    // hold its key and value is refused.
     _fwkCODE deserialize(const fwkArray<unsigned char>* in, unsigned long* length, unsigned long offset);
 
     // --- record lists (shared by hierarchical and user items) ---------------

@@ -118,7 +118,6 @@ _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned lo
 {
     unsigned long total = 0;
     const unsigned char* base = nullptr;
-    // The length word and the record it announces must lie inside `in`.
     const _fwkCODE found = wordAt(in, offset, &base, &total);
     if (found != fwkOK) {
         return found;
@@ -127,26 +126,40 @@ _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned lo
     if (length != nullptr) {
         *length = stored;
     }
+
+    // The key starts inside `in` and ends at a NUL inside it; the value's
+    // header follows inside it too.
+    const unsigned char* keyStart = in->get(offset + 4);
+    if (keyStart != nullptr && std::memchr(keyStart, '\0', total - offset - 4) == nullptr) {
+        FWK_LOG("Record key without its NUL");
+        FWK_LOG(kSerialization);
+        return fwkE_FORMAT;
+    }
+    if (_key.set(reinterpret_cast<const char*>(keyStart)) == nullptr) {
+        FWK_LOG("Unable to fwkArray<uint8_t>::set()");
+        return fwkE_FORMAT;
+    }
+    const unsigned long k = _key.length();
+    const unsigned long valueAt = offset + 4 + k + 1;
+    if (valueAt > total || total - valueAt < 16) {
+        FWK_LOG("Record value header outside the bytes");
+        FWK_LOG("Unable to fwkVariant::deserialize()");
+        return fwkE_INNER;
+    }
+
+    // The record, by its stored length, lies inside `in` and holds the key,
+    // the value's header and its items; the value's type is an element type.
     if (stored < MIN_RECORD_LENGTH || stored > total - offset) {
         FWK_LOG("Record length %lu out of the %lu bytes available", stored, total - offset);
         FWK_LOG(kSerialization);
         return fwkE_FORMAT;
     }
     const unsigned long end = offset + stored;
-
-    // The key ends at a NUL inside the record.
-    const unsigned char* keyStart = base + offset + 4;
-    const void* nul = std::memchr(keyStart, '\0', stored - 4);
-    if (nul == nullptr) {
-        FWK_LOG("Record key without its NUL");
+    if (k + 5 > stored) {
+        FWK_LOG("Record key runs past the record");
         FWK_LOG(kSerialization);
         return fwkE_FORMAT;
     }
-    const unsigned long k = static_cast<unsigned long>(static_cast<const unsigned char*>(nul) - keyStart);
-    const unsigned long valueAt = offset + 4 + k + 1;
-
-    // The value's header and items must lie inside the record; its type must
-    // be one of the element types.
     if (end - valueAt < 16) {
         FWK_LOG("Record value header outside the record");
         FWK_LOG("Unable to fwkVariant::deserialize()");
@@ -179,10 +192,6 @@ _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned lo
         return fwkE_FORMAT;
     }
 
-    if (_key.set(reinterpret_cast<const char*>(keyStart)) == nullptr) {
-        FWK_LOG("Unable to fwkArray<uint8_t>::set()");
-        return fwkE_FORMAT;
-    }
     _fwkCODE code = fwkOK;
     if (valueAt + 16 < total) {
         unsigned long consumed = 0;
@@ -217,6 +226,9 @@ _fwkCODE fwkUserData::serializeList(const fwkList<fwkUserData*>* list, fwkArray<
     unsigned char bytes[4];
     std::memcpy(bytes, &count, 4);
     unsigned long total = 4;
+    if (length != nullptr) {
+        *length = total;
+    }
     _fwkCODE code = out->append(bytes, 4);
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArray<uint8_t>::append()");

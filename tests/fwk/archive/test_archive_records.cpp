@@ -419,12 +419,24 @@ TEST_F(ArchiveRecords, UserItemsRoundTrip)
     }
     fwkArchiveUserItemImpl* second = dynamic_cast<fwkArchiveUserItemImpl*>(users.at(1));
     ASSERT_EQ(second->createRecord("more", text(&v, "x")), 0);
+    // "@name" holds 256 characters and the NUL; one more is refused.
+    fwkArchiveUserItemImpl* longest = new fwkArchiveUserItemImpl(&archive);
+    EXPECT_EQ(longest->build(std::string(256, 'n').c_str(), 2), 0);
+    {
+        StderrCapture cap;
+        fwkArchiveUserItemImpl* tooLong = new fwkArchiveUserItemImpl(&archive);
+        EXPECT_EQ(tooLong->build(std::string(257, 'n').c_str(), 3), 13);
+        EXPECT_TRUE(hasRecord(cap.text(), "Unable to set structural feature value name"));
+    }
     ASSERT_EQ(archive.close(), 0);
     int nc = -1;
     ASSERT_EQ(nc_open(m_path.c_str(), NC_NOWRITE, &nc), NC_NOERR);
     // "index" = "0": 4 + 28 bytes; item 1 also has "more".
     EXPECT_EQ(byteAttr(nc, "USR_000___F_5120_@data").size(), 32u);
     EXPECT_EQ(byteAttr(nc, "USR_001___F_5120_@data").size(), 59u);
+    size_t nameLength = 0;
+    ASSERT_EQ(nc_inq_attlen(nc, NC_GLOBAL, "USR_002___F_0257_@name", &nameLength), NC_NOERR);
+    EXPECT_EQ(nameLength, 257u);
     nc_close(nc);
 }
 
@@ -467,6 +479,8 @@ TEST_F(ArchiveRecords, FormulasAndParameters)
         EXPECT_EQ(empty->setBody(std::string(5120, 'c').c_str()), 13);
         EXPECT_EQ(empty->setBody(nullptr), 15);
     }
+    // The refused body stays in memory until the file is read again.
+    EXPECT_EQ(std::string(empty->getBody()), std::string(5120, 'c'));
 
     reopen(&archive);
     fwkList<fwkArchiveFormulaImpl*> formulas;
@@ -477,6 +491,8 @@ TEST_F(ArchiveRecords, FormulasAndParameters)
     EXPECT_STREQ(speed->getLanguage(), "tcl");
     EXPECT_STREQ(speed->getBody(), "return [expr 1]");
     EXPECT_EQ(std::string(formulas.at(1)->getBody()), longest);
+    // A shorter body after the refusal is stored.
+    ASSERT_EQ(formulas.at(1)->setBody("short"), 0);
     fwkList<fwkArchiveParameterImpl*> params;
     ASSERT_NE(speed->getParameters(&params), nullptr);
     ASSERT_EQ(params.count(), 2);
@@ -484,6 +500,9 @@ TEST_F(ArchiveRecords, FormulasAndParameters)
     EXPECT_STREQ(params.at(0)->getParameterPath(), "a");
     EXPECT_EQ(params.at(0)->getFlow(), 1);
     EXPECT_STREQ(params.at(1)->getParameterPath(), "/::Group::ch");
+    reopen(&archive);
+    ASSERT_NE(archive.getFormula("empty"), nullptr);
+    EXPECT_STREQ(archive.getFormula("empty")->getBody(), "short");
     ASSERT_EQ(archive.close(), 0);
 
     // 5 + 1 + 28 = 34 bytes: name, separator, path, separator, flow, separator.

@@ -225,6 +225,88 @@ TEST(UserData, HostileBytesAreRefused)
     }
 }
 
+// Writing into bytes that cannot grow: the count that does not fit, or a
+// record that does not, fails with its code and record; the length output
+// holds the count's 4 bytes and each record written whole.
+TEST(UserData, SerializeIntoBoundedBytes)
+{
+    const char seven[] = "7";
+    fwkVariant v(fwkTYPE_CHAR, seven, 2);
+    Records r;
+    ASSERT_EQ(r.list.add(new fwkUserData("x", &v), 1), 0);
+    ASSERT_EQ(r.list.add(new fwkUserData("y", &v), 1), 0);
+    struct Case {
+        unsigned long room;
+        unsigned long length;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, 4, "Unable to fwkArray<uint8_t>::append()"},
+        {4 + 24 + 10, 4 + 24, "Unable to serialize"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        fwkArray<unsigned char> out(c.room, 1);
+        ASSERT_EQ(out.redim(0, 0), 0);
+        unsigned long length = 0;
+        StderrCapture cap;
+        EXPECT_NE(fwkUserData::serializeList(&r.list, &out, &length), 0);
+        const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, c.message)) << log;
+        EXPECT_EQ(length, c.length);
+    }
+}
+
+// One record read on its own, where the bytes end inside it: a key that
+// starts past the bytes and a value header past them are told apart from a
+// stored length that runs past them.
+TEST(UserData, RecordCutShort)
+{
+    Bytes lengthOnly;
+    putWord(&lengthOnly, 28);
+    Bytes keyOnly = lengthOnly;
+    keyOnly.push_back('x');
+    keyOnly.push_back(0);
+    Bytes halfHeader = keyOnly;
+    putWord(&halfHeader, 1);
+    const Bytes whole = record("x", text("7"));
+    Bytes shortStored = whole;
+    shortStored[0] = 23;
+    shortStored.pop_back();
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"key starts past the bytes", lengthOnly, 18, "Unable to fwkArray<uint8_t>::set()"},
+        {"value header past the bytes", keyOnly, 13, "Unable to fwkVariant::deserialize()"},
+        {"value header partly past the bytes", halfHeader, 13, "Unable to fwkVariant::deserialize()"},
+        {"items past the bytes", shortStored, 13, "Record value items outside the record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fwkArray<unsigned char> in;
+        toArray(c.bytes, &in);
+        fwkUserData r;
+        unsigned long length = 0;
+        StderrCapture cap;
+        EXPECT_EQ(r.deserialize(&in, &length, 0), c.code);
+        const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, c.message)) << log;
+        EXPECT_EQ(length, c.bytes[0]);
+    }
+    {
+        StderrCapture cap;
+        fwkUserData r;
+        fwkArray<unsigned char> in;
+        toArray(lengthOnly, &in);
+        r.deserialize(&in, nullptr, 0);
+        EXPECT_TRUE(hasRecord(cap.text(), "Parameter str is null "));
+    }
+}
+
 // setValue writes from row 0, grows but never shrinks, and refuses another
 // type (13) or another depth (21) without touching the value.
 TEST(UserData, SetValueRules)
