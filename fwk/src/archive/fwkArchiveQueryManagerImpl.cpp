@@ -3,6 +3,7 @@
 #include "fwkSortedSearch.h"
 #include "fwkTypeVisit.h"
 #include "fwkVariant_convert.h"
+#include "fwkWorkspaceManagerImpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -936,6 +937,11 @@ _fwkCODE fwkArchiveQueryDataImpl::getSampleAtDist(double d, unsigned long* idx, 
 // ===========================================================================
 // fwkArchiveQueryManagerImpl
 // ===========================================================================
+
+fwkArchiveQueryManagerImpl::fwkArchiveQueryManagerImpl(fwkWorkspaceManagerImpl* manager)
+    : owner(manager != nullptr ? &manager->_engineLink : nullptr)
+{
+}
 
 fwkArchiveQueryManagerImpl::fwkArchiveQueryManagerImpl(fwkArchiveQuerySource* source) : owner(source)
 {

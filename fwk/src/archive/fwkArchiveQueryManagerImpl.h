@@ -18,6 +18,7 @@
 
 class fwkArchiveQueryDataImpl;
 class fwkArchiveQueryManagerImpl;
+class fwkWorkspaceManagerImpl;
 
 // Sample, time or distance that does not exist: 0x7FF8000000000000 converted
 // to double (bit pattern 0x43DFFE0000000000); finite, not a NaN.
@@ -232,7 +233,10 @@ private:
 // ---------------------------------------------------------------------------
 class fwkArchiveQueryManagerImpl {
 public:
-    explicit fwkArchiveQueryManagerImpl(fwkArchiveQuerySource* owner);
+    // The cache of `owner`: results read the channels of its slots.
+    explicit fwkArchiveQueryManagerImpl(fwkWorkspaceManagerImpl* owner);
+    // The cache over any source of channels.
+    explicit fwkArchiveQueryManagerImpl(fwkArchiveQuerySource* source);
     ~fwkArchiveQueryManagerImpl();
 
     fwkArchiveQueryManagerImpl(const fwkArchiveQueryManagerImpl&) = delete;

@@ -48,7 +48,7 @@ bool isDerivedArchiveFile(const char* name)
 fwkWorkspaceManagerImpl::fwkWorkspaceManagerImpl()
     : _userSection(nullptr), _engineLink(this), _queryManager(nullptr), _parser(nullptr)
 {
-    _queryManager = new fwkArchiveQueryManagerImpl(&_engineLink);
+    _queryManager = new fwkArchiveQueryManagerImpl(this);
     _parser = new fwkArchiveParserImpl_tcl(&_engineLink);
     // The Wintax, eMD and CSV importers, in that order, and the CSV exporter.
     _importers.add(new qZD_ArchiveImporterImpl_wintax(), 1);

@@ -196,6 +196,9 @@ private:
     EngineLink _engineLink;
     fwkArchiveQueryManagerImpl* _queryManager;
     fwkArchiveParserImpl_tcl* _parser;
+
+    // Built with this manager, the query cache reads through _engineLink.
+    friend class fwkArchiveQueryManagerImpl;
 };
 
 #endif

@@ -456,8 +456,9 @@ fwkArchiveItemImpl* fwkWorkspaceManagerImpl::buildItem(int archiveIndex, const c
             return nullptr;
         }
         if (i == 0) {
+            // Branch 0 stands for the root: it must resolve in the workspace.
             const fwkPath rootBranch(name, "::");
-            if (_wksArchive.getItem(&rootBranch) != &_wksArchive) {
+            if (_wksArchive.getItem(&rootBranch) == nullptr) {
                 FWK_LOG("Invalid external archive item path");
                 return nullptr;
             }

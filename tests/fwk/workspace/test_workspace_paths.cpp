@@ -155,6 +155,23 @@ TEST_F(WorkspaceTest, PathCases)
     EXPECT_EQ(nullptr, m_manager.buildItem(0, "/::Orvane::nothing"));
     EXPECT_EQ(nullptr, m_manager.buildItem(1, "/::Orvane"));
     EXPECT_EQ(nullptr, m_manager.buildItem(0, ""));
+    // Branch 0 only has to resolve in the workspace; the walk goes on from the
+    // data section whatever it names.
+    struct First {
+        const char* path;
+        bool found;
+    };
+    for (const First& f : {First{"SECTION_USER::Orvane", true}, First{"nowhere::Orvane", false}}) {
+        SCOPED_TRACE(f.path);
+        StderrCapture capture;
+        fwkArchiveItemImpl* item = m_manager.buildItem(0, f.path);
+        if (f.found) {
+            EXPECT_EQ(m_manager.getItem(wks::kGroupPath, 1, 2), item);
+        } else {
+            EXPECT_EQ(nullptr, item);
+            EXPECT_TRUE(hasRecord(capture.text(), "Invalid external archive item path"));
+        }
+    }
 
     // A closed workspace.
     ASSERT_EQ(0, m_manager.close());
