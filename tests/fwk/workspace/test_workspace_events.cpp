@@ -147,6 +147,10 @@ TEST_F(WorkspaceTest, MacrosAndFormulaTexts)
     fwkArchiveFormulaImpl* macro = m_manager.createMacro("m", "tcl", "");
     ASSERT_NE(nullptr, macro);
     EXPECT_EQ(nullptr, m_manager.createMacro("m", "tcl", "other"));
+    for (const char* refused : {" m2", "m2 ", "m2\t"}) {
+        EXPECT_EQ(nullptr, m_manager.createMacro(refused, "tcl", "")) << "'" << refused << "'";
+    }
+    EXPECT_EQ(nullptr, m_manager.createMacro("m2", nullptr, ""));
     EXPECT_EQ(macro, m_manager.getMacro("m"));
     EXPECT_EQ(macro, m_manager.getFormula("/::SECTION_USER::m"));
     fwkList<fwkArchiveFormulaImpl*> macros;
