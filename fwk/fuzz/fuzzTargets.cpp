@@ -481,7 +481,7 @@ namespace {
 // archive with group "Orvane", time dimension "5.000000Hz" and channel
 // "vSpeed"; the derived channel "dSpeed" and the macro "lap"; the session open
 // in slot 0. Removed again at exit.
-class FormulaWorkspace : public fwkArchiveParserSource {
+class FormulaWorkspace {
 public:
     static FormulaWorkspace* get()
     {
@@ -496,19 +496,13 @@ public:
         return workspace->m_ready ? workspace : nullptr;
     }
 
-    ~FormulaWorkspace() override
+    ~FormulaWorkspace()
     {
         m_manager.close();
         if (!m_folder.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_folder, ec);
         }
-    }
-
-    // As the workspace manager resolves paths for its evaluator.
-    fwkArchiveItemImpl* getParserItem(const char* path, int archiveIndex) override
-    {
-        return m_manager.getItem(path, 0, archiveIndex);
     }
 
     fwkWorkspaceManagerImpl& manager() { return m_manager; }
@@ -563,7 +557,7 @@ int fuzzFormulaPaths(const uint8_t* data, size_t size)
     if (!path.ok())
         return 0;
 
-    fwkArchiveParserImpl_tcl parser(workspace);
+    fwkArchiveParserImpl_tcl parser(&workspace->manager());
     const fwkArchiveItemImpl* item = workspace->manager().getItem(path.get(), 0, slot);
     _fwkCODE expected = fwkE_INVALID;
     if (item != nullptr) {

@@ -708,7 +708,7 @@ const fwkVariant* fwkArchiveQueryDataImpl::getValues() const
     if (valueColumn.type() != fwkTYPE_FLOAT64 || valueColumn.length() != values.length() ||
         valueColumn.depth() != values.depth()) {
         if (values.cast(fwkTYPE_FLOAT64, &valueColumn) != fwkOK) {
-            FWK_LOG("Unable to build the value column");
+            FWK_LOG("Unable to cast values");
         }
     }
     return &valueColumn;

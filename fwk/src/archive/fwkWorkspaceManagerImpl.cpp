@@ -49,7 +49,7 @@ fwkWorkspaceManagerImpl::fwkWorkspaceManagerImpl()
     : _userSection(nullptr), _engineLink(this), _queryManager(nullptr), _parser(nullptr)
 {
     _queryManager = new fwkArchiveQueryManagerImpl(this);
-    _parser = new fwkArchiveParserImpl_tcl(&_engineLink);
+    _parser = new fwkArchiveParserImpl_tcl(this);
     // The Wintax, eMD and CSV importers, in that order, and the CSV exporter.
     _importers.add(new qZD_ArchiveImporterImpl_wintax(), 1);
     _importers.add(new qZD_ArchiveImporterImpl_adr2(), 1);
@@ -706,11 +706,6 @@ _fwkCODE fwkWorkspaceManagerImpl::EngineLink::queryChannel(int archiveIndex, con
 {
     return _manager->query(archiveIndex, path, from, to, density, values, timestamps, distances,
                            interpolation, roundStride);
-}
-
-fwkArchiveItemImpl* fwkWorkspaceManagerImpl::EngineLink::getParserItem(const char* path, int archiveIndex)
-{
-    return _manager->getItem(path, 0, archiveIndex);
 }
 
 _fwkCODE fwkWorkspaceManagerImpl::getData(fwkArchiveQueryImpl* query, signed char refresh)

@@ -155,8 +155,8 @@ public:
                            unsigned int* time);
 
 private:
-    // What the query engine and the evaluator reach of the manager.
-    class EngineLink : public fwkArchiveQuerySource, public fwkArchiveParserSource {
+    // What the query engine reaches of the manager.
+    class EngineLink : public fwkArchiveQuerySource {
     public:
         explicit EngineLink(fwkWorkspaceManagerImpl* manager) : _manager(manager) {}
         fwkArchiveChannelImpl* getQueryChannel(const char* path, unsigned int archiveIndex) override;
@@ -164,7 +164,6 @@ private:
                               unsigned long density, fwkVariant* values, fwkVariant* timestamps,
                               fwkVariant* distances, fwkINTERPOLATION interpolation,
                               signed char roundStride) override;
-        fwkArchiveItemImpl* getParserItem(const char* path, int archiveIndex) override;
 
     private:
         fwkWorkspaceManagerImpl* _manager;

@@ -2,8 +2,9 @@
 #include "fwkArchiveParserImpl_tcl.h"
 
 #include "fwkArchiveImpl.h"
+#include "fwkWorkspaceManagerImpl.h"
 
-fwkArchiveParserImpl_tcl::fwkArchiveParserImpl_tcl(fwkArchiveParserSource* owner) : manager(owner)
+fwkArchiveParserImpl_tcl::fwkArchiveParserImpl_tcl(fwkWorkspaceManagerImpl* owner) : manager(owner)
 {
 }
 
@@ -14,7 +15,7 @@ _fwkCODE fwkArchiveParserImpl_tcl::evaluateFormula(const char* path, const char*
 {
     (void)flag;
     fwkArchiveItemImpl* item =
-        (manager != nullptr && path != nullptr) ? manager->getParserItem(path, archiveIndex) : nullptr;
+        (manager != nullptr && path != nullptr) ? manager->getItem(path, 0, archiveIndex) : nullptr;
     if (item == nullptr) {
         FWK_LOG("Invalid path");
         return fwkE_INVALID;

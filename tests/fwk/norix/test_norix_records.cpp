@@ -164,6 +164,13 @@ TEST(NorixRecords, VauHeaderAndSegmentHeader)
     EXPECT_EQ(+s.Resolution, 2u);
     EXPECT_EQ(+s.CompressionLevel, 258u);
     EXPECT_EQ(+s.FrameLength, 3840u);
+    // CameraId is the last wire bit of byte 1 alone: the spare bits above it
+    // do not reach it.
+    for (const unsigned char wire : {0x80, 0xFE, 0x01}) {
+        auto c = fromBytes<VAUSegmentData_t>({0, wire, 0, 0, 0, 0, 0});
+        ASSERT_EQ(rotate_VAUSegmentData_t(&c), 0);
+        EXPECT_EQ(+c.CameraId, wire & 1u) << int(wire);
+    }
 }
 
 TEST(NorixRecords, ScuAndPcsuFlagBytesAndWords)

@@ -147,6 +147,10 @@ TEST_F(WorkspaceTest, MacrosAndFormulaTexts)
     fwkArchiveFormulaImpl* macro = m_manager.createMacro("m", "tcl", "");
     ASSERT_NE(nullptr, macro);
     EXPECT_EQ(nullptr, m_manager.createMacro("m", "tcl", "other"));
+    for (const char* refused : {" m2", "m2 ", "m2\t"}) {
+        EXPECT_EQ(nullptr, m_manager.createMacro(refused, "tcl", "")) << "'" << refused << "'";
+    }
+    EXPECT_EQ(nullptr, m_manager.createMacro("m2", nullptr, ""));
     EXPECT_EQ(macro, m_manager.getMacro("m"));
     EXPECT_EQ(macro, m_manager.getFormula("/::SECTION_USER::m"));
     fwkList<fwkArchiveFormulaImpl*> macros;
@@ -159,6 +163,16 @@ TEST_F(WorkspaceTest, MacrosAndFormulaTexts)
     EXPECT_STREQ("kept", out.get(0));
     EXPECT_EQ(21, m_manager.setFormulaBody(wks::kGroupPath, "x"));
     EXPECT_EQ(23, m_manager.setFormulaBody("/::SECTION_USER::none", "x"));
+    {
+        // A body the attribute cannot hold (5120 with its NUL): 13, the text
+        // in memory already the new one.
+        const std::string tooLong(5120, 'b');
+        StderrCapture capture;
+        EXPECT_EQ(13, m_manager.setFormulaBody("/::SECTION_USER::m", tooLong.c_str()));
+        EXPECT_TRUE(hasRecord(capture.text(), "Unable to set macro body:"));
+        EXPECT_EQ(tooLong, m_manager.getFormulaBody("/::SECTION_USER::m", &out));
+        EXPECT_EQ(0, m_manager.setFormulaBody("/::SECTION_USER::m", "return 1"));
+    }
 
     // A parameter of the macro.
     ASSERT_NE(nullptr,
@@ -181,6 +195,13 @@ TEST_F(WorkspaceTest, MacrosAndFormulaTexts)
     EXPECT_STREQ("untouched", errorText);
     EXPECT_EQ(23, m_manager.evaluateFormula(channelPath, &errorText));
     EXPECT_EQ(21, m_manager.evaluateFormula(wks::kGroupPath, &errorText));
+
+    // With no slot open the call only synchronises: 0 while the workspace is
+    // open, the synchronisation's 17 once it is closed.
+    ASSERT_EQ(0, m_manager.closeArchive(0));
+    EXPECT_EQ(0, m_manager.evaluateFormula(channelPath, &errorText));
+    ASSERT_EQ(0, m_manager.close());
+    EXPECT_EQ(17, m_manager.evaluateFormula(channelPath, &errorText));
 }
 
 TEST_F(WorkspaceTest, ChannelReads)
@@ -205,6 +226,13 @@ TEST_F(WorkspaceTest, ChannelReads)
     unsigned int time = 0;
     ASSERT_EQ(0, m_manager.getTimeAtDist(0, wks::kSpeedPath, at, 1, &time));
     EXPECT_EQ(1500u, time);
+    // Between two stored distances the direction picks the neighbour.
+    const unsigned int next = distances.getAs<unsigned int>(51, 0);
+    ASSERT_GT(next, at + 1);
+    ASSERT_EQ(0, m_manager.getTimeAtDist(0, wks::kSpeedPath, at + 1, 1, &time));
+    EXPECT_EQ(1500u, time);
+    ASSERT_EQ(0, m_manager.getTimeAtDist(0, wks::kSpeedPath, at + 1, 0, &time));
+    EXPECT_EQ(1510u, time);
     EXPECT_EQ(24, m_manager.getTimeAtDist(0, nullptr, at, 1, &time));
     EXPECT_EQ(24, m_manager.getTimeAtDist(0, wks::kSpeedPath, at, 1, nullptr));
     // Slot 1 closed: the workspace's copy of the channel holds no samples.

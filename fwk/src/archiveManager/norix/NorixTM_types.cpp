@@ -87,9 +87,11 @@ _fwkCODE rotate_VAUSegmentData_t(VAUSegmentData_t* p)
 {
     NORIX_REQUIRE(p, "Parameter <p> is NULL");
     if (isLittleEndian()) {
-        static const unsigned char kCamera[] = {7, 1};
         static const unsigned char kFrame[] = {5, 3};
-        regroup(bytes(p) + 1, 1, kCamera);
+        // Only CameraId moves (wire bit 0 to host bit 7); the spare bits are
+        // left as they came.
+        unsigned char* camera = bytes(p) + 1;
+        *camera = static_cast<unsigned char>((*camera & 0x7F) | (*camera & 0x01) << 7);
         regroup(bytes(p) + 2, 1, kFrame);
         norixSwapBytes(bytes(p) + 3, 2);
         norixSwapBytes(bytes(p) + 5, 2);

@@ -35,7 +35,7 @@ struct VAUBlockData_t {
 
 struct VAUSegmentData_t {
     unsigned char CameraBlockCounter;
-    unsigned char spare : 7;
+    unsigned char spare : 7; // not converted: meaningless after conversion
     unsigned char CameraId : 1;
     unsigned char FrameSkip : 5;
     unsigned char Resolution : 3;
