@@ -128,7 +128,7 @@ private slots:
 
 private:
     void open(const QVector<SyntheticSessionOptions>& sessions);
-    void loadReference(int lapIndex, qint64 lapTimeMs, qint64 lapStartMs);
+    void loadReference(int lapIndex, int lapTimeMs, int lapStartMs);
     QPushButton* headerButton(const QString& text) const;
 
     WorkspaceFolder m_folder;
@@ -182,9 +182,11 @@ void TestTimeTable::open(const QVector<SyntheticSessionOptions>& sessions)
 // What the main window does when a reference lap is chosen: the lap, the
 // manager's loaded flag, then the archive into slot 1, during whose open the
 // table rebuilds. The program's own order is walked by test_app_flows.
-void TestTimeTable::loadReference(int lapIndex, qint64 lapTimeMs, qint64 lapStartMs)
+void TestTimeTable::loadReference(int lapIndex, int lapTimeMs, int lapStartMs)
 {
-    m_table->SetRefLapNumber(lapIndex, lapTimeMs, lapStartMs);
+    // Through the slot's signature, as a connection by signature reaches it.
+    QVERIFY(QMetaObject::invokeMethod(m_table, "SetRefLapNumber", Q_ARG(int, lapIndex), Q_ARG(int, lapTimeMs),
+                                      Q_ARG(int, lapStartMs)));
     m_manager->m_refLapLoaded = true;
     QCOMPARE(m_folder.model()->openArchive(m_archives.at(1), m_folder.derivedFolder(), 1, true), 0);
 }

@@ -396,9 +396,9 @@ void TimeTable::deltaModeClickedSlot()
     }
 }
 
-void TimeTable::SetRefLapNumber(int lapNumber, qint64 lapTimeMs, qint64 lapStartMs)
+void TimeTable::SetRefLapNumber(int lapIndex, int lapTimeMs, int lapStartMs)
 {
-    m_refLapIndex = lapNumber;
+    m_refLapIndex = lapIndex;
     m_refLapTime = lapTimeMs;
     m_refLapStart = lapStartMs;
     m_referenceSet = true;

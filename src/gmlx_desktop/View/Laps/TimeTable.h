@@ -78,7 +78,7 @@ public slots:
     void updateTable(bool isOpen, int index = 0);
     void timesModeClickedSlot();
     void deltaModeClickedSlot();
-    void SetRefLapNumber(int lapNumber, qint64 lapTimeMs, qint64 lapStartMs);
+    void SetRefLapNumber(int lapIndex, int lapTimeMs, int lapStartMs);
     // The layout manager whose reference-lap loaded flag tells whether a
     // reference lap is loaded in slot 1; none: no reference.
     void setLayoutManager(const LayoutManager* manager);
