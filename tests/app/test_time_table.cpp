@@ -125,10 +125,11 @@ private slots:
     void oneRebuildPerStatusChange();
     void titleBarModesAndClose();
     void madeWithTheManagerSeesItsReference();
+    void referenceSlotTakesIntTimes();
 
 private:
     void open(const QVector<SyntheticSessionOptions>& sessions);
-    void loadReference(int lapIndex, int lapTimeMs, int lapStartMs);
+    void loadReference(int lapIndex, qint64 lapTimeMs, qint64 lapStartMs);
     QPushButton* headerButton(const QString& text) const;
 
     WorkspaceFolder m_folder;
@@ -182,11 +183,9 @@ void TestTimeTable::open(const QVector<SyntheticSessionOptions>& sessions)
 // What the main window does when a reference lap is chosen: the lap, the
 // manager's loaded flag, then the archive into slot 1, during whose open the
 // table rebuilds. The program's own order is walked by test_app_flows.
-void TestTimeTable::loadReference(int lapIndex, int lapTimeMs, int lapStartMs)
+void TestTimeTable::loadReference(int lapIndex, qint64 lapTimeMs, qint64 lapStartMs)
 {
-    // Through the slot's signature, as a connection by signature reaches it.
-    QVERIFY(QMetaObject::invokeMethod(m_table, "SetRefLapNumber", Q_ARG(int, lapIndex), Q_ARG(int, lapTimeMs),
-                                      Q_ARG(int, lapStartMs)));
+    m_table->SetRefLapNumber(lapIndex, lapTimeMs, lapStartMs);
     m_manager->m_refLapLoaded = true;
     QCOMPARE(m_folder.model()->openArchive(m_archives.at(1), m_folder.derivedFolder(), 1, true), 0);
 }
@@ -548,6 +547,13 @@ void TestTimeTable::madeWithTheManagerSeesItsReference()
     QVERIFY(!buttonOf(header, QStringLiteral("Deltas"))->isVisibleTo(header));
     QVERIFY(buttonOf(header, QStringLiteral("Times"))->isChecked());
     QCOMPARE(rowTexts(*table, 1), (QStringList{"00:01:30.000", "00:00:40.000", "00:00:50.000"}));
+}
+
+// Callers and the lap panel reach the slot by the signature (int,int,int).
+void TestTimeTable::referenceSlotTakesIntTimes()
+{
+    QVERIFY(QMetaObject::invokeMethod(m_table, "SetRefLapNumber", Q_ARG(int, 2), Q_ARG(int, 81000),
+                                      Q_ARG(int, 90000)));
 }
 
 ORVANE_QTEST_MAIN(TestTimeTable)
