@@ -5,22 +5,33 @@
 
 #include "fwkDefs.h"
 
+class fwkArchiveItemImpl;
 class fwkArchiveFormulaImpl;
 class fwkArchiveChannelImpl;
 class fwkVariant;
 class fwkWorkspaceManagerImpl;
 
+// What the evaluator needs of its owner: an item by workspace path.
+class fwkArchiveParserSource {
+public:
+    virtual ~fwkArchiveParserSource() = default;
+    // The item at `path` (local 0: slot `archiveIndex`); null when none.
+    virtual fwkArchiveItemImpl* getParserItem(const char* path, int archiveIndex) = 0;
+};
+
 class fwkArchiveParserImpl_tcl {
 public:
+    // The workspace's evaluator: paths resolve through the manager's getItem.
     explicit fwkArchiveParserImpl_tcl(fwkWorkspaceManagerImpl* manager);
+    // An evaluator over another source of items.
+    explicit fwkArchiveParserImpl_tcl(fwkArchiveParserSource* source);
     ~fwkArchiveParserImpl_tcl();
 
     fwkArchiveParserImpl_tcl(const fwkArchiveParserImpl_tcl&) = delete;
     fwkArchiveParserImpl_tcl& operator=(const fwkArchiveParserImpl_tcl&) = delete;
 
-    // Resolves `path` in slot `archiveIndex` (the manager's getItem, local 0)
-    // and dispatches by kind: 23 "Invalid path" when nothing is there, 21 for
-    // neither formula nor channel.
+    // Resolves `path` in slot `archiveIndex` and dispatches by kind: 23
+    // "Invalid path" when nothing is there, 21 for neither formula nor channel.
     _fwkCODE evaluateFormula(const char* path, const char** errorText, signed char flag, int archiveIndex,
                              fwkVariant* result);
     _fwkCODE evaluateFormula(fwkArchiveFormulaImpl* formula, const char** errorText, fwkVariant* result);
@@ -31,7 +42,7 @@ public:
     _fwkCODE loadCommands();
 
 private:
-    fwkWorkspaceManagerImpl* manager; // not owned
+    fwkArchiveParserSource* manager; // not owned
 };
 
 #endif
