@@ -15,8 +15,12 @@ StderrCapture::~StderrCapture()
 
 std::string StderrCapture::text()
 {
-    m_active = false;
-    return testing::internal::GetCapturedStderr();
+    // A second GetCapturedStderr without a capture running would crash.
+    if (m_active) {
+        m_active = false;
+        m_text = testing::internal::GetCapturedStderr();
+    }
+    return m_text;
 }
 
 int countRecords(const std::string& captured)

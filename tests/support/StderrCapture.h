@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// Starts capturing on construction; `text()` stops and returns what was written.
+// Starts capturing on construction; `text()` stops and returns what was
+// written (later calls return the same text).
 class StderrCapture {
 public:
     StderrCapture();
@@ -14,6 +15,7 @@ public:
 
 private:
     bool m_active;
+    std::string m_text;
 };
 
 // Number of failure records in a captured text (each holds "]: ").
