@@ -344,6 +344,7 @@ private slots:
 
     void italianStartShowsEveryTranslatedText();
     void languageChangeReachesEveryText();
+    void kwtrStartShowsTheModeInTheTitle();
     void settingsPickersAreReadable();
     void settingsPickersMarkTheItemAtHand();
     void trackEditorIsReadable();
@@ -434,6 +435,24 @@ void TestLookFlows::languageChangeReachesEveryText()
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     for (const char* text : {"Vista giri", "Tabella tempi", "PILOTA"})
         QVERIFY2(!shown.contains(QLatin1String(text)), text);
+}
+
+// A start on the stored vehicle of the second workspace names the mode in the
+// title once the start-up language is in; a switch back to the normal
+// workspace sets the plain title.
+void TestLookFlows::kwtrStartShowsTheModeInTheTitle()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setCarModel(QStringLiteral("MX31R")));
+    QVERIFY(ProgramWindow::keepSecondWorkspace());
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->isKwtrMode());
+    QTRY_COMPARE(window->windowTitle(), QStringLiteral("Orvane Telemetry - KWTR Mode"));
+
+    QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    QVERIFY(!window->isKwtrMode());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Orvane Telemetry"));
 }
 
 // Every item of the unit pickers, current or not, reads against its ground.

@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 #include "Model/AppSettings.h"
 #include "View/Layouts/LayoutManager.h"
+#include "View/Shell/ChangeWorkspaceNotification.h"
 #include "View/Shell/MainWindow.h"
 
 #include <QActionGroup>
@@ -54,6 +55,7 @@ private slots:
     void bothTranslationsAreCompiledIn();
     void italianStartAndRunTimeSwitch();
     void stateSavedInEnglishRestoresInItalian();
+    void workspaceNoticeFollowsTheLanguage();
 };
 
 void TestTranslations::bothTranslationsAreCompiledIn()
@@ -124,6 +126,21 @@ void TestTranslations::stateSavedInEnglishRestoresInItalian()
     MainWindow window(QStringLiteral("Orvane Telemetry"));
     QCOMPARE(menuTitles(window).value(0), QStringLiteral("&Dati"));
     QCOMPARE(dockAreas(window), english);
+}
+
+// The "please wait" notice is a window of its own, hidden until a switch; it
+// follows a language change all the same.
+void TestTranslations::workspaceNoticeFollowsTheLanguage()
+{
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    const ChangeWorkspaceNotification* notice = window.changeWorkspaceNotification();
+    QCOMPARE(notice->text(), QStringLiteral("Change of the workspace in progress, please wait..."));
+
+    window.setLanguage(QStringLiteral("Italiano"));
+    QTRY_COMPARE(notice->text(), QStringLiteral("Cambio del workspace in corso, attendere..."));
+    QVERIFY(!notice->isVisible());
+    window.setLanguage(QStringLiteral("English"));
+    QTRY_COMPARE(notice->text(), QStringLiteral("Change of the workspace in progress, please wait..."));
 }
 
 ORVANE_QTEST_MAIN(TestTranslations)

@@ -771,7 +771,7 @@ void MainWindow::loadDefaultSettings()
     if (!m_kwtrMode)
         loadWorkspace(workspace);
     setWindowTitle(tr("Orvane Telemetry"));
-    qDebug() << "MainWindow::loadDefaultSettings - workspace:" << file << "loaded";
+    qDebug() << "MainWindow::loadDefaultSettings - workspace:" << file << " loaded";
 
     if (m_session != QLatin1String(AppConstants::INVALID_SESSION) && QFile::exists(m_session)) {
         loadArchive(m_session);
