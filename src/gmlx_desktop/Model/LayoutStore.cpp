@@ -212,9 +212,17 @@ public:
             }
             return false;
         }
+        const bool hasMessage = all.contains(QLatin1String(kMessage));
+        const bool hasSignal = all.contains(QLatin1String(kSignal));
         const QString message = all.take(QLatin1String(kMessage));
         const QString signal = all.take(QLatin1String(kSignal));
         if (KWTR_MessageManager::isAn_KWTR_Channel(out->path)) {
+            if (!hasSignal && !m_badKeys.contains(QLatin1String(kSignal))) {
+                qDebug() << "LayoutManager::plotGraphWithGivenInfo() - Unable to get channel KWTR_Signal";
+            }
+            if (!hasMessage && !m_badKeys.contains(QLatin1String(kMessage))) {
+                qDebug() << "LayoutManager::plotGraphWithGivenInfo() - Unable to get channel KWTR_Message";
+            }
             if (KWTR_MessageManager::getSignalFromString(signal) == KWTR_SIG_NONE) {
                 return lacks(where, kSignal, tr("no known \"KWTR_Signal\""));
             }

@@ -189,6 +189,9 @@ signals:
     void visualRangeChanged(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
     void dataSetModeChanged(DataSetType_t dataSetType);
     void closeAllVideoWidget();
+    // Kept among the manager's signals; nothing emits or receives them.
+    void _stopPressed(double time);
+    void resetZoomToMinimum();
     void carIdUpdated(int carId);
     void timerReset(double time);
     void timerStart();
