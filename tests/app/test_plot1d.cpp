@@ -106,6 +106,7 @@ private slots:
     void hostileDropsAreIgnored();
     void debugMessageSignalsBecomeCurves();
     void channelsOfOtherDepthRefused();
+    void titleFollowsArchivesAndDataSet();
     void filterOfSlotsOnly();
     void zoomPublishesWindowsAndRestartTimes();
     void visualRangeIsNotPublishedBack();
@@ -615,6 +616,27 @@ void TestPlot1D::channelsOfOtherDepthRefused()
     QVERIFY(missing.getDepth() != 1);
     plot->addChannelsToPlot({&missing, channel(kSpeedPath)});
     QCOMPARE(plot->getPlottedCurveID(), QList<QString>({kSpeedPath}));
+}
+
+void TestPlot1D::titleFollowsArchivesAndDataSet()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(false));
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    auto checkTitle = [&](const QString& expected) {
+        const QwtText title = plot->title();
+        QCOMPARE(title.text(), expected);
+        QCOMPARE(title.color(), QColor(Qt::white));
+        QCOMPARE(title.font().pointSize(), 8);
+    };
+    checkTitle(QStringLiteral("Current Lap"));
+    plot->selectSourceArchive(1);
+    checkTitle(QStringLiteral("Reference Lap"));
+    plot->selectSourceArchive(2);
+    checkTitle(QStringLiteral("Current Lap VS Reference Lap"));
+    // One archive alone: no title.
+    plot->archiveStatusUpdate(false, 1, QString());
+    QCOMPARE(plot->title().text(), QString());
+    QVERIFY(!plot->isCompareMode());
 }
 
 void TestPlot1D::filterOfSlotsOnly()

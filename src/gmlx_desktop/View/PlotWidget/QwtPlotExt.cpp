@@ -598,6 +598,7 @@ void QwtPlotExt::setPlotTitle()
             text = tr("Current Lap");
     }
     QwtText title = smallText(text);
+    title.setText(text, QwtText::RichText);
     title.setColor(Qt::white);
     setTitle(title);
 }
