@@ -597,8 +597,7 @@ void QwtPlotExt::setPlotTitle()
         else
             text = tr("Current Lap");
     }
-    QwtText title = smallText(text);
-    title.setText(text, QwtText::RichText);
+    QwtText title = smallText(text, QwtText::RichText);
     title.setColor(Qt::white);
     setTitle(title);
 }

@@ -13,9 +13,9 @@
 
 #include <cmath>
 
-QwtText smallText(const QString& text)
+QwtText smallText(const QString& text, QwtText::TextFormat format)
 {
-    QwtText t(text, QwtText::PlainText);
+    QwtText t(text, format);
     QFont font = t.font();
     font.setPointSize(8);
     t.setFont(font);

@@ -14,8 +14,8 @@
 class QwtPlotExt;
 class QwtPlotCurveExt;
 
-// A plain text of point size 8: the plots' axis labels and titles.
-QwtText smallText(const QString& text);
+// A text of point size 8, plain unless told: the plots' axis labels and titles.
+QwtText smallText(const QString& text, QwtText::TextFormat format = QwtText::PlainText);
 
 inline QString createLabel(double value, int precision, char format)
 {
