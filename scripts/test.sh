@@ -31,6 +31,11 @@ cmake --build build -j "$jobs"
 echo "== tests"
 ctest --test-dir build -j "$jobs"
 
+if [ "${ORVANE_DROP_RELEASE_TREE:-0}" = 1 ]; then
+  # A CI machine's disk need not hold both build trees at once.
+  rm -rf build
+fi
+
 echo "== tests under ASan/UBSan"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
