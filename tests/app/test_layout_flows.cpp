@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace AppTestSupport;
@@ -124,6 +126,7 @@ private slots:
     void tiledInstrumentsStayInTheArea();
     void tilesCoverNothing_data();
     void tilesCoverNothing();
+    void workspaceMenuListsTheDocksAndToolBars();
 
 private:
     // The window with the sample session that records the debug message, a
@@ -550,6 +553,52 @@ void TestLayoutFlows::tilesCoverNothing()
                          qPrintable(state));
         }
     }
+}
+
+// The "&Workspace" menu is rebuilt each time it opens: the window management
+// submenu, then a toggle entry for each dock and tool bar as it stands now,
+// never the playback bar's own tool bar, then the layout entries.
+void TestLayoutFlows::workspaceMenuListsTheDocksAndToolBars()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QMenu* menu = nullptr;
+    for (QAction* action : window->menuBar()->actions())
+        if (action->text() == QLatin1String("&Workspace"))
+            menu = action->menu();
+    QVERIFY(menu != nullptr);
+    // Opening the menu; its entries, "*" marking a checked one.
+    const auto entries = [menu]() {
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("|")
+                                            : action->text() + QLatin1String(action->isChecked() ? "*" : ""));
+        return texts;
+    };
+    bool playBar = false;
+    for (const QToolBar* bar : window->findChildren<QToolBar*>())
+        playBar = playBar || bar->windowTitle() == QLatin1String("Play toolbar");
+    QVERIFY(playBar);
+
+    const QStringList toolBars{"File*", "Create Plot*", "Laps Manager toolbar*", "Layout Manager toolbar*",
+                               "|"};
+    QCOMPARE(entries(), QStringList({"Window Management", "|", "Lap Data*", "Reference Lap Data*",
+                                     "Telemetry Explorer*", "Time Table*", "Lap Viewer*", "|"}) +
+                            toolBars);
+
+    QDockWidget* lapViewer = nullptr;
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+        if (dock->windowTitle() == QLatin1String("Lap Viewer"))
+            lapViewer = dock;
+    QVERIFY(lapViewer != nullptr);
+    lapViewer->close();
+    const QStringList closed = QStringList({"Window Management", "|", "Lap Data*", "Reference Lap Data*",
+                                            "Telemetry Explorer*", "Time Table*", "Lap Viewer", "|"}) +
+                               toolBars;
+    QCOMPARE(entries(), closed);
+    // Each opening starts afresh.
+    QCOMPARE(entries(), closed);
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLayoutFlows)
