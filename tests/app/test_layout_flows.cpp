@@ -12,6 +12,7 @@
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
 #include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/Gadget/CustomGadgetInterface.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Laps/TimeTable.h"
 #include "View/Layouts/LayoutManager.h"
@@ -127,6 +128,7 @@ private slots:
     void tilesCoverNothing_data();
     void tilesCoverNothing();
     void workspaceMenuListsTheDocksAndToolBars();
+    void gadgetActionsAreTheBuiltInKinds();
 
 private:
     // The window with the sample session that records the debug message, a
@@ -599,6 +601,53 @@ void TestLayoutFlows::workspaceMenuListsTheDocksAndToolBars()
     QCOMPARE(entries(), closed);
     // Each opening starts afresh.
     QCOMPARE(entries(), closed);
+}
+
+// The gadget kinds the program offers: one action per built-in plug-in, in
+// menu order, named and explained by its plug-in, with its icon and the class
+// name of the gadget it makes.
+void TestLayoutFlows::gadgetActionsAreTheBuiltInKinds()
+{
+    struct Kind {
+        const char* className;
+        const char* name;
+        const char* toolTip;
+    };
+    const QList<Kind> expected = {
+        {"Plot1D", "Plot", "New Plot"},
+        {"ScatterPlot", "Scatter Plot", "New Scatter Plot"},
+        {"MapWidget", "Map", "Create a new Map widget"},
+        {"Widget_SpeedGearOrvane", "Speed and Gear", "New Speed/Gear widget"},
+        {"GWidget", "G Force", "New G Force widget"},
+        {"Widget_rpmOrvane", "RPM", "Create a new rpm widget"},
+        {"DiffTimePlot", "Delta", "New Delta plot"},
+        {"Widget_powerOrvane", "Handling", "New handling widget"},
+        {"Widget_steeringOrvane", "Steering wheel", "New Steering Wheel widget"},
+        {"Widget_pitchOrvane", "Pitch", "New Pitch widget"},
+        {"Widget_rollOrvane", "Roll", "New Roll widget"},
+        {"widget_suspensionOrvane", "Suspension", "New Suspension widget"},
+        {"VideoWidget", "Video player", "Create a new Video player widget"},
+        {"VideoWidgetOverlay", "Overlaid Video player", "Create a new Overlay Video player widget"},
+        {"TrackWidgetWindow", "Track editor", "Create a new track editor"},
+        {"ColorTrackWidget", "Color track", "Create a color track"},
+    };
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    const QList<QAction*> actions = window->layoutManager()->gadgetActions();
+    QCOMPARE(actions.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const Kind& kind = expected.at(i);
+        QAction* action = actions.at(i);
+        const QByteArray row = QByteArray::number(i) + ": " + kind.className;
+        QCOMPARE(action->data().toString(), QLatin1String(kind.className));
+        QCOMPARE(action->text(), QLatin1String(kind.name));
+        QCOMPARE(action->toolTip(), QLatin1String(kind.toolTip));
+        QCOMPARE(action->statusTip(), QLatin1String(kind.toolTip));
+        QVERIFY2(!action->icon().isNull(), row.constData());
+        auto* plugin = qobject_cast<CustomGadgetInterface*>(action->parent());
+        QVERIFY2(plugin != nullptr, row.constData());
+        QCOMPARE(plugin->className(), QLatin1String(kind.className));
+    }
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLayoutFlows)

@@ -8,6 +8,7 @@
 
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/GadgetPlugins.h"
+#include "View/Gadget/VideoGadget.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/VideoWidget/RemoteMediaObjectWrapper.h"
@@ -72,6 +73,7 @@ private slots:
     void closingTheSessionCancelsTheLoad();
     void takenPortStartsNoPlayer();
     void layoutsFollowThePlayer();
+    void pluginsRelayTheGadgetsDeletion();
 
 private:
     // The datagrams the stand-in player received since the last call, once
@@ -353,6 +355,23 @@ void TestVideoGadget::layoutsFollowThePlayer()
     }
     GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidget"));
     folder.destroy();
+}
+
+// Both video plug-ins answer a deletion reported to their slot by name, as a
+// connection by signature reaches it, with their deletion signal.
+void TestVideoGadget::pluginsRelayTheGadgetsDeletion()
+{
+    qRegisterMetaType<VideoGadget*>();
+    VideoPlugin plain;
+    VideoOverlayPlugin overlaid(nullptr);
+    for (QObject* plugin : {static_cast<QObject*>(&plain), static_cast<QObject*>(&overlaid)}) {
+        const QByteArray kind = plugin->metaObject()->className();
+        QSignalSpy relayed(plugin, SIGNAL(signalVideoWidgetDeletion(VideoGadget*)));
+        QVERIFY2(QMetaObject::invokeMethod(plugin, "onVideoWidgetDeletion", Qt::DirectConnection,
+                                           Q_ARG(VideoGadget*, nullptr)),
+                 kind.constData());
+        QCOMPARE(relayed.size(), 1);
+    }
 }
 
 ORVANE_QTEST_MAIN(TestVideoGadget)

@@ -28,6 +28,9 @@ public:
 signals:
     void signalVideoWidgetCreation(VideoWidget* gadget);
     void signalVideoWidgetDeletion(VideoGadget* gadget);
+
+public slots:
+    void onVideoWidgetDeletion(VideoGadget* gadget) { emit signalVideoWidgetDeletion(gadget); }
 };
 
 // "Overlaid Video player": makes VideoWidgetOverlay, tied to the layout
