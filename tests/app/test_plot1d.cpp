@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -99,6 +100,7 @@ private slots:
     void managerMakesAndWiresThePlot();
     void savedLayoutRestoresThePlot();
     void curvesOfBothSlotsAndColours();
+    void curveMetaObject();
     void stripsAndCursorOnScreen();
     void columnExtremes_data();
     void columnExtremes();
@@ -346,6 +348,28 @@ void TestPlot1D::curvesOfBothSlotsAndColours()
         plot->legend()->legendWidget(plot->itemToInfo(plot->getCurveAtPos(0, 1))));
     QVERIFY(label != nullptr);
     QVERIFY(label->text().text().contains(QStringLiteral("km/h")));
+}
+
+void TestPlot1D::curveMetaObject()
+{
+    std::unique_ptr<Plot1D> plot(makePlot(true));
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    QVERIFY(curve != nullptr);
+    // Every property of the curve is a full Qt property; saved layouts hold
+    // the first five only.
+    const QMetaObject* meta = curve->metaObject();
+    for (const char* name : {"yAutoscale", "yAutofit", "yScaleMin", "yScaleMax", "raw", "width"}) {
+        const QMetaProperty property = meta->property(meta->indexOfProperty(name));
+        QVERIFY2(property.isValid() && property.isReadable() && property.isWritable(), name);
+        QVERIFY2(property.isStored() && property.isDesignable() && property.isScriptable(), name);
+    }
+    QCOMPARE(curve->properties().keys(),
+             QList<QString>({"raw", "yAutofit", "yAutoscale", "yScaleMax", "yScaleMin"}));
+    curve->setPenWidth(1.5);
+    QCOMPARE(curve->property("width").toInt(), 1);
+    QVERIFY(curve->qt_metacast("QwtPlotCurve") == static_cast<QwtPlotCurve*>(curve));
+    QVERIFY(curve->qt_metacast("SavableWidget") == static_cast<SavableWidget*>(curve));
 }
 
 void TestPlot1D::stripsAndCursorOnScreen()

@@ -22,6 +22,7 @@
 #include "View/PlotWidget/ScatterPlot.h"
 #include "View/PlotWidget/ScatterPlotPlugin.h"
 #include "View/PlotWidget/Zoomer.h"
+#include "View/PlotWidget/scrollbar.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -32,6 +33,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include <qwt_plot_layout.h>
 
 #include <cmath>
 #include <memory>
@@ -66,6 +69,7 @@ private slots:
     void crossAtTheCursorAndPickedTime();
     void cursorWithAReferenceLap();
     void xRangeAndLapOfTheCurve();
+    void scrollBarsOfAZoom();
     void propertiesApplyToTheCurve();
     void lostXChannelNode();
     void savedLayoutRestoresAxisAndCurve();
@@ -307,6 +311,55 @@ void TestScatterPlot::xRangeAndLapOfTheCurve()
     // A layout tab's index is no slot: nothing changes.
     plot->setFilterRange(m_session->lapTriggerMs(0), m_session->lapTriggerMs(1), 2);
     QCOMPARE(data->getTimeAtIndex(0), double(m_session->lapTriggerMs(1)));
+}
+
+void TestScatterPlot::scrollBarsOfAZoom()
+{
+    std::unique_ptr<ScatterPlot> plot(makePlot());
+    plot->addChannelsToPlot({channel(kLatitudePath)});
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    plot->replot();
+    Zoomer* zoomer = plot->zoomer();
+    QwtPlotLayout* layout = plot->plotLayout();
+    // The bars lie on the opposite sides: the horizontal one at the top.
+    const int topMargin = layout->canvasMargin(QwtPlot::xTop);
+    const int rightMargin = layout->canvasMargin(QwtPlot::yRight);
+    const QRectF base = zoomer->zoomBase();
+    QVERIFY(base.width() > 0.0);
+
+    // A quarter of the base on both axes, at its lower left.
+    zoomer->zoom(QRectF(base.left(), base.top(), base.width() / 4, base.height() / 4));
+    ScrollBar* h = zoomer->horizontalScrollBar();
+    ScrollBar* v = zoomer->verticalScrollBar();
+    QVERIFY(h != nullptr && v != nullptr);
+    QVERIFY(h->isVisibleTo(plot->canvas()));
+    QVERIFY(v->isVisibleTo(plot->canvas()));
+    QVERIFY(zoomer->cornerWidget() != nullptr && zoomer->cornerWidget()->isVisibleTo(plot->canvas()));
+    QCOMPARE(layout->canvasMargin(QwtPlot::xTop), topMargin + h->extent());
+    QCOMPARE(layout->canvasMargin(QwtPlot::yRight), rightMargin + v->extent());
+    QCOMPARE(h->height(), h->extent());
+    QCOMPARE(v->width(), v->extent());
+    QCOMPARE(h->minSliderValue(), base.left());
+
+    // A click into the page area right of the slider scrolls one page on,
+    // from where the slider stands.
+    const double width = zoomer->zoomRect().width();
+    QTest::mouseClick(h, Qt::LeftButton, Qt::NoModifier, QPoint(h->width() * 7 / 10, h->height() / 2));
+    QVERIFY2(
+        std::abs(zoomer->zoomRect().left() - (base.left() + width)) < width * 1e-4,
+        qPrintable(
+            QStringLiteral("left %1, expected %2").arg(zoomer->zoomRect().left()).arg(base.left() + width)));
+    QVERIFY(std::abs(h->minSliderValue() - zoomer->zoomRect().left()) < width * 1e-4);
+
+    // Back at the base: the bars go and the margins come back, once.
+    zoomer->zoomOfPercentual(0);
+    for (int i = 0; i < 3; ++i)
+        zoomer->updateScrollBars();
+    QVERIFY(!h->isVisibleTo(plot->canvas()));
+    QVERIFY(!v->isVisibleTo(plot->canvas()));
+    QVERIFY(!zoomer->cornerWidget()->isVisibleTo(plot->canvas()));
+    QCOMPARE(layout->canvasMargin(QwtPlot::xTop), topMargin);
+    QCOMPARE(layout->canvasMargin(QwtPlot::yRight), rightMargin);
 }
 
 void TestScatterPlot::propertiesApplyToTheCurve()

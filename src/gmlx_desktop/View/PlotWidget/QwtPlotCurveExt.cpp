@@ -499,12 +499,17 @@ void QwtPlotCurveExt::updateLegendRef(QwtLegend* legend) const
 
 void QwtPlotCurveExt::formatLegend(QwtLegend* legend, QString title, bool isRef) const
 {
-    if (legend == nullptr || plot() == nullptr)
+    if (legend == nullptr)
         return;
+    const auto* ext = qobject_cast<const QwtPlotExt*>(plot());
+    if (ext == nullptr) {
+        qDebug() << "Unable to get plot";
+        return;
+    }
     // The label of this curve, found by the curve itself: a title that is part
     // of another curve's title never rewrites that curve's label.
     auto* label = qobject_cast<QwtLegendLabel*>(
-        legend->legendWidget(plot()->itemToInfo(const_cast<QwtPlotCurveExt*>(this))));
+        legend->legendWidget(ext->itemToInfo(const_cast<QwtPlotCurveExt*>(this))));
     if (label == nullptr)
         return;
     Q_UNUSED(isRef)
@@ -512,11 +517,6 @@ void QwtPlotCurveExt::formatLegend(QwtLegend* legend, QString title, bool isRef)
     QString text = title + QLatin1Char('\n');
     if (d != nullptr && d->getSignal() != KWTR_SIG_NONE)
         text += KWTR_MessageManager::signalToString(d->getSignal()) + QLatin1Char('\n');
-    const auto* ext = qobject_cast<const QwtPlotExt*>(m_plot);
-    if (ext == nullptr) {
-        qDebug() << "Unable to get plot";
-        return;
-    }
     if (d == nullptr) {
         qDebug() << "Unable to get curve data";
     } else {

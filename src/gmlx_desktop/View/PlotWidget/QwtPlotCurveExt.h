@@ -25,7 +25,7 @@ class QwtPlotCurveExt : public QObject, public QwtPlotCurve, public SavableWidge
     Q_PROPERTY(double yScaleMin READ yScaleMin WRITE setYScaleMin)
     Q_PROPERTY(double yScaleMax READ yScaleMax WRITE setYScaleMax)
     Q_PROPERTY(bool raw READ isRaw WRITE setRaw)
-    Q_PROPERTY(int width READ penWidthInt WRITE setPenWidthInt STORED false)
+    Q_PROPERTY(int width READ penWidthInt WRITE setPenWidthInt)
 
 public:
     static const float SMALL_PEN_WIDTH;

@@ -61,7 +61,9 @@ void ScrollBar::moveSlider(double min, double max)
     int tick = mapToTick(min + (max - min) / 2);
     if (m_inverted)
         tick = m_baseTicks - tick;
-    setSliderPosition(tick);
+    // Without tracking the position alone would leave the value behind, and
+    // the slider range and the page and arrow steps count from the value.
+    setValue(tick);
     blockSignals(false);
 }
 
