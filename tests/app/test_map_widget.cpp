@@ -98,6 +98,7 @@ private slots:
     void scriptAddressOnlyFromHttpsOrResources_data();
     void scriptAddressOnlyFromHttpsOrResources();
     void drawsLapAndReferenceAndFollowsTheTime();
+    void mapTypeButtonsUseTheResourceFont();
     void withoutTheServiceThePageShowsItsNotice();
     void pageMessagesNeverShowTheKey();
 
@@ -301,6 +302,35 @@ void TestMapWidget::drawsLapAndReferenceAndFollowsTheTime()
     QVERIFY(map->longitudeQuery(1) == nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(line(stubState(page), QStringLiteral("#c0c0c0")).value("points").toInt() == 0,
                              kTimeoutMs);
+}
+
+void TestMapWidget::mapTypeButtonsUseTheResourceFont()
+{
+    setApiScript(QStringLiteral("qrc:/mapstub/mapstub.js"));
+    auto map = makeMap();
+    QWebEnginePage* page = map->page();
+    QTRY_VERIFY_WITH_TIMEOUT(map->pageReady(), kTimeoutMs);
+    const QString buttons = QStringLiteral(
+        "Array.prototype.filter.call(document.querySelectorAll('#map_canvas div'), function (d) {"
+        "  return ['Street', 'Satellite', 'None'].indexOf(d.textContent) >= 0; })");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(page, buttons + QStringLiteral(".map(function (d) { return d.textContent; }).join(',')"))
+            .toString(),
+        QStringLiteral("Street,Satellite,None"), kTimeoutMs);
+    QVERIFY(run(page,
+                buttons + QStringLiteral(".every(function (d) { return getComputedStyle(d).fontFamily"
+                                         ".replace(/[\"']/g, '').indexOf('DejaVu Sans Condensed') === 0; })"))
+                .toBool());
+    // The family is the face of the application's resources, not a font the
+    // system may or may not have: the page declares it, and it loads.
+    const QString faces = QStringLiteral("(function () { var r = []; document.fonts.forEach(function (f) {"
+                                         "  r.push(f.family.replace(/[\"']/g, '') + (%1 ? '|' + f.status : "
+                                         "'')); }); return r.join(','); })()");
+    QCOMPARE(run(page, faces.arg(QLatin1String("false"))).toString(),
+             QStringLiteral("DejaVu Sans Condensed"));
+    run(page, QStringLiteral("document.fonts.forEach(function (f) { f.load(); }); true"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(page, faces.arg(QLatin1String("true"))).toString(),
+                              QStringLiteral("DejaVu Sans Condensed|loaded"), kTimeoutMs);
 }
 
 void TestMapWidget::withoutTheServiceThePageShowsItsNotice()
