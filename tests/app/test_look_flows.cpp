@@ -352,6 +352,7 @@ private slots:
     void hoveredMenuEntriesStandOut();
     void italianTextsShowWhole();
     void colourTrackBoxShowsItsWholeText();
+    void gForceMenuFollowsTheLanguage();
 
 private:
     Catalogue m_italian;
@@ -818,6 +819,29 @@ void TestLookFlows::colourTrackBoxShowsItsWholeText()
     QVERIFY2(needed <= room.height(),
              qPrintable(QStringLiteral("%1 of %2 pixels high").arg(needed).arg(room.height())));
     QVERIFY2(edges.isEmpty(), qPrintable(QStringLiteral("text on rows ") + edges.join(QLatin1Char(','))));
+}
+
+// A g-force gadget in a layout: after a language change its own menu entry
+// reads in the new language.
+void TestLookFlows::gForceMenuFollowsTheLanguage()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    auto* gadget = dynamic_cast<QWidget*>(
+        window->layoutManager()->newGadget(QStringLiteral("GWidget"), QStringLiteral("G Force")));
+    QVERIFY(gadget != nullptr);
+    const auto entries = [gadget]() {
+        QStringList texts;
+        for (const QAction* action : gadget->findChildren<QAction*>())
+            texts.append(action->text());
+        return texts;
+    };
+    const QString italian = m_italian.translationOf.value(QStringLiteral("GForce rename"));
+    QVERIFY(!italian.isEmpty());
+    QVERIFY(!entries().contains(italian));
+
+    window->setLanguage(QStringLiteral("Italiano"));
+    QTRY_VERIFY2(entries().contains(italian), qPrintable(entries().join(QStringLiteral(" | "))));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLookFlows)

@@ -47,8 +47,6 @@ public:
     // Picture point of a value pair: a value of 20 reaches the outer ring.
     static QPointF mapToDial(double x, double y);
 
-    void retranslateUi();
-
     // The area a trace sweeps: the points `pairAt` gives (false skips one)
     // joined into one path, stroked 35 wide and filled in `colour`.
     static QPixmap envelopePicture(const QSize& size, const QColor& colour, unsigned long count,
@@ -61,6 +59,8 @@ signals:
     void signalDeletion(GWidget* map);
 
 public slots:
+    // A slot, so that the layout manager's retranslation reaches it by name.
+    void retranslateUi();
     void addChannelsToPlot(const QList<WorkspaceChannel*>& chList) override;
     void updateTime(double time, bool forceUpdate) override;
     void updateTime(double time);
