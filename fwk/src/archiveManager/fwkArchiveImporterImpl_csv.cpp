@@ -135,21 +135,8 @@ _fwkCODE fwkArchiveImporterImpl_csv::importFiles(const fwkStringList* srcFilePat
 _fwkCODE fwkArchiveImporterImpl_csv::buildArchive(const fwkStringList* srcFilePaths, const char* fileName)
 {
     fwkArchiveImpl archive;
-    _fwkCODE code = archive.build(fileName);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to create an empty archive");
-        return code;
-    }
-    code = archive.open(fileName);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to open archive");
-        return code;
-    }
-    fwkArchiveGroupImpl* group = archive.createGroup("import");
-    if (group == nullptr) {
-        FWK_LOG("Unable to create import group archive");
-        code = fwkE_INNER;
-    }
+    fwkArchiveGroupImpl* group = nullptr;
+    _fwkCODE code = fwkImport_createArchive(&archive, fileName, &group);
     const char* first = srcFilePaths->at(0)->get(0);
     if (code == fwkOK) {
         code = createStructure(first, group);
