@@ -132,7 +132,8 @@ char fwkCachedReader::getChar()
         FWK_LOG("Reached EOF");
         return 0;
     }
-    if (_position == _fill && fillCache() != fwkOK) {
+    // A refill that loads nothing (a cache of 0 bytes) fails as well.
+    if (_position == _fill && (fillCache() != fwkOK || _position == _fill)) {
         FWK_LOG("Error on caching");
         return 0;
     }

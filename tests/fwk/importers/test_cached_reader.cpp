@@ -126,4 +126,20 @@ TEST_F(CachedReaderTest, ACacheOfZeroBytesEndsInsteadOfSpinning)
     EXPECT_EQ(nullptr, reader.getString());
 }
 
+// A refill that loads no byte is a failed refill for bytes and blocks too.
+TEST_F(CachedReaderTest, ACacheOfZeroBytesHandsOutNoByte)
+{
+    const std::string name = file("in.bin");
+    writeText(name, "abc");
+    fwkCachedReader reader(0);
+    ASSERT_EQ(0, reader.openFile(name.c_str()));
+    StderrCapture err;
+    EXPECT_EQ(0, reader.getChar());
+    EXPECT_TRUE(hasRecord(err.text(), "Error on caching"));
+    fwkArray<char>* block = reader.read(2);
+    ASSERT_NE(nullptr, block);
+    EXPECT_EQ(0u, block->length());
+    EXPECT_EQ(0, reader.isEOF());
+}
+
 } // namespace
