@@ -90,9 +90,9 @@ _fwkCODE fwkImport_createArchive(fwkArchiveImpl* archive, const char* archiveFil
     return fwkOK;
 }
 
-_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive, bool byFileName)
+_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive, bool byFileName, bool evenUnopened)
 {
-    if (!archive->isOpen()) {
+    if (!archive->isOpen() && !evenUnopened) {
         return fwkOK;
     }
     // Closing clears the file name: it is taken while the archive is open.

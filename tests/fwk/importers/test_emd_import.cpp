@@ -557,3 +557,18 @@ TEST_F(EmdImport, HostileFiles)
     EXPECT_TRUE(hasRecord(err.text(), "Archive " + self + " is one of the source files"));
     EXPECT_EQ(fileBytes(self), before);
 }
+
+TEST_F(EmdImport, FinalCloseRunsWhenNoArchiveOpened)
+{
+    // The first file fails its analysis: the close is refused, and logged, but
+    // the analysis' code is the result.
+    const std::string missing = file("gone.emd");
+    StderrCapture err;
+    EXPECT_EQ(m_importer.importFiles(SourceList({missing}).get(), file("none.hdf5").c_str()), 17);
+    const std::vector<std::string> logged = records(err.text());
+    const std::vector<std::string> expected = {
+        "File does not exist", "Unable to create group structure from file " + missing,
+        "Error on closing file because not open", "Unable to close archive "};
+    EXPECT_EQ(logged, expected);
+    EXPECT_FALSE(fileExists(file("none.hdf5")));
+}

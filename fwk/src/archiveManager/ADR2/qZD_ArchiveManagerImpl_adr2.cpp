@@ -897,7 +897,9 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importFiles(const fwkStringList* srcFileP
         previousStart = start;
         previousEnd = start + blocks * 1000ull;
     }
-    const _fwkCODE closed = fwkImport_closeArchive(&archive);
+    // The final close runs also when no archive was opened: its refusal is
+    // logged, and the first failure stays the result.
+    const _fwkCODE closed = fwkImport_closeArchive(&archive, false, true);
     if (code == fwkOK) {
         code = closed;
     }

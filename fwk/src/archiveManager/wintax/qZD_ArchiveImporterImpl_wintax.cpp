@@ -659,6 +659,7 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importFiles(const fwkStringList* srcFil
             FWK_LOG("Unable to finalize import");
         }
     }
-    const _fwkCODE closed = fwkImport_closeArchive(&archive);
+    // Closed whatever happened after the archive object was made.
+    const _fwkCODE closed = fwkImport_closeArchive(&archive, false, true);
     return target.finish(code != fwkOK ? code : closed);
 }
