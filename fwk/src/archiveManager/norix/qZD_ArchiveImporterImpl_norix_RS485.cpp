@@ -289,16 +289,21 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::createBoard(char_t phase, unsigned
                               static_cast<unsigned long>(manager->getChannelDepth(phase, device, board, c))};
             ids[n++] = c;
         }
-        _fwkCODE code = dim->createChannels(definitions.get(), n, made.get());
-        for (unsigned long k = 0; k < n && code == fwkOK; ++k) {
-            code = manager->setArcChRef(phase, device, board, ids[k], made[k]);
+        if (dim->createChannels(definitions.get(), n, made.get()) != fwkOK) {
+            // The first channel not made names the failure.
+            unsigned long k = 0;
+            while (k + 1 < n && made[k] != nullptr) {
+                ++k;
+            }
+            FWK_LOG("Unable to create channel %s", n > 0 ? definitions[k].name : "");
+            return fwkE_INNER;
+        }
+        for (unsigned long k = 0; k < n; ++k) {
+            const _fwkCODE code = manager->setArcChRef(phase, device, board, ids[k], made[k]);
             if (code != fwkOK) {
                 FWK_LOG("Unable to set archive reference for channel %s", definitions[k].name);
+                return code;
             }
-        }
-        if (code != fwkOK) {
-            FWK_LOG("Unable to create the channels of dimension %s", dim->getName());
-            return code;
         }
     }
     return fwkOK;
