@@ -108,12 +108,39 @@ _fwkCODE fwkWorkspaceManagerImpl::build(const char* wksFileName, const char* arc
         FWK_LOG("Unable to open external archive %s", arcFileName);
         return code;
     }
-    code = _wksArchive.build(wksFileName);
+    // Built beside its name and renamed over it once complete: a build that
+    // fails leaves the workspace that was there.
+    fwkString temp;
+    const int error = File_createTemporary(wksFileName, &temp);
+    if (error != 0) {
+        FWK_LOG("Unable to build workspace %s: %s", wksFileName, std::strerror(error));
+        return fwkE_INNER;
+    }
+    code = buildWorkspaceFile(textOf(temp), wksFileName);
+    if (code == fwkOK) {
+        const int replaceError = File_replace(textOf(temp), wksFileName);
+        if (replaceError != 0) {
+            FWK_LOG("Unable to build workspace %s: %s", wksFileName, std::strerror(replaceError));
+            code = fwkE_INNER;
+        }
+    }
+    if (code != fwkOK) {
+        if (_wksArchive.isOpen()) {
+            _wksArchive.close();
+        }
+        std::remove(textOf(temp));
+    }
+    return code;
+}
+
+_fwkCODE fwkWorkspaceManagerImpl::buildWorkspaceFile(const char* fileName, const char* wksFileName)
+{
+    _fwkCODE code = _wksArchive.build(fileName);
     if (code != fwkOK) {
         FWK_LOG("Unable to build workspace %s", wksFileName);
         return code;
     }
-    code = _wksArchive.open(wksFileName);
+    code = _wksArchive.open(fileName);
     if (code != fwkOK) {
         FWK_LOG("Unable to open workspace %s", wksFileName);
         return code;

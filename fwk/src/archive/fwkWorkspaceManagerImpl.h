@@ -180,6 +180,10 @@ private:
     // Failure records name `derivedName`, the file it becomes: `fileName` is
     // a temporary, removed when the build fails.
     _fwkCODE buildDerivedArchive(int index, const char* fileName, const char* derivedName);
+    // Builds and fills the workspace file `fileName` from the open slot-0
+    // data archive, then closes both; records name `wksFileName`, the file it
+    // becomes.
+    _fwkCODE buildWorkspaceFile(const char* fileName, const char* wksFileName);
     // The item of `path` (a workspace item `wksItem` of the data or derived
     // section) in the open slot `index`.
     fwkArchiveItemImpl* slotItem(const char* path, int index);

@@ -9,12 +9,24 @@
 #include <netcdf.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
+
+// The names in a scratch folder, sorted: what an import or a build left behind.
+inline std::vector<std::string> folderNames(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // A test fixture owning a unique scratch folder, removed afterwards.
 class ArchiveTest : public ::testing::Test {

@@ -27,17 +27,6 @@ inline long deadPid()
     return static_cast<long>(child);
 }
 
-// The names in a scratch folder, sorted: what an import left behind.
-inline std::vector<std::string> folderNames(const std::filesystem::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // One time dimension of an imported group, read back whole.
 struct ImportedDim {
     std::string name;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 // The file system's answer to an exchange of names (renameat2 with
@@ -30,6 +31,19 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
     using Fn = int (*)(int, const char*, int, const char*, unsigned int);
     static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "renameat2"));
     return real(fromDir, from, toDir, to, flags);
+}
+
+// A group whose coded name holds this text is refused by the file (null: none).
+static const char* g_refusedGroup = nullptr;
+
+extern "C" int nc_def_grp(int parent, const char* name, int* id)
+{
+    if (g_refusedGroup != nullptr && name != nullptr && std::strstr(name, g_refusedGroup) != nullptr) {
+        return NC_EPERM;
+    }
+    using Fn = int (*)(int, const char*, int*);
+    static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "nc_def_grp"));
+    return real(parent, name, id);
 }
 
 TEST_F(WorkspaceTest, BuildOpenSyncCloseReopen)
@@ -83,6 +97,37 @@ TEST_F(WorkspaceTest, BuildOpenSyncCloseReopen)
     // A second build onto the same names works again.
     EXPECT_EQ(0, m_manager.build(m_wks.c_str(), m_session.c_str()));
     EXPECT_FALSE(m_manager.isOpen());
+}
+
+TEST_F(WorkspaceTest, FailedBuildLeavesTheWorkspaceThatWasThere)
+{
+    // A build that fails at each section group after the file was begun.
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    ASSERT_NE(nullptr, m_manager.getRootItem(USER_ARCHIVE)->createHierarchicalItem("Layouts", 14));
+    ASSERT_EQ(0, m_manager.close());
+    const std::vector<char> before = bytes(m_wks);
+    for (const char* refused : {"SECTION_DATA", "SECTION_DERIVED", "MACROS"}) {
+        SCOPED_TRACE(refused);
+        g_refusedGroup = refused;
+        StderrCapture capture;
+        const _fwkCODE code = m_manager.build(m_wks.c_str(), m_reference.c_str());
+        g_refusedGroup = nullptr;
+        EXPECT_EQ(12, code);
+        EXPECT_TRUE(hasRecord(capture.text(), std::string("Unable to create workspace group ") + refused));
+        EXPECT_FALSE(m_manager.isOpen());
+        EXPECT_EQ(before, bytes(m_wks));
+        EXPECT_EQ((std::vector<std::string>{"5.wks", "der", "ref.hdf5", "run3.hdf5"}), folderNames(m_dir));
+        // The slot-0 data archive stays open after a failed build.
+        EXPECT_EQ(0, m_manager.open(m_wks.c_str()));
+        EXPECT_EQ(0, m_manager.closeArchive(0));
+        EXPECT_NE(nullptr, m_manager.getRootItem(USER_ARCHIVE)->getHierarchicalItem("Layouts"));
+        EXPECT_EQ(0, m_manager.close());
+    }
+    // A complete build replaces it.
+    ASSERT_EQ(0, m_manager.build(m_wks.c_str(), m_reference.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"5.wks", "der", "ref.hdf5", "run3.hdf5"}), folderNames(m_dir));
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    EXPECT_EQ(nullptr, m_manager.getRootItem(USER_ARCHIVE)->getHierarchicalItem("Layouts"));
 }
 
 TEST_F(WorkspaceTest, StateRefusals)
