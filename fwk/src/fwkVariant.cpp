@@ -415,8 +415,7 @@ _fwkCODE fwkVariant::serialize(fwkArray<unsigned char>* value, unsigned long* wr
         FWK_LOG("Param <value> is null");
         return fwkE_NULL_PARAM;
     }
-    const unsigned long isz = itemSize();
-    const unsigned long cols = isz != 0 ? _depth / isz : 0;
+    const unsigned long cols = depth(); // 0 with its record for the undefined type
     const unsigned long bytes = size();
     // The header words hold 32 bits: a larger variant cannot be written whole.
     if (_length > UINT32_MAX || cols > UINT32_MAX || bytes > UINT32_MAX) {

@@ -663,6 +663,22 @@ TEST(VariantCore, SerializeFailures)
     EXPECT_EQ(written, 99u);
 }
 
+// The depth word of the header is depth(): 0 for the undefined type, which
+// says so in its record.
+TEST(VariantCore, SerializeOfAnUndefinedVariantReportsItsItemSize)
+{
+    fwkVariant v;
+    fwkArray<unsigned char> bytes;
+    unsigned long written = 0;
+    StderrCapture cap;
+    ASSERT_EQ(v.serialize(&bytes, &written), 0);
+    const std::string log = cap.text();
+    EXPECT_EQ(countRecords(log), 1) << log;
+    EXPECT_TRUE(hasRecord(log, "itemSize is 0")) << log;
+    EXPECT_EQ(written, 16u);
+    EXPECT_EQ(wordAt(bytes, 8), 0u);
+}
+
 // Fills an empty growable array with exactly `bytes`, so that any read past
 // them leaves the allocation.
 void fillWith(fwkArray<unsigned char>* a, const std::vector<unsigned char>& bytes)
