@@ -9,6 +9,7 @@
 #include <netcdf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -228,6 +229,77 @@ TEST_F(ArchiveRoot, GroupAndTimeDimensionLayout)
             ASSERT_EQ(archive.close(), 0);
         }
     }
+}
+
+// A channel of several columns gets a depth dimension named after its time
+// dimension's id and its own name; channels of one name under two time
+// dimensions of a group are distinct variables, told apart by their id field.
+TEST_F(ArchiveRoot, DepthDimensionsAndChannelsOfTwoTimeDimensions)
+{
+    const std::string path = file("depth.hdf5");
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.build(path.c_str()), 0);
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    fwkArchiveGroupImpl* g = archive.createGroup("G");
+    ASSERT_NE(g, nullptr);
+    fwkArchiveTimeDimImpl* fast = g->createTimeDim("fast", 100.0, 500);
+    fwkArchiveTimeDimImpl* slow = g->createTimeDim("slow", 10.0, 50);
+    ASSERT_NE(fast, nullptr);
+    ASSERT_NE(slow, nullptr);
+    ASSERT_NE(fast->createChannel("acc", "g", fwkTYPE_FLOAT32, 3), nullptr);
+    ASSERT_NE(fast->createChannel("speed", "km/h", fwkTYPE_FLOAT32, 1), nullptr);
+    ASSERT_NE(slow->createChannel("speed", "km/h", fwkTYPE_FLOAT32, 1), nullptr);
+    char fastId[8];
+    std::snprintf(fastId, sizeof fastId, "%03d", fast->getID());
+    ASSERT_EQ(archive.close(), 0);
+
+    const std::string depthName = std::string("DEP_") + fastId + "_RWF_0000_acc";
+    int ncid = -1;
+    ASSERT_EQ(nc_open(path.c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    int gid = -1;
+    ASSERT_EQ(nc_inq_grp_ncid(ncid, "GRO_000_RWF_0000_G", &gid), NC_NOERR);
+    const GroupLayout group = layoutOf(gid);
+    EXPECT_EQ(group.dims, (std::map<std::string, size_t>{{"DIM_000_____0000_", 10000},
+                                                         {"DIM_001_____0000_", 500},
+                                                         {"DIM_002_____0000_", 50},
+                                                         {depthName, 3}}));
+    for (const char* var : {"CHA_001_RWF_0000_acc", "CHA_001_RWF_0000_speed", "CHA_002_RWF_0000_speed"}) {
+        SCOPED_TRACE(var);
+        int varid = -1;
+        ASSERT_EQ(nc_inq_varid(gid, var, &varid), NC_NOERR);
+        int ndims = 0;
+        int dimids[NC_MAX_VAR_DIMS] = {0};
+        ASSERT_EQ(nc_inq_var(gid, varid, nullptr, nullptr, &ndims, dimids, nullptr), NC_NOERR);
+        char first[NC_MAX_NAME + 1] = {0};
+        ASSERT_EQ(nc_inq_dimname(gid, dimids[0], first), NC_NOERR);
+        const bool underFast = std::strstr(var, "CHA_001") == var;
+        EXPECT_STREQ(first, underFast ? "DIM_001_____0000_" : "DIM_002_____0000_");
+        const bool wide = std::strcmp(var, "CHA_001_RWF_0000_acc") == 0;
+        ASSERT_EQ(ndims, wide ? 2 : 1);
+        if (wide) {
+            char second[NC_MAX_NAME + 1] = {0};
+            ASSERT_EQ(nc_inq_dimname(gid, dimids[1], second), NC_NOERR);
+            EXPECT_EQ(second, depthName);
+        }
+    }
+    nc_close(ncid);
+
+    // Read back, each channel lands under its own time dimension with its
+    // column count.
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    fwkArchiveGroupImpl* back = archive.getGroup("G");
+    ASSERT_NE(back, nullptr);
+    fwkArchiveTimeDimImpl* fastBack = back->getTimeDim("fast");
+    fwkArchiveTimeDimImpl* slowBack = back->getTimeDim("slow");
+    ASSERT_NE(fastBack, nullptr);
+    ASSERT_NE(slowBack, nullptr);
+    ASSERT_NE(fastBack->getChannel("acc"), nullptr);
+    EXPECT_EQ(fastBack->getChannel("acc")->getDepth(), 3u);
+    ASSERT_NE(fastBack->getChannel("speed"), nullptr);
+    ASSERT_NE(slowBack->getChannel("speed"), nullptr);
+    EXPECT_NE(fastBack->getChannel("speed"), slowBack->getChannel("speed"));
+    EXPECT_EQ(slowBack->getChannel("acc"), nullptr);
+    ASSERT_EQ(archive.close(), 0);
 }
 
 TEST_F(ArchiveRoot, LifecycleStates)
