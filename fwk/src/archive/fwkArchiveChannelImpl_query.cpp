@@ -174,7 +174,7 @@ _fwkCODE fwkArchiveChannelImpl::readMinMax(unsigned long first, unsigned long co
     const unsigned long k = ratio >= 1.0 ? toCount(ratio) : 1;
     // k * count slots, as far as the data goes: the read stops at the used
     // length, and fewer rows give fewer output points.
-    const unsigned long wanted = k > (used - first) / count ? used - first : k * count;
+    const unsigned long wanted = count == 0 ? 0 : k > (used - first) / count ? used - first : k * count;
     fwkVariant all;
     _fwkCODE code = read(first, wanted, 0.0, &all, INTERPOLATION_NONE, 0);
     if (code != fwkOK) {

@@ -293,3 +293,15 @@ TEST_F(Query, MinMaxReadStopsAtTheEndOfTheData)
     EXPECT_EQ(minAbs.getAs<int>(0, 0), 2 * 9990);
     EXPECT_EQ(maxAbs.getAs<int>(0, 0), 2 * 9997);
 }
+
+TEST_F(Query, MinMaxReadOfNoPoints)
+{
+    int lowest = 1000000, highest = -1;
+    fwkVariant minValues, maxValues;
+    fwkVariant minAbs(fwkTYPE_INT32, &lowest), maxAbs(fwkTYPE_INT32, &highest);
+    ASSERT_EQ(m_channel->readMinMax(10, 0, 25.0, &minValues, &minAbs, &maxValues, &maxAbs), 0);
+    EXPECT_EQ(minValues.length(), 0u);
+    EXPECT_EQ(maxValues.length(), 0u);
+    EXPECT_EQ(minAbs.getAs<int>(0, 0), lowest);
+    EXPECT_EQ(maxAbs.getAs<int>(0, 0), highest);
+}
