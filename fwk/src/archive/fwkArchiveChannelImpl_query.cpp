@@ -172,12 +172,11 @@ _fwkCODE fwkArchiveChannelImpl::readMinMax(unsigned long first, unsigned long co
     }
     const double ratio = dim->getRate() / rate;
     const unsigned long k = ratio >= 1.0 ? toCount(ratio) : 1;
-    if (k > (used - first) / count + 1) {
-        FWK_LOG("Bad slot range");
-        return fwkE_INVALID;
-    }
+    // k * count slots, as far as the data goes: the read stops at the used
+    // length, and fewer rows give fewer output points.
+    const unsigned long wanted = count == 0 ? 0 : k > (used - first) / count ? used - first : k * count;
     fwkVariant all;
-    _fwkCODE code = read(first, k * count, &all);
+    _fwkCODE code = read(first, wanted, 0.0, &all, INTERPOLATION_NONE, 0);
     if (code != fwkOK) {
         FWK_LOG("Unable to retrieve all values");
         return code;

@@ -276,3 +276,32 @@ TEST_F(Query, MinMaxRead)
     EXPECT_EQ(m_channel->readMinMax(0, 3, 25.0, &minValues, nullptr, &maxValues, &maxAbs), 15);
     EXPECT_TRUE(hasRecord(cap.text(), "Parameter <minAbsolute> is null"));
 }
+
+TEST_F(Query, MinMaxReadStopsAtTheEndOfTheData)
+{
+    // 4 slots per point at 25 Hz: 5 points ask for 20 slots, 10 remain.
+    fwkVariant minValues, maxValues;
+    int lowest = 1000000, highest = -1;
+    fwkVariant minAbs(fwkTYPE_INT32, &lowest), maxAbs(fwkTYPE_INT32, &highest);
+    ASSERT_EQ(m_channel->readMinMax(9990, 5, 25.0, &minValues, &minAbs, &maxValues, &maxAbs), 0);
+    ASSERT_EQ(minValues.length(), 2u);
+    ASSERT_EQ(maxValues.length(), 2u);
+    for (unsigned long b = 0; b < 2; ++b) {
+        EXPECT_EQ(minValues.getAs<int>(b, 0), static_cast<int>(2 * (9990 + 4 * b)));
+        EXPECT_EQ(maxValues.getAs<int>(b, 0), static_cast<int>(2 * (9993 + 4 * b)));
+    }
+    EXPECT_EQ(minAbs.getAs<int>(0, 0), 2 * 9990);
+    EXPECT_EQ(maxAbs.getAs<int>(0, 0), 2 * 9997);
+}
+
+TEST_F(Query, MinMaxReadOfNoPoints)
+{
+    int lowest = 1000000, highest = -1;
+    fwkVariant minValues, maxValues;
+    fwkVariant minAbs(fwkTYPE_INT32, &lowest), maxAbs(fwkTYPE_INT32, &highest);
+    ASSERT_EQ(m_channel->readMinMax(10, 0, 25.0, &minValues, &minAbs, &maxValues, &maxAbs), 0);
+    EXPECT_EQ(minValues.length(), 0u);
+    EXPECT_EQ(maxValues.length(), 0u);
+    EXPECT_EQ(minAbs.getAs<int>(0, 0), lowest);
+    EXPECT_EQ(maxAbs.getAs<int>(0, 0), highest);
+}
