@@ -58,13 +58,19 @@ constexpr fwkTYPE norixFieldType(NorixFieldKind kind)
 }
 
 // A field-list entry: channel `ch` is the byte, word or bit at `byte` of the
-// converted record.
+// converted record. `file` and `line` locate the entry in its list file, where
+// a failing step's record points.
 struct NorixField {
     unsigned short ch;
     NorixFieldKind kind;
     unsigned char byte;
     unsigned char bit;
+    const char* file;
+    int line;
 };
+
+// Expands one list-file entry into a NorixField that knows its own line.
+#define NORIX_FIELD_ENTRY(ch, kind, byte, bit) {ch, NORIX_FIELD_##kind, byte, bit, __FILE__, __LINE__},
 
 // Refuses a board index a device does not have: 20 with one record.
 _fwkCODE norixCheckBoardId(const char* device, unsigned int boardId, unsigned int boards);
@@ -611,8 +617,9 @@ protected:
             const NorixField& field = fields[f];
             fwkVariant& rows = this->data[ph][brdId][field.ch];
             if (rows.redim(n, 1) != fwkOK) {
-                FWK_LOG("Unable to add sample of %s resource channel=%u", this->deviceInfo->name,
-                        static_cast<unsigned int>(field.ch));
+                fwkLogRecord("DEBUG", field.file, field.line,
+                             "Unable to add sample of %s resource channel=%u", this->deviceInfo->name,
+                             static_cast<unsigned int>(field.ch));
                 return fwkE_SIZE_LIMIT;
             }
             if (n == 0) {

@@ -12,7 +12,7 @@ const ChInfo_t SCU_chInfo[41] = {
 
 namespace {
 
-#define NORIX_FIELD(ch, name, kind, byte, bit) {ch, NORIX_FIELD_##kind, byte, bit},
+#define NORIX_FIELD(ch, name, kind, byte, bit) NORIX_FIELD_ENTRY(ch, kind, byte, bit)
 const NorixField kSCUFields[41] = {
 #include "NorixTM_SCUPacket.def"
 };
