@@ -62,7 +62,7 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
                                                     _owner->getIDCount(), 0, 1, 1, 1);
         if (code != fwkOK) {
             FWK_LOG("Unable to create encoded name");
-            return code;
+            return fwkE_INNER;
         }
         int ncid = -1;
         code = _owner->attrIDs(&ncid, nullptr);
