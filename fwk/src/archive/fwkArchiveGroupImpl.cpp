@@ -42,6 +42,14 @@ fwkArchiveGroupImpl::fwkArchiveGroupImpl(fwkArchiveGroupImpl* owner)
 
 fwkArchiveGroupImpl::~fwkArchiveGroupImpl() = default;
 
+_fwkCODE fwkArchiveGroupImpl::clean_allList()
+{
+    _eventDim = nullptr;
+    _eventCodeChannel = nullptr;
+    _eventDataChannel = nullptr;
+    return fwkArchiveItemImpl::clean_allList();
+}
+
 _fwkCODE fwkArchiveGroupImpl::build(const char* name)
 {
     if (!isArchiveOpen()) {
