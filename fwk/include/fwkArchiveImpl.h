@@ -469,6 +469,9 @@ public:
     // With `eventsOnly` set each group of the subtree loads only its
     // attributes, its "@event" base and its event types.
     _fwkCODE load(int ncid, boolean_t eventsOnly = 0);
+    // Frees attributes and children; the references to the "@event" time base
+    // and its channels go with them.
+    _fwkCODE clean_allList() override;
 
     // --- children (null on failure, never an existing child) -----------------
     fwkArchiveTimeDimImpl* createTimeDim(const char* name, double rate, unsigned long capacity);

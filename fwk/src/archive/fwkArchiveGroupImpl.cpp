@@ -42,6 +42,14 @@ fwkArchiveGroupImpl::fwkArchiveGroupImpl(fwkArchiveGroupImpl* owner)
 
 fwkArchiveGroupImpl::~fwkArchiveGroupImpl() = default;
 
+_fwkCODE fwkArchiveGroupImpl::clean_allList()
+{
+    _eventDim = nullptr;
+    _eventCodeChannel = nullptr;
+    _eventDataChannel = nullptr;
+    return fwkArchiveItemImpl::clean_allList();
+}
+
 _fwkCODE fwkArchiveGroupImpl::build(const char* name)
 {
     if (!isArchiveOpen()) {
@@ -62,7 +70,7 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
                                                     _owner->getIDCount(), 0, 1, 1, 1);
         if (code != fwkOK) {
             FWK_LOG("Unable to create encoded name");
-            return code;
+            return fwkE_INNER;
         }
         int ncid = -1;
         code = _owner->attrIDs(&ncid, nullptr);

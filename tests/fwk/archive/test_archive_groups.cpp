@@ -84,6 +84,31 @@ TEST_F(Groups, NewGroupAndLookups)
     EXPECT_TRUE(hasRecord(cap.text(), "Param <outList> is null"));
 }
 
+// A name whose encoded form would pass netCDF's 255 characters is refused
+// with 13 before anything is defined.
+TEST_F(Groups, NameTooLongToEncodeIsRefused)
+{
+    const std::string longest(238, 'g');
+    ASSERT_NE(m_archive.createGroup(longest.c_str()), nullptr);
+    const std::string tooLong(239, 'g');
+    {
+        StderrCapture cap;
+        fwkArchiveGroupImpl* group = new fwkArchiveGroupImpl(&m_archive);
+        EXPECT_EQ(group->build(tooLong.c_str()), 13);
+        delete group;
+        EXPECT_EQ(m_archive.createGroup(tooLong.c_str()), nullptr);
+        const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, "Unable to create encoded name"));
+        EXPECT_TRUE(hasRecord(log, "Unable to build group " + tooLong + " [error code: 13]"));
+    }
+    fwkList<fwkArchiveGroupImpl*> groups;
+    ASSERT_NE(m_archive.getGroups(&groups), nullptr);
+    EXPECT_EQ(groups.count(), 1);
+    reopen();
+    ASSERT_NE(m_archive.getGroups(&groups), nullptr);
+    EXPECT_EQ(groups.count(), 1);
+}
+
 TEST_F(Groups, EventTypesAndOccurrences)
 {
     fwkArchiveGroupImpl* g = m_archive.createGroup("session");

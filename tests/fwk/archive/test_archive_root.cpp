@@ -350,6 +350,28 @@ TEST_F(ArchiveRoot, LifecycleStates)
     ASSERT_EQ(archive.close(), 0);
 }
 
+// Closing frees the tree: the root's event time base goes with it, and its
+// event operations refuse instead of reaching the freed items.
+TEST_F(ArchiveRoot, ClosedRootDropsItsEventTimeBase)
+{
+    const std::string path = file("events.hdf5");
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.build(path.c_str()), 0);
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    ASSERT_EQ(archive.setEventT0(42), 0);
+    EXPECT_EQ(archive.getEventT0(), 42u);
+    ASSERT_EQ(archive.close(), 0);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(archive.getEventT0(), 0u);
+        EXPECT_EQ(archive.setEventT0(7), 17);
+        EXPECT_TRUE(hasRecord(cap.text(), "Archive is not open"));
+    }
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    EXPECT_EQ(archive.getEventT0(), 42u);
+    ASSERT_EQ(archive.close(), 0);
+}
+
 TEST_F(ArchiveRoot, OpenRefusesWhatIsNoArchive)
 {
     const std::string text = file("text.hdf5");
