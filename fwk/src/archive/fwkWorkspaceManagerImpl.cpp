@@ -7,6 +7,7 @@
 #include "fwkArchiveExporterImpl_csv.h"
 #include "fwkArchiveImporterImpl.h"
 #include "fwkArchiveImporterImpl_csv.h"
+#include "fwkFileReplace.h"
 #include "fwkFileUtils.h"
 #include "qZD_ArchiveImporterImpl_wintax.h"
 #include "qZD_ArchiveManagerImpl_adr2.h"
@@ -109,26 +110,23 @@ _fwkCODE fwkWorkspaceManagerImpl::build(const char* wksFileName, const char* arc
         return code;
     }
     // Built beside its name and renamed over it once complete: a build that
-    // fails leaves the workspace that was there.
-    fwkString temp;
-    const int error = File_createTemporary(wksFileName, &temp);
-    if (error != 0) {
-        FWK_LOG("Unable to build workspace %s: %s", wksFileName, std::strerror(error));
-        return fwkE_INNER;
-    }
-    code = buildWorkspaceFile(textOf(temp), wksFileName);
-    if (code == fwkOK) {
-        const int replaceError = File_replace(textOf(temp), wksFileName);
-        if (replaceError != 0) {
-            FWK_LOG("Unable to build workspace %s: %s", wksFileName, std::strerror(replaceError));
-            code = fwkE_INNER;
-        }
-    }
+    // fails leaves the workspace that was there, and its temporary goes with
+    // the uncommitted replacement.
+    fwkFileReplace target;
+    code = target.begin(wksFileName);
     if (code != fwkOK) {
-        if (_wksArchive.isOpen()) {
-            _wksArchive.close();
+        FWK_LOG("Unable to build workspace %s", wksFileName);
+        return code;
+    }
+    code = buildWorkspaceFile(target.tempName(), wksFileName);
+    if (code == fwkOK) {
+        code = target.commit();
+        if (code != fwkOK) {
+            FWK_LOG("Unable to build workspace %s", wksFileName);
         }
-        std::remove(textOf(temp));
+    }
+    if (code != fwkOK && _wksArchive.isOpen()) {
+        _wksArchive.close();
     }
     return code;
 }
