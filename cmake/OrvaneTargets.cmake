@@ -7,7 +7,7 @@ endfunction()
 
 # The CTest timeout of each label, in seconds; a test with several labels gets
 # the largest of theirs.
-set(ORVANE_LABEL_TIMEOUTS fwk=120 app=180 xvfb=300 layers=60 crash=300)
+set(ORVANE_LABEL_TIMEOUTS fwk=120 app=180 xvfb=300 layers=60 crash=300 scripts=60)
 
 # A sanitizer report fails a test even when the program goes on to exit 0.
 set(ORVANE_SANITIZER_FAILURES "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer")

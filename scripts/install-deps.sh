@@ -43,5 +43,37 @@ echo "install-deps: installing ${missing[*]}"
 SUDO=""
 if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# A fresh machine often runs its automatic upgrades in the first minutes:
+# while another package manager holds apt's or dpkg's lock, wait for it (at
+# most ORVANE_APT_LOCK_TIMEOUT seconds, 900 by default) instead of failing.
+lock_timeout=${ORVANE_APT_LOCK_TIMEOUT:-900}
+lock_poll=${ORVANE_APT_LOCK_POLL:-5}
+
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+
+apt_waiting_for_lock() {
+  local start=$SECONDS said=0 rc
+  while true; do
+    rc=0
+    $SUDO env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$errors" || rc=$?
+    if ((rc == 0)) || ! grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock directory' "$errors"; then
+      cat "$errors" >&2
+      return "$rc"
+    fi
+    if ((SECONDS - start >= lock_timeout)); then
+      cat "$errors" >&2
+      echo "install-deps: another package manager still holds the lock after ${lock_timeout} s; run this again once it has finished" >&2
+      return "$rc"
+    fi
+    if ((said == 0)); then
+      echo "install-deps: another package manager holds the lock (automatic upgrades?); waiting for it, at most ${lock_timeout} s"
+      said=1
+    fi
+    sleep "$lock_poll"
+  done
+}
+
+apt_waiting_for_lock update -q
+apt_waiting_for_lock install -y -q --no-install-recommends "${missing[@]}"
