@@ -429,12 +429,16 @@ _fwkCODE fwkArchiveAttributeImpl::inquire(int* ncid, int* varid, int* ncType, un
         FWK_LOG("Unable to retrieve attribute encoded name");
         return fwkE_INNER;
     }
-    // Type and length in one look-up (netCDF normalises the name each time).
     nc_type t = NC_NAT;
-    size_t len = 0;
-    const int status = nc_inq_att(*ncid, *varid, coded, &t, &len);
+    int status = nc_inq_atttype(*ncid, *varid, coded, &t);
     if (status != NC_NOERR) {
         FWK_LOG("Unable to get attribute %s type: %s", coded, nc_strerror(status));
+        return fwkE_INNER;
+    }
+    size_t len = 0;
+    status = nc_inq_attlen(*ncid, *varid, coded, &len);
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to get attribute %s len: %s", coded, nc_strerror(status));
         return fwkE_INNER;
     }
     // The file is written only through `set`, which never stores more than
