@@ -1,6 +1,7 @@
 #include "QMLVideoWrapper.h"
 
 #include "Tools.h"
+#include "protocol/PlayerProtocol.h"
 #include "protocol/ProtocolEndpoint.h"
 
 #include <QMetaMethod>
@@ -106,36 +107,18 @@ void QMLVideoWrapper::processDatagram(const QByteArray& data)
         return;
     }
     if (data.at(0) == kPathMarker) {
-        if (const std::optional<QVector<PathElement>> path = readPath(data))
-            drawOutline(*path);
+        const std::optional<QVector<PathElement>> path = readPath(data);
+        if (!path)
+            return;
+        for (const PathElement& element : *path) {
+            if (element.type == PathElement::MoveTo)
+                invokeScene(m_root, m_startPoint, element.x, element.y);
+            else if (element.type == PathElement::LineTo)
+                invokeScene(m_root, m_addPoint, element.x, element.y);
+        }
         return;
     }
     dispatchCommand(data);
-}
-
-void QMLVideoWrapper::drawOutline(const QVector<PathElement>& path)
-{
-    // A move-to starts the outline afresh, so the scene needs only the last
-    // one and the line-tos after it (without a move-to, the line-tos extend
-    // the outline shown); curve elements are skipped. The points go in one
-    // call: one per point cost a script call and a repaint request each.
-    int start = -1;
-    for (int i = 0; i < path.size(); ++i) {
-        if (path.at(i).type == PathElement::MoveTo)
-            start = i;
-    }
-    // A list of doubles reaches the script as a sequence it reads in place,
-    // without converting one variant per number.
-    QVector<double> coordinates;
-    coordinates.reserve(2 * (path.size() - start - 1));
-    for (int i = start + 1; i < path.size(); ++i) {
-        if (path.at(i).type == PathElement::LineTo)
-            coordinates << path.at(i).x << path.at(i).y;
-    }
-    if (start >= 0)
-        invokeScene(m_root, m_startPoint, path.at(start).x, path.at(start).y);
-    if (!coordinates.isEmpty())
-        invokeScene(m_root, m_addPoints, QVariant::fromValue(coordinates));
 }
 
 void QMLVideoWrapper::dispatchCommand(const QByteArray& data)
@@ -234,7 +217,7 @@ void QMLVideoWrapper::findSceneFunctions()
     m_setCursorPos = sceneFunction(m_root, QStringLiteral("setCursorPos"), 2);
     m_setRPM = sceneFunction(m_root, QStringLiteral("setRPM"), 1);
     m_startPoint = sceneFunction(m_root, QStringLiteral("startPoint"), 2);
-    m_addPoints = sceneFunction(m_root, QStringLiteral("addPoints"), 1);
+    m_addPoint = sceneFunction(m_root, QStringLiteral("addPoint"), 2);
     for (const QString& word : sceneWords()) {
         const QMetaMethod setter = sceneFunction(m_root, word, 1);
         if (setter.isValid())

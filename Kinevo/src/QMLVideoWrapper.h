@@ -5,8 +5,6 @@
 #ifndef KINEVO_QML_VIDEO_WRAPPER_H
 #define KINEVO_QML_VIDEO_WRAPPER_H
 
-#include "protocol/PlayerProtocol.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QMetaMethod>
@@ -60,7 +58,6 @@ private:
     static void invokeScene(QObject* target, const QMetaMethod& function, const QVariant& first = QVariant(),
                             const QVariant& second = QVariant());
     void dispatchCommand(const QByteArray& data);
-    void drawOutline(const QVector<PlayerProtocol::PathElement>& path);
 
     ProtocolEndpoint* m_endpoint;
     QQuickView* m_view = nullptr;
@@ -74,7 +71,7 @@ private:
     QMetaMethod m_setCursorPos;
     QMetaMethod m_setRPM;
     QMetaMethod m_startPoint;
-    QMetaMethod m_addPoints;
+    QMetaMethod m_addPoint;
     // The root's text setters by their command word.
     QHash<QString, QMetaMethod> m_textSetters;
     bool m_exitingSent = false;

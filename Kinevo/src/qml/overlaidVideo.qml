@@ -42,14 +42,6 @@ Rectangle {
         points.push({x: x, y: y})
         canvas.requestPaint()
     }
-    // Many points at once, as [x0, y0, x1, y1, ...]: a whole outline in one
-    // call and one repaint.
-    function addPoints(coordinates) {
-        var outline = points
-        for (var i = 0; i + 1 < coordinates.length; i += 2)
-            outline.push({x: coordinates[i], y: coordinates[i + 1]})
-        canvas.requestPaint()
-    }
     function setCursorPos(x, y) {
         cursorPos = {x: x, y: y}
         canvas.requestPaint()
