@@ -27,7 +27,8 @@
 //    malformed values instead of trusting the file;
 //  - a child whose build or load fails is taken out of its owner's children
 //    (`removeChild`) and deleted; a creation that must leave the file as it was
-//    removes what it wrote first (`removeAttributes`, then the netCDF object);
+//    removes what it wrote first (`removeCreatedAttributes`, which keeps what
+//    other items share, then the netCDF object);
 //  - items owning data besides attributes and children override
 //    `clean_allList` and call the base version.
 #ifndef FWK_ARCHIVE_IMPL_H
@@ -174,6 +175,15 @@ public:
     boolean_t isWritable() const;
     boolean_t hasFixedLength() const;
     fwkNetCDFHelper::_NODEKIND getKind() const;
+    // True when this object's build created the netCDF attribute; false when
+    // the file already held one of that encoded name (the build wrote over
+    // it) and for an attribute taken over by load.
+    boolean_t isCreated() const;
+
+    // For tests: `refuse` is asked before every attribute write with the
+    // attribute's encoded name; when it answers true the write fails as a
+    // refused netCDF write does. Null for none.
+    static void setWriteRefusal(boolean_t (*refuse)(const char* codedName));
 
 private:
     // Inquires the stored type and length and checks them against the maximal
@@ -194,6 +204,7 @@ private:
     boolean_t _fixedLength;
     boolean_t _readable;
     boolean_t _writable;
+    boolean_t _created;
 };
 
 // ---------------------------------------------------------------------------
@@ -372,6 +383,12 @@ public:
     fwkArchiveAttributeImpl* getAttribute(const char* name);
     _fwkCODE removeAttribute(const char* name);
     _fwkCODE removeAttributes();
+    // Takes back what a failed creation wrote: removes, from the file and the
+    // item, the attributes whose build created them. Those the file held
+    // before stay: an attribute that items of the same kind and index share
+    // (the "@description" of the parameters of equal index in the formulas of
+    // one group) or one left by an earlier failure.
+    _fwkCODE removeCreatedAttributes();
     // The netCDF object (group id, variable id or -1) holding the attributes.
     _fwkCODE attrIDs(int* ncid, int* varid);
     // Called by an attribute of this item after it was written or removed, so
@@ -431,6 +448,8 @@ protected:
 
 private:
     _fwkCODE buildName(const char* name, int id);
+    // removeAttributes, or with `createdOnly` removeCreatedAttributes.
+    _fwkCODE removeAttributesOf(boolean_t createdOnly);
     _fwkCODE structuralAt(int index, fwkArchiveAttributeImpl** attr) const;
     template <typename Value>
     fwkArchiveAttributeImpl* addAttributeOf(const char* name, boolean_t readable, boolean_t writable,

@@ -241,7 +241,8 @@ namespace {
 
 // Builds a new argument of `channel` with `buildIt`, then counts it in
 // "@argCount". Whatever fails, the argument is taken out again with what it
-// wrote, so the file stays as it was and no uncounted argument is handed back.
+// created, so the file stays as it was and no uncounted argument is handed
+// back.
 template <typename Build>
 fwkArchiveArgumentImpl* addArgument(fwkArchiveChannelImpl* channel, const char* name, int argCountIndex,
                                     const Build& buildIt)
@@ -259,7 +260,7 @@ fwkArchiveArgumentImpl* addArgument(fwkArchiveChannelImpl* channel, const char* 
         }
     }
     if (code != fwkOK) {
-        if (argument->removeAttributes() != fwkOK) {
+        if (argument->removeCreatedAttributes() != fwkOK) {
             FWK_LOG("Unable to remove the attributes of argument %s", name);
         }
         delete argument; // also leaves the channel's children

@@ -4,6 +4,7 @@
 
 #include <netcdf.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,9 @@ namespace {
 
 // nc_put_att refuses a null buffer; a zero-length write gets this one.
 const unsigned char kNoData[8] = {0};
+
+// Asked before every attribute write (setWriteRefusal).
+std::atomic<boolean_t (*)(const char*)> writeRefusal{nullptr};
 
 } // namespace
 
@@ -195,7 +199,7 @@ void fwkArchiveDefineSession::dropDeferred()
 
 fwkArchiveAttributeImpl::fwkArchiveAttributeImpl(fwkArchiveItemImpl* owner)
     : _owner(owner), _type(fwkTYPE_UNDEF), _length(0), _maxLength(0), _fixedLength(0), _readable(0),
-      _writable(0)
+      _writable(0), _created(0)
 {
 }
 
@@ -236,20 +240,38 @@ fwkNetCDFHelper::_NODEKIND fwkArchiveAttributeImpl::getKind() const
     return _owner != nullptr ? _owner->getKind() : fwkNetCDFHelper::NODEKIND_ARCHIVE;
 }
 
+boolean_t fwkArchiveAttributeImpl::isCreated() const
+{
+    return _created;
+}
+
+void fwkArchiveAttributeImpl::setWriteRefusal(boolean_t (*refuse)(const char* codedName))
+{
+    writeRefusal.store(refuse);
+}
+
 // Writes a whole attribute of `owner` in the define session open on its
 // archive (or in one of its own, ended at once). Returns 0, 13 for a mode
-// switch or write failure, `syncCode` for a failed flush.
+// switch or write failure, `syncCode` for a failed flush. `created`, when
+// given, tells whether the file held no attribute of that name before.
 static _fwkCODE writeAttribute(const fwkArchiveItemImpl* owner, int ncid, int varid, const char* codedName,
                                int ncType, unsigned long n, const void* data, const char* putMessage,
-                               _fwkCODE syncCode)
+                               _fwkCODE syncCode, boolean_t* created = nullptr)
 {
     fwkArchiveDefineSession session(owner);
     const _fwkCODE code = session.redef(ncid);
     if (code != fwkOK) {
         return code;
     }
+    if (created != nullptr) {
+        int attnum = -1;
+        *created = nc_inq_attid(ncid, varid, codedName, &attnum) == NC_ENOTATT ? 1 : 0;
+    }
+    boolean_t (*refuse)(const char*) = writeRefusal.load();
     const int status =
-        nc_put_att(ncid, varid, codedName, static_cast<nc_type>(ncType), n, n > 0 ? data : kNoData);
+        refuse != nullptr && refuse(codedName)
+            ? NC_EHDFERR
+            : nc_put_att(ncid, varid, codedName, static_cast<nc_type>(ncType), n, n > 0 ? data : kNoData);
     if (status != NC_NOERR) {
         FWK_LOG(putMessage, nc_strerror(status));
         return fwkE_INNER;
@@ -282,9 +304,10 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
         FWK_LOG("Fail attrIDs()");
         return code;
     }
+    boolean_t created = 0;
     code = writeAttribute(_owner, ncid, varid, coded.get(0), fwkNetCDFHelper::fwkTYPE_nc_type(value->type()),
                           value->length(), value->get(0, 0), "Unable to set attribute values: %s",
-                          fwkE_NOT_ADDED);
+                          fwkE_NOT_ADDED, &created);
     if (code != fwkOK) {
         return code;
     }
@@ -297,6 +320,7 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
     _readable = readable ? 1 : 0;
     _writable = writable ? 1 : 0;
     _fixedLength = fixedLength ? 1 : 0;
+    _created = created;
     return fwkOK;
 }
 
@@ -323,6 +347,7 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
     if (n > 0 && texts == nullptr) {
         return fwkE_INNER;
     }
+    boolean_t created = 0;
     code = value->getAll(texts, n);
     if (code == fwkOK) {
         for (unsigned long i = 0; i < n; ++i) {
@@ -337,7 +362,7 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
             FWK_LOG("Fail attrIDs()");
         } else {
             code = writeAttribute(_owner, ncid, varid, coded.get(0), NC_STRING, n, texts,
-                                  "Unable to set attribute values: %s", fwkE_NOT_ADDED);
+                                  "Unable to set attribute values: %s", fwkE_NOT_ADDED, &created);
         }
     }
     std::free(texts);
@@ -353,6 +378,7 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
     _readable = readable ? 1 : 0;
     _writable = writable ? 1 : 0;
     _fixedLength = fixedLength ? 1 : 0;
+    _created = created;
     return fwkOK;
 }
 

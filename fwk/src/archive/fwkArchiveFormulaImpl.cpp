@@ -196,12 +196,17 @@ fwkArchiveParameterImpl* fwkArchiveFormulaImpl::createParameter(const char* name
         code = setAttrValue(kParCountIndex, &parCount);
         if (code != fwkOK) {
             // Not counted, the parameter would vanish on reopen: it is not
-            // handed back, and what it wrote is taken out again.
+            // handed back, and what it created is taken out again. Its
+            // "@description" stays when the parameters of its index in the
+            // group's other formulas share it.
             FWK_LOG("Unable to set structural feature value parCount");
             fwkString attrName;
             attrName.setf("@param%i", index);
-            removeAttribute(attrName.get(0));
-            parameter->removeAttributes();
+            const fwkArchiveAttributeImpl* packed = getAttribute(attrName.get(0));
+            if (packed != nullptr && packed->isCreated()) {
+                removeAttribute(attrName.get(0));
+            }
+            parameter->removeCreatedAttributes();
         }
     }
     if (code != fwkOK) {

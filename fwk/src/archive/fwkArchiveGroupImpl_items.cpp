@@ -42,9 +42,9 @@ fwkArchiveFormulaImpl* fwkArchiveGroupImpl::createFormula(const char* name, cons
         code = setAttrValue(kFormulaCountIndex, &count);
         if (code != fwkOK) {
             // Not counted, the formula would vanish on reopen: it is not handed
-            // back, and what it wrote is taken out again.
+            // back, and what it created is taken out again.
             FWK_LOG("Unable to set structural feature value formulaCount");
-            formula->removeAttributes();
+            formula->removeCreatedAttributes();
         }
     }
     if (code != fwkOK) {

@@ -60,18 +60,18 @@ fwkArchiveEventImpl* fwkArchiveGroupImpl::createEvent(const char* name)
     _fwkCODE code = event->build(name, id);
     if (code != fwkOK) {
         FWK_LOG("Unable to build time event %s [error code: %i]", name, code);
-        event->removeAttributes(); // what its build wrote
+        event->removeCreatedAttributes(); // what its build created
         delete event;
         return nullptr;
     }
     // An event type the count does not cover would vanish on reopen: the
-    // creation fails and takes back what it wrote.
+    // creation fails and takes back what it created.
     const int count = id + 1;
     fwkVariant value(fwkTYPE_INT32, &count);
     code = setAttrValue(kEventCountIndex, &value);
     if (code != fwkOK) {
         FWK_LOG("Unable to set event count of event %s [error code: %i]", name, code);
-        event->removeAttributes();
+        event->removeCreatedAttributes();
         delete event;
         return nullptr;
     }

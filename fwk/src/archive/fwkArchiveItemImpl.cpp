@@ -808,15 +808,30 @@ _fwkCODE fwkArchiveItemImpl::removeAttribute(const char* name)
 
 _fwkCODE fwkArchiveItemImpl::removeAttributes()
 {
+    return removeAttributesOf(0);
+}
+
+_fwkCODE fwkArchiveItemImpl::removeCreatedAttributes()
+{
+    return removeAttributesOf(1);
+}
+
+_fwkCODE fwkArchiveItemImpl::removeAttributesOf(boolean_t createdOnly)
+{
     if (!isArchiveOpen()) {
         FWK_LOG("Archive is not open");
         return fwkE_STATE;
     }
     _fwkCODE code = fwkOK;
-    while (code == fwkOK && _attrInfoList.count() > 0) {
+    int at = 0;
+    while (code == fwkOK && at < _attrInfoList.count()) {
+        if (createdOnly && !_attrInfoList.at(at)->isCreated()) {
+            ++at;
+            continue;
+        }
         // The name is copied: removal deletes the object that holds it.
         fwkString name;
-        if (name.set(_attrInfoList.at(0)->getName()) == nullptr) {
+        if (name.set(_attrInfoList.at(at)->getName()) == nullptr) {
             return fwkE_INNER;
         }
         code = removeAttribute(name.get(0));

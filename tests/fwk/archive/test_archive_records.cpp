@@ -516,6 +516,61 @@ TEST_F(ArchiveRecords, FormulasAndParameters)
     nc_close(nc);
 }
 
+// A parameter that "@parCount" cannot count is not handed back and is taken
+// out of the file, but the "@description" that the parameters of its index
+// in the group's other formulas share stays: the file opens again with the
+// other formula whole.
+TEST_F(ArchiveRecords, UncountedParameterKeepsWhatOtherFormulasShare)
+{
+    fwkArchiveImpl archive;
+    openNew(&archive, "shared.hdf5");
+    fwkArchiveGroupImpl* group = archive.createGroup("macros");
+    ASSERT_NE(group, nullptr);
+    fwkArchiveFormulaImpl* first = group->createFormula("first", "tcl", "return 1");
+    fwkArchiveFormulaImpl* second = group->createFormula("second", "tcl", "return 2");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first->createParameter("wheel", "/::Car::speed", static_cast<fwkFLOW>(1)), nullptr);
+    {
+        RefusedAttributeWrite refused("FRM_001___F_0001_@parCount");
+        StderrCapture cap;
+        EXPECT_EQ(second->createParameter("rear", "/::Car::rpm", fwkFLOW_UNDEF), nullptr);
+        const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, "Unable to set structural feature value parCount")) << log;
+        EXPECT_TRUE(hasRecord(log, "Unable to build parameter rear [error code: 13]")) << log;
+    }
+    EXPECT_EQ(second->getParameter("@param0"), nullptr);
+
+    reopen(&archive);
+    group = archive.getGroup("macros");
+    ASSERT_NE(group, nullptr);
+    first = group->getFormula("first");
+    second = group->getFormula("second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(first->getBody(), "return 1");
+    fwkList<fwkArchiveParameterImpl*> params;
+    ASSERT_NE(first->getParameters(&params), nullptr);
+    ASSERT_EQ(params.count(), 1);
+    EXPECT_STREQ(params.at(0)->getParameterName(), "wheel");
+    EXPECT_STREQ(params.at(0)->getParameterPath(), "/::Car::speed");
+    EXPECT_EQ(params.at(0)->getFlow(), 1);
+    ASSERT_NE(params.at(0)->getDescription(), nullptr);
+    EXPECT_STREQ(params.at(0)->getDescription(), "");
+    ASSERT_NE(second->getParameters(&params), nullptr);
+    EXPECT_EQ(params.count(), 0);
+    ASSERT_EQ(archive.close(), 0);
+
+    // The refused parameter's own value is gone from the file.
+    int nc = -1;
+    ASSERT_EQ(nc_open(m_path.c_str(), NC_NOWRITE, &nc), NC_NOERR);
+    const int macros = subGroup(nc, "GRO_000_RWF_0000_macros");
+    int attnum = -1;
+    EXPECT_EQ(nc_inq_attid(macros, NC_GLOBAL, "FRM_001_____0043_@param0", &attnum), NC_ENOTATT);
+    EXPECT_EQ(nc_inq_attid(macros, NC_GLOBAL, "FRM_000_____0046_@param0", &attnum), NC_NOERR);
+    nc_close(nc);
+}
+
 // Hostile files, written with the raw API: each is refused with a code and a
 // record, nothing crashes, close works and the file is unchanged.
 TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)

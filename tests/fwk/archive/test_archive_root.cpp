@@ -350,17 +350,30 @@ TEST_F(ArchiveRoot, LifecycleStates)
     ASSERT_EQ(archive.close(), 0);
 }
 
+// An archive whose references to its event time base can be looked at
+// without following them.
+class EventBaseProbe : public fwkArchiveImpl {
+public:
+    bool holdsEventBase() const
+    {
+        return _eventDim != nullptr || _eventCodeChannel != nullptr || _eventDataChannel != nullptr;
+    }
+};
+
 // Closing frees the tree: the root's event time base goes with it, and its
 // event operations refuse instead of reaching the freed items.
 TEST_F(ArchiveRoot, ClosedRootDropsItsEventTimeBase)
 {
     const std::string path = file("events.hdf5");
-    fwkArchiveImpl archive;
+    EventBaseProbe archive;
     ASSERT_EQ(archive.build(path.c_str()), 0);
     ASSERT_EQ(archive.open(path.c_str()), 0);
+    ASSERT_TRUE(archive.holdsEventBase());
     ASSERT_EQ(archive.setEventT0(42), 0);
     EXPECT_EQ(archive.getEventT0(), 42u);
     ASSERT_EQ(archive.close(), 0);
+    // Checked before any event operation could follow a kept reference.
+    ASSERT_FALSE(archive.holdsEventBase());
     {
         StderrCapture cap;
         EXPECT_EQ(archive.getEventT0(), 0u);
