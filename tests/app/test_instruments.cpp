@@ -10,6 +10,7 @@
 #include "Model/AppSettings.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
+#include "View/Gadget/DisplayChannelInfo.h"
 #include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Layouts/LayoutManager.h"
@@ -35,6 +36,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSettings>
 
@@ -219,6 +222,45 @@ void closeMessageBox(QString* text)
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The g-force envelope drawn the plain way: all points joined into one path
+// with the winding fill rule, stroked by a 35 pixel pen with square caps and
+// bevel joins, then filled.
+QImage envelopeReference(const QColor& colour, const QVector<QPointF>& points)
+{
+    QPixmap picture(485, 406);
+    picture.fill(Qt::transparent);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    if (!points.isEmpty())
+        path.moveTo(points.first());
+    for (int i = 1; i < points.size(); ++i)
+        path.lineTo(points.at(i));
+    QPainter painter(&picture);
+    painter.strokePath(path, QPen(QBrush(colour), 35, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.fillPath(path, colour);
+    painter.end();
+    return picture.toImage();
+}
+
+// Empty when the pictures are equal, else how many pixels differ and where
+// the first one is.
+QString difference(const QImage& actual, const QImage& expected)
+{
+    if (actual.size() != expected.size())
+        return QStringLiteral("sizes differ");
+    int count = 0;
+    QString first;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y) && count++ == 0)
+                first = QStringLiteral("(%1, %2): %3 instead of %4")
+                            .arg(x)
+                            .arg(y)
+                            .arg(actual.pixel(x, y), 8, 16, QLatin1Char('0'))
+                            .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'));
+    return count == 0 ? QString() : QStringLiteral("%1 pixels differ, first %2").arg(count).arg(first);
+}
+
 } // namespace
 
 class TestInstruments : public QObject {
@@ -256,6 +298,9 @@ private slots:
     void performanceIndexEdge();
     void gForceTrailAndNotch();
     void gForceEnvelopeSkipsMissing();
+    void gForceEnvelopeIsOneStrokedPath_data();
+    void gForceEnvelopeIsOneStrokedPath();
+    void gForceEnvelopeCoversTheWholeLap();
     void gForceEnvelopeAndModes();
     void hostileSamples_data() { kindRows(); }
     void hostileSamples();
@@ -993,6 +1038,70 @@ void TestInstruments::gForceEnvelopeSkipsMissing()
     // Not drawn: towards the skipped (3, ...) point, beyond the half width.
     for (const QPoint& outside : {QPoint(211, 220), QPoint(262, 200), QPoint(160, 200)})
         QCOMPARE(qAlpha(picture.pixel(outside)), 0);
+}
+
+void TestInstruments::gForceEnvelopeIsOneStrokedPath_data()
+{
+    QTest::addColumn<QVector<QPointF>>("points");
+    QTest::newRow("right-angled turn") << QVector<QPointF>{{100, 100}, {300, 100}, {300, 300}};
+    QTest::newRow("hairpin") << QVector<QPointF>{{100, 200}, {400, 200}, {120, 230}};
+    // Points less than a pixel apart, and a turn of less than a pixel before
+    // a last long leg.
+    QVector<QPointF> dense;
+    for (int i = 0; i <= 1600; ++i)
+        dense.append(QPointF(241 + 80 * std::sin(i / 200.0), 200 + 60 * std::sin(i / 120.0)));
+    dense << QPointF(dense.last().x() + 0.4, dense.last().y() + 0.5) << QPointF(60, 380);
+    QTest::newRow("dense trace") << dense;
+}
+
+void TestInstruments::gForceEnvelopeIsOneStrokedPath()
+{
+    QFETCH(QVector<QPointF>, points);
+    const QImage picture = GWidget::envelopePicture(QSize(485, 406), QColor("#f78300"), points.size(),
+                                                    [&](unsigned long i, QPointF* p) {
+                                                        *p = points.at(int(i));
+                                                        return true;
+                                                    })
+                               .toImage();
+    if (QTest::currentDataTag() == QLatin1String("right-angled turn")) {
+        // The bevel cuts the turn's outer corner; the legs' own square caps
+        // would fill it.
+        QCOMPARE(qAlpha(picture.pixel(314, 86)), 0);
+        QCOMPARE(QColor(picture.pixel(310, 110)), QColor("#f78300"));
+    }
+    const QString differs = difference(picture, envelopeReference(QColor("#f78300"), points));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+void TestInstruments::gForceEnvelopeCoversTheWholeLap()
+{
+    openSession();
+    LayoutManager manager(m_model, nullptr);
+    auto* gadget = dynamic_cast<GWidget*>(manager.newGadget(QStringLiteral("GWidget"), QStringLiteral("G")));
+    QVERIFY(gadget != nullptr);
+    // Every valid sample pair of the session, in engineering units: x from
+    // input 1, y from input 0.
+    const QList<WorkspaceChannel*> inputs = defaultChannels(gadget);
+    DisplayChannelInfo xs(inputs.at(1), false, 0, nullptr);
+    DisplayChannelInfo ys(inputs.at(0), false, 0, nullptr);
+    QVector<QPointF> points;
+    for (DisplayChannelInfo* query : {&xs, &ys}) {
+        QVERIFY(query->setDensity(INTERPOLATION_NONE, 0, true));
+        QVERIFY(query->setTimeRangeWhole());
+        QVERIFY(query->queryData(true));
+    }
+    for (unsigned long i = 0; i < xs.result()->getLength(); ++i) {
+        const double x = xs.result()->getSampleAt(i, static_cast<signed char>(0));
+        const double y = ys.result()->getSampleAt(i, static_cast<signed char>(0));
+        if (!std::isnan(x) && !std::isnan(y) && x != NO_SAMPLE_VALUE && y != NO_SAMPLE_VALUE)
+            points.append(GWidget::mapToDial(x, y));
+    }
+    QVERIFY(points.size() > 100);
+    const QString differs =
+        difference(gadget->envelope(0).toImage(), envelopeReference(QColor("#f78300"), points));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    xs.releaseQuery();
+    ys.releaseQuery();
 }
 
 void TestInstruments::gForceEnvelopeAndModes()

@@ -43,6 +43,7 @@ private slots:
     void buttonsAndRowsFollowTheTrack();
     void failedSaveKeepsTheEdits();
     void refusedMoveKeepsTheMarker();
+    void moveNeedsASelectedRow();
     void saveWritesAndReopens();
     void failedOpenIsReportedAndNothingIsSaved();
     void closingTheSessionEmptiesTheEditor();
@@ -144,10 +145,10 @@ void TestTrackWindow::refusedMoveKeepsTheMarker()
     const QList<double> d = {document->getDistance(points.at(5)), document->getDistance(points.at(6))};
     // Row 1 moved onto the start line, a point the document will not mark
     // again: the add is refused.
-    ui->listView->setCurrentRow(0);
     document->setCursorPosition(d.at(0));
     document->setCursorPosition(0.0);
-    QVERIFY(ui->listView->selectedItems().isEmpty());
+    ui->listView->setCurrentRow(0);
+    QCOMPARE(ui->listView->selectedItems().size(), 1);
     ui->moveMarker->toggle();
     QCOMPARE(document->getMarkers(), markers);
 
@@ -159,13 +160,41 @@ void TestTrackWindow::refusedMoveKeepsTheMarker()
 
     // Onto a free track point it moves.
     const double free = d.at(1);
-    ui->listView->setCurrentRow(0);
     document->setCursorPosition(free);
+    ui->listView->setCurrentRow(0);
     ui->moveMarker->toggle();
     QCOMPARE(document->getMarkers().size(), markers.size());
     QVERIFY(document->getMarkers() != markers);
     // The drawing puts the cursor on its nearest path point.
     QCOMPARE(ui->listView->getDistanceAtRow(0), document->getCursorPosition());
+}
+
+void TestTrackWindow::moveNeedsASelectedRow()
+{
+    auto editor = openEditor(m_closedArchive);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    Ui::TrackWidgetWindow* ui = editor->form();
+    GpxHandler* document = editor->document();
+    const QList<GeoCoordinate> markers = document->getMarkers();
+    // The first row clicked, then the drawing clicked on a track point
+    // without marker: the cursor goes there, the selection clears and the
+    // row stays current.
+    MarkerListWidget* list = ui->listView;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QCOMPARE(list->selectedItems().size(), 1);
+    TrackWidget* drawing = ui->widget;
+    const double free = document->getDistance(document->getPoints().at(20));
+    const QPointF at =
+        (drawing->getTransform() * drawing->getPainterTranform()).map(drawing->positionAtDistance(free));
+    QTest::mouseClick(drawing, Qt::LeftButton, {}, at.toPoint());
+    QVERIFY(document->getCursorPosition() != 0.0);
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(list->currentRow(), 0);
+
+    ui->moveMarker->click();
+    QCOMPARE(document->getMarkers(), markers);
+    QCOMPARE(list->count(), 2);
 }
 
 void TestTrackWindow::saveWritesAndReopens()

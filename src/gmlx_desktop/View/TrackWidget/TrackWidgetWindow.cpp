@@ -285,10 +285,9 @@ void TrackWidgetWindow::removeMarker()
 
 void TrackWidgetWindow::moveMarker(bool)
 {
-    // The row made current stays current when the cursor then moves to a
-    // point without marker (which clears the selection): that is the row
-    // to move.
-    if (m_document == nullptr || m_ui->listView->currentRow() < 0)
+    // Only a selected row moves: a cursor moved onto a point without marker
+    // clears the selection and leaves a current row that does not count.
+    if (m_document == nullptr || m_ui->listView->selectedItems().isEmpty())
         return;
     const double target = m_document->getCursorPosition();
     const double from = m_savedMarkerPosition;

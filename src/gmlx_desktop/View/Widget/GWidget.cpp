@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
 #include <cmath>
@@ -26,7 +27,6 @@ constexpr int kDialHeight = 406;
 constexpr int kTrailLength = 5;
 constexpr unsigned int kLapTail = 400; // ms read past a whole lap
 constexpr double kFarOff = 1e6;        // picture pixels beyond which a point is not drawn
-constexpr double kEnvelopeStep = 1.0;  // pixels between the envelope's path points
 
 bool missing(double value)
 {
@@ -522,31 +522,25 @@ QPixmap GWidget::envelopePicture(const QSize& size, const QColor& colour, unsign
 {
     QPixmap picture(size);
     picture.fill(Qt::transparent);
-    QVector<QPointF> points;
+    // Every valid pair joins one path; stroked 35 wide and filled, it covers
+    // the area the trace sweeps.
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    bool started = false;
     QPointF point;
     for (unsigned long i = 0; i < count; ++i) {
         if (!pairAt(i, &point))
             continue;
-        // A point within a pixel of the last one adds nothing a 35 pixel pen
-        // would show.
-        if (points.isEmpty() || (point - points.last()).manhattanLength() >= kEnvelopeStep)
-            points.append(point);
+        if (started) {
+            path.lineTo(point);
+        } else {
+            path.moveTo(point);
+            started = true;
+        }
     }
-    if (points.isEmpty())
-        return picture;
-    // The area the trace sweeps: its segments each stroked 35 wide (one
-    // stroke of the whole self-crossing path costs Qt's stroker several
-    // times as much), and the inside of the path.
-    QVector<QLineF> segments;
-    segments.reserve(points.size());
-    for (int i = 1; i < points.size(); ++i)
-        segments.append(QLineF(points.at(i - 1), points.at(i)));
     QPainter painter(&picture);
-    painter.setPen(QPen(QBrush(colour), 35, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter.drawLines(segments);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawPolygon(points.constData(), points.size(), Qt::WindingFill);
+    painter.strokePath(path, QPen(QBrush(colour), 35, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.fillPath(path, colour);
     painter.end();
     return picture;
 }
