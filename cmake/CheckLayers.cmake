@@ -10,7 +10,11 @@
 #   Multimedia headers only in View/VideoWidget, Qwt headers
 #   only in View/PlotWidget and View/DiffTimeWidget (Kinevo/ is not checked);
 # - every Qt test starts through ORVANE_QTEST_MAIN, which installs the
-#   handler that fails on unexpected warnings, not through QTEST_MAIN.
+#   handler that fails on unexpected warnings, not through QTEST_MAIN;
+# - the application and the player (src/, Kinevo/) start other programs only
+#   through src/gmlx_desktop/Process/ (ChildProcess): elsewhere no QProcess is
+#   made, derived from or started (start, startDetached, execute), and no
+#   fork, exec, posix_spawn, popen or system is called.
 # tests/layers/ holds the check's own fixtures and is skipped.
 if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "usage: cmake -DROOT=<checkout> -P CheckLayers.cmake")
@@ -19,6 +23,20 @@ endif()
 set(netcdf_allowed "^(fwk/src/archive/|tests/fwk/archive/|tests/fwk/workspace/|tests/support/ArchiveContent\\.cpp|tests/fwk/fuzz/make_archive_corpus|bench/)")
 set(netcdf_engine "^fwk/src/archive/(fwkWorkspace|fwkArchiveQueryManager)")
 set(app "src/gmlx_desktop/")
+set(starters "^(src/|Kinevo/)")
+set(starters_home "^${app}Process/")
+# What starts a program: a QProcess made (an object, a temporary, new,
+# make_unique), derived from or started, and the system's own calls.
+set(id "A-Za-z0-9_")
+set(program_starts
+  "(^|[^${id}:<])QProcess[ \t]+[${id}]+([^${id}]|$)"
+  "(^|[^${id}:<])QProcess[ \t]*[({]"
+  "new[ \t]+QProcess([^${id}:]|$)"
+  "make_(unique|shared)<QProcess>"
+  "(public|protected|private)[ \t]+QProcess([^${id}:]|$)"
+  "QProcess::(start|execute)"
+  "(^|[^:])startDetached[ \t]*\\("
+  "(^|[^${id}:.>])((std)?::)?(fork|vfork|posix_spawnp?|execvp?e?|execlp?e?|popen|system)[ \t]*\\(")
 # The gadget families' libraries: header pattern, home folder, name.
 set(family_headers_1 "^(QtWebEngine|QWebEngine|QtWebChannel|QWebChannel)")
 set(family_folder_1 "^${app}View/(MapWidget/|Shell/HelpView\\.(h|cpp)$)")
@@ -31,11 +49,30 @@ set(family_folder_3 "^${app}View/(PlotWidget|DiffTimeWidget)/")
 set(family_name_3 "Qwt")
 
 file(GLOB_RECURSE files RELATIVE "${ROOT}" LIST_DIRECTORIES false
-  "${ROOT}/fwk/*" "${ROOT}/src/*" "${ROOT}/tests/*" "${ROOT}/bench/*")
+  "${ROOT}/fwk/*" "${ROOT}/src/*" "${ROOT}/Kinevo/*" "${ROOT}/tests/*" "${ROOT}/bench/*")
 set(violations "")
 foreach(file IN LISTS files)
   if(NOT file MATCHES "\\.(h|hh|hpp|c|cc|cpp|cxx|mm)$" OR file MATCHES "^tests/layers/")
     continue()
+  endif()
+  if(file MATCHES "${starters}" AND NOT file MATCHES "${starters_home}")
+    file(STRINGS "${ROOT}/${file}" lines REGEX "QProcess|startDetached|fork|spawn|exec|popen|system")
+    foreach(line IN LISTS lines)
+      # Comments name them freely; ChildProcess's own start is the way.
+      string(REPLACE "ChildProcess::startDetached" "" code "${line}")
+      if(code MATCHES "^[ \t]*(//|/?\\*)")
+        continue()
+      endif()
+      foreach(start IN LISTS program_starts)
+        if(code MATCHES "${start}")
+          # Its semicolons would split the list of violations.
+          string(REPLACE ";" "" shown "${line}")
+          string(STRIP "${shown}" shown)
+          list(APPEND violations "${file}: programs start through Process/ChildProcess: ${shown}")
+          break()
+        endif()
+      endforeach()
+    endforeach()
   endif()
   file(STRINGS "${ROOT}/${file}" lines
        REGEX "^[ \t]*(#[ \t]*include[ \t]*[<\"]|QTEST_(GUILESS_|APPLESS_)?MAIN[ \t]*\\()")

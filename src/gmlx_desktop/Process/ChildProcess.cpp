@@ -1,83 +1,125 @@
 #include "Process/ChildProcess.h"
 
-#include <QDebug>
-#include <QProcess>
+#include <QFile>
 
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
+#include <system_error>
+#include <thread>
+#include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace ChildProcess {
 
 namespace {
 
 constexpr int kFirstOwnDescriptor = 3;
+constexpr unsigned int kCloseRangeCloexec = 1U << 2; // CLOSE_RANGE_CLOEXEC
 
-bool markCloseOnExec(int fd)
+// Runs in the forked child of a threaded process: async-signal-safe calls
+// only. close_range marks them all at once (Linux 5.11); before it, every
+// number below the descriptor limit is tried (the kernel's default ceiling
+// when the limit cannot be read).
+void markDescriptorsCloseOnExec()
 {
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags < 0)
-        return errno == EBADF; // closed meanwhile: nothing to pass on
-    return (flags & FD_CLOEXEC) != 0 || ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC) == 0;
-}
-
-// The descriptors as the system lists them, where close_range cannot mark
-// them at once (kernels before 5.11, other systems).
-bool markListedDescriptors()
-{
-#ifdef __linux__
-    DIR* listing = ::opendir("/proc/self/fd");
-#else
-    DIR* listing = ::opendir("/dev/fd");
+#ifdef SYS_close_range
+    if (::syscall(SYS_close_range, unsigned(kFirstOwnDescriptor), ~0U, kCloseRangeCloexec) == 0)
+        return;
 #endif
-    if (listing == nullptr)
-        return false;
-    bool marked = true;
-    const int own = ::dirfd(listing);
-    while (const dirent* entry = ::readdir(listing)) {
-        char* end = nullptr;
-        const long fd = std::strtol(entry->d_name, &end, 10);
-        if (end == entry->d_name || *end != '\0' || fd < kFirstOwnDescriptor || fd == own)
-            continue;
-        marked = markCloseOnExec(int(fd)) && marked;
+    rlimit limit{};
+    const rlim_t end = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : rlim_t(1) << 20;
+    for (rlim_t fd = kFirstOwnDescriptor; fd < end && fd <= rlim_t(INT_MAX); ++fd) {
+        const int flags = ::fcntl(int(fd), F_GETFD);
+        if (flags >= 0 && (flags & FD_CLOEXEC) == 0)
+            ::fcntl(int(fd), F_SETFD, flags | FD_CLOEXEC);
     }
-    ::closedir(listing);
-    return marked;
+}
+
+// The spawn's attributes and actions, released with it.
+struct Spawn {
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+    int initError = 0;
+
+    Spawn()
+    {
+        initError = ::posix_spawnattr_init(&attributes);
+        if (initError == 0 && (initError = ::posix_spawn_file_actions_init(&actions)) != 0)
+            ::posix_spawnattr_destroy(&attributes);
+    }
+    ~Spawn()
+    {
+        if (initError == 0) {
+            ::posix_spawn_file_actions_destroy(&actions);
+            ::posix_spawnattr_destroy(&attributes);
+        }
+    }
+    Spawn(const Spawn&) = delete;
+    Spawn& operator=(const Spawn&) = delete;
+};
+
+// The detached program stays this process's child: a thread waits for its
+// end, so that it leaves no zombie. The wait names the one child, so that it
+// takes no other's status (QProcess waits for its own).
+void reapWhenEnded(pid_t child)
+{
+    try {
+        std::thread([child]() {
+            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the ended program stays a zombie until this
+        // process ends.
+    }
 }
 
 } // namespace
 
-bool keepDescriptors()
+void Process::setupChildProcess()
 {
-#if defined(__linux__) && defined(CLOSE_RANGE_CLOEXEC)
-    if (::close_range(kFirstOwnDescriptor, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
-        return true;
-#endif
-    return markListedDescriptors();
+    markDescriptorsCloseOnExec();
 }
-
-namespace {
-
-void keepDescriptorsOrSay(const QString& program)
-{
-    if (!keepDescriptors())
-        qWarning() << "ChildProcess - Unable to keep the open files from" << program;
-}
-
-} // namespace
 
 bool startDetached(const QString& program, const QStringList& arguments, qint64* pid)
 {
-    keepDescriptorsOrSay(program);
-    return QProcess::startDetached(program, arguments, QString(), pid);
+    std::vector<QByteArray> encoded{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        encoded.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& item : encoded)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+
+    // Its own session, as a detached program has, and no descriptor above
+    // the standard streams: both are done in the child, before the exec.
+    Spawn spawn;
+    int error = spawn.initError;
+    if (error == 0)
+        error = ::posix_spawnattr_setflags(&spawn.attributes, POSIX_SPAWN_SETSID);
+    if (error == 0)
+        error = ::posix_spawn_file_actions_addclosefrom_np(&spawn.actions, kFirstOwnDescriptor);
+    pid_t child = 0;
+    if (error == 0)
+        error = ::posix_spawnp(&child, argv.front(), &spawn.actions, &spawn.attributes, argv.data(), environ);
+    if (error != 0)
+        return false;
+    reapWhenEnded(child);
+    if (pid != nullptr)
+        *pid = child;
+    return true;
 }
 
-void start(QProcess* process, const QString& program, const QStringList& arguments, QIODevice::OpenMode mode)
+void start(Process* process, const QString& program, const QStringList& arguments, QIODevice::OpenMode mode)
 {
-    keepDescriptorsOrSay(program);
     process->start(program, arguments, mode);
 }
 

@@ -24,7 +24,7 @@ QString tool(const char* name)
 
 bool hasElement(const QString& inspect, const QString& element)
 {
-    QProcess process;
+    ChildProcess::Process process;
     ChildProcess::start(&process, inspect, {QStringLiteral("--exists"), element});
     return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
@@ -62,7 +62,7 @@ bool write(const QString& path, unsigned int durationMs, QString* error)
     arguments += encoder;
     arguments += QStringList{QStringLiteral("!"), QStringLiteral("mp4mux"), QStringLiteral("!"),
                              QStringLiteral("filesink"), QStringLiteral("location=") + partial};
-    QProcess process;
+    ChildProcess::Process process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     ChildProcess::start(&process, tool("gst-launch-1.0"), arguments);
     // Encoding is many times faster than playing: the video's own length is

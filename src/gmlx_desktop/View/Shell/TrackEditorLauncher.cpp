@@ -33,14 +33,15 @@ void TrackEditorLauncher::startTrackEditor()
     if (m_action) {
         m_action->setEnabled(false);
     }
-    m_process = new QProcess(m_window);
+    auto* process = new ChildProcess::Process(m_window);
+    m_process = process;
     // A program that cannot be started reports through errorOccurred and
     // never finishes: follow it too, so the action comes back.
     connect(m_process, &QProcess::errorOccurred, this, &TrackEditorLauncher::onProcessError);
     connect(qApp, &QCoreApplication::aboutToQuit, m_process.data(), &QProcess::terminate);
     connect(m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &TrackEditorLauncher::trackEditorClosed);
-    ChildProcess::start(m_process, program, arguments, QIODevice::ReadWrite);
+    ChildProcess::start(process, program, arguments, QIODevice::ReadWrite);
 }
 
 void TrackEditorLauncher::trackEditorClosed()

@@ -1,0 +1,23 @@
+#include "Process/ChildProcess.h"
+#include <QLocale>
+#include <QPointer>
+#include <QProcess>
+class QProcess;
+// Not QProcess::startDetached(program, arguments): fork() would leak.
+/* QProcess process; */
+QPointer<QProcess> m_process;
+QProcess* process() const
+{
+    return m_process;
+}
+void run()
+{
+    ChildProcess::Process process;
+    ChildProcess::start(&process, QStringLiteral("x"), {});
+    process.waitForFinished();
+    const bool ended = process.exitStatus() == QProcess::NormalExit;
+    QObject::connect(&process, &QProcess::errorOccurred, [](QProcess::ProcessError) {});
+    ChildProcess::startDetached(QStringLiteral("x"), {});
+    const QLocale locale = QLocale::system();
+    filesystem().execution();
+}

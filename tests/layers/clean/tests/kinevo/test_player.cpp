@@ -1,0 +1,7 @@
+#include <QProcess>
+void startPlayer()
+{
+    QProcess player;
+    player.start(QStringLiteral("Kinevo"), {});
+    QProcess::startDetached(QStringLiteral("Kinevo"), {});
+}

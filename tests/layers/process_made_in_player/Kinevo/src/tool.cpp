@@ -1,0 +1,6 @@
+#include <QProcess>
+void runTool()
+{
+    QProcess tool;
+    tool.start(QStringLiteral("tool"), {});
+}

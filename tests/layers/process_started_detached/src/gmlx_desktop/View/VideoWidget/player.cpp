@@ -1,0 +1,5 @@
+#include <QProcess>
+bool startPlayer(const QString& program)
+{
+    return QProcess::startDetached(program, {});
+}

@@ -1,0 +1,6 @@
+#include <unistd.h>
+int runTool()
+{
+    const pid_t child = ::fork();
+    return child;
+}
