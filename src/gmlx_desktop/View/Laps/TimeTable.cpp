@@ -362,9 +362,16 @@ void TimeTable::archiveStatusChange(bool isOpen, int index)
             prepareSlot(0);
         }
     } else {
-        // The nodes of a closed slot may go with the next tree: forget them.
-        releaseSlot(0);
-        releaseSlot(1);
+        // Both slots are prepared again when next needed; until then each
+        // keeps its queries, which every rebuild runs, so that slot 0's
+        // sector times follow a track read after a reference opened. The
+        // nodes of a closed slot may go with the next tree: forget them.
+        if (!isOpen && (index == 0 || index == 1)) {
+            releaseSlot(index);
+        }
+        for (Slot& slot : m_slots) {
+            slot.prepared = false;
+        }
     }
 }
 
