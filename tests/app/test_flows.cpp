@@ -3,7 +3,8 @@
 // dialog or restored at start-up (time table rows, "Deltas", the lap
 // panels), plots made from the "&Widgets" menu over sessions of different
 // vehicles, the archive closed, the distance unit switched in the settings,
-// and a session opened with an unusable temporary files folder.
+// a session opened with an unusable temporary files folder, and the sector
+// times of the session and its reference after the track's markers change.
 #include "AppConstants.h"
 #include "ModalDriver.h"
 #include "PlayerPeer.h"
@@ -26,8 +27,10 @@
 #include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/Sessions/OpenArchiveDialog.h"
 #include "View/Sessions/ReferenceLapSelector.h"
+#include "View/TrackWidget/TrackWidgetWindow.h"
 #include "sample/SampleData.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -38,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -46,6 +50,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTime>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -229,8 +234,8 @@ void chooseReferenceLap(MainWindow& window, const QString& fileName, int lap,
     QVERIFY(found);
 }
 
-// A new plot of the kind from the "&Widgets" menu.
-template <typename Plot> Plot* newPlot(const MainWindow& window, const QString& kind)
+// A new gadget of the kind from the "&Widgets" menu.
+template <typename Gadget> Gadget* newGadget(const MainWindow& window, const QString& kind)
 {
     QMenu* widgets = menu(window, QStringLiteral("&Widgets"));
     QAction* make = nullptr;
@@ -240,19 +245,19 @@ template <typename Plot> Plot* newPlot(const MainWindow& window, const QString& 
     if (make == nullptr)
         return nullptr;
     const int before = window.layoutManager()->gadgetsOfKind(kind).size();
-    // The plot asks for its name first, one no gadget has yet.
+    // The gadget asks for its name first, one no gadget has yet.
     onNextModal([kind, before](QWidget* modal) {
         modal->findChild<QLineEdit*>()->setText(QStringLiteral("%1 %2").arg(kind).arg(before + 1));
         modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     make->trigger();
-    const QList<AbstractGadget*> plots = window.layoutManager()->gadgetsOfKind(kind);
-    return plots.size() == before + 1 ? dynamic_cast<Plot*>(plots.last()) : nullptr;
+    const QList<AbstractGadget*> gadgets = window.layoutManager()->gadgetsOfKind(kind);
+    return gadgets.size() == before + 1 ? dynamic_cast<Gadget*>(gadgets.last()) : nullptr;
 }
 
 Plot1D* newTimePlot(const MainWindow& window)
 {
-    return newPlot<Plot1D>(window, QStringLiteral("Plot1D"));
+    return newGadget<Plot1D>(window, QStringLiteral("Plot1D"));
 }
 
 WorkspaceChannel* channel(const MainWindow& window, const QString& path)
@@ -402,6 +407,8 @@ private slots:
     void deltasStayWithAnotherReference();
     void closeLeavesNoLapInTheBox();
     void timeTableCornerIsDark();
+    void sectorTimesFollowTheChangedTrack_data();
+    void sectorTimesFollowTheChangedTrack();
     void unusableTemporaryFolderIsNamed_data();
     void unusableTemporaryFolderIsNamed();
     void playerHoldsNothingOfTheProgram();
@@ -535,7 +542,7 @@ void TestAppFlows::plotsFollowTheSessionsVehicle()
     // The curves take the vehicle of the session they show.
     QCOMPARE(curveIdentities(*plot, 0), (QStringList{kSpeed + "=4", kTractionControl + "=4"}));
     // Traction control over speed.
-    auto* xy = newPlot<ScatterPlot>(*window, QStringLiteral("ScatterPlot"));
+    auto* xy = newGadget<ScatterPlot>(*window, QStringLiteral("ScatterPlot"));
     QVERIFY(xy != nullptr);
     xy->addChannelsToPlot({channel(*window, kSpeed), channel(*window, kTractionControl)});
     QCOMPARE(xy->getPlottedCurveID(), (QList<QString>{kSpeed, kTractionControl}));
@@ -879,6 +886,75 @@ void TestAppFlows::timeTableCornerIsDark()
     QVERIFY2(qGray(centre.rgb()) < 64, qPrintable(centre.name()));
     // As the column titles' bar beside it.
     QCOMPARE(centre, shown.pixelColor(table->horizontalHeader()->geometry().left() + 1, corner.center().y()));
+}
+
+void TestAppFlows::sectorTimesFollowTheChangedTrack_data()
+{
+    QTest::addColumn<bool>("inTheEditor"); // else written beside, before the reference opens
+    QTest::addColumn<double>("marker");    // the one sector marker left, as a lap fraction
+    QTest::newRow("track changed, then a reference chosen") << false << 0.5;
+    QTest::newRow("reference open, track saved in the editor") << true << 2.0 / 3.0;
+}
+
+// The sample track's sector markers at a third and two thirds of the lap
+// give way to one: the session's laps and the reference lap both end their
+// first sector there.
+void TestAppFlows::sectorTimesFollowTheChangedTrack()
+{
+    QFETCH(bool, inTheEditor);
+    QFETCH(double, marker);
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    const TimeTable* table = timeTable(*window);
+    QCOMPARE(table->columnCount(), 2 + SampleData::kSectors);
+    const SyntheticSession sample(SampleData::sessionOptions(false));
+    if (inTheEditor) {
+        chooseReferenceLap(*window, kSession, 3);
+        auto* editor = newGadget<TrackWidgetWindow>(*window, QStringLiteral("TrackWidgetWindow"));
+        QVERIFY(editor != nullptr);
+        auto* markers = editor->findChild<QListWidget*>(QStringLiteral("listView"));
+        QVERIFY(markers != nullptr && markers->count() == 2);
+        markers->setCurrentRow(0);
+        emit editor->findChild<QAbstractButton*>(QStringLiteral("removeMarker"))->pressed();
+        QCOMPARE(markers->count(), 1);
+        editor->findChild<QAction*>(QStringLiteral("action_Save"))->trigger();
+    } else {
+        // As the external track editor saves it.
+        SyntheticSessionOptions moved = SampleData::sessionOptions(false);
+        moved.markerFractions = {marker};
+        QString error;
+        QVERIFY2(SampleData::writeTrack(SyntheticSession(moved), QLatin1String(SampleData::kCircuit),
+                                        ProgramWindow::sampleSession(SampleData::kTrackFile), &error),
+                 qPrintable(error));
+        chooseReferenceLap(*window, kSession, 3);
+    }
+
+    QCOMPARE(table->columnCount(), 4);
+    QCOMPARE(rowLabels(*table).mid(0, 2), (QStringList{"Theoretical Lap", "Reference Lap"}));
+    QCOMPARE(table->rowCount(), 2 + sample.lapCount());
+    const auto ms = [](const QTableWidgetItem* cell) {
+        return QTime::fromString(cell->text(), QStringLiteral("hh:mm:ss.zzz")).msecsSinceStartOfDay();
+    };
+    for (int k = 0; k < sample.lapCount(); ++k) {
+        const int row = 2 + k;
+        QCOMPARE(table->item(row, 0)->text().trimmed(), QString::number(k + 1));
+        const double begin = sample.lapTriggerMs(k);
+        const double crossing =
+            sample.timeAtDistanceMs(sample.sampleAt(begin).distanceMm + marker * sample.trackLengthMm()) -
+            begin;
+        // Within the GPS samples (200 ms apart) around the crossing.
+        const int first = ms(table->item(row, 2));
+        QVERIFY2(qAbs(first - crossing) < 500.0,
+                 qPrintable(QStringLiteral("lap %1: sector 1 of %2 ms, the marker crossed after %3 ms")
+                                .arg(k + 1)
+                                .arg(first)
+                                .arg(crossing)));
+        QCOMPARE(first + ms(table->item(row, 3)), ms(table->item(row, 1)));
+    }
+    // The reference is lap 3 of the same session: the same sector times.
+    QCOMPARE(table->item(1, 2)->text(), table->item(4, 2)->text());
+    QCOMPARE(table->item(1, 3)->text(), table->item(4, 3)->text());
 }
 
 // A temporary files folder typed in the settings that cannot hold the

@@ -11,6 +11,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/ColorTrack/ColorTrackWidget.h"
+#include "View/Laps/TimeTable.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
 
@@ -351,12 +352,32 @@ private slots:
     void standardDialogsAreReadable();
     void hoveredMenuEntriesStandOut();
     void italianTextsShowWhole();
+    void italianPinnedRowLabelsShowWhole();
     void colourTrackBoxShowsItsWholeText();
     void gForceMenuFollowsTheLanguage();
 
 private:
+    // An Italian start that reopens the sample session with lap 3 as its
+    // reference, so that the time table pins the reference row and offers
+    // its modes.
+    static std::unique_ptr<MainWindow> startItalianWithReference();
+
     Catalogue m_italian;
 };
+
+std::unique_ptr<MainWindow> TestLookFlows::startItalianWithReference()
+{
+    const QString session = ProgramWindow::sampleSession("001_Valmora.hdf5");
+    const SessionInfo::Lap lap = ProgramWindow::sampleLap(3);
+    if (!AppSettings::makeUserFolder() || !AppSettings().setLanguage(QStringLiteral("Italiano")) ||
+        !AppSettings().setSession(session) ||
+        !AppSettings().setReference(session, 3, uint32_t(lap.begin), uint32_t(lap.end)))
+        return nullptr;
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    if (!window || !window->dataModel()->isArchiveOpen(1))
+        return nullptr;
+    return window;
+}
 
 void TestLookFlows::initTestCase()
 {
@@ -738,15 +759,8 @@ void TestLookFlows::hoveredMenuEntriesStandOut()
 // of the window fits the room its label or button gives it.
 void TestLookFlows::italianTextsShowWhole()
 {
-    const QString session = ProgramWindow::sampleSession("001_Valmora.hdf5");
-    const SessionInfo::Lap lap = ProgramWindow::sampleLap(3);
-    QVERIFY(AppSettings::makeUserFolder());
-    QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
-    QVERIFY(AppSettings().setSession(session));
-    QVERIFY(AppSettings().setReference(session, 3, uint32_t(lap.begin), uint32_t(lap.end)));
-    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    std::unique_ptr<MainWindow> window = startItalianWithReference();
     QVERIFY(window);
-    QVERIFY(window->dataModel()->isArchiveOpen(1));
     QVERIFY(window->layoutManager()->newGadget(QStringLiteral("TrackWidgetWindow"),
                                                QStringLiteral("Track")) != nullptr);
     QCoreApplication::processEvents();
@@ -768,6 +782,51 @@ void TestLookFlows::italianTextsShowWhole()
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     QVERIFY2(measured >= 9, qPrintable(QString::number(measured)));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
+// At the time table's default width, in either mode, the labels of its pinned
+// rows show whole in Italian.
+void TestLookFlows::italianPinnedRowLabelsShowWhole()
+{
+    std::unique_ptr<MainWindow> window = startItalianWithReference();
+    QVERIFY(window);
+    auto* dock = window->findChild<QDockWidget*>(QStringLiteral("Track Viewer"));
+    QVERIFY(dock != nullptr);
+    // The language change reaches the title bar.
+    QCoreApplication::processEvents();
+    const QTableWidget* pinned = window->findChild<TimeTable*>()->frozenTable();
+    for (const char* mode : {"Times", "Deltas"}) {
+        const QString text = m_italian.translationOf.value(QLatin1String(mode));
+        QPushButton* button = nullptr;
+        for (QPushButton* candidate : dock->findChildren<QPushButton*>())
+            if (candidate->text() == text && candidate->isVisible())
+                button = candidate;
+        QVERIFY2(button != nullptr, qPrintable(text));
+        button->click();
+        QCoreApplication::processEvents();
+        // The last mode's picture stays.
+        QVERIFY(dock->grab().save(artifact(QStringLiteral("italian_time_table_reference"))));
+        QCOMPARE(pinned->rowCount(), 2);
+        for (int row = 0; row < 2; ++row) {
+            const QTableWidgetItem* label = pinned->item(row, 0);
+            QVERIFY(label != nullptr);
+            QCOMPARE(label->text(),
+                     m_italian.translationOf.value(row == 0 ? QStringLiteral("Theoretical Lap")
+                                                            : QStringLiteral("Reference Lap")));
+            // The style leaves a margin of its focus frame and a pixel on
+            // either side of the text.
+            const int margin =
+                pinned->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, pinned) + 1;
+            const int room = pinned->visualItemRect(label).width() - 2 * margin;
+            const double needed = QFontMetricsF(pinned->font()).horizontalAdvance(label->text());
+            QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1, %2: \"%3\" needs %4 of %5 pixels")
+                                                    .arg(QLatin1String(mode))
+                                                    .arg(row)
+                                                    .arg(label->text())
+                                                    .arg(needed)
+                                                    .arg(room)));
+        }
+    }
 }
 
 // Speed dropped on a "Color track", which takes the GPS and distance channels

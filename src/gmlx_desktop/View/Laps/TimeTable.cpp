@@ -9,6 +9,7 @@
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QDebug>
@@ -362,9 +363,16 @@ void TimeTable::archiveStatusChange(bool isOpen, int index)
             prepareSlot(0);
         }
     } else {
-        // The nodes of a closed slot may go with the next tree: forget them.
-        releaseSlot(0);
-        releaseSlot(1);
+        // Both slots are prepared again when next needed; until then each
+        // keeps its queries, which every rebuild runs, so that slot 0's
+        // sector times follow a track read after a reference opened. The
+        // nodes of a closed slot may go with the next tree: forget them.
+        if (!isOpen && (index == 0 || index == 1)) {
+            releaseSlot(index);
+        }
+        for (Slot& slot : m_slots) {
+            slot.prepared = false;
+        }
     }
 }
 
@@ -795,6 +803,24 @@ void TimeTable::retranslateUi()
     setHorizontalHeaderLabels(titles);
     LapRows::styleHeader(horizontalHeader(),
                          QStringLiteral("QHeaderView::section{border:0px;background:#000000;}"), 13, 43);
+    fitLabelColumn();
+}
+
+void TimeTable::fitLabelColumn()
+{
+    if (columnCount() == 0 || m_frozen->columnCount() == 0) {
+        return;
+    }
+    // The pinned rows' labels show whole in any language; the sector
+    // columns share what is left.
+    QHeaderView* header = horizontalHeader();
+    int width = std::max(header->minimumSectionSize(), header->sectionSizeHint(0));
+    for (int row = 0; row < m_frozen->rowCount(); ++row) {
+        width = std::max(width, m_frozen->sizeHintForIndex(m_frozen->model()->index(row, 0)).width());
+    }
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->resizeSection(0, width);
+    m_frozen->setColumnWidth(0, width);
 }
 
 void TimeTable::changeEvent(QEvent* event)
