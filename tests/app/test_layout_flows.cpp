@@ -3,7 +3,8 @@
 // graph, a plot of twin-named channels saved and started again, the track
 // saved in the editor and the time table, the window's track-editor
 // action, the start-up's vehicle-identity lines, the error box and status
-// bar read under the window's dark style sheet, and instruments tiled from "Window Management".
+// bar read under the window's dark style sheet, instruments tiled from
+// "Window Management", and the close key pressed inside a gadget.
 #include "ModalDriver.h"
 #include "ProgramWindow.h"
 
@@ -107,6 +108,17 @@ void answerSignalDialog(const QList<int>& rows, QString* title, std::function<vo
     });
 }
 
+// The main window on the sample session at a laptop's size.
+std::unique_ptr<MainWindow> startOnTheSample()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    if (!window || !window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")))
+        return nullptr;
+    window->showNormal();
+    window->resize(1280, 800);
+    return window;
+}
+
 } // namespace
 
 class TestLayoutFlows : public QObject {
@@ -127,6 +139,7 @@ private slots:
     void tiledInstrumentsStayInTheArea();
     void tilesCoverNothing_data();
     void tilesCoverNothing();
+    void closeKeyInsideAGadgetClosesTheArchive();
     void workspaceMenuListsTheDocksAndToolBars();
     void gadgetActionsAreTheBuiltInKinds();
 
@@ -357,9 +370,11 @@ void TestLayoutFlows::startUpWritesTheVehicleIdentity()
 {
     QVERIFY(AppSettings::makeUserFolder());
     AppSettings().setCarModel(QStringLiteral("MX12"));
-    for (const char* line : {"MainWindow::loadDefaultSettings - reading the carId from the settings file...",
+    for (const char* line : {"MainWindow::loadDefaultSettings - reading the "
+                             "carId from the settings file...",
                              "MainWindow::loadDefaultSettings - carId: MX12",
-                             "MainWindow::loadDefaultSettings - loading the workspace for the carId: MX12"})
+                             "MainWindow::loadDefaultSettings - loading the "
+                             "workspace for the carId: MX12"})
         QTest::ignoreMessage(QtDebugMsg, line);
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
@@ -555,6 +570,28 @@ void TestLayoutFlows::tilesCoverNothing()
                          qPrintable(state));
         }
     }
+}
+
+// Ctrl+W pressed while a plot has the focus closes the session, as it does
+// elsewhere in the window: the sub-window's own Close does not compete for it.
+void TestLayoutFlows::closeKeyInsideAGadgetClosesTheArchive()
+{
+    const std::unique_ptr<MainWindow> window = startOnTheSample();
+    QVERIFY(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* plot = dynamic_cast<Plot1D*>(
+        window->layoutManager()->newGadget(QStringLiteral("Plot1D"), QStringLiteral("Speed")));
+    QVERIFY(plot != nullptr);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(plot->canvas(), Qt::LeftButton, Qt::NoModifier, plot->canvas()->rect().center());
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus != nullptr && plot->parentWidget()->isAncestorOf(focus));
+    const MessageLog log;
+    QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier);
+    const QString written = log.lines().join(QLatin1Char('\n'));
+    QVERIFY2(!written.contains(QLatin1String("Ambiguous shortcut")), qPrintable(written));
+    QVERIFY(!window->dataModel()->isArchiveOpen(0));
 }
 
 // The "&Workspace" menu is rebuilt each time it opens: the window management
