@@ -4,7 +4,8 @@
 // saved in the editor and the time table, the window's track-editor
 // action, the start-up's vehicle-identity lines, the error box and status
 // bar read under the window's dark style sheet, instruments tiled from
-// "Window Management", and the close key pressed inside a gadget.
+// "Window Management", a layout tiled while a gadget is maximised, and the
+// close key pressed inside a gadget.
 #include "ModalDriver.h"
 #include "ProgramWindow.h"
 
@@ -108,6 +109,36 @@ void answerSignalDialog(const QList<int>& rows, QString* title, std::function<vo
     });
 }
 
+// An entry of the "Window Management" menu.
+QAction* managementAction(LayoutManager* manager, const QString& text)
+{
+    for (QAction* action : manager->getWindowManagementMenu()->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// The first two sub-windows that cover one another, as text; empty when
+// none does.
+QString firstOverlap(const QList<QMdiSubWindow*>& windows)
+{
+    for (const QMdiSubWindow* sub : windows)
+        for (const QMdiSubWindow* other : windows)
+            if (other != sub && other->geometry().intersects(sub->geometry()))
+                return QStringLiteral("%1 at %2 covers %3 at %4")
+                    .arg(sub->windowTitle(), rectText(sub->geometry()), other->windowTitle(),
+                         rectText(other->geometry()));
+    return QString();
+}
+
+// What the area shows and what it scrolls to from where its view stands.
+QRect scrollableRect(GraphicArea* area)
+{
+    return area->viewport()->rect().adjusted(
+        0, 0, area->horizontalScrollBar()->maximum() - area->horizontalScrollBar()->value(),
+        area->verticalScrollBar()->maximum() - area->verticalScrollBar()->value());
+}
+
 // The main window on the sample session at a laptop's size.
 std::unique_ptr<MainWindow> startOnTheSample()
 {
@@ -140,6 +171,8 @@ private slots:
     void tilesCoverNothing_data();
     void tilesCoverNothing();
     void closeKeyInsideAGadgetClosesTheArchive();
+    void tilingOverAMaximisedGadgetCoversNothing_data();
+    void tilingOverAMaximisedGadgetCoversNothing();
     void workspaceMenuListsTheDocksAndToolBars();
     void gadgetActionsAreTheBuiltInKinds();
 
@@ -592,6 +625,69 @@ void TestLayoutFlows::closeKeyInsideAGadgetClosesTheArchive()
     const QString written = log.lines().join(QLatin1Char('\n'));
     QVERIFY2(!written.contains(QLatin1String("Ambiguous shortcut")), qPrintable(written));
     QVERIFY(!window->dataModel()->isArchiveOpen(0));
+}
+
+void TestLayoutFlows::tilingOverAMaximisedGadgetCoversNothing_data()
+{
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QString>("tile");
+    for (const char* tile : {"Tile &Vertically", "Tile &Horizontally"}) {
+        QTest::addRow("%s, delta", tile) << QStringList{"DiffTimePlot"} << tile;
+        QTest::addRow("%s, g force", tile) << QStringList{"GWidget"} << tile;
+        QTest::addRow("%s, delta and g force", tile) << QStringList{"DiffTimePlot", "GWidget"} << tile;
+    }
+}
+
+// A plot maximised, a gadget made over it, the plot clicked, then one tile:
+// every gadget has its own place in the area.
+void TestLayoutFlows::tilingOverAMaximisedGadgetCoversNothing()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QString, tile);
+    const std::unique_ptr<MainWindow> window = startOnTheSample();
+    QVERIFY(window);
+    QTRY_COMPARE(window->size(), QSize(1280, 800));
+    LayoutManager* manager = window->layoutManager();
+    QVERIFY(manager->newGadget(QStringLiteral("Plot1D"), QStringLiteral("Speed")) != nullptr);
+    GraphicArea* area = manager->currentArea();
+    QMdiSubWindow* plotWindow = area->subWindowList().first();
+    plotWindow->showMaximized();
+    QCoreApplication::processEvents();
+    for (const QString& kind : added)
+        QVERIFY2(manager->newGadget(kind, kind) != nullptr, qPrintable(kind));
+    QCoreApplication::processEvents();
+    QVERIFY(plotWindow->isMaximized());
+
+    // The click lands on a part of the plot that no new gadget covers.
+    QWidget* under = nullptr;
+    QPoint point;
+    for (int y = plotWindow->height() - 40; y > 0 && under == nullptr; y -= 40)
+        for (int x = plotWindow->width() - 40; x > 0 && under == nullptr; x -= 40) {
+            point = QPoint(x, y);
+            QWidget* top = area->viewport()->childAt(plotWindow->mapTo(area->viewport(), point));
+            if (top != nullptr && plotWindow->isAncestorOf(top))
+                under = top;
+        }
+    QVERIFY(under != nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(plotWindow, point));
+    QCoreApplication::processEvents();
+    QCOMPARE(area->activeSubWindow(), plotWindow);
+
+    QAction* action = managementAction(manager, tile);
+    QVERIFY(action != nullptr && action->isEnabled());
+    action->trigger();
+    QCoreApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(windows.size(), added.size() + 1);
+    const QRect inside = scrollableRect(area);
+    for (const QMdiSubWindow* sub : windows) {
+        const QString name = sub->windowTitle() + QStringLiteral(" at ") + rectText(sub->geometry());
+        QVERIFY2(sub->isVisible() && !sub->isMaximized() && !sub->isMinimized(), qPrintable(name));
+        QVERIFY2(inside.contains(sub->geometry()),
+                 qPrintable(name + QStringLiteral(" in ") + rectText(inside)));
+    }
+    const QString overlap = firstOverlap(windows);
+    QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
 }
 
 // The "&Workspace" menu is rebuilt each time it opens: the window management

@@ -335,6 +335,7 @@ void GraphicArea::tileVertically()
         tileInside();
         return;
     }
+    restoreFrames(windows);
     scrollToOrigin();
     const QSize room = contentsRect().size();
     const int h = room.height() / windows.size();
@@ -364,6 +365,9 @@ void GraphicArea::tileInside()
 {
     const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
     QHash<QMdiSubWindow*, QRect> cells;
+    // The tiling would restore a maximised window itself, after the cells
+    // are watched: its old geometry would be taken for its cell.
+    restoreFrames(windows);
     scrollToOrigin();
     {
         const FirstGeometries given(windows);
@@ -377,6 +381,13 @@ void GraphicArea::tileInside()
         for (QMdiSubWindow* window : windows)
             if (!cells.value(window).isEmpty() && window->isVisible() && !window->isMaximized())
                 fitInto(window, cells.value(window));
+}
+
+void GraphicArea::restoreFrames(const QList<QMdiSubWindow*>& windows)
+{
+    for (QMdiSubWindow* window : windows)
+        if (window->isVisible() && (window->isMaximized() || window->isShaded()))
+            window->showNormal();
 }
 
 void GraphicArea::scrollToOrigin()
