@@ -4,8 +4,9 @@
 // saved in the editor and the time table, the window's track-editor
 // action, the start-up's vehicle-identity lines, the error box and status
 // bar read under the window's dark style sheet, instruments tiled from
-// "Window Management", a layout tiled while a gadget is maximised, and the
-// close key pressed inside a gadget.
+// "Window Management", a layout tiled while a gadget is maximised, nine
+// gadgets of mixed kinds tiled readable, and the close key pressed inside a
+// gadget.
 #include "ModalDriver.h"
 #include "ProgramWindow.h"
 
@@ -23,6 +24,9 @@
 #include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
 #include "View/TrackWidget/gpxhandler.h"
+#include "qwt_legend.h"
+#include "qwt_scale_widget.h"
+#include "qwt_text_label.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -34,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -150,6 +155,21 @@ std::unique_ptr<MainWindow> startOnTheSample()
     return window;
 }
 
+// Every sub-window of the area drawn where it lies, scrolled out of view or not.
+QImage areaContent(GraphicArea* area)
+{
+    QRect content;
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::StackingOrder);
+    for (const QMdiSubWindow* sub : windows)
+        content |= sub->geometry();
+    QImage picture(content.size(), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    for (QMdiSubWindow* sub : windows)
+        sub->render(&painter, sub->pos() - content.topLeft());
+    return picture;
+}
+
 } // namespace
 
 class TestLayoutFlows : public QObject {
@@ -173,6 +193,8 @@ private slots:
     void closeKeyInsideAGadgetClosesTheArchive();
     void tilingOverAMaximisedGadgetCoversNothing_data();
     void tilingOverAMaximisedGadgetCoversNothing();
+    void tiledGadgetsKeepTheirUsableSize_data();
+    void tiledGadgetsKeepTheirUsableSize();
     void workspaceMenuListsTheDocksAndToolBars();
     void gadgetActionsAreTheBuiltInKinds();
 
@@ -403,11 +425,9 @@ void TestLayoutFlows::startUpWritesTheVehicleIdentity()
 {
     QVERIFY(AppSettings::makeUserFolder());
     AppSettings().setCarModel(QStringLiteral("MX12"));
-    for (const char* line : {"MainWindow::loadDefaultSettings - reading the "
-                             "carId from the settings file...",
+    for (const char* line : {"MainWindow::loadDefaultSettings - reading the carId from the settings file...",
                              "MainWindow::loadDefaultSettings - carId: MX12",
-                             "MainWindow::loadDefaultSettings - loading the "
-                             "workspace for the carId: MX12"})
+                             "MainWindow::loadDefaultSettings - loading the workspace for the carId: MX12"})
         QTest::ignoreMessage(QtDebugMsg, line);
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
@@ -688,6 +708,87 @@ void TestLayoutFlows::tilingOverAMaximisedGadgetCoversNothing()
     }
     const QString overlap = firstOverlap(windows);
     QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+}
+
+void TestLayoutFlows::tiledGadgetsKeepTheirUsableSize_data()
+{
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<QString>("tile");
+    QTest::addColumn<QString>("picture");
+    const QStringList six{"Plot1D",           "DiffTimePlot", "GWidget",
+                          "Widget_rpmOrvane", "Plot1D",       "Widget_SpeedGearOrvane"};
+    const QStringList nine = six + QStringList{"ScatterPlot", "Widget_steeringOrvane", "Widget_pitchOrvane"};
+    QTest::newRow("horizontally, six") << six << "Tile &Horizontally" << QString();
+    QTest::newRow("horizontally, nine") << nine << "Tile &Horizontally"
+                                        << "tiled_nine.png";
+    QTest::newRow("vertically, six") << six << "Tile &Vertically" << QString();
+    QTest::newRow("vertically, nine") << nine << "Tile &Vertically"
+                                      << "tiled_nine_vertical.png";
+}
+
+// Many gadgets tiled on a laptop-sized window: each keeps a size at which it
+// can be read (a plot its canvas, its title clear of its scale, its legend's
+// rows) and the area scrolls to those beyond its view; none covers another.
+void TestLayoutFlows::tiledGadgetsKeepTheirUsableSize()
+{
+    QFETCH(QStringList, kinds);
+    QFETCH(QString, tile);
+    QFETCH(QString, picture);
+    // Fewer rows of pixels than this leave no curve to read.
+    const int readableCanvas = 100;
+    const std::unique_ptr<MainWindow> window = startOnTheSample();
+    QVERIFY(window);
+    QTRY_COMPARE(window->size(), QSize(1280, 800));
+    LayoutManager* manager = window->layoutManager();
+    // Named as the "&Widgets" menu proposes.
+    for (int i = 0; i < kinds.size(); ++i) {
+        QString name = kinds.at(i);
+        for (const QAction* action : manager->gadgetActions())
+            if (action->data().toString() == kinds.at(i))
+                name = action->text();
+        QVERIFY2(manager->newGadget(kinds.at(i), QStringLiteral("%1 %2").arg(name).arg(i + 1)) != nullptr,
+                 qPrintable(kinds.at(i)));
+    }
+    GraphicArea* area = manager->currentArea();
+    // The first time plot shows two channels.
+    QList<WorkspaceChannel*> channels;
+    for (const char* name : {"vVehicleIC", "nEngine"})
+        channels << qobject_cast<WorkspaceChannel*>(window->dataModel()->matchPath(
+            QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::%1").arg(QLatin1String(name)),
+            QModelIndex()));
+    QVERIFY(!channels.contains(nullptr));
+    plotsOf(area).first()->addChannelsToPlot(channels);
+    QCoreApplication::processEvents();
+
+    QAction* action = managementAction(manager, tile);
+    QVERIFY(action != nullptr && action->isEnabled());
+    action->trigger();
+    QCoreApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(windows.size(), kinds.size());
+    const QRect inside = scrollableRect(area);
+    for (const QMdiSubWindow* sub : windows) {
+        const QString name = sub->windowTitle() + QStringLiteral(" at ") + rectText(sub->geometry());
+        QVERIFY2(inside.contains(sub->geometry()),
+                 qPrintable(name + QStringLiteral(" in ") + rectText(inside)));
+        auto* plot = qobject_cast<QwtPlotExt*>(sub->widget());
+        if (plot == nullptr)
+            continue;
+        QVERIFY2(plot->canvas()->height() >= readableCanvas,
+                 qPrintable(name + QStringLiteral(": canvas %1 high").arg(plot->canvas()->height())));
+        const QRect title = plot->titleLabel()->geometry();
+        const QRect scale = plot->axisWidget(QwtPlot::xBottom)->geometry();
+        QVERIFY2(
+            plot->titleLabel()->text().isEmpty() || !title.intersects(scale),
+            qPrintable(name +
+                       QStringLiteral(": title %1 over scale %2").arg(rectText(title), rectText(scale))));
+        QVERIFY2(!plot->legend()->verticalScrollBar()->isVisible(),
+                 qPrintable(name + QStringLiteral(": legend scrolls")));
+    }
+    const QString overlap = firstOverlap(windows);
+    QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+    if (!picture.isEmpty())
+        QVERIFY(areaContent(area).save(artifactPath(picture)));
 }
 
 // The "&Workspace" menu is rebuilt each time it opens: the window management
