@@ -3,7 +3,10 @@
 // graph, a plot of twin-named channels saved and started again, the track
 // saved in the editor and the time table, the window's track-editor
 // action, the start-up's vehicle-identity lines, the error box and status
-// bar read under the window's dark style sheet, and instruments tiled from "Window Management".
+// bar read under the window's dark style sheet, instruments tiled from
+// "Window Management", a layout tiled while a gadget is maximised, nine
+// gadgets of mixed kinds tiled readable, and the close key pressed inside a
+// gadget.
 #include "ModalDriver.h"
 #include "ProgramWindow.h"
 
@@ -21,6 +24,9 @@
 #include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
 #include "View/TrackWidget/gpxhandler.h"
+#include "qwt_legend.h"
+#include "qwt_scale_widget.h"
+#include "qwt_text_label.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -32,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -107,6 +114,62 @@ void answerSignalDialog(const QList<int>& rows, QString* title, std::function<vo
     });
 }
 
+// An entry of the "Window Management" menu.
+QAction* managementAction(LayoutManager* manager, const QString& text)
+{
+    for (QAction* action : manager->getWindowManagementMenu()->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// The first two sub-windows that cover one another, as text; empty when
+// none does.
+QString firstOverlap(const QList<QMdiSubWindow*>& windows)
+{
+    for (const QMdiSubWindow* sub : windows)
+        for (const QMdiSubWindow* other : windows)
+            if (other != sub && other->geometry().intersects(sub->geometry()))
+                return QStringLiteral("%1 at %2 covers %3 at %4")
+                    .arg(sub->windowTitle(), rectText(sub->geometry()), other->windowTitle(),
+                         rectText(other->geometry()));
+    return QString();
+}
+
+// What the area shows and what it scrolls to from where its view stands.
+QRect scrollableRect(GraphicArea* area)
+{
+    return area->viewport()->rect().adjusted(
+        0, 0, area->horizontalScrollBar()->maximum() - area->horizontalScrollBar()->value(),
+        area->verticalScrollBar()->maximum() - area->verticalScrollBar()->value());
+}
+
+// The main window on the sample session at a laptop's size.
+std::unique_ptr<MainWindow> startOnTheSample()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    if (!window || !window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")))
+        return nullptr;
+    window->showNormal();
+    window->resize(1280, 800);
+    return window;
+}
+
+// Every sub-window of the area drawn where it lies, scrolled out of view or not.
+QImage areaContent(GraphicArea* area)
+{
+    QRect content;
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::StackingOrder);
+    for (const QMdiSubWindow* sub : windows)
+        content |= sub->geometry();
+    QImage picture(content.size(), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    for (QMdiSubWindow* sub : windows)
+        sub->render(&painter, sub->pos() - content.topLeft());
+    return picture;
+}
+
 } // namespace
 
 class TestLayoutFlows : public QObject {
@@ -127,6 +190,11 @@ private slots:
     void tiledInstrumentsStayInTheArea();
     void tilesCoverNothing_data();
     void tilesCoverNothing();
+    void closeKeyInsideAGadgetClosesTheArchive();
+    void tilingOverAMaximisedGadgetCoversNothing_data();
+    void tilingOverAMaximisedGadgetCoversNothing();
+    void tiledGadgetsKeepTheirUsableSize_data();
+    void tiledGadgetsKeepTheirUsableSize();
     void workspaceMenuListsTheDocksAndToolBars();
     void gadgetActionsAreTheBuiltInKinds();
 
@@ -555,6 +623,172 @@ void TestLayoutFlows::tilesCoverNothing()
                          qPrintable(state));
         }
     }
+}
+
+// Ctrl+W pressed while a plot has the focus closes the session, as it does
+// elsewhere in the window: the sub-window's own Close does not compete for it.
+void TestLayoutFlows::closeKeyInsideAGadgetClosesTheArchive()
+{
+    const std::unique_ptr<MainWindow> window = startOnTheSample();
+    QVERIFY(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* plot = dynamic_cast<Plot1D*>(
+        window->layoutManager()->newGadget(QStringLiteral("Plot1D"), QStringLiteral("Speed")));
+    QVERIFY(plot != nullptr);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(plot->canvas(), Qt::LeftButton, Qt::NoModifier, plot->canvas()->rect().center());
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus != nullptr && plot->parentWidget()->isAncestorOf(focus));
+    const MessageLog log;
+    QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier);
+    const QString written = log.lines().join(QLatin1Char('\n'));
+    QVERIFY2(!written.contains(QLatin1String("Ambiguous shortcut")), qPrintable(written));
+    QVERIFY(!window->dataModel()->isArchiveOpen(0));
+}
+
+void TestLayoutFlows::tilingOverAMaximisedGadgetCoversNothing_data()
+{
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QString>("tile");
+    for (const char* tile : {"Tile &Vertically", "Tile &Horizontally"}) {
+        QTest::addRow("%s, delta", tile) << QStringList{"DiffTimePlot"} << tile;
+        QTest::addRow("%s, g force", tile) << QStringList{"GWidget"} << tile;
+        QTest::addRow("%s, delta and g force", tile) << QStringList{"DiffTimePlot", "GWidget"} << tile;
+    }
+}
+
+// A plot maximised, a gadget made over it, the plot clicked, then one tile:
+// every gadget has its own place in the area.
+void TestLayoutFlows::tilingOverAMaximisedGadgetCoversNothing()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QString, tile);
+    const std::unique_ptr<MainWindow> window = startOnTheSample();
+    QVERIFY(window);
+    QTRY_COMPARE(window->size(), QSize(1280, 800));
+    LayoutManager* manager = window->layoutManager();
+    QVERIFY(manager->newGadget(QStringLiteral("Plot1D"), QStringLiteral("Speed")) != nullptr);
+    GraphicArea* area = manager->currentArea();
+    QMdiSubWindow* plotWindow = area->subWindowList().first();
+    plotWindow->showMaximized();
+    QCoreApplication::processEvents();
+    for (const QString& kind : added)
+        QVERIFY2(manager->newGadget(kind, kind) != nullptr, qPrintable(kind));
+    QCoreApplication::processEvents();
+    QVERIFY(plotWindow->isMaximized());
+
+    // The click lands on a part of the plot that no new gadget covers.
+    QWidget* under = nullptr;
+    QPoint point;
+    for (int y = plotWindow->height() - 40; y > 0 && under == nullptr; y -= 40)
+        for (int x = plotWindow->width() - 40; x > 0 && under == nullptr; x -= 40) {
+            point = QPoint(x, y);
+            QWidget* top = area->viewport()->childAt(plotWindow->mapTo(area->viewport(), point));
+            if (top != nullptr && plotWindow->isAncestorOf(top))
+                under = top;
+        }
+    QVERIFY(under != nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(plotWindow, point));
+    QCoreApplication::processEvents();
+    QCOMPARE(area->activeSubWindow(), plotWindow);
+
+    QAction* action = managementAction(manager, tile);
+    QVERIFY(action != nullptr && action->isEnabled());
+    action->trigger();
+    QCoreApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(windows.size(), added.size() + 1);
+    const QRect inside = scrollableRect(area);
+    for (const QMdiSubWindow* sub : windows) {
+        const QString name = sub->windowTitle() + QStringLiteral(" at ") + rectText(sub->geometry());
+        QVERIFY2(sub->isVisible() && !sub->isMaximized() && !sub->isMinimized(), qPrintable(name));
+        QVERIFY2(inside.contains(sub->geometry()),
+                 qPrintable(name + QStringLiteral(" in ") + rectText(inside)));
+    }
+    const QString overlap = firstOverlap(windows);
+    QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+}
+
+void TestLayoutFlows::tiledGadgetsKeepTheirUsableSize_data()
+{
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<QString>("tile");
+    QTest::addColumn<QString>("picture");
+    const QStringList six{"Plot1D",           "DiffTimePlot", "GWidget",
+                          "Widget_rpmOrvane", "Plot1D",       "Widget_SpeedGearOrvane"};
+    const QStringList nine = six + QStringList{"ScatterPlot", "Widget_steeringOrvane", "Widget_pitchOrvane"};
+    QTest::newRow("horizontally, six") << six << "Tile &Horizontally" << QString();
+    QTest::newRow("horizontally, nine") << nine << "Tile &Horizontally"
+                                        << "tiled_nine.png";
+    QTest::newRow("vertically, six") << six << "Tile &Vertically" << QString();
+    QTest::newRow("vertically, nine") << nine << "Tile &Vertically"
+                                      << "tiled_nine_vertical.png";
+}
+
+// Many gadgets tiled on a laptop-sized window: each keeps a size at which it
+// can be read (a plot its canvas, its title clear of its scale, its legend's
+// rows) and the area scrolls to those beyond its view; none covers another.
+void TestLayoutFlows::tiledGadgetsKeepTheirUsableSize()
+{
+    QFETCH(QStringList, kinds);
+    QFETCH(QString, tile);
+    QFETCH(QString, picture);
+    // Fewer rows of pixels than this leave no curve to read.
+    const int readableCanvas = 100;
+    const std::unique_ptr<MainWindow> window = startOnTheSample();
+    QVERIFY(window);
+    QTRY_COMPARE(window->size(), QSize(1280, 800));
+    LayoutManager* manager = window->layoutManager();
+    // Named as the "&Widgets" menu proposes.
+    for (int i = 0; i < kinds.size(); ++i) {
+        QString name = kinds.at(i);
+        for (const QAction* action : manager->gadgetActions())
+            if (action->data().toString() == kinds.at(i))
+                name = action->text();
+        QVERIFY2(manager->newGadget(kinds.at(i), QStringLiteral("%1 %2").arg(name).arg(i + 1)) != nullptr,
+                 qPrintable(kinds.at(i)));
+    }
+    GraphicArea* area = manager->currentArea();
+    // The first time plot shows two channels.
+    QList<WorkspaceChannel*> channels;
+    for (const char* name : {"vVehicleIC", "nEngine"})
+        channels << qobject_cast<WorkspaceChannel*>(window->dataModel()->matchPath(
+            QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::%1").arg(QLatin1String(name)),
+            QModelIndex()));
+    QVERIFY(!channels.contains(nullptr));
+    plotsOf(area).first()->addChannelsToPlot(channels);
+    QCoreApplication::processEvents();
+
+    QAction* action = managementAction(manager, tile);
+    QVERIFY(action != nullptr && action->isEnabled());
+    action->trigger();
+    QCoreApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(windows.size(), kinds.size());
+    const QRect inside = scrollableRect(area);
+    for (const QMdiSubWindow* sub : windows) {
+        const QString name = sub->windowTitle() + QStringLiteral(" at ") + rectText(sub->geometry());
+        QVERIFY2(inside.contains(sub->geometry()),
+                 qPrintable(name + QStringLiteral(" in ") + rectText(inside)));
+        auto* plot = qobject_cast<QwtPlotExt*>(sub->widget());
+        if (plot == nullptr)
+            continue;
+        QVERIFY2(plot->canvas()->height() >= readableCanvas,
+                 qPrintable(name + QStringLiteral(": canvas %1 high").arg(plot->canvas()->height())));
+        const QRect title = plot->titleLabel()->geometry();
+        const QRect scale = plot->axisWidget(QwtPlot::xBottom)->geometry();
+        QVERIFY2(
+            plot->titleLabel()->text().isEmpty() || !title.intersects(scale),
+            qPrintable(name +
+                       QStringLiteral(": title %1 over scale %2").arg(rectText(title), rectText(scale))));
+        QVERIFY2(!plot->legend()->verticalScrollBar()->isVisible(),
+                 qPrintable(name + QStringLiteral(": legend scrolls")));
+    }
+    const QString overlap = firstOverlap(windows);
+    QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+    if (!picture.isEmpty())
+        QVERIFY(areaContent(area).save(artifactPath(picture)));
 }
 
 // The "&Workspace" menu is rebuilt each time it opens: the window management

@@ -335,9 +335,15 @@ void GraphicArea::tileVertically()
         tileInside();
         return;
     }
+    restoreFrames(windows);
     scrollToOrigin();
     const QSize room = contentsRect().size();
-    const int h = room.height() / windows.size();
+    // Equal rows, each the area's share or, when the highest window at its
+    // smallest needs more, as high as that one, and the area scrolls.
+    int h = room.height() / windows.size();
+    for (const QMdiSubWindow* window : windows)
+        if (window->isVisible() && !window->isMinimized())
+            h = qMax(h, smallestSize(window).height());
     // A window taller than its row at its smallest pushes the rows below it
     // down, and the area scrolls to them; they then leave room for the
     // vertical scroll bar.
@@ -350,12 +356,16 @@ int GraphicArea::stack(const QList<QMdiSubWindow*>& windows, int width, int rowH
     int next = 0;
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows.at(i);
-        const QRect row(0, qMax(i * rowHeight, next), width, rowHeight);
+        QRect row(0, qMax(i * rowHeight, next), width, rowHeight);
+        const bool shown = window->isVisible() && !window->isMinimized();
+        // A row is never lower or narrower than its window can be read at.
+        if (shown)
+            row.setSize(row.size().expandedTo(smallestSize(window)));
         window->resize(row.size());
         window->move(row.topLeft());
-        if (window->isVisible() && !window->isMinimized())
+        if (shown)
             fitInto(window, row);
-        next = row.y() + (window->isVisible() ? qMax(rowHeight, window->height()) : rowHeight);
+        next = row.y() + (window->isVisible() ? qMax(row.height(), window->height()) : rowHeight);
     }
     return next;
 }
@@ -364,6 +374,9 @@ void GraphicArea::tileInside()
 {
     const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
     QHash<QMdiSubWindow*, QRect> cells;
+    // The tiling would restore a maximised window itself, after the cells
+    // are watched: its old geometry would be taken for its cell.
+    restoreFrames(windows);
     scrollToOrigin();
     {
         const FirstGeometries given(windows);
@@ -377,6 +390,18 @@ void GraphicArea::tileInside()
         for (QMdiSubWindow* window : windows)
             if (!cells.value(window).isEmpty() && window->isVisible() && !window->isMaximized())
                 fitInto(window, cells.value(window));
+}
+
+void GraphicArea::restoreFrames(const QList<QMdiSubWindow*>& windows)
+{
+    for (QMdiSubWindow* window : windows)
+        if (window->isVisible() && (window->isMaximized() || window->isShaded()))
+            window->showNormal();
+}
+
+QSize GraphicArea::smallestSize(const QMdiSubWindow* window)
+{
+    return window->minimumSize().expandedTo(window->minimumSizeHint());
 }
 
 void GraphicArea::scrollToOrigin()

@@ -67,7 +67,9 @@ public slots:
     // Scales the sub-windows' arrangement to fill the area.
     void fitToArea();
     // Stacks the sub-windows at full width, equal heights, creation order;
-    // one taller than its row at its smallest pushes the rows below down.
+    // no row is lower than the highest window at its smallest, and one
+    // taller than its row pushes the rows below down. A maximised window
+    // comes back to its frame first.
     void tileVertically();
     // QMdiArea's tiling, after which a sub-window that outgrew the cell it
     // was given (an instrument keeps its proportions) is fitted back into it.
@@ -95,6 +97,11 @@ private:
     };
 
     static bool isSlot(int archiveIndex) { return archiveIndex == 0 || archiveIndex == 1; }
+    // Brings maximised and shaded windows back to their normal frames.
+    static void restoreFrames(const QList<QMdiSubWindow*>& windows);
+    // The smallest size a window can be read at: its own minimum or that of
+    // its frame and gadget.
+    static QSize smallestSize(const QMdiSubWindow* window);
     // Scrolls the view back to where the area's content begins.
     void scrollToOrigin();
     // Scales the window down into `cell`, keeping its proportions.

@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QMenu>
 
 GraphicSubWindow::GraphicSubWindow(QWidget* parent, Qt::WindowFlags flags) : QMdiSubWindow(parent, flags)
 {
@@ -11,6 +12,12 @@ GraphicSubWindow::GraphicSubWindow(QWidget* parent, Qt::WindowFlags flags) : QMd
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     setStyleSheet(QStringLiteral("QMdiSubWindow{border:1px solid #373737;}"));
+    // The system menu keeps its entries but takes no keys: its Close would
+    // claim the platform's close key (Ctrl+W) while the gadget has the focus,
+    // which the main window's "Close telemetry archive" owns.
+    if (QMenu* menu = systemMenu())
+        for (QAction* action : menu->actions())
+            action->setShortcuts({});
 }
 
 int GraphicSubWindow::getNormalX() const
