@@ -165,7 +165,7 @@ void openThroughThePicker(MainWindow& window, const QString& fileName,
         QVERIFY2(picker != nullptr, modal->metaObject()->className());
         auto* circuits = picker->findChild<QListView*>();
         const QModelIndexList circuit =
-            circuits->model()->match(circuits->model()->index(0, 0), Qt::DisplayRole,
+            circuits->model()->match(circuits->model()->index(0, 0, circuits->rootIndex()), Qt::DisplayRole,
                                      QLatin1String(SampleData::kCircuit), 1, Qt::MatchExactly);
         QCOMPARE(circuit.size(), 1);
         emit circuits->clicked(circuit.first());

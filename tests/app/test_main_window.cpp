@@ -300,8 +300,9 @@ void TestMainWindow::openTelemetryLoadsThePickedArchive()
         auto* picker = qobject_cast<OpenArchiveDialog*>(modal);
         QVERIFY2(picker != nullptr, modal->metaObject()->className());
         auto* circuits = picker->findChild<QListView*>();
-        const QModelIndexList sample = circuits->model()->match(
-            circuits->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("sample"), 1, Qt::MatchExactly);
+        const QModelIndexList sample =
+            circuits->model()->match(circuits->model()->index(0, 0, circuits->rootIndex()), Qt::DisplayRole,
+                                     QStringLiteral("sample"), 1, Qt::MatchExactly);
         QCOMPARE(sample.size(), 1);
         emit circuits->clicked(sample.first());
         auto* table = picker->findChild<QTableWidget*>();
