@@ -642,7 +642,11 @@ void TestAppFlows::startAndReferenceLapWriteNoWarning()
                                  "Warning: Carlito"}));
     const QStringList lines = terminal.lines();
     QCOMPARE(lines.mid(0, 4), fonts);
-    QVERIFY(lines.contains(QStringLiteral("Warning: DiffTimePlot")));
+    // The layout manager asks the delta plug-in for its class name once.
+    const QStringList named = lines.filter(QRegularExpression(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(Warning: (-{22}|DiffTimePlot))"))));
+    QCOMPARE(named, (QStringList{"Warning: ----------------------", "Warning: DiffTimePlot",
+                                 "Warning: ----------------------"}));
     QVERIFY(lines.indexOf(QRegularExpression(QStringLiteral(R"(Warning: QAction\(0x.*)"))) >= 0);
 }
 
