@@ -162,6 +162,7 @@ private slots:
     void malformedPayloads_data();
     void malformedPayloads();
     void panelShowsSessionGroupAndSearches();
+    void rowsAreGreyWhileNoArchiveIsOpen();
     void panelDoubleClickAndDrag();
     void panelCloseAndLanguage();
     void accessCodeWithoutSettingEnablesNothing();
@@ -562,6 +563,32 @@ void TestExplorer::panelShowsSessionGroupAndSearches()
     QVERIFY(!clear->isVisible());
     QCOMPARE(channelLabels(filter, view->rootIndex()).size(), kShown.size());
     QCOMPARE(search->placeholderText(), QStringLiteral("Search channel"));
+}
+
+void TestExplorer::rowsAreGreyWhileNoArchiveIsOpen()
+{
+    WorkspaceExplorer explorer;
+    explorer.setModel(m_model);
+    auto* view = explorer.findChild<WorkspaceTreeView*>();
+    explorer.resize(400, 600);
+    explorer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&explorer));
+    openWorkspace();
+    // The text of the row "Speed" as the screen shows it, clear of any icon.
+    const auto rowText = [view](const QString& picture) {
+        view->clearSelection();
+        view->setCurrentIndex(QModelIndex());
+        const QModelIndex speed = findLabel(view->model(), QStringLiteral("Speed"), view->rootIndex());
+        const QImage pixels = view->viewport()->grab().toImage();
+        pixels.save(artifactPath(QStringLiteral("explorer/") + picture));
+        const QRect row = view->visualRect(speed);
+        const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+        return QColor(textColour(pixels.copy(row.adjusted(icon + 8, 0, 0, 0)))).name();
+    };
+    QCOMPARE(rowText(QStringLiteral("no_archive.png")), QColor(Qt::gray).name());
+
+    QCOMPARE(m_model->openArchive(m_session, path(QStringLiteral("derived")), 0, true), 0);
+    QCOMPARE(rowText(QStringLiteral("archive_open.png")), QStringLiteral("#cfcfcf"));
 }
 
 void TestExplorer::panelDoubleClickAndDrag()

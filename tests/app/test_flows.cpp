@@ -170,7 +170,7 @@ void openThroughThePicker(MainWindow& window, const QString& fileName,
         QVERIFY2(picker != nullptr, modal->metaObject()->className());
         auto* circuits = picker->findChild<QListView*>();
         const QModelIndexList circuit =
-            circuits->model()->match(circuits->model()->index(0, 0), Qt::DisplayRole,
+            circuits->model()->match(circuits->model()->index(0, 0, circuits->rootIndex()), Qt::DisplayRole,
                                      QLatin1String(SampleData::kCircuit), 1, Qt::MatchExactly);
         QCOMPARE(circuit.size(), 1);
         emit circuits->clicked(circuit.first());
@@ -649,7 +649,11 @@ void TestAppFlows::startAndReferenceLapWriteNoWarning()
                                  "Warning: Carlito"}));
     const QStringList lines = terminal.lines();
     QCOMPARE(lines.mid(0, 4), fonts);
-    QVERIFY(lines.contains(QStringLiteral("Warning: DiffTimePlot")));
+    // The layout manager asks the delta plug-in for its class name once.
+    const QStringList named = lines.filter(QRegularExpression(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(Warning: (-{22}|DiffTimePlot))"))));
+    QCOMPARE(named, (QStringList{"Warning: ----------------------", "Warning: DiffTimePlot",
+                                 "Warning: ----------------------"}));
     QVERIFY(lines.indexOf(QRegularExpression(QStringLiteral(R"(Warning: QAction\(0x.*)"))) >= 0);
 }
 

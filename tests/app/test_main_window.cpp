@@ -32,6 +32,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -133,6 +134,7 @@ private slots:
     void changeSettingsAppliesLanguageAndUnits();
     void cancelledSettingsChangeNothing();
     void workspaceFlowsCreateCloseAndReopen();
+    void unansweredWorkspaceQuestionKeepsTheWorkspace();
 };
 
 void TestMainWindow::initTestCase()
@@ -300,8 +302,9 @@ void TestMainWindow::openTelemetryLoadsThePickedArchive()
         auto* picker = qobject_cast<OpenArchiveDialog*>(modal);
         QVERIFY2(picker != nullptr, modal->metaObject()->className());
         auto* circuits = picker->findChild<QListView*>();
-        const QModelIndexList sample = circuits->model()->match(
-            circuits->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("sample"), 1, Qt::MatchExactly);
+        const QModelIndexList sample =
+            circuits->model()->match(circuits->model()->index(0, 0, circuits->rootIndex()), Qt::DisplayRole,
+                                     QStringLiteral("sample"), 1, Qt::MatchExactly);
         QCOMPARE(sample.size(), 1);
         emit circuits->clicked(sample.first());
         auto* table = picker->findChild<QTableWidget*>();
@@ -703,6 +706,49 @@ void TestMainWindow::workspaceFlowsCreateCloseAndReopen()
     onNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     QMetaObject::invokeMethod(&window, "openWorkspace");
     QCOMPARE(window.dataModel()->getWorkspaceName(), created);
+}
+
+void TestMainWindow::unansweredWorkspaceQuestionKeepsTheWorkspace()
+{
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    const QString open = window.dataModel()->getWorkspaceName();
+    QVERIFY(!open.isEmpty());
+    const QString created = workspaceFile("Valmora day.wks");
+
+    // The file choices that would follow are answered as a user who goes on.
+    const QStringList answers{created, kSessionArchive};
+    QStringList asked;
+    QTimer fileDialogs;
+    fileDialogs.setInterval(10);
+    connect(&fileDialogs, &QTimer::timeout, [&answers, &asked]() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->isVisible() && dialog->windowHandle() != nullptr &&
+            dialog->windowHandle()->isExposed()) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(answers.value(asked.size()));
+            asked << dialog->windowTitle();
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    fileDialogs.start();
+
+    // Neither Escape nor the window's close answers the question; the box
+    // closed without an answer is not a "Yes".
+    bool answeredByEscapeOrClose = true;
+    onNextModal([&answeredByEscapeOrClose](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        QTest::keyClick(box, Qt::Key_Escape);
+        box->close();
+        answeredByEscapeOrClose = !box->isVisible();
+        box->reject();
+    });
+    QMetaObject::invokeMethod(&window, "createWorkspace");
+    QVERIFY(!answeredByEscapeOrClose);
+    QCOMPARE(window.dataModel()->getWorkspaceName(), open);
+    QVERIFY(window.dataModel()->isWorkspaceOpen());
+    QVERIFY(!QFile::exists(created));
+    QCOMPARE(asked, QStringList());
 }
 
 ORVANE_QTEST_MAIN(TestMainWindow)

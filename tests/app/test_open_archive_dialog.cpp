@@ -11,11 +11,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,6 +50,17 @@ QMap<QString, QByteArray> checksums(const QString& folder)
     return sums;
 }
 
+// The names the circuit list shows, top to bottom.
+QStringList circuitNames(const QListView* list)
+{
+    QStringList names;
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+        names << model->index(row, 0, list->rootIndex()).data().toString();
+    }
+    return names;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Cells)
@@ -68,6 +79,7 @@ private slots:
     void hostileArchives_data();
     void hostileArchives();
     void foldersWithoutArchives();
+    void circuitListOrderAndIcons();
     void sortedRowsSelectTheirArchive();
     void unreadableRowRefusesOk();
     void browseCancelAndChoose();
@@ -158,10 +170,10 @@ void TestOpenArchiveDialog::listCircuit(OpenArchiveDialog& dialog, const QString
 {
     auto* list = dialog.findChild<QListView*>();
     QVERIFY(list != nullptr);
-    const QStringList circuits = static_cast<QStringListModel*>(list->model())->stringList();
+    const QStringList circuits = circuitNames(list);
     const int row = circuits.indexOf(name);
     QVERIFY2(row >= 0, qPrintable(circuits.join(QLatin1Char(','))));
-    const QModelIndex index = list->model()->index(row, 0);
+    const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
     list->setCurrentIndex(index);
     emit list->clicked(index);
 }
@@ -350,7 +362,7 @@ void TestOpenArchiveDialog::foldersWithoutArchives()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Open Telemetry"));
     // The circuit list shows folders only.
     auto* list = dialog.findChild<QListView*>();
-    QCOMPARE(static_cast<QStringListModel*>(list->model())->stringList(), (QStringList{"Circuit", "Empty"}));
+    QCOMPARE(circuitNames(list), (QStringList{"Circuit", "Empty"}));
 
     listCircuit(dialog, QStringLiteral("Empty"));
     QCOMPARE(table->rowCount(), 0);
@@ -362,6 +374,30 @@ void TestOpenArchiveDialog::foldersWithoutArchives()
     }
     QVERIFY(!ok->isEnabled());
     QCOMPARE(dialog.getPathFileSelected(), QString());
+}
+
+void TestOpenArchiveDialog::circuitListOrderAndIcons()
+{
+    const QString tracks = m_dir->filePath(QStringLiteral("tracks"));
+    for (const char* name : {"alpha", "Beta", "bravo", "Alpha"}) {
+        QVERIFY(QDir(tracks).mkdir(QString::fromLatin1(name)));
+    }
+    QFile file(tracks + QStringLiteral("/notes.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    OpenArchiveDialog dialog(tracks);
+    auto* list = dialog.findChild<QListView*>();
+    // By name, capitals first, as the folder model sorts; files are left out.
+    QCOMPARE(circuitNames(list), (QStringList{"Alpha", "Beta", "Circuit", "Empty", "alpha", "bravo"}));
+    // Each circuit shows the folder icon.
+    const QImage folder = QFileIconProvider().icon(QFileIconProvider::Folder).pixmap(16, 16).toImage();
+    QVERIFY(!folder.isNull());
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+        const QIcon icon =
+            list->model()->index(row, 0, list->rootIndex()).data(Qt::DecorationRole).value<QIcon>();
+        QVERIFY2(!icon.isNull(), qPrintable(circuitNames(list).at(row)));
+        QCOMPARE(icon.pixmap(16, 16).toImage(), folder);
+    }
 }
 
 void TestOpenArchiveDialog::sortedRowsSelectTheirArchive()

@@ -45,6 +45,7 @@ private slots:
             {":derivedarchive", "png"},
             {":userarchive", "png"},
             {":/remove2", "png"},
+            {":clear", "png"},
             {":/weather/sun", "png"},
             {":/weather/cloud", "png"},
             {":/weather/rain", "png"},

@@ -5,6 +5,7 @@
 #include "View/Shell/StdErrLog.h"
 
 #include <QFile>
+#include <QIcon>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -56,15 +57,22 @@ class TestShellUtilities : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void redirectShowsWhatTheFileGained();
     void redirectGivesTheStreamBack();
     void handlerWritesTheTypeAndTheLogView_data();
     void handlerWritesTheTypeAndTheLogView();
     void logWindowClearsAndGoesAway();
+    void clearButtonShowsItsIcon();
     void segmentIsKeyedPerUserAndProgram();
     void messageIsTakenOnce();
     void writesAndReadsStayInsideTheSegment();
 };
+
+void TestShellUtilities::initTestCase()
+{
+    Q_INIT_RESOURCE(gmlx_desktop);
+}
 
 void TestShellUtilities::redirectShowsWhatTheFileGained()
 {
@@ -158,6 +166,15 @@ void TestShellUtilities::logWindowClearsAndGoesAway()
     // The view went with its window: the handler only prints.
     QVERIFY(stdErrLogView() == nullptr);
     myMessageHandler(QtDebugMsg, "after the window");
+}
+
+void TestShellUtilities::clearButtonShowsItsIcon()
+{
+    QVERIFY(QFile::exists(QStringLiteral(":clear")));
+    StdErrLogWidget window(nullptr);
+    const QIcon icon = window.findChild<QPushButton*>()->icon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(!icon.pixmap(16, 16).isNull());
 }
 
 void TestShellUtilities::segmentIsKeyedPerUserAndProgram()

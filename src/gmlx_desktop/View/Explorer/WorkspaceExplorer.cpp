@@ -48,10 +48,12 @@ bool isValidCode(const QString& code)
 WorkspaceExplorer::WorkspaceExplorer(QWidget* parent) : QWidget(parent)
 {
     setWindowIcon(QIcon(QStringLiteral(":images/empty.png")));
-    setStyleSheet(QStringLiteral(
-        "WorkspaceExplorer{background:#242a2e;border:0px;}QToolButton{color:#bdbdbd;}QTreeView{border:0px;}"
-        "QTreeView::item{color:#cfcfcf;border:0px;}QTreeView::item::selected{border:0px;background:#3daee9;"
-        "color:#ffffff;}"));
+    // A colour in the item rule is painted over the colour a row carries (grey
+    // while no archive is open): the rows take theirs from the view instead.
+    setStyleSheet(
+        QStringLiteral("WorkspaceExplorer{background:#242a2e;border:0px;}QToolButton{color:#bdbdbd;}"
+                       "QTreeView{border:0px;color:#cfcfcf;}QTreeView::item{border:0px;}"
+                       "QTreeView::item::selected{border:0px;background:#3daee9;color:#ffffff;}"));
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Expanding);
     setMinimumWidth(300);
 

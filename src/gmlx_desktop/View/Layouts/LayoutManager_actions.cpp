@@ -139,11 +139,13 @@ void LayoutManager::createActions()
         auto* action = new QAction(kind->icon(), kind->name(), plugin);
         action->setToolTip(kind->toolTip());
         action->setStatusTip(kind->toolTip());
-        action->setData(kind->className());
-        if (kind->className() == QLatin1String("TrackWidgetWindow"))
+        // Asked once: a plug-in may log the question.
+        const QString className = kind->className();
+        action->setData(className);
+        if (className == QLatin1String("TrackWidgetWindow"))
             m_trackEditorAction = action;
-        const bool video = kind->className() == QLatin1String("VideoWidget") ||
-                           kind->className() == QLatin1String("VideoWidgetOverlay");
+        const bool video =
+            className == QLatin1String("VideoWidget") || className == QLatin1String("VideoWidgetOverlay");
         if (video && videoPlayable.isValid())
             action->setEnabled(videoPlayable.toBool());
         // The track editor's saves reach the maps and coloured tracks.
@@ -151,7 +153,7 @@ void LayoutManager::createActions()
             connect(plugin, SIGNAL(trackSaved()), this, SLOT(refreshMaps()));
             connect(plugin, SIGNAL(trackSaved()), this, SLOT(refreshColorTracks()));
         }
-        m_gadgetMapper->setMapping(action, kind->className());
+        m_gadgetMapper->setMapping(action, className);
         connect(action, &QAction::triggered, m_gadgetMapper, qOverload<>(&QSignalMapper::map));
         m_gadgetActions.append(action);
     }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -15,7 +16,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStringListModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -42,8 +42,14 @@ QTableWidgetItem* centredItem(const QString& text)
 OpenArchiveDialog::OpenArchiveDialog(const QString& tracksFolder, QWidget* parent)
     : QDialog(parent), m_tracksLabel(new QLabel(this)), m_tracksFolder(new QLineEdit(this)),
       m_browse(new QPushButton(this)), m_circuits(new QListView(this)), m_archives(new QTableWidget(this)),
-      m_buttons(new QDialogButtonBox(this)), m_folderModel(new QStringListModel(this))
+      m_buttons(new QDialogButtonBox(this))
 {
+    // The folder model of the widgets module: its order (by name, case
+    // sensitive) and its folder icons are the ones the list shows.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    m_folderModel = new QDirModel(this);
+    QT_WARNING_POP
     setStyleSheet(QStringLiteral("QDialog{background-color:#24292d;}"));
 
     auto* top = new QHBoxLayout;
@@ -99,6 +105,7 @@ OpenArchiveDialog::OpenArchiveDialog(const QString& tracksFolder, QWidget* paren
     connect(m_buttons, &QDialogButtonBox::rejected, this, &OpenArchiveDialog::button_close);
     retranslateUi();
 
+    m_folderModel->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
     m_circuits->setModel(m_folderModel);
     m_circuits->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tracksFolder->setReadOnly(true);
@@ -124,8 +131,7 @@ void OpenArchiveDialog::retranslateUi()
 void OpenArchiveDialog::setTracksFolder(const QString& folder)
 {
     m_tracksFolder->setText(folder);
-    m_folderModel->setStringList(
-        QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    m_circuits->setRootIndex(m_folderModel->index(folder));
 }
 
 void OpenArchiveDialog::clearTable()

@@ -9,11 +9,11 @@
 #include <QString>
 
 class QDialogButtonBox;
+class QDirModel;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStringListModel;
 class QTableWidget;
 
 class OpenArchiveDialog : public QDialog {
@@ -57,7 +57,7 @@ private:
     QListView* m_circuits;
     QTableWidget* m_archives;
     QDialogButtonBox* m_buttons;
-    QStringListModel* m_folderModel; // the circuit folders of the tracks folder
+    QDirModel* m_folderModel; // the circuit folders, under the tracks folder
     QString m_circuitPath;
     QStringList m_archiveNames;
     QString m_selectedPath;

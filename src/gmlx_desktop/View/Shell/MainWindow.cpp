@@ -1012,10 +1012,11 @@ void MainWindow::createWorkspace()
             tr("Workspace %1 is already open, all unsaved data will be lost.\nDo you want to continue ?")
                 .arg(m_model->getWorkspaceName()));
         ask.setWindowTitle(tr("Open workspace ..."));
-        ask.addButton(tr("Yes"), QMessageBox::ActionRole);
-        QPushButton* no = ask.addButton(tr("No"), QMessageBox::ActionRole);
+        QPushButton* yes = ask.addButton(tr("Yes"), QMessageBox::ActionRole);
+        ask.addButton(tr("No"), QMessageBox::ActionRole);
         ask.exec();
-        if (ask.clickedButton() == no)
+        // The open workspace is given up only on an explicit "Yes".
+        if (ask.clickedButton() != yes)
             return;
     }
     const QString workspace = QFileDialog::getSaveFileName(this, tr("Choose workspace name"),
