@@ -125,8 +125,15 @@ _fwkCODE fwkWorkspaceManagerImpl::build(const char* wksFileName, const char* arc
             FWK_LOG("Unable to build workspace %s", wksFileName);
         }
     }
-    if (code != fwkOK && _wksArchive.isOpen()) {
-        _wksArchive.close();
+    if (code != fwkOK) {
+        // The manager stays usable: nothing the build opened stays open, and
+        // the new file is given up before its temporary is removed.
+        if (_wksArchive.isOpen()) {
+            _wksArchive.drop();
+        }
+        if (_dataArchive[0].isOpen()) {
+            _dataArchive[0].close();
+        }
     }
     return code;
 }
