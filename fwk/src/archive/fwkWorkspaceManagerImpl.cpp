@@ -531,9 +531,10 @@ _fwkCODE fwkWorkspaceManagerImpl::openDerivedArchive(int index, const char* deri
         }
     }
     if (code != fwkOK) {
-        // Nothing of a failed build stays, open or on disk.
+        // Nothing of a failed build stays, open or on disk: the file is given
+        // up before it is removed.
         if (derived.isOpen()) {
-            derived.close();
+            derived.drop();
         }
         std::remove(textOf(temp));
     }
