@@ -598,6 +598,7 @@ public:
 
     using fwkArchiveGroupImpl::getChannel;
 
+    // Leaves the archive closed, also when it fails.
     _fwkCODE build(const char* fileName);
     _fwkCODE open(const char* fileName);
     // With `readOnly` set the file is opened without write access and every
@@ -609,8 +610,11 @@ public:
     // and event occurrences read as after a full open, at a fraction of its
     // cost; getTimeDim and getChannel find nothing else.
     _fwkCODE openEventsOnly(const char* fileName);
+    // Writes what is pending and closes the file. When the writes fail (a
+    // full disk) the archive is closed all the same, what could not be
+    // written is lost and 12 returned.
     _fwkCODE close();
-    // Gives up an archive whose close failed (a full disk): closes it, the
+    // Gives up an archive whose writes failed (a full disk): closes it, the
     // file emptied first when HDF5 cannot finish its writes otherwise, and
     // removes the file.
     void drop();

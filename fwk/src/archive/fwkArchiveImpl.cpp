@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -31,19 +32,57 @@ std::atomic<void (*)()> releaseHook{nullptr};
 const char kDescriptionTag[] = "QZD_0.14";
 const char kVersionTag[] = "WKS_2.00";
 
-// Closes a copy that is given up and removes it. A copy that could not be
-// flushed (a full disk) leaves HDF5 with data it still wants to write, at the
-// close and again at library shutdown, where a failure crashes the process:
-// emptying the file first frees its space for those last writes.
-void discardCopy(int ncid, const char* name)
+// Empties the file `name`, which gives its room back.
+void empty(const char* name)
+{
+    if (truncate(name, 0) != 0) {
+        FWK_LOG("Unable to empty %s: %s", name, std::strerror(errno));
+    }
+}
+
+// Lets go of the file `name` whose close failed (a full disk). HDF5 then
+// still wants to write what it could not flush, at every later close and at
+// library shutdown, where a failure crashes the process unless the last close
+// could write. After one failed flush HDF5 fails every later one, keeps its
+// descriptor and goes on knowing the file by its inode. A file that is given
+// up is emptied for that last close and again after it: the descriptor then
+// holds no room, and the inode stays taken, so that HDF5 takes no new file
+// that would get its number for the old one. The descriptor of a file that is kept is pointed at the null
+// device, where the last close writes (what could not be written is lost
+// either way). nc_abort does not help: it skips only netCDF's own writes, and
+// a handle it drops after HDF5 failed crashes that shutdown.
+void letGo(int ncid, const char* name, bool givenUp)
+{
+    struct stat st;
+    const bool regular = name != nullptr && stat(name, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && givenUp) {
+        empty(name);
+    } else if (regular) {
+        File_detach(name);
+    }
+    nc_close(ncid);
+    if (regular && givenUp) {
+        empty(name);
+    }
+}
+
+// Closes the file of a build or a copy that is given up, without removing it.
+void giveUp(int ncid, const char* name)
 {
     if (ncid != -1 && nc_close(ncid) != NC_NOERR) {
-        if (truncate(name, 0) != 0) {
-            FWK_LOG("Unable to empty %s: %s", name, std::strerror(errno));
-        }
-        nc_close(ncid);
+        letGo(ncid, name, true);
     }
-    std::remove(name);
+}
+
+// Closes a copy that is given up and removes it (a device or a pipe that was
+// written straight stays).
+void discardCopy(int ncid, const char* name)
+{
+    giveUp(ncid, name);
+    struct stat st;
+    if (lstat(name, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::remove(name);
+    }
 }
 
 } // namespace
@@ -103,6 +142,10 @@ _fwkCODE fwkArchiveImpl::build(const char* fileName)
     status = nc_enddef(ncid);
     if (status != NC_NOERR) {
         FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
+        // A file that cannot be written (a full disk) is no archive: no
+        // handle of it stays open.
+        giveUp(ncid, fileName);
+        _id = -1;
         return fwkE_INNER;
     }
     {
@@ -135,11 +178,12 @@ _fwkCODE fwkArchiveImpl::build(const char* fileName)
         }
     }
     status = nc_close(ncid);
+    _id = -1;
     if (status != NC_NOERR) {
         FWK_LOG("Error on closing file: %s", nc_strerror(status));
+        giveUp(ncid, fileName);
         return fwkE_INNER;
     }
-    _id = -1;
     return code;
 }
 
@@ -213,23 +257,27 @@ _fwkCODE fwkArchiveImpl::close()
             return reopened;
         }
     }
-    // A count that cannot be stored fails the close, which still closes.
+    // A count that cannot be stored fails the close, which still closes. So
+    // does a file that cannot be written (a full disk): an archive left open
+    // would refuse every later open and build.
     const _fwkCODE stored = _readOnly ? fwkOK : storeSlotCounts();
+    _fwkCODE result = stored;
     int status = _readOnly ? NC_NOERR : nc_sync(_id);
     if (status != NC_NOERR) {
         FWK_LOG("Error on synchronize to disk: %s", nc_strerror(status));
-        return fwkE_NOT_ADDED;
+        result = fwkE_NOT_ADDED;
     }
     status = nc_close(_id);
     if (status != NC_NOERR) {
         FWK_LOG("Error on closing file: %s", nc_strerror(status));
-        return fwkE_NOT_ADDED;
+        result = fwkE_NOT_ADDED;
+        letGo(_id, _fileName.get(0), false);
     }
     _id = -1;
     _readOnly = 0;
     const _fwkCODE code = clean_allList();
     _fileName.set("");
-    return stored != fwkOK ? stored : code;
+    return result != fwkOK ? result : code;
 }
 
 void fwkArchiveImpl::drop()
@@ -238,7 +286,14 @@ void fwkArchiveImpl::drop()
         return;
     }
     clean_allList();
-    discardCopy(_id, _fileName.get(0));
+    // The file the handle has: a failed open has not named the archive yet.
+    size_t length = 0;
+    std::vector<char> path;
+    if (nc_inq_path(_id, &length, nullptr) == NC_NOERR) {
+        path.resize(length + 1, '\0');
+        nc_inq_path(_id, nullptr, path.data());
+    }
+    discardCopy(_id, path.empty() ? _fileName.get(0) : path.data());
     _id = -1;
     _readOnly = 0;
     _fileName.set("");

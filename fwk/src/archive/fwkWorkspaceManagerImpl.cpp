@@ -125,8 +125,15 @@ _fwkCODE fwkWorkspaceManagerImpl::build(const char* wksFileName, const char* arc
             FWK_LOG("Unable to build workspace %s", wksFileName);
         }
     }
-    if (code != fwkOK && _wksArchive.isOpen()) {
-        _wksArchive.close();
+    if (code != fwkOK) {
+        // The manager stays usable: nothing the build opened stays open, and
+        // the new file is given up before its temporary is removed.
+        if (_wksArchive.isOpen()) {
+            _wksArchive.drop();
+        }
+        if (_dataArchive[0].isOpen()) {
+            _dataArchive[0].close();
+        }
     }
     return code;
 }
@@ -524,9 +531,10 @@ _fwkCODE fwkWorkspaceManagerImpl::openDerivedArchive(int index, const char* deri
         }
     }
     if (code != fwkOK) {
-        // Nothing of a failed build stays, open or on disk.
+        // Nothing of a failed build stays, open or on disk: the file is given
+        // up before it is removed.
         if (derived.isOpen()) {
-            derived.close();
+            derived.drop();
         }
         std::remove(textOf(temp));
     }

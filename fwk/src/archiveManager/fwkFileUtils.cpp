@@ -307,3 +307,34 @@ int File_removeStaleTemporaries(const char* target)
     closedir(dir);
     return removed;
 }
+
+int File_detach(const char* path)
+{
+    struct stat file;
+    DIR* dir = opendir("/proc/self/fd");
+    if (path == nullptr || stat(path, &file) != 0 || dir == nullptr) {
+        if (dir != nullptr) {
+            closedir(dir);
+        }
+        return 0;
+    }
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    int moved = 0;
+    while (const struct dirent* entry = readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        struct stat st;
+        if (null < 0 || end == entry->d_name || *end != '\0' || fd == dirfd(dir) || fd == null ||
+            fstat(static_cast<int>(fd), &st) != 0 || st.st_dev != file.st_dev || st.st_ino != file.st_ino) {
+            continue;
+        }
+        if (dup2(null, static_cast<int>(fd)) >= 0) {
+            ++moved;
+        }
+    }
+    closedir(dir);
+    if (null >= 0) {
+        close(null);
+    }
+    return moved;
+}

@@ -71,4 +71,9 @@ int File_exchange(const char* temp, const char* target);
 // The number removed.
 int File_removeStaleTemporaries(const char* target);
 
+// Points every descriptor of the process that has the file `path` open at
+// the null device: a writer that cannot close the file lets go of it so (its
+// later writes are lost). The number of descriptors moved.
+int File_detach(const char* path);
+
 #endif

@@ -101,14 +101,18 @@ _fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive, bool byFileName, bool e
     if (byFileName && fileName != nullptr) {
         name.set(fileName);
     }
-    const _fwkCODE code = archive->close();
+    // Synced first: an archive that cannot be written (a full disk) is
+    // dropped, its file removed, rather than closed.
+    const bool synced = !archive->isOpen() || archive->sync() == fwkOK;
+    const _fwkCODE code = synced ? archive->close() : fwkE_NOT_ADDED;
     if (code != fwkOK) {
         if (!byFileName && archive->getName() != nullptr) {
             name.set(archive->getName());
         }
         FWK_LOG("Unable to close archive %s", name.get(0) != nullptr ? name.get(0) : "");
-        // Left open, its file would fail HDF5 again at the process's exit.
-        archive->drop();
+        if (archive->isOpen()) {
+            archive->drop();
+        }
     }
     return code;
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <atomic>
 #include <chrono>
@@ -54,12 +53,6 @@ protected:
         }
         m_mounted = dir;
         return "";
-    }
-
-    static off_t room(const std::string& dir)
-    {
-        struct statvfs st = {};
-        return statvfs(dir.c_str(), &st) == 0 ? static_cast<off_t>(st.f_bavail * st.f_frsize) : -1;
     }
 
     std::string m_mounted;
@@ -114,10 +107,48 @@ TEST_F(ArchiveCopy, LargeReplacedCopyGivesItsRoomBackOnAThread)
     EXPECT_FALSE(g_onCallersThread.load());
     ASSERT_EQ(0, archive.close());
     EXPECT_EQ(3, g_released.load());
-    EXPECT_GT(room(m_mounted), size) << "a replaced copy's room is still held";
+    EXPECT_GT(roomOn(m_mounted), size) << "a replaced copy's room is still held";
 
     ASSERT_EQ(0, archive.open(path.c_str(), 1));
     EXPECT_EQ(3u, archive.getTimeDim("a")->getT0());
     EXPECT_EQ(slots, archive.getTimeDim("a")->getLength());
     EXPECT_EQ(0, archive.close());
+}
+
+// An archive whose last writes find the disk full: the close fails with 12
+// but lets the file go, holding no handle of it; with room again the file
+// opens and the archive builds anew.
+TEST_F(ArchiveCopy, CloseThatCannotWriteLetsTheFileGo)
+{
+    const std::string why = mountSmall("small", "8m");
+    if (!why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const std::string path = m_mounted + "/full.hdf5";
+    fwkArchiveImpl archive;
+    ASSERT_EQ(0, archive.build(path.c_str()));
+    ASSERT_EQ(0, archive.open(path.c_str()));
+    ASSERT_TRUE(fillUp(m_mounted, 0));
+    fwkArchiveTimeDimImpl* dim = archive.createTimeDim("a", 1000.0, 100000);
+    if (dim != nullptr) {
+        std::vector<unsigned int> t(100000);
+        for (unsigned int i = 0; i < t.size(); ++i) {
+            t[i] = i;
+        }
+        fwkVariant stamps(fwkTYPE_UINT32, t.data(), t.size());
+        dim->addSlots(&stamps);
+    }
+    {
+        StderrCapture capture;
+        EXPECT_EQ(12, archive.close());
+        EXPECT_TRUE(hasRecord(capture.text(), "Error on synchronize to disk: NetCDF: HDF error"));
+    }
+    EXPECT_FALSE(archive.isOpen());
+    EXPECT_EQ(std::vector<std::string>{}, filesOpenUnder(m_mounted));
+
+    ASSERT_EQ(0, std::remove((m_mounted + "/filler").c_str()));
+    ASSERT_EQ(0, archive.open(path.c_str()));
+    EXPECT_EQ(0, archive.close());
+    const std::string next = m_mounted + "/next.hdf5";
+    ASSERT_EQ(0, archive.build(next.c_str()));
 }

@@ -1,5 +1,6 @@
 // The workspace file: build, open, sync, close, sections.
 #include "ProcessIds.h"
+#include "SmallFileSystem.h"
 #include "StderrCapture.h"
 #include "WorkspaceTestSupport.h"
 #include "fwkPath.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 
 // The file system's answer to an exchange of names (renameat2 with
 // RENAME_EXCHANGE): 0 lets it through, else the errno it fails with.
@@ -101,24 +103,67 @@ TEST_F(WorkspaceTest, BuildOpenSyncCloseReopen)
 
 TEST_F(WorkspaceTest, FailedBuildLeavesTheWorkspaceThatWasThere)
 {
-    // A build that fails at each section group after the file was begun.
-    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
-    ASSERT_NE(nullptr, m_manager.getRootItem(USER_ARCHIVE)->createHierarchicalItem("Layouts", 14));
-    ASSERT_EQ(0, m_manager.close());
-    const std::vector<char> before = bytes(m_wks);
-    for (const char* refused : {"SECTION_DATA", "SECTION_DERIVED", "MACROS"}) {
-        SCOPED_TRACE(refused);
-        g_refusedGroup = refused;
+    // A build that fails at each section group after the file was begun, and
+    // one (no group refused) on a disk with room for the workspace but not
+    // for a second copy of it.
+    const ScopedSmallFileSystem small(m_dir.string() + "_small", "8m");
+    struct Case {
+        const char* refused;
+        std::string wks;
+    };
+    const auto addLayouts = [this](const std::string& wks) {
+        ASSERT_EQ(0, m_manager.open(wks.c_str()));
+        ASSERT_NE(nullptr, m_manager.getRootItem(USER_ARCHIVE)->createHierarchicalItem("Layouts", 14));
+        ASSERT_EQ(0, m_manager.close());
+    };
+    std::vector<Case> cases = {{"SECTION_DATA", m_wks}, {"SECTION_DERIVED", m_wks}, {"MACROS", m_wks}};
+    addLayouts(m_wks);
+    if (small.mounted()) {
+        cases.push_back({nullptr, small.dir() + "/5.wks"});
+        ASSERT_EQ(0, m_manager.build(cases.back().wks.c_str(), m_session.c_str()));
+        addLayouts(cases.back().wks);
+    } else {
+        std::cout << "full-disk case not run: cannot mount a small file system here (" << small.why()
+                  << ")\n";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused != nullptr ? c.refused : "full disk");
+        const bool full = c.refused == nullptr;
+        const std::string folder = std::filesystem::path(c.wks).parent_path().string();
+        const std::vector<char> before = bytes(c.wks);
+        if (full) {
+            ASSERT_TRUE(fillUp(folder, static_cast<off_t>(before.size() / 2)));
+        }
+        const std::vector<std::string> names = folderNames(folder);
+        const off_t room = roomOn(folder);
+        g_refusedGroup = c.refused;
         StderrCapture capture;
-        const _fwkCODE code = m_manager.build(m_wks.c_str(), m_reference.c_str());
+        const _fwkCODE code = m_manager.build(c.wks.c_str(), m_reference.c_str());
         g_refusedGroup = nullptr;
-        EXPECT_EQ(12, code);
-        EXPECT_TRUE(hasRecord(capture.text(), std::string("Unable to create workspace group ") + refused));
+        if (full) {
+            EXPECT_NE(0, code);
+        } else {
+            EXPECT_EQ(12, code);
+            EXPECT_TRUE(
+                hasRecord(capture.text(), std::string("Unable to create workspace group ") + c.refused));
+        }
         EXPECT_FALSE(m_manager.isOpen());
-        EXPECT_EQ(before, bytes(m_wks));
-        EXPECT_EQ((std::vector<std::string>{"5.wks", "der", "ref.hdf5", "run3.hdf5"}), folderNames(m_dir));
-        // The slot-0 data archive stays open after a failed build.
-        EXPECT_EQ(0, m_manager.open(m_wks.c_str()));
+        EXPECT_EQ(17, m_manager.close());
+        EXPECT_EQ(before, bytes(c.wks));
+        // Nothing the build made stays on disk or holds room, and the data
+        // archive it opened is closed again.
+        EXPECT_EQ(names, folderNames(folder));
+        if (full) {
+            EXPECT_EQ(room, roomOn(folder));
+            EXPECT_EQ(0, std::remove((folder + "/filler").c_str()));
+        } else {
+            EXPECT_EQ(std::vector<std::string>{}, filesOpenUnder(folder));
+        }
+        // The manager builds and opens again.
+        const std::string next = folder + "/next.wks";
+        EXPECT_EQ(0, m_manager.build(next.c_str(), m_reference.c_str()));
+        EXPECT_EQ(0, std::remove(next.c_str()));
+        EXPECT_EQ(0, m_manager.open(c.wks.c_str()));
         EXPECT_EQ(0, m_manager.closeArchive(0));
         EXPECT_NE(nullptr, m_manager.getRootItem(USER_ARCHIVE)->getHierarchicalItem("Layouts"));
         EXPECT_EQ(0, m_manager.close());

@@ -1,5 +1,6 @@
 // Archive slots and their derived archives.
 #include "ProcessIds.h"
+#include "SmallFileSystem.h"
 #include "StderrCapture.h"
 #include "Unprivileged.h"
 #include "WorkspaceTestSupport.h"
@@ -258,6 +259,28 @@ TEST_F(WorkspaceTest, FailedDerivedBuildNamesTheDerivedArchive)
     EXPECT_EQ(std::string::npos, text.find(".tmp")) << text;
     EXPECT_FALSE(m_manager.isArchiveOpen(0));
     EXPECT_TRUE(std::filesystem::is_empty(m_derivedDir));
+}
+
+// A derived archive built on a disk without room for it: the slot stays
+// empty and nothing of the file given up stays on disk or holds room; with
+// room again the slot opens.
+TEST_F(WorkspaceTest, DerivedBuildOnAFullDiskHoldsNothing)
+{
+    const ScopedSmallFileSystem small(m_dir.string() + "_small", "8m");
+    if (!small.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here (" << small.why() << ")";
+    }
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    ASSERT_TRUE(fillUp(small.dir(), 16384));
+    const off_t room = roomOn(small.dir());
+    EXPECT_NE(0, m_manager.openArchive(0, m_session.c_str(), small.dir().c_str()));
+    EXPECT_FALSE(m_manager.isArchiveOpen(0));
+    EXPECT_EQ(std::vector<std::string>{"filler"}, folderNames(small.dir()));
+    EXPECT_EQ(room, roomOn(small.dir()));
+
+    ASSERT_EQ(0, std::remove((small.dir() + "/filler").c_str()));
+    ASSERT_EQ(0, m_manager.openArchive(0, m_session.c_str(), small.dir().c_str()));
+    EXPECT_EQ(0, m_manager.closeArchive(0));
 }
 
 TEST_F(WorkspaceTest, OpenSlotFileIsNeverReplaced)
