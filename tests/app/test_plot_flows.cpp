@@ -1,8 +1,8 @@
 // The plots in the main window as the program builds it, over the sample
 // session: what their y axis writes (the Delta plot without a reference, the
 // stacked strips of a time plot, the range the property editor sets) and the
-// cursor line after Escape, and the data-set buttons redrawing a plot.
-// Pictures go to test-artifacts/plots/.
+// cursor line after Escape, the data-set buttons redrawing a plot, and the
+// Delta legend after a new reference. Pictures go to test-artifacts/plots/.
 #include "ModalDriver.h"
 #include "ProgramActions.h"
 #include "ProgramWindow.h"
@@ -14,6 +14,7 @@
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/QwtPlotCurveExt.h"
+#include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/PlotWidget/Zoomer.h"
 #include "sample/SampleData.h"
 
@@ -26,6 +27,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
@@ -108,6 +111,7 @@ private slots:
     void axisShowsTheRangeThePropertiesSet();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
+    void deltaLegendFollowsANewReference();
 
 private:
     // The window with the sample session open.
@@ -457,6 +461,36 @@ void TestPlotFlows::dataSetSwitchRedrawsThePlot()
                 QVERIFY2(labels.contains(scale->label(end).text()),
                          qPrintable(labels.join(QStringLiteral(", "))));
     }
+}
+
+// A reference chosen while the cursor stands inside the lap: the Delta legend
+// shows the new curve's value at the cursor at once.
+void TestPlotFlows::deltaLegendFollowsANewReference()
+{
+    openSample();
+    auto* delta = newPlot<DiffTimePlot>(QStringLiteral("DiffTimePlot"), QStringLiteral("Delta"));
+    QVERIFY(delta != nullptr);
+    QwtPlotCurveExt* curve = delta->getCurveAtPos(0, 0);
+    QVERIFY(curve != nullptr);
+    const SyntheticSession sample(SampleData::sessionOptions(false));
+    const double cursor = sample.lapTriggerMs(0) + sample.lapMs(0) * 0.4;
+    m_window->layoutManager()->updateTime(cursor);
+    QCoreApplication::processEvents();
+    QCOMPARE(delta->getActualTime(), cursor);
+    const auto legend = [delta, curve]() {
+        const auto* label = qobject_cast<const QwtLegendLabel*>(
+            qobject_cast<QwtLegend*>(delta->legend())->legendWidget(delta->itemToInfo(curve)));
+        return label != nullptr ? label->text().text() : QString();
+    };
+
+    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile), 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(delta->getActualTime(), cursor);
+    const WorkspaceCurveData* data = curve->curveData();
+    const QString value = data->getLegendLabel(delta->legendPoint(data));
+    QVERIFY2(value != QLatin1String("+00:00.000"), qPrintable(value));
+    QVERIFY2(legend().endsWith(QLatin1Char('\n') + value),
+             qPrintable(QStringLiteral("%1 instead of %2").arg(legend(), value)));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestPlotFlows)
