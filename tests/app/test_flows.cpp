@@ -8,6 +8,7 @@
 #include "AppConstants.h"
 #include "ModalDriver.h"
 #include "PlayerPeer.h"
+#include "ProgramActions.h"
 #include "ProgramWindow.h"
 #include "StderrCapture.h"
 
@@ -62,25 +63,6 @@ const QString kSession = QString::fromLatin1(SampleData::kSessionFile);
 const QString kSpeed = QString::fromLatin1(synthetic::wks::kSpeedPath);
 const QString kTractionControl =
     QString::fromLatin1(synthetic::wks::kFastDim) + QStringLiteral("::TCIntervention");
-
-QAction* findAction(const QList<QAction*>& actions, const QString& text)
-{
-    for (QAction* action : actions)
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
-
-QMenu* menu(const MainWindow& window, const QString& title)
-{
-    QAction* entry = findAction(window.menuBar()->actions(), title);
-    return entry != nullptr ? entry->menu() : nullptr;
-}
-
-QAction* dataAction(const MainWindow& window, const QString& text)
-{
-    return findAction(menu(window, QStringLiteral("&Data"))->actions(), text);
-}
 
 QDockWidget* dock(const MainWindow& window, const QString& name)
 {
@@ -204,34 +186,6 @@ void openThroughThePicker(MainWindow& window, const QString& fileName,
     QVERIFY(open != nullptr && open->isEnabled());
     open->trigger();
     QVERIFY(picked);
-}
-
-// "Open reference lap" and a double click on lap `lap` of the session;
-// `afterPick` runs once the lap is picked, before the window loads it.
-void chooseReferenceLap(MainWindow& window, const QString& fileName, int lap,
-                        const std::function<void()>& afterPick = {})
-{
-    bool found = false;
-    onNextModal([&found, fileName, lap, afterPick](QWidget* modal) {
-        auto* tree = modal->findChild<QTreeWidget*>();
-        for (int i = 0; tree != nullptr && i < tree->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* archive = tree->topLevelItem(i);
-            for (int k = 0; archive->text(0) == fileName && k < archive->childCount() && !found; ++k) {
-                if (archive->child(k)->text(ReferenceLapSelector::BestLap) == QString::number(lap)) {
-                    found = true;
-                    emit tree->itemDoubleClicked(archive->child(k), 0);
-                }
-            }
-        }
-        if (!found)
-            qobject_cast<QDialog*>(modal)->reject();
-        else if (afterPick)
-            afterPick();
-    });
-    QAction* reference = dataAction(window, QStringLiteral("Open reference lap"));
-    QVERIFY(reference != nullptr && reference->isEnabled());
-    reference->trigger();
-    QVERIFY(found);
 }
 
 // A new gadget of the kind from the "&Widgets" menu.

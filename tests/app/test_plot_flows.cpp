@@ -1,8 +1,10 @@
 // The plots in the main window as the program builds it, over the sample
 // session: what their y axis writes (the Delta plot without a reference, the
 // stacked strips of a time plot, the range the property editor sets) and the
-// cursor line after Escape. Pictures go to test-artifacts/plots/.
+// cursor line after Escape, the data-set buttons redrawing a plot, and the
+// Delta legend after a new reference. Pictures go to test-artifacts/plots/.
 #include "ModalDriver.h"
+#include "ProgramActions.h"
 #include "ProgramWindow.h"
 
 #include "Model/WorkspaceChannel.h"
@@ -12,6 +14,7 @@
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/QwtPlotCurveExt.h"
+#include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/PlotWidget/Zoomer.h"
 #include "sample/SampleData.h"
 
@@ -24,6 +27,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
@@ -56,16 +61,36 @@ QStringList texts(const QList<TextRecorder::Text>& labels)
     return strings;
 }
 
-// The canvas columns where the plot's cursor line shows.
-QSet<int> cursorColumns(QwtPlot* plot)
+// The canvas columns where the colour shows, as the canvas paints itself.
+QSet<int> canvasColumns(QwtPlot* plot, const QColor& colour)
 {
     const QImage canvas = plot->canvas()->grab().toImage();
     QSet<int> columns;
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x)
-            if ((canvas.pixel(x, y) & RGB_MASK) == (kCursorColour.rgb() & RGB_MASK))
+            if ((canvas.pixel(x, y) & RGB_MASK) == (colour.rgb() & RGB_MASK))
                 columns.insert(x);
     return columns;
+}
+
+// The canvas columns where the plot's cursor line shows.
+QSet<int> cursorColumns(QwtPlot* plot)
+{
+    return canvasColumns(plot, kCursorColour);
+}
+
+// Whether the screen shows the widget as it draws itself now (a widget that
+// is not repainted keeps its old picture on the screen).
+bool shownAsDrawn(QWidget* window, QWidget* widget)
+{
+    const QRect onWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QImage shown =
+        window->screen()
+            ->grabWindow(window->winId(), onWindow.x(), onWindow.y(), onWindow.width(), onWindow.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window->grab(onWindow).toImage().convertToFormat(QImage::Format_RGB32);
+    return shown == drawn;
 }
 
 } // namespace
@@ -84,6 +109,9 @@ private slots:
     void cursorFollowsTheTimeAfterEscape();
     void axisShowsTheRangeThePropertiesSet_data();
     void axisShowsTheRangeThePropertiesSet();
+    void dataSetSwitchRedrawsThePlot_data();
+    void dataSetSwitchRedrawsThePlot();
+    void deltaLegendFollowsANewReference();
 
 private:
     // The window with the sample session open.
@@ -353,18 +381,8 @@ void TestPlotFlows::axisShowsTheRangeThePropertiesSet()
     QVERIFY(after != before);
     // What the screen shows is what the axis draws now.
     QwtScaleWidget* axis = plot->axisWidget(QwtPlot::yLeft);
-    QImage shown, drawn;
-    const auto upToDate = [&]() {
-        const QRect onWindow(axis->mapTo(m_window.get(), QPoint(0, 0)), axis->size());
-        shown = m_window->screen()
-                    ->grabWindow(m_window->winId(), onWindow.x(), onWindow.y(), onWindow.width(),
-                                 onWindow.height())
-                    .toImage()
-                    .convertToFormat(QImage::Format_RGB32);
-        drawn = m_window->grab(onWindow).toImage().convertToFormat(QImage::Format_RGB32);
-        return shown == drawn;
-    };
-    QTRY_VERIFY2_WITH_TIMEOUT(upToDate(), "the axis on the screen keeps labels it no longer draws", 2000);
+    QTRY_VERIFY2_WITH_TIMEOUT(shownAsDrawn(m_window.get(), axis),
+                              "the axis on the screen keeps labels it no longer draws", 2000);
     // Each label whole within the axis.
     for (const TextRecorder::Text& label : yLabels(plot))
         QVERIFY2(axis->rect().contains(label.box.toAlignedRect()),
@@ -377,6 +395,102 @@ void TestPlotFlows::axisShowsTheRangeThePropertiesSet()
                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
                                 .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
     plot->grab().save(artifact(picture));
+}
+
+void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()
+{
+    QTest::addColumn<int>("referenceLap");
+    QTest::addColumn<bool>("tile");
+    QTest::addColumn<bool>("backToLap");
+    // Lap 1 is no longer than the lap shown: the x range stays as it was.
+    QTest::newRow("shorter reference, CMP") << 1 << false << false;
+    QTest::newRow("shorter reference, CMP, windows tiled, LAP") << 1 << true << true;
+    QTest::newRow("longer reference, CMP, LAP") << 3 << false << true;
+}
+
+// The data-set buttons redraw the plot at once, whether or not the x range
+// changes: in compare the white reference curves show, back on the lap they
+// are gone and the y axis on the screen writes the lap's ranges.
+void TestPlotFlows::dataSetSwitchRedrawsThePlot()
+{
+    QFETCH(int, referenceLap);
+    QFETCH(bool, tile);
+    QFETCH(bool, backToLap);
+    openSample();
+    Plot1D* plot =
+        timePlot({synthetic::wks::kSpeedPath, synthetic::wks::kEnginePath, synthetic::wks::kLatitudePath});
+    QVERIFY(plot != nullptr);
+    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile), referenceLap);
+    QCoreApplication::processEvents();
+    QVERIFY(canvasColumns(plot, Qt::white).isEmpty());
+    LayoutManager* manager = m_window->layoutManager();
+    const auto press = [manager](const char* text) {
+        QAction* action = findAction(manager->managerActions(), QLatin1String(text));
+        QVERIFY(action != nullptr && action->isEnabled());
+        action->trigger();
+        QTest::qWait(50);
+    };
+
+    press("CMP");
+    QVERIFY(plot->isCompareMode());
+    if (tile) {
+        // Tiled: the plot gets another size and paints itself anew.
+        const QSize before = plot->size();
+        press("Tile &Vertically");
+        QVERIFY(plot->size() != before);
+        QVERIFY(!canvasColumns(plot, Qt::white).isEmpty());
+    }
+    if (backToLap) {
+        press("LAP");
+        QCOMPARE(plot->title().text(), QStringLiteral("Current Lap"));
+        QCOMPARE(plot->getCurveList(1).size(), 0);
+    }
+    const QString picture = QStringLiteral("data_set_%1")
+                                .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+    plot->grab().save(artifact(picture));
+    QCOMPARE(canvasColumns(plot, Qt::white).isEmpty(), backToLap);
+    QwtScaleWidget* axis = plot->axisWidget(QwtPlot::yLeft);
+    QTRY_VERIFY2_WITH_TIMEOUT(shownAsDrawn(m_window.get(), axis),
+                              "the axis on the screen keeps the labels of the data set before", 2000);
+    if (backToLap) {
+        const QStringList labels = texts(yLabels(plot));
+        const QwtScaleDraw* scale = plot->axisScaleDraw(QwtPlot::yLeft);
+        for (const QwtPlotCurveExt* curve : plot->getCurveList(0))
+            for (double end : {curve->minYValue(), curve->maxYValue()})
+                QVERIFY2(labels.contains(scale->label(end).text()),
+                         qPrintable(labels.join(QStringLiteral(", "))));
+    }
+}
+
+// A reference chosen while the cursor stands inside the lap: the Delta legend
+// shows the new curve's value at the cursor at once.
+void TestPlotFlows::deltaLegendFollowsANewReference()
+{
+    openSample();
+    auto* delta = newPlot<DiffTimePlot>(QStringLiteral("DiffTimePlot"), QStringLiteral("Delta"));
+    QVERIFY(delta != nullptr);
+    QwtPlotCurveExt* curve = delta->getCurveAtPos(0, 0);
+    QVERIFY(curve != nullptr);
+    const SyntheticSession sample(SampleData::sessionOptions(false));
+    const double cursor = sample.lapTriggerMs(0) + sample.lapMs(0) * 0.4;
+    m_window->layoutManager()->updateTime(cursor);
+    QCoreApplication::processEvents();
+    QCOMPARE(delta->getActualTime(), cursor);
+    const auto legend = [delta, curve]() {
+        const auto* label = qobject_cast<const QwtLegendLabel*>(
+            qobject_cast<QwtLegend*>(delta->legend())->legendWidget(delta->itemToInfo(curve)));
+        return label != nullptr ? label->text().text() : QString();
+    };
+
+    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile), 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(delta->getActualTime(), cursor);
+    const WorkspaceCurveData* data = curve->curveData();
+    const QString value = data->getLegendLabel(delta->legendPoint(data));
+    QVERIFY2(value != QLatin1String("+00:00.000"), qPrintable(value));
+    QVERIFY2(legend().endsWith(QLatin1Char('\n') + value),
+             qPrintable(QStringLiteral("%1 instead of %2").arg(legend(), value)));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestPlotFlows)

@@ -143,6 +143,8 @@ void DiffTimePlot::setFilterRange(uint32_t timeBegin, uint32_t timeEnd, int arch
             m_zoomApplied = false;
         reloadForFilters(data);
     }
+    // The legend's value at the cursor is the rebuilt curve's.
+    refreshLegends();
     updateXAxisRange();
     update();
     replot();

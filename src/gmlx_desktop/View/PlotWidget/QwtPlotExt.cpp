@@ -448,6 +448,9 @@ void QwtPlotExt::selectSourceArchive(int archiveIndex)
     updateXAxisRange();
     setPlotTitle();
     updateTime(m_actualTime, true);
+    // The zoom redraws the canvas only when the x range changes: the curves
+    // of the data set left and their y labels would stay on the screen.
+    replotYRanges();
 }
 
 void QwtPlotExt::UpdateLapTimeFromRef(int previous)

@@ -1,0 +1,67 @@
+// The program's menus and actions as a user reaches them on the main window
+// main() builds, and the reference lap chosen through its dialog.
+#ifndef ORVANE_PROGRAM_ACTIONS_H
+#define ORVANE_PROGRAM_ACTIONS_H
+
+#include "ModalDriver.h"
+
+#include "View/Sessions/ReferenceLapSelector.h"
+#include "View/Shell/MainWindow.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+
+inline QAction* findAction(const QList<QAction*>& actions, const QString& text)
+{
+    for (QAction* action : actions)
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+inline QMenu* menu(const MainWindow& window, const QString& title)
+{
+    QAction* entry = findAction(window.menuBar()->actions(), title);
+    return entry != nullptr ? entry->menu() : nullptr;
+}
+
+inline QAction* dataAction(const MainWindow& window, const QString& text)
+{
+    return findAction(menu(window, QStringLiteral("&Data"))->actions(), text);
+}
+
+// "Open reference lap" and a double click on lap `lap` of the session;
+// `afterPick` runs once the lap is picked, before the window loads it.
+inline void chooseReferenceLap(MainWindow& window, const QString& fileName, int lap,
+                               const std::function<void()>& afterPick = {})
+{
+    bool found = false;
+    onNextModal([&found, fileName, lap, afterPick](QWidget* modal) {
+        auto* tree = modal->findChild<QTreeWidget*>();
+        for (int i = 0; tree != nullptr && i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* archive = tree->topLevelItem(i);
+            for (int k = 0; archive->text(0) == fileName && k < archive->childCount() && !found; ++k) {
+                if (archive->child(k)->text(ReferenceLapSelector::BestLap) == QString::number(lap)) {
+                    found = true;
+                    emit tree->itemDoubleClicked(archive->child(k), 0);
+                }
+            }
+        }
+        if (!found)
+            qobject_cast<QDialog*>(modal)->reject();
+        else if (afterPick)
+            afterPick();
+    });
+    QAction* reference = dataAction(window, QStringLiteral("Open reference lap"));
+    QVERIFY(reference != nullptr && reference->isEnabled());
+    reference->trigger();
+    QVERIFY(found);
+}
+
+#endif
