@@ -26,10 +26,10 @@ namespace {
 
 constexpr int kExtraChannels = 200;
 constexpr int kSteps = 100;
-// What a result keeps of a float32 channel's sample: the value and the
-// distance as read (float32, uint32); the cast to float64 the plot's requests
-// ask for and the times are worked out on read-out.
-constexpr int kResultBytesPerSample = 4 + 4;
+// What a result keeps of a float32 channel's sample: the value cast to
+// float64 (the plot's requests ask for it), its time on the even axis and its
+// distance, all three float64.
+constexpr int kResultBytesPerSample = 8 + 8 + 8;
 
 // The heap in use (allocated blocks and mapped chunks), in MiB.
 double liveHeapMiB()

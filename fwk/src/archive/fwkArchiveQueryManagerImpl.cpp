@@ -1,8 +1,5 @@
 // The query engine: requests, shared results and their cache.
 #include "fwkArchiveQueryManagerImpl.h"
-#include "fwkSortedSearch.h"
-#include "fwkTypeVisit.h"
-#include "fwkVariant_convert.h"
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <algorithm>
@@ -194,10 +191,8 @@ fwkArchiveQueryDataImpl* fwkArchiveQueryImpl::getQueryData() const
 
 fwkArchiveQueryDataImpl::fwkArchiveQueryDataImpl(fwkArchiveQueryManagerImpl* manager,
                                                  const fwkArchiveQueryImpl* first)
-    : fwkArchiveQueryImpl(first->getPath(), first->archiveIndex), axisStart(0.0), axisStep(0.0), axisFirst(0),
-      count(0), valueF64(nullptr), valueF32(nullptr), valueBytes(nullptr), loadValue(nullptr),
-      valueRowBytes(0), valueItemBytes(0), distU32(nullptr), distF64(nullptr),
-      valueStride(1), coeffs{0, 0, 0, 0, 0, 0, 0}, hasPolynomial(false)
+    : fwkArchiveQueryImpl(first->getPath(), first->archiveIndex), count(0), valuePtr(nullptr),
+      timePtr(nullptr), distPtr(nullptr), valueStride(1), coeffs{0, 0, 0, 0, 0, 0, 0}, hasPolynomial(false)
 {
     rangeMode = first->rangeMode;
     roundCentre = first->roundCentre;
@@ -217,14 +212,9 @@ void fwkArchiveQueryDataImpl::empty()
 {
     const fwkTYPE valueType = values.type() != fwkTYPE_UNDEF ? values.type() : fwkTYPE_FLOAT64;
     const unsigned long depth = values.depth() != 0 ? values.depth() : 1;
-    // The buffers go back: an empty result keeps nothing of the read.
-    values.clear();
     values.redef(valueType, 0, depth);
-    distances.clear();
-    distances.redef(fwkTYPE_UINT32, 0, 1);
-    valueColumn.clear();
-    timeColumn.clear();
-    distanceColumn.clear();
+    times.redef(fwkTYPE_FLOAT64, 0, 1);
+    distances.redef(fwkTYPE_FLOAT64, 0, 1);
     valueMin.clean();
     valueMax.clean();
     timeMin.clean();
@@ -233,54 +223,18 @@ void fwkArchiveQueryDataImpl::empty()
     distanceMax.clean();
 }
 
-namespace {
-// An item of T at `p` as float64, by the conversion of fwkVariant's typed
-// accessors and cast.
-template <typename T> double loadAsDouble(const unsigned char* p)
-{
-    return fwkVariantConvert::convert<double>(fwkVariantConvert::load<T>(p));
-}
-
-double loadNothing(const unsigned char*)
-{
-    return 0.0;
-}
-
-double (*itemLoader(fwkTYPE type))(const unsigned char*)
-{
-    return fwkVisitType(type, [](auto tag) -> double (*)(const unsigned char*) {
-        if constexpr (fwkHasItems<decltype(tag)>) {
-            return &loadAsDouble<fwkItemOf<decltype(tag)>>;
-        } else {
-            return &loadNothing;
-        }
-    });
-}
-} // namespace
-
 void fwkArchiveQueryDataImpl::cachePointers()
 {
     count = values.length();
-    if ((distances.length() != 0 && distances.length() != count) || values.depth() == 0) {
+    if (times.length() != count || distances.length() != count || values.depth() == 0) {
         // Arrays of unequal length (a failed read part-way): nothing is read out.
         count = 0;
     }
-    const bool hasDistances = count != 0 && distances.length() == count;
-    distU32 = hasDistances && distances.type() == fwkTYPE_UINT32
-                  ? static_cast<const uint32_t*>(distances.get(0, 0))
-                  : nullptr;
-    distF64 = hasDistances && distances.type() == fwkTYPE_FLOAT64
-                  ? static_cast<const double*>(distances.get(0, 0))
-                  : nullptr;
-    const fwkTYPE valueType = values.type();
-    const void* items = count != 0 ? values.get(0, 0) : nullptr;
-    valueF64 = valueType == fwkTYPE_FLOAT64 ? static_cast<const double*>(items) : nullptr;
-    valueF32 = valueType == fwkTYPE_FLOAT32 ? static_cast<const float*>(items) : nullptr;
-    valueBytes = static_cast<const unsigned char*>(items);
-    loadValue = itemLoader(valueType);
+    timePtr = count != 0 ? static_cast<const double*>(times.get(0, 0)) : nullptr;
+    distPtr = count != 0 ? static_cast<const double*>(distances.get(0, 0)) : nullptr;
+    valuePtr = (count != 0 && values.type() == fwkTYPE_FLOAT64) ? static_cast<const double*>(values.get(0, 0))
+                                                                : nullptr;
     valueStride = values.depth();
-    valueItemBytes = values.itemSize();
-    valueRowBytes = valueStride * valueItemBytes;
     hasPolynomial = polynomial.length() == fwkArchiveChannelImpl::POLYNOMIAL_GRADE &&
                     polynomial.type() == fwkTYPE_FLOAT64;
     for (unsigned long i = 0; i < 7; ++i) {
@@ -289,84 +243,66 @@ void fwkArchiveQueryDataImpl::cachePointers()
 }
 
 namespace {
-// Rows handed to float64Extremes at a time (a multiple of 4).
-constexpr unsigned long kExtremesPiece = 1024;
-
-// The extremes of n float64 rows (n > 0) as fwkVariant::getMinMax finds them
-// (a later row replaces the running extreme unless it is strictly beyond it,
-// so ties and NaN take the later row). `rows(first, count, scratch)` gives the
-// rows from `first` (at most kExtremesPiece), in place or written to `scratch`.
-template <class Rows> void float64Extremes(unsigned long n, Rows rows, double* min, double* max)
+// The extremes of a variant into one-row variants of its type and depth, as
+// fwkVariant::getMinMax finds them (a later row replaces the running extreme
+// unless it is strictly beyond it, so ties and NaN take the later row). The
+// float64 column of every read goes straight over its array; anything else
+// through getMinMax.
+_fwkCODE minMax(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
 {
-    double scratch[kExtremesPiece];
-    const double x0 = rows(0, 1, scratch)[0];
+    const unsigned long n = v->length();
+    if (v->type() != fwkTYPE_FLOAT64 || v->depth() != 1 || n == 0) {
+        return v->getMinMax(lo, hi, 0);
+    }
+    const double* x = static_cast<const double*>(v->get(0, 0));
     // Without NaN the rule is a plain minimum and maximum (a tie keeps an
     // equal value; only the sign of a zero may differ), taken over independent
     // lanes instead of a chain of dependent compares. A NaN anywhere takes the
     // row-by-row rule.
-    double mn = x0;
-    double mx = x0;
+    double mn = x[0];
+    double mx = x[0];
     bool nan = false;
+    unsigned long i = 0;
 #if defined(__SSE2__)
     // min_pd(a, m) is a < m ? a : m, the scalar rule below, two rows at a time.
-    __m128d mnA = _mm_set1_pd(x0);
+    __m128d mnA = _mm_set1_pd(x[0]);
     __m128d mnB = mnA;
     __m128d mxA = mnA;
     __m128d mxB = mnA;
     __m128d unordered = _mm_setzero_pd();
+    for (; i + 4 <= n; i += 4) {
+        const __m128d a = _mm_loadu_pd(x + i);
+        const __m128d b = _mm_loadu_pd(x + i + 2);
+        unordered = _mm_or_pd(unordered, _mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)));
+        mnA = _mm_min_pd(a, mnA);
+        mnB = _mm_min_pd(b, mnB);
+        mxA = _mm_max_pd(a, mxA);
+        mxB = _mm_max_pd(b, mxB);
+    }
+    double lanes[4];
+    _mm_storeu_pd(lanes, _mm_min_pd(mnA, mnB));
+    mn = std::min(lanes[0], lanes[1]);
+    _mm_storeu_pd(lanes + 2, _mm_max_pd(mxA, mxB));
+    mx = std::max(lanes[2], lanes[3]);
+    nan = _mm_movemask_pd(unordered) != 0;
 #endif
-    for (unsigned long base = 0; base < n; base += kExtremesPiece) {
-        const unsigned long m = std::min(kExtremesPiece, n - base);
-        const double* x = rows(base, m, scratch);
-        unsigned long i = 0;
-#if defined(__SSE2__)
-        for (; i + 4 <= m; i += 4) {
-            const __m128d a = _mm_loadu_pd(x + i);
-            const __m128d b = _mm_loadu_pd(x + i + 2);
-            unordered = _mm_or_pd(unordered, _mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)));
-            mnA = _mm_min_pd(a, mnA);
-            mnB = _mm_min_pd(b, mnB);
-            mxA = _mm_max_pd(a, mxA);
-            mxB = _mm_max_pd(b, mxB);
-        }
-        if (base + m == n) {
-            // Only the last piece has rows left over for the scalar rule.
-            double lanes[4];
-            _mm_storeu_pd(lanes, _mm_min_pd(mnA, mnB));
-            mn = std::min(lanes[0], lanes[1]);
-            _mm_storeu_pd(lanes + 2, _mm_max_pd(mxA, mxB));
-            mx = std::max(lanes[2], lanes[3]);
-            nan = _mm_movemask_pd(unordered) != 0;
-        }
-#endif
-        for (; i < m; ++i) {
-            nan = nan || x[i] != x[i];
-            mn = x[i] < mn ? x[i] : mn;
-            mx = x[i] > mx ? x[i] : mx;
-        }
+    for (; i < n; ++i) {
+        nan = nan || x[i] != x[i];
+        mn = x[i] < mn ? x[i] : mn;
+        mx = x[i] > mx ? x[i] : mx;
     }
     if (nan) {
-        mn = x0;
-        mx = x0;
-        for (unsigned long base = 0; base < n; base += kExtremesPiece) {
-            const unsigned long m = std::min(kExtremesPiece, n - base);
-            const double* x = rows(base, m, scratch);
-            for (unsigned long j = base == 0 ? 1 : 0; j < m; ++j) {
-                if (!(x[j] > mn)) {
-                    mn = x[j];
-                }
-                if (!(mx > x[j])) {
-                    mx = x[j];
-                }
+        mn = x[0];
+        mx = x[0];
+        for (unsigned long j = 1; j < n; ++j) {
+            if (!(x[j] > mn)) {
+                mn = x[j];
+            }
+            if (!(mx > x[j])) {
+                mx = x[j];
             }
         }
     }
-    *min = mn;
-    *max = mx;
-}
-
-_fwkCODE writeFloat64Extremes(double mn, double mx, fwkVariant* lo, fwkVariant* hi)
-{
     _fwkCODE code = lo->redef(fwkTYPE_FLOAT64, &mn, 1, 1);
     if (code == fwkOK) {
         code = hi->redef(fwkTYPE_FLOAT64, &mx, 1, 1);
@@ -374,87 +310,11 @@ _fwkCODE writeFloat64Extremes(double mn, double mx, fwkVariant* lo, fwkVariant* 
     return code;
 }
 
-// The extremes of a variant into one-row variants of its type and depth, as
-// fwkVariant::getMinMax finds them. A float64 or uint32 column goes straight
-// over its array; anything else through getMinMax.
-_fwkCODE minMax(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
-{
-    const unsigned long n = v->length();
-    if (v->type() == fwkTYPE_UINT32 && v->depth() == 1 && n != 0) {
-        // Integers: the rule is a plain minimum and maximum.
-        const uint32_t* u = static_cast<const uint32_t*>(v->get(0, 0));
-        uint32_t uMin = u[0];
-        uint32_t uMax = u[0];
-        for (unsigned long i = 1; i < n; ++i) {
-            uMin = std::min(uMin, u[i]);
-            uMax = std::max(uMax, u[i]);
-        }
-        _fwkCODE code = lo->redef(fwkTYPE_UINT32, &uMin, 1, 1);
-        if (code == fwkOK) {
-            code = hi->redef(fwkTYPE_UINT32, &uMax, 1, 1);
-        }
-        return code;
-    }
-    if (v->type() != fwkTYPE_FLOAT64 || v->depth() != 1 || n == 0) {
-        return v->getMinMax(lo, hi, 0);
-    }
-    const double* x = static_cast<const double*>(v->get(0, 0));
-    double mn = 0.0;
-    double mx = 0.0;
-    float64Extremes(
-        n, [x](unsigned long first, unsigned long, double*) { return x + first; }, &mn, &mx);
-    return writeFloat64Extremes(mn, mx, lo, hi);
-}
-
-// minMax of the variant cast to float64, without the cast column: a single
-// item a row is converted a piece at a time.
-_fwkCODE minMaxAsFloat64(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
-{
-    const unsigned long n = v->length();
-    if (v->type() == fwkTYPE_FLOAT64 || v->depth() != 1 || n == 0 || v->itemSize() == 0) {
-        fwkVariant cast;
-        const fwkVariant* column = v;
-        if (v->type() != fwkTYPE_FLOAT64) {
-            const _fwkCODE code = v->cast(fwkTYPE_FLOAT64, &cast);
-            if (code != fwkOK) {
-                return code;
-            }
-            column = &cast;
-        }
-        return minMax(column, lo, hi);
-    }
-    const unsigned char* items = static_cast<const unsigned char*>(v->get(0, 0));
-    const unsigned long size = v->itemSize();
-    double (*load)(const unsigned char*) = itemLoader(v->type());
-    double mn = 0.0;
-    double mx = 0.0;
-    float64Extremes(
-        n,
-        [=](unsigned long first, unsigned long count, double* scratch) {
-            for (unsigned long k = 0; k < count; ++k) {
-                scratch[k] = load(items + (first + k) * size);
-            }
-            return static_cast<const double*>(scratch);
-        },
-        &mn, &mx);
-    return writeFloat64Extremes(mn, mx, lo, hi);
-}
-
-// Drops the first `first` rows and keeps `keep` rows. Keeping at most three
-// quarters of the rows, the kept rows move to a buffer of their size and the
-// read's buffer goes back; else they move up in place.
+// Drops the first `first` rows and keeps `keep` rows.
 _fwkCODE sliceRows(fwkVariant* v, unsigned long first, unsigned long keep)
 {
     if (keep == 0) {
         return v->redef(v->type(), 0, v->depth() != 0 ? v->depth() : 1);
-    }
-    if (keep <= v->length() / 4 * 3) {
-        fwkVariant kept;
-        const _fwkCODE code = v->get(&kept, first, keep);
-        if (code == fwkOK) {
-            v->swap(kept);
-        }
-        return code;
     }
     if (first > 0) {
         const _fwkCODE code = v->lmove(first, 0);
@@ -476,9 +336,6 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
         }
         // Read into the manager's buffers so that a failed read leaves the
         // result as it was.
-        valueColumn.clear();
-        timeColumn.clear();
-        distanceColumn.clear();
         fwkArchiveQueryManagerImpl::ReadBuffers* read = queryManager->readBuffers();
         fwkVariant& v = read->values;
         fwkVariant& t = read->times;
@@ -501,22 +358,30 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
             empty();
             return fwkOK;
         }
-        // The read becomes the result, in its type even when the request
-        // casts (converted on read-out); the former values are the next
-        // read's buffer.
-        values.swap(v);
-        // Only the first and the last time stamp are used: the axis replaces
-        // the others.
-        const double t0 = t.getAs<double>(0, 0);
-        const double tN = t.getAs<double>(n - 1, 0);
-        if (d.length() == n && d.type() != fwkTYPE_UINT32 && d.type() != fwkTYPE_FLOAT64) {
-            rc = d.cast(fwkTYPE_FLOAT64, &distances);
-        } else if (d.length() == n) {
-            // The read becomes the result, as the values.
-            distances.swap(d);
+        if (castToFloat && v.type() != fwkTYPE_FLOAT64) {
+            rc = v.cast(fwkTYPE_FLOAT64, &values);
         } else {
-            // No distance channel: no column, every distance is missing.
-            rc = distances.clear();
+            // The read becomes the result; the former values are the next
+            // read's buffer.
+            values.swap(v);
+        }
+        if (rc != fwkOK) {
+            FWK_LOG("Unable to cast values");
+            return rc;
+        }
+        rc = t.cast(fwkTYPE_FLOAT64, &times);
+        if (rc != fwkOK) {
+            FWK_LOG("Unable to cast timestamps");
+            return rc;
+        }
+        if (d.length() == n) {
+            rc = d.cast(fwkTYPE_FLOAT64, &distances);
+        } else {
+            // No distance channel: every distance is missing.
+            rc = distances.redef(fwkTYPE_FLOAT64, n, 1);
+            for (unsigned long i = 0; rc == fwkOK && i < n; ++i) {
+                rc = distances.setAs<double>(NO_SAMPLE_VALUE, i, 0);
+            }
         }
         if (rc != fwkOK) {
             FWK_LOG("Unable to cast distances");
@@ -524,15 +389,13 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
         }
 
         // Even time axis between the first and the last time stamp.
-        axisStart = t0;
-        axisStep = n > 1 ? (tN - t0) / static_cast<double>(n - 1) : 0.0;
-        axisFirst = 0;
-        const auto axisAgainst = [this](double key) {
-            return [this, key](unsigned long i, float64_t* cmp) {
-                *cmp = timeOf(i) - key;
-                return fwkOK;
-            };
-        };
+        double* axis = static_cast<double*>(times.get(0, 0));
+        const double t0 = axis[0];
+        const double tN = axis[n - 1];
+        const double step = n > 1 ? (tN - t0) / static_cast<double>(n - 1) : 0.0;
+        for (unsigned long i = 0; i < n; ++i) {
+            axis[i] = t0 + static_cast<double>(i) * step;
+        }
 
         // Cut to the requested span.
         const double from = static_cast<double>(timeFrom);
@@ -540,14 +403,14 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
         if (from > t0 || tN > to) {
             unsigned long iMin = 0;
             unsigned long iMax = 0;
-            auto probeFrom = axisAgainst(from);
-            rc = fwkSeekStrictlyMonotonic(n, probeFrom, 0, &iMin);
+            fwkVariant key(fwkTYPE_FLOAT64, &from);
+            rc = times.seekStrictlyMonotonic(&key, 0, &iMin);
             if (rc != fwkOK) {
                 FWK_LOG("Unable to get min index");
                 return rc;
             }
-            auto probeTo = axisAgainst(to);
-            rc = fwkSeekStrictlyMonotonic(n, probeTo, 1, &iMax);
+            fwkVariant keyTo(fwkTYPE_FLOAT64, &to);
+            rc = times.seekStrictlyMonotonic(&keyTo, 1, &iMax);
             if (rc != fwkOK) {
                 FWK_LOG("Unable to get max index");
                 return rc;
@@ -555,9 +418,11 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
             // A span between two neighbouring times (or reversed) keeps nothing.
             const unsigned long keep = iMax >= iMin ? iMax - iMin + 1 : 0;
             if (keep != n) {
-                axisFirst = iMin;
-                rc = sliceRows(&values, iMin, keep);
-                if (rc == fwkOK && distances.length() != 0) {
+                rc = sliceRows(&times, iMin, keep);
+                if (rc == fwkOK) {
+                    rc = sliceRows(&values, iMin, keep);
+                }
+                if (rc == fwkOK) {
                     rc = sliceRows(&distances, iMin, keep);
                 }
                 if (rc != fwkOK) {
@@ -568,38 +433,29 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
         }
 
         // Ranges.
-        const unsigned long kept = values.length();
-        if (kept == 0) {
+        if (times.length() == 0) {
             empty();
         } else {
             if (castToFloat) {
-                rc = minMaxAsFloat64(&values, &valueMin, &valueMax);
+                rc = minMax(&values, &valueMin, &valueMax);
                 if (rc != fwkOK) {
                     FWK_LOG("Unable to get values min/max");
                     return rc;
                 }
             }
             // A rising (or flat) even axis has its extremes at its ends.
-            const double first = timeOf(0);
-            const double last = timeOf(kept - 1);
-            if (first <= last) {
-                rc = timeMin.redef(fwkTYPE_FLOAT64, &first, 1, 1);
+            const double* axisKept = static_cast<const double*>(times.get(0, 0));
+            const unsigned long last = times.length() - 1;
+            if (axisKept[0] <= axisKept[last]) {
+                rc = timeMin.redef(fwkTYPE_FLOAT64, &axisKept[0], 1, 1);
                 if (rc == fwkOK) {
-                    rc = timeMax.redef(fwkTYPE_FLOAT64, &last, 1, 1);
+                    rc = timeMax.redef(fwkTYPE_FLOAT64, &axisKept[last], 1, 1);
                 }
             } else {
-                fwkVariant axis;
-                rc = axisColumn(&axis, kept);
-                if (rc == fwkOK) {
-                    rc = minMax(&axis, &timeMin, &timeMax);
-                }
+                rc = minMax(&times, &timeMin, &timeMax);
             }
-            if (rc == fwkOK && distances.length() != 0) {
+            if (rc == fwkOK) {
                 rc = minMax(&distances, &distanceMin, &distanceMax);
-            } else if (rc == fwkOK) {
-                // Missing distances: NO_SAMPLE_VALUE for both bounds.
-                distanceMin.clean();
-                distanceMax.clean();
             }
             if (rc != fwkOK) {
                 FWK_LOG("Unable to get time min/max");
@@ -665,7 +521,7 @@ double fwkArchiveQueryDataImpl::getSampleAt(unsigned long idx, signed char raw) 
         FWK_LOG("Index idx exceeds query length");
         return NO_SAMPLE_VALUE;
     }
-    const double x = valueOf(idx);
+    const double x = valuePtr != nullptr ? valuePtr[idx * valueStride] : values.getAs<double>(idx, 0);
     return raw ? x : convertToEng(x);
 }
 
@@ -675,7 +531,7 @@ double fwkArchiveQueryDataImpl::getTimeAt(unsigned long idx) const
         FWK_LOG("Index idx exceeds query length");
         return NO_SAMPLE_VALUE;
     }
-    return timeOf(idx);
+    return timePtr[idx];
 }
 
 double fwkArchiveQueryDataImpl::getDistAt(unsigned long idx) const
@@ -684,63 +540,7 @@ double fwkArchiveQueryDataImpl::getDistAt(unsigned long idx) const
         FWK_LOG("Index idx exceeds query length");
         return NO_SAMPLE_VALUE;
     }
-    return distanceOf(idx);
-}
-
-_fwkCODE fwkArchiveQueryDataImpl::axisColumn(fwkVariant* out, unsigned long rows) const
-{
-    const _fwkCODE code = out->redef(fwkTYPE_FLOAT64, rows, 1);
-    if (code != fwkOK) {
-        return code;
-    }
-    double* axis = static_cast<double*>(out->get(0, 0));
-    for (unsigned long i = 0; i < rows; ++i) {
-        axis[i] = timeOf(i);
-    }
-    return fwkOK;
-}
-
-const fwkVariant* fwkArchiveQueryDataImpl::getValues() const
-{
-    if (!castToFloat || values.type() == fwkTYPE_FLOAT64) {
-        return &values;
-    }
-    if (valueColumn.type() != fwkTYPE_FLOAT64 || valueColumn.length() != values.length() ||
-        valueColumn.depth() != values.depth()) {
-        if (values.cast(fwkTYPE_FLOAT64, &valueColumn) != fwkOK) {
-            FWK_LOG("Unable to cast values");
-        }
-    }
-    return &valueColumn;
-}
-
-const fwkVariant* fwkArchiveQueryDataImpl::getTimes() const
-{
-    if (timeColumn.type() != fwkTYPE_FLOAT64 || timeColumn.length() != count) {
-        if (axisColumn(&timeColumn, count) != fwkOK) {
-            FWK_LOG("Unable to build the time column");
-        }
-    }
-    return &timeColumn;
-}
-
-const fwkVariant* fwkArchiveQueryDataImpl::getDistances() const
-{
-    if (distF64 != nullptr) {
-        return &distances;
-    }
-    if (distanceColumn.type() != fwkTYPE_FLOAT64 || distanceColumn.length() != count) {
-        _fwkCODE code = distanceColumn.redef(fwkTYPE_FLOAT64, count, 1);
-        double* column =
-            code == fwkOK && count != 0 ? static_cast<double*>(distanceColumn.get(0, 0)) : nullptr;
-        for (unsigned long i = 0; column != nullptr && i < count; ++i) {
-            column[i] = distanceOf(i);
-        }
-        if (code != fwkOK) {
-            FWK_LOG("Unable to build the distance column");
-        }
-    }
-    return &distanceColumn;
+    return distPtr[idx];
 }
 
 bool fwkArchiveQueryDataImpl::seekTime(double t, signed char direction, unsigned long* idx) const
@@ -748,23 +548,22 @@ bool fwkArchiveQueryDataImpl::seekTime(double t, signed char direction, unsigned
     if (count == 0) {
         return false;
     }
-    // The strict search over the axis: an equal time gives its index,
+    // The strict search over the cached axis: an equal time gives its index,
     // else the last before (direction set) or the first after; clamped.
     unsigned long found;
-    if (!(t > timeOf(0))) {
+    if (!(t > timePtr[0])) {
         found = 0;
-    } else if (!(t < timeOf(count - 1))) {
+    } else if (!(t < timePtr[count - 1])) {
         found = count - 1;
     } else {
-        unsigned long lo = 0;         // timeOf(lo) < t
-        unsigned long hi = count - 1; // timeOf(hi) > t unless equal
+        unsigned long lo = 0;         // timePtr[lo] < t
+        unsigned long hi = count - 1; // timePtr[hi] > t unless equal
         found = count;
         while (hi - lo > 1) {
             const unsigned long mid = lo + (hi - lo) / 2;
-            const double at = timeOf(mid);
-            if (at < t) {
+            if (timePtr[mid] < t) {
                 lo = mid;
-            } else if (at > t) {
+            } else if (timePtr[mid] > t) {
                 hi = mid;
             } else {
                 found = mid;
@@ -772,7 +571,7 @@ bool fwkArchiveQueryDataImpl::seekTime(double t, signed char direction, unsigned
             }
         }
         if (found == count) {
-            found = timeOf(hi) == t ? hi : (direction ? lo : hi);
+            found = timePtr[hi] == t ? hi : (direction ? lo : hi);
         }
     }
     *idx = found;
@@ -784,11 +583,8 @@ bool fwkArchiveQueryDataImpl::seekDist(double d, signed char direction, unsigned
     if (count == 0) {
         return false;
     }
-    auto probe = [this, d](unsigned long i, float64_t* cmp) {
-        *cmp = distanceOf(i) - d;
-        return fwkOK;
-    };
-    return fwkSeekMonotonic(count, probe, direction, idx) == fwkOK;
+    fwkVariant key(fwkTYPE_FLOAT64, &d);
+    return distances.seekMonotonic(&key, direction, idx) == fwkOK;
 }
 
 namespace {
@@ -886,21 +682,7 @@ _fwkCODE fwkArchiveQueryDataImpl::getSampleAt(unsigned long idx, fwkVariant* sam
         FWK_LOG("Index idx exceeds query length");
         return fwkE_RANGE;
     }
-    if (!castToFloat || values.type() == fwkTYPE_FLOAT64) {
-        return values.get(sample, idx, 1);
-    }
-    // The row as the cast column would hold it.
-    const _fwkCODE code = sample->redef(fwkTYPE_FLOAT64, 1, valueStride);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to redef variant");
-        return code;
-    }
-    double* row = static_cast<double*>(sample->get(0, 0));
-    const unsigned char* item = valueBytes + idx * valueRowBytes;
-    for (unsigned long c = 0; c < valueStride; ++c, item += valueItemBytes) {
-        row[c] = loadValue(item);
-    }
-    return fwkOK;
+    return values.get(sample, idx, 1);
 }
 
 _fwkCODE fwkArchiveQueryDataImpl::getSampleAtTime(double t, unsigned long* idx, fwkVariant* sample,
@@ -1179,12 +961,12 @@ _fwkCODE fwkArchiveQueryManagerImpl::query(fwkArchiveQueryImpl* query, const fwk
         query->queryData = result;
         query->queryManager = this;
     }
-    *values = result->getValues();
+    *values = &result->values;
     if (timestamps != nullptr) {
-        *timestamps = result->getTimes();
+        *timestamps = &result->times;
     }
     if (distances != nullptr) {
-        *distances = result->getDistances();
+        *distances = &result->distances;
     }
     return code;
 }

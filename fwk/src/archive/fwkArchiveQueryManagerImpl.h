@@ -103,11 +103,10 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// The shared result of equal requests: the values and the distances as read,
-// an even time axis between the first and last time stamps read (worked out on
-// read-out, not stored), their ranges and the channel's conversion polynomial
-// (applied on read-out unless raw). A request with castToFloat reads the
-// values as float64: they are converted on read-out.
+// The shared result of equal requests: raw values (float64 when the request
+// casts), an even time axis between the first and last time stamps read, the
+// distances read (both float64), their ranges and the channel's conversion
+// polynomial (applied on read-out unless raw).
 // ---------------------------------------------------------------------------
 class fwkArchiveQueryDataImpl : public fwkArchiveQueryImpl {
 public:
@@ -132,93 +131,45 @@ public:
     _fwkCODE getTimeRange(double* min, double* max) const;
     _fwkCODE getDistanceRange(double* min, double* max) const;
 
-    // Whole raw rows (float64 rows when the request casts).
+    // Whole raw rows.
     _fwkCODE getSampleAt(unsigned long idx, fwkVariant* sample) const;
     _fwkCODE getSampleAtTime(double t, unsigned long* idx, fwkVariant* sample, signed char direction) const;
     _fwkCODE getSampleAtDist(double d, unsigned long* idx, fwkVariant* sample, signed char direction) const;
 
     // Requests attached to this result (not owned).
     const fwkList<fwkArchiveQueryImpl const*>* getQueries() const { return &queries; }
-    // The values: as read, or, when the request casts and they are of another
-    // type, a float64 column built on the first call and kept until the next
-    // read.
-    const fwkVariant* getValues() const;
-    // The times and distances as float64 columns of getLength() rows, the
-    // values getTimeAt and getDistAt give; built on the first call and kept
-    // until the next read.
-    const fwkVariant* getTimes() const;
-    const fwkVariant* getDistances() const;
+    const fwkVariant* getValues() const { return &values; }
+    const fwkVariant* getTimes() const { return &times; }
+    const fwkVariant* getDistances() const { return &distances; }
     const fwkVariant* getPolynomialValues() const { return &polynomial; }
 
 private:
     // Empties the arrays and the ranges.
     void empty();
-    // Takes the read-out state once the arrays have their final size.
+    // Takes the addresses of the three arrays once they have their final size.
     void cachePointers();
-    // The first `rows` rows of the kept axis into `out` as float64.
-    _fwkCODE axisColumn(fwkVariant* out, unsigned long rows) const;
-    // Item 0 of row `idx` of the values as float64; `idx` below `count`.
-    double valueOf(unsigned long idx) const
-    {
-        if (valueF64 != nullptr) {
-            return valueF64[idx * valueStride];
-        }
-        if (valueF32 != nullptr) {
-            return static_cast<double>(valueF32[idx * valueStride]);
-        }
-        return loadValue(valueBytes + idx * valueRowBytes);
-    }
-    // Row `idx` of the even axis, and the distance read there (NO_SAMPLE_VALUE
-    // without distances); `idx` below `count`.
-    double timeOf(unsigned long idx) const
-    {
-        return axisStart + static_cast<double>(axisFirst + idx) * axisStep;
-    }
-    double distanceOf(unsigned long idx) const
-    {
-        return distU32 != nullptr ? static_cast<double>(distU32[idx])
-                                  : (distF64 != nullptr ? distF64[idx] : NO_SAMPLE_VALUE);
-    }
     // Index of the time at or around `t` (binary search, no allocation); false
     // for an empty result.
     bool seekTime(double t, signed char direction, unsigned long* idx) const;
     bool seekDist(double d, signed char direction, unsigned long* idx) const;
 
     fwkList<fwkArchiveQueryImpl const*> queries;
-    // The values as read, whatever castToFloat asks.
     fwkVariant values;
     fwkVariant valueMin;
     fwkVariant valueMax;
+    fwkVariant times;
     fwkVariant timeMin;
     fwkVariant timeMax;
-    // The distances as read (uint32; any other type cast to float64), no rows
-    // when the read had none.
     fwkVariant distances;
     fwkVariant distanceMin;
     fwkVariant distanceMax;
     fwkVariant polynomial;
-    // Row i of the axis before the cut to the span is axisStart + i * axisStep;
-    // the rows kept start at axisFirst.
-    double axisStart;
-    double axisStep;
-    unsigned long axisFirst;
-    // getValues(), getTimes() and getDistances() columns, freed by the next read.
-    mutable fwkVariant valueColumn;
-    mutable fwkVariant timeColumn;
-    mutable fwkVariant distanceColumn;
 
     // Cached read-out state (valid for `count` rows).
     unsigned long count;
-    // The values' items as float64: straight from a float64 or float32 array,
-    // else through `loadValue` from the item's bytes.
-    const double* valueF64;
-    const float* valueF32;
-    const unsigned char* valueBytes;
-    double (*loadValue)(const unsigned char* item);
-    unsigned long valueRowBytes;
-    unsigned long valueItemBytes;
-    const uint32_t* distU32;
-    const double* distF64;
+    const double* valuePtr; // null unless the values are float64
+    const double* timePtr;
+    const double* distPtr;
     unsigned long valueStride; // items per row of `values`
     double coeffs[7];
     bool hasPolynomial;

@@ -480,6 +480,34 @@ TEST_F(QueryEngine, ManagerQueryHandsOutTheArrays)
     EXPECT_EQ(m_manager.getResultCount(), 0);
 }
 
+// The arrays handed out are the result's own, float64 (the request casts) and
+// as long as the result: a refresh of the result shows in them.
+TEST_F(QueryEngine, HandedArraysAreTheResultsThroughARefresh)
+{
+    fwkArchiveQueryImpl q(kPath, 0);
+    ASSERT_EQ(q.setTimeRange(0, 90), 0);
+    const fwkVariant* handed[3] = {nullptr, nullptr, nullptr};
+    ASSERT_EQ(m_manager.query(&q, &handed[0], &handed[1], &handed[2]), 0);
+    const fwkArchiveQueryDataImpl* r = m_manager.seek(&q);
+    ASSERT_NE(r, nullptr);
+
+    std::vector<int> v(10, 42);
+    fwkVariant values(fwkTYPE_INT32, v.data(), 10);
+    ASSERT_EQ(channel()->write(0, 10, &values), 0);
+    ASSERT_EQ(m_manager.refreshData(), 0);
+    ASSERT_EQ(r->getLength(), 10u);
+    for (const fwkVariant* column : handed) {
+        ASSERT_EQ(column->type(), fwkTYPE_FLOAT64);
+        ASSERT_EQ(column->length(), 10u);
+    }
+    for (unsigned long k = 0; k < 10; ++k) {
+        EXPECT_EQ(handed[0]->getAs<double>(k, 0), 42.0) << k;
+        EXPECT_EQ(handed[1]->getAs<double>(k, 0), r->getTimeAt(k)) << k;
+        EXPECT_EQ(handed[2]->getAs<double>(k, 0), r->getDistAt(k)) << k;
+    }
+    EXPECT_EQ(m_manager.remove(&q), 0);
+}
+
 // --- results on an even time grid ---------------------------------------------
 
 TEST(QueryConstant, NoSampleValue)
