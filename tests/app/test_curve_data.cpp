@@ -5,14 +5,18 @@
 #include "PlotSessions.h"
 
 #include "AppConstants.h"
+#include "Model/AppSettings.h"
 #include "Model/FwkText.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
+#include "Model/gmlxWorkspaceModelWrapper.h"
 #include "View/DebugMessages/KWTR_MessageManager.h"
 #include "View/PlotWidget/CurveData.h"
 #include "fwkArchiveQueryManagerImpl.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QSet>
 
 #include <memory>
 
@@ -49,6 +53,7 @@ private slots:
     void missingChannelShowsNothing();
     void outlivesItsChannelNode();
     void nodeGoesWhileTheWorkspaceStaysOpen();
+    void valuesInTheUsersUnits();
 
 private:
     void openSession(const SyntheticSessionOptions& options);
@@ -312,6 +317,37 @@ void TestCurveData::nodeGoesWhileTheWorkspaceStaysOpen()
     QVERIFY(data->yChannel() == nullptr);
     data.reset();
     QVERIFY(m_model->closeArchive(0, false));
+}
+
+// Oil temperature in Fahrenheit: every value drawn, and the value at a time,
+// is what the channel makes of the stored one, to the last bit.
+void TestCurveData::valuesInTheUsersUnits()
+{
+    SyntheticSessionOptions options = shortSessionOptions(1);
+    options.instrumentChannels = true;
+    openSession(options);
+    AppSettings settings;
+    const AppSettings::Units before = settings.units();
+    AppSettings::Units units = before;
+    units.temperature = AppSettings::fahrenheit();
+    QVERIFY(settings.setUnits(units));
+    auto restore = qScopeGuard([&settings, &before] { settings.setUnits(before); });
+    m_model->updateMeasureUnit(nullptr);
+    auto* oil = qobject_cast<GMLXChannel*>(channel(kSlowDim + QStringLiteral("::TOil")));
+    QVERIFY(oil != nullptr);
+    // The session's oil temperatures: 60 to 110 degrees Celsius in steps of 10.
+    QSet<double> shown;
+    for (double celsius = 60.0; celsius <= 110.0; celsius += 10.0)
+        shown.insert(oil->convertSample(celsius));
+    QVERIFY(!shown.contains(60.0));
+
+    CurveData data(oil, 0, CARID_UNKNOWN, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, 0, false);
+    QVERIFY(data.size() > 0);
+    for (size_t i = 0; i < data.size(); ++i)
+        QVERIFY2(shown.contains(data.sample(i).y()),
+                 qPrintable(QString::number(data.sample(i).y(), 'g', 17)));
+    const double y = data.getPointAtTime(data.sample(data.size() / 2).x()).y();
+    QVERIFY2(shown.contains(y), qPrintable(QString::number(y, 'g', 17)));
 }
 
 ORVANE_QTEST_MAIN(TestCurveData)

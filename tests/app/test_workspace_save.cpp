@@ -1,7 +1,6 @@
-// The workspace save through a copy of the file: a save of what the file
-// holds already makes no copy, and a save whose copy cannot be made (no room
-// on the disk, a folder the user may not write) says why and leaves the file
-// as it was.
+// The workspace save through a copy of the file: every save writes, and a
+// save whose copy cannot be made (no room on the disk, a folder the user may
+// not write) says why and leaves the file as it was.
 #include "AppTestSupport.h"
 #include "SmallFileSystem.h"
 #include "Unprivileged.h"
@@ -89,7 +88,7 @@ private slots:
     void init();
     void cleanup();
 
-    void saveOfWhatTheFileHoldsMakesNoCopy();
+    void saveOfWhatTheFileHoldsWritesIt();
     void saveAfterAnotherWriteWritesAgain();
     void noRoomForTheCopy();
     void largeWorkspaceSavedInARowWithRoomForOneCopy();
@@ -165,29 +164,20 @@ void TestWorkspaceSave::openIn(const QString& folder)
     QVERIFY(holds(arrangement(1)));
 }
 
-// A save that would write what the file holds (the save a layout load
-// forces) leaves the very file in place; a changed one replaces it.
-void TestWorkspaceSave::saveOfWhatTheFileHoldsMakesNoCopy()
+// A save of what the file holds (the save a layout load forces, a Save with
+// nothing changed) writes it all the same: the file is replaced by a complete
+// new one holding the same arrangement.
+void TestWorkspaceSave::saveOfWhatTheFileHoldsWritesIt()
 {
     openIn(m_folder.path(QStringLiteral("ws")));
     const struct stat before = statOf(m_wks);
-    const QByteArray content = contentOf(m_wks);
     QStringList errors;
     QVERIFY(LayoutStore::write(m_model, arrangement(1), &errors));
     QVERIFY(errors.isEmpty());
     const struct stat after = statOf(m_wks);
-    QCOMPARE(after.st_ino, before.st_ino);
-    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     // A save through a copy renames the file back into place.
-    QCOMPARE(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
-    QCOMPARE(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
-    QCOMPARE(contentOf(m_wks), content);
-
-    QVERIFY(LayoutStore::write(m_model, arrangement(2), &errors));
-    QVERIFY(errors.isEmpty());
-    QVERIFY(contentOf(m_wks) != content);
-    QVERIFY(holds(arrangement(2)));
+    QVERIFY(after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec);
+    QVERIFY(holds(arrangement(1)));
     QCOMPARE(QDir(m_folder.path(QStringLiteral("ws"))).entryList(QDir::Files), QStringList{"layouts.wks"});
 }
 

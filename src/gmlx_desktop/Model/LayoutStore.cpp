@@ -15,7 +15,6 @@
 #include <QSet>
 
 #include <cstring>
-#include <mutex>
 
 namespace LayoutStore {
 
@@ -650,86 +649,6 @@ QHash<QString, WorkspaceItem*> nodesByPath(const WorkspaceDataModel* model)
     return out;
 }
 
-namespace {
-
-// The arrangement a workspace file holds, as of the archive's write stamp:
-// the last one saved or read whole. While the stamp stays the same nothing
-// was written to the file, and a save compares with it instead of reading
-// the file again.
-class HeldArrangement {
-public:
-    // True with `out` set when the memo is the file's current content.
-    bool get(const fwkArchiveImpl* archive, LayoutArrangement* out) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (archive == nullptr || archive != m_archive || archive->writeStamp() != m_stamp) {
-            return false;
-        }
-        *out = m_held;
-        return true;
-    }
-    void set(const fwkArchiveImpl* archive, const LayoutArrangement& held)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_archive = archive;
-        m_stamp = archive != nullptr ? archive->writeStamp() : 0;
-        m_held = held;
-    }
-    void forget() { set(nullptr, LayoutArrangement()); }
-
-private:
-    mutable std::mutex m_mutex;
-    const fwkArchiveImpl* m_archive = nullptr;
-    unsigned long long m_stamp = 0;
-    LayoutArrangement m_held;
-};
-
-HeldArrangement& held()
-{
-    static HeldArrangement h;
-    return h;
-}
-
-bool sameArrangement(const LayoutArrangement& a, const LayoutArrangement& b)
-{
-    return a.hasLayouts && a.hasGraphs && b.hasLayouts && b.hasGraphs &&
-           a.managerProperties == b.managerProperties && a.layouts == b.layouts && a.graphs == b.graphs;
-}
-
-// True when every channel of `a` names a node: a save leaves none out.
-bool everyChannelFound(const LayoutArrangement& a, const QHash<QString, WorkspaceItem*>& nodes)
-{
-    for (const SavedGraph& g : a.graphs) {
-        for (const SavedChannel& c : g.channels) {
-            if (!nodes.contains(c.path)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// True when the workspace holds `a` as a save would write it: the stored
-// arrangement (the one kept for the archive's write stamp, else read whole
-// from the file) equals it.
-bool holdsAlready(const fwkWorkspaceManagerImpl* workspace, const fwkArchiveImpl* archive,
-                  const LayoutArrangement& a)
-{
-    LayoutArrangement stored;
-    if (!held().get(archive, &stored)) {
-        QStringList messages;
-        stored = read(
-            workspace, [](const QString& type) { return !type.isEmpty(); }, &messages);
-        if (!messages.isEmpty()) {
-            return false;
-        }
-        held().set(archive, stored);
-    }
-    return sameArrangement(stored, a);
-}
-
-} // namespace
-
 bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStringList* errors)
 {
     Writer writer(errors);
@@ -746,16 +665,6 @@ bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStr
     }
     const QHash<QString, WorkspaceItem*> nodes = nodesByPath(model);
     fwkWorkspaceManagerImpl* workspace = model->getWksRef();
-    const fwkArchiveImpl* archive = root->getArchive();
-    // What the file holds already is not written again: no copy is made. A
-    // channel the save would leave out (its path names no node) is written,
-    // so that the save says so.
-    const bool complete = everyChannelFound(arrangement, nodes);
-    if (complete && holdsAlready(workspace, archive, arrangement)) {
-        return true;
-    }
-    held().forget();
-
     // Every write goes to a file that replaces the workspace file only when
     // complete: a kill or a full disk leaves the previous file whole.
     if (workspace->beginSave() != fwkOK) {
@@ -805,8 +714,6 @@ bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStr
         }
     } else if (!writer.ok()) {
         workspace->abandonSave();
-    } else if (complete) {
-        held().set(archive, arrangement);
     }
     // The trees are new items either way: the saved ones, or the previous
     // ones read back from the file after a failure.

@@ -16,10 +16,8 @@
 // previous file standing at its name until the new one is complete and
 // flushed (fwkWorkspaceManagerImpl::beginSave): a kill or a full disk leaves
 // the previous workspace file whole, and a copy that cannot be made fails the
-// save with its reason. A save of what the file holds already writes nothing
-// and makes no copy: the arrangement last written or read whole is kept with
-// the archive's write stamp and compared while the stamp is unchanged, else
-// the stored one is read back.
+// save with its reason. Every save writes, also one of what the file holds
+// already.
 //
 // Texts (names, keys, values) are stored as UTF-8.
 #ifndef GMLX_LAYOUT_STORE_H

@@ -95,28 +95,31 @@ bool WorkspaceCurveData::isMarker(double min, double max)
     return (min == 1.0 || min == 0.01) && (max == -1.0 || max == -0.01);
 }
 
-WorkspaceCurveData::Conversion WorkspaceCurveData::conversionOf(const WorkspaceChannel* channel)
+WorkspaceCurveData::Conversion WorkspaceCurveData::conversionOf(const ChannelGuard& channel)
 {
     Conversion conversion;
-    if (channel == nullptr)
+    conversion.channel = &channel;
+    const WorkspaceChannel* node = channel.data();
+    if (node == nullptr)
         return conversion;
     static const QStringList kScaled = {QStringLiteral("GPS_GeometricDOP"), QStringLiteral("GPS_PositionDOP"),
                                         QStringLiteral("FuelPressure")};
-    if (kScaled.contains(channel->getName()))
+    if (kScaled.contains(node->getName()))
         conversion.scale = 0.01;
-    if (const auto* gmlx = qobject_cast<const GMLXChannel*>(channel)) {
-        // Every unit conversion of the channels is affine: two values fix it.
-        conversion.gmlx = true;
-        conversion.offset = gmlx->convertSample(0.0);
-        conversion.gain = gmlx->convertSample(1.0) - conversion.offset;
-    }
+    conversion.gmlx = qobject_cast<const GMLXChannel*>(node) != nullptr;
     return conversion;
+}
+
+double WorkspaceCurveData::Conversion::convert(double value) const
+{
+    const WorkspaceChannel* node = gmlx ? channel->data() : nullptr;
+    return node != nullptr ? static_cast<const GMLXChannel*>(node)->convertSample(value) : value;
 }
 
 void WorkspaceCurveData::refreshConversions()
 {
-    m_xConversion = conversionOf(m_Xch.data());
-    m_yConversion = conversionOf(m_Ych.data());
+    m_xConversion = conversionOf(m_Xch);
+    m_yConversion = conversionOf(m_Ych);
     ++m_revision;
 }
 

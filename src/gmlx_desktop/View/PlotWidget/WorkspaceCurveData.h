@@ -118,17 +118,15 @@ public:
     unsigned long revision() const { return m_revision; }
 
 protected:
-    // How a channel's values reach the screen: the user's unit conversion (an
-    // affine map for every unit the channels know) and the scaling rule. It is
-    // worked out once per load, not per sample.
+    // How a channel's values reach the screen: the user's unit conversion,
+    // the channel's own for every value, and the scaling rule.
     struct Conversion {
+        const ChannelGuard* channel = nullptr;
         bool gmlx = false; // the channel converts units at all
-        double gain = 1.0;
-        double offset = 0.0;
         double scale = 1.0;
-        double convert(double value) const { return gmlx ? gain * value + offset : value; }
+        double convert(double value) const;
     };
-    static Conversion conversionOf(const WorkspaceChannel* channel);
+    static Conversion conversionOf(const ChannelGuard& channel);
     // Refreshes both conversions from the channels' current settings; a new
     // revision.
     void refreshConversions();
