@@ -135,6 +135,7 @@ private slots:
     void cancelledSettingsChangeNothing();
     void workspaceFlowsCreateCloseAndReopen();
     void unansweredWorkspaceQuestionKeepsTheWorkspace();
+    void unansweredTelemetryQuestionKeepsTheSession();
 };
 
 void TestMainWindow::initTestCase()
@@ -749,6 +750,56 @@ void TestMainWindow::unansweredWorkspaceQuestionKeepsTheWorkspace()
     QVERIFY(window.dataModel()->isWorkspaceOpen());
     QVERIFY(!QFile::exists(created));
     QCOMPARE(asked, QStringList());
+}
+
+void TestMainWindow::unansweredTelemetryQuestionKeepsTheSession()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    const QString other = QStringLiteral("/data/ABC0_session.hdf5");
+    QVERIFY(AppSettings().addRecentArchive(other));
+    QVERIFY(AppSettings().addRecentArchive(kSessionArchive));
+
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QMenu* data = window.menuBar()->actions().at(0)->menu();
+    QMenu* recent = nullptr;
+    for (QAction* action : data->actions()) {
+        if (action->menu() != nullptr)
+            recent = action->menu();
+    }
+    QVERIFY(recent != nullptr);
+    emit data->aboutToShow();
+    recent->actions().at(0)->trigger();
+    QVERIFY(window.dataModel()->isArchiveOpen(0));
+
+    // The question closed without an answer keeps the open session.
+    emit data->aboutToShow();
+    QAction* otherAction = recent->actions().at(1);
+    QCOMPARE(otherAction->statusTip(), other);
+    bool asked = false;
+    onNextModal([&asked](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        asked = true;
+        box->reject();
+    });
+    // On a wrong path the missing session's error box would follow: it is
+    // closed and noted, so that the test fails instead of waiting.
+    QString shown;
+    QTimer boxes;
+    connect(&boxes, &QTimer::timeout, [&asked, &shown]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (asked && box != nullptr && box->isVisible()) {
+            shown = box->text();
+            box->close();
+        }
+    });
+    boxes.start(10);
+    otherAction->trigger();
+    boxes.stop();
+    QVERIFY(asked);
+    QCOMPARE(shown, QString());
+    QVERIFY(window.dataModel()->isArchiveOpen(0));
+    QCOMPARE(window.dataModel()->getArchiveName(0), kSessionArchive);
 }
 
 ORVANE_QTEST_MAIN(TestMainWindow)

@@ -1246,10 +1246,11 @@ void MainWindow::openRecentArchive()
             tr("Telemetry %1 is already open, all unsaved data will be lost.\nDo you want to continue ?")
                 .arg(m_model->getArchiveName(0)));
         ask.setWindowTitle(tr("Open Telemetry ..."));
-        ask.addButton(tr("Yes"), QMessageBox::ActionRole);
-        QPushButton* no = ask.addButton(tr("No"), QMessageBox::ActionRole);
+        QPushButton* yes = ask.addButton(tr("Yes"), QMessageBox::ActionRole);
+        ask.addButton(tr("No"), QMessageBox::ActionRole);
         ask.exec();
-        if (ask.clickedButton() == no)
+        // The open session is given up only on an explicit "Yes".
+        if (ask.clickedButton() != yes)
             return;
         closeArchives();
     }
