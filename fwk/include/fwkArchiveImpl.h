@@ -660,10 +660,6 @@ public:
     // errno: no room for the copy, a folder the user may not write); 0 after
     // a success or a failure of another kind.
     int copyError() const;
-    // A stamp that changes with every write to the file through this archive
-    // and with every open, and that no other archive of the process shares:
-    // while it stays the same, the file holds what it held when it was read.
-    unsigned long long writeStamp() const;
     // For tests: `hook` runs on the thread that gives back a replaced copy's
     // room (see commitCopy), just before it closes the copy's handle; null
     // for none. A test slows the release with it as a slow file system would.
@@ -727,8 +723,7 @@ private:
     // count that appendSlots kept). The flush that ends a define session does
     // not write it, so it keeps the next sync from skipping the file.
     boolean_t _held;
-    unsigned long long _writeStamp;
-    // Notes a write (or an open): something is pending, and a new stamp.
+    // Notes a write (or an open): something is pending.
     void written();
 };
 

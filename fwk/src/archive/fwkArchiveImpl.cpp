@@ -89,7 +89,7 @@ void discardCopy(int ncid, const char* name)
 
 fwkArchiveImpl::fwkArchiveImpl()
     : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1), _exchanged(0),
-      _copyError(0), _pending(1), _held(0), _writeStamp(0)
+      _copyError(0), _pending(1), _held(0)
 {
     _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
     _attrStructuralCount += archiveStructAttrInfoCount;
@@ -502,16 +502,9 @@ int fwkArchiveImpl::copyError() const
     return _copyError;
 }
 
-unsigned long long fwkArchiveImpl::writeStamp() const
-{
-    return _writeStamp;
-}
-
 void fwkArchiveImpl::written()
 {
-    static std::atomic<unsigned long long> stamps{0};
     _pending = 1;
-    _writeStamp = ++stamps;
 }
 
 boolean_t fwkArchiveImpl::inCopy() const
