@@ -58,6 +58,17 @@ QString workspaceFile(const char* name)
     return AppConstants::WORKSPACE_DIR_DEFAULT() + QLatin1Char('/') + QLatin1String(name);
 }
 
+// The "Recent Telemetries" submenu of the "&Data" menu.
+QMenu* recentTelemetries(const QMenu* data)
+{
+    QMenu* recent = nullptr;
+    for (QAction* action : data->actions()) {
+        if (action->menu() != nullptr)
+            recent = action->menu();
+    }
+    return recent;
+}
+
 QByteArray contents(const QString& path)
 {
     QFile file(path);
@@ -492,11 +503,7 @@ void TestMainWindow::recentTelemetriesListFiveAndOpenOne()
 
     MainWindow window(QStringLiteral("Orvane Telemetry"));
     QMenu* data = window.menuBar()->actions().at(0)->menu();
-    QMenu* recent = nullptr;
-    for (QAction* action : data->actions()) {
-        if (action->menu() != nullptr)
-            recent = action->menu();
-    }
+    QMenu* recent = recentTelemetries(data);
     QVERIFY(recent != nullptr);
     QCOMPARE(recent->title(), QStringLiteral("Recent Telemetries"));
     emit data->aboutToShow();
@@ -761,11 +768,7 @@ void TestMainWindow::unansweredTelemetryQuestionKeepsTheSession()
 
     MainWindow window(QStringLiteral("Orvane Telemetry"));
     QMenu* data = window.menuBar()->actions().at(0)->menu();
-    QMenu* recent = nullptr;
-    for (QAction* action : data->actions()) {
-        if (action->menu() != nullptr)
-            recent = action->menu();
-    }
+    QMenu* recent = recentTelemetries(data);
     QVERIFY(recent != nullptr);
     emit data->aboutToShow();
     recent->actions().at(0)->trigger();
