@@ -41,9 +41,10 @@ QString channelPath(double rateHz, const char* name)
 
 void drawScaled(QPainter* painter, const QPixmap& canvas, const QSize& size)
 {
-    // The painter scales while it draws: no scaled copy per paint.
+    if (canvas.isNull())
+        return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawPixmap(QRect(QPoint(0, 0), canvas.size().scaled(size, Qt::KeepAspectRatio)), canvas);
+    painter->drawPixmap(0, 0, canvas.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void fitPicture(QPainter* painter, const QSize& picture, const QSize& size)
@@ -86,17 +87,6 @@ void drawLevelFrom(QPainter* painter, const QPixmap& level, int row)
     const int top = qMax(row, 0);
     if (top < level.height())
         painter->drawPixmap(QPoint(0, top), level, QRect(0, top, level.width(), level.height()));
-}
-
-void FittedPicture::draw(QPainter* painter, const QPixmap& picture, const QSize& size)
-{
-    const QSize fitted = picture.size().scaled(size, Qt::KeepAspectRatio);
-    if (picture.cacheKey() != m_key || fitted != m_size) {
-        m_key = picture.cacheKey();
-        m_size = fitted;
-        m_scaled = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    painter->drawPixmap(0, 0, m_scaled);
 }
 
 } // namespace Instruments
