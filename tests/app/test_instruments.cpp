@@ -305,6 +305,7 @@ private slots:
     void speedGearDrawnAsScaledPicture();
     void rpmBarAndNeedle();
     void rpmNeedleShowsTheDigitUnderIt();
+    void rpmDrawnAsScaledPicture();
     void handlingKnobs();
     void steeringArc();
     void pitchAndRollLimits();
@@ -764,6 +765,29 @@ void TestInstruments::rpmNeedleShowsTheDigitUnderIt()
     QVERIFY2(ink > 20 && gaps > 20, qPrintable(QStringLiteral("%1 %2").arg(ink).arg(gaps)));
     QCOMPARE(inkShown, ink);
     QCOMPARE(gapsShown, gaps);
+}
+
+// The bar and needle are drawn on the panel at its own size, and the panel
+// is then scaled as a whole.
+void TestInstruments::rpmDrawnAsScaledPicture()
+{
+    auto* gadget = new Probe<Widget_rpmOrvane>;
+    Shown s = show(gadget, 300);
+    QCOMPARE(gadget->drawingSize(), QSize(300, 68));
+    gadget->feed({5500.0});
+    const QImage image = grabbed(gadget, QStringLiteral("rpm_at_300"));
+
+    QPixmap panel(440, 100);
+    panel.fill(Qt::black);
+    const QImage expected = scaledReference(panel, gadget->drawingSize(), [](QPainter& painter) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(0, 0, QPixmap(QStringLiteral(":/images/StandardRpmBlack.png")));
+        const QPixmap colour(QStringLiteral(":/images/StandardRpmBlack_COL.png"));
+        painter.drawPixmap(QPoint(0, 0), colour, QRect(0, 0, 236, colour.height()));
+        painter.drawPixmap(231, 20, QPixmap(QStringLiteral(":/images/rpm_arrow.png")));
+    });
+    const QString differs = difference(image.copy(QRect(QPoint(0, 0), expected.size())), expected);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void TestInstruments::handlingKnobs()

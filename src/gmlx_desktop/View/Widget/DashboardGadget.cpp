@@ -47,16 +47,6 @@ void drawScaled(QPainter* painter, const QPixmap& canvas, const QSize& size)
     painter->drawPixmap(0, 0, canvas.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-void fitPicture(QPainter* painter, const QSize& picture, const QSize& size)
-{
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    if (picture.isEmpty())
-        return;
-    const QSize fitted = picture.scaled(size, Qt::KeepAspectRatio);
-    painter->scale(double(fitted.width()) / picture.width(), double(fitted.height()) / picture.height());
-    painter->setClipRect(QRect(QPoint(0, 0), picture));
-}
-
 void rotateAbout(QPainter* painter, QPointF origin, QPointF pivot, double degrees)
 {
     painter->translate(origin);

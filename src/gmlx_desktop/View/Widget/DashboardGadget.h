@@ -45,10 +45,6 @@ void rotateAbout(QPainter* painter, QPointF origin, QPointF pivot, double degree
 // gold.
 QPen arcPen(double end, const QColor& middle);
 
-// Sets the painter up to draw in the coordinates of a picture of size
-// `picture` scaled to fit `size` (aspect kept), clipped to the picture.
-void fitPicture(QPainter* painter, const QSize& picture, const QSize& size);
-
 // Draws the part of the level picture `level` from `row` down, at the same
 // place: a bar filled from that row. Nothing for a row at or below its bottom.
 void drawLevelFrom(QPainter* painter, const QPixmap& level, int row);
