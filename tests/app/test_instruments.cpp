@@ -261,6 +261,23 @@ QString difference(const QImage& actual, const QImage& expected)
     return count == 0 ? QString() : QStringLiteral("%1 pixels differ, first %2").arg(count).arg(first);
 }
 
+// A drawing made the plain way: `parts` painted on `canvas` in the canvas's
+// own coordinates, then the canvas scaled smoothly into `size` (aspect kept)
+// and drawn over black.
+QImage scaledReference(QPixmap canvas, const QSize& size, const std::function<void(QPainter&)>& parts)
+{
+    {
+        QPainter painter(&canvas);
+        parts(painter);
+    }
+    const QPixmap scaled = canvas.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage expected(scaled.size(), QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    QPainter painter(&expected);
+    painter.drawPixmap(0, 0, scaled);
+    return expected;
+}
+
 } // namespace
 
 class TestInstruments : public QObject {
@@ -284,8 +301,11 @@ private slots:
 
     void speedGearTexts_data();
     void speedGearTexts();
+    void speedGearDrawnAsScaledPicture_data();
+    void speedGearDrawnAsScaledPicture();
     void rpmBarAndNeedle();
     void rpmNeedleShowsTheDigitUnderIt();
+    void rpmDrawnAsScaledPicture();
     void handlingKnobs();
     void steeringArc();
     void pitchAndRollLimits();
@@ -638,6 +658,44 @@ void TestInstruments::speedGearTexts()
     QCOMPARE(gadget.unitText(), miles ? QStringLiteral("MPH") : QStringLiteral("Km/h"));
 }
 
+void TestInstruments::speedGearDrawnAsScaledPicture_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("smaller than the picture") << 400;
+    QTest::newRow("larger than the picture") << 620;
+}
+
+// The drawing is composed on the picture at its own size and then scaled as
+// a whole: texts and panel are smoothed alike at any size.
+void TestInstruments::speedGearDrawnAsScaledPicture()
+{
+    QFETCH(int, width);
+    auto* gadget = new Probe<Widget_SpeedGearOrvane>;
+    Shown s = show(gadget, width);
+    gadget->feed({123.4, 3, 1});
+    const QImage image = grabbed(gadget, QStringLiteral("speed_gear_at_%1").arg(width));
+
+    const QImage expected = scaledReference(
+        QPixmap(QStringLiteral(":/images/GearSpeed.png")), gadget->size(), [](QPainter& painter) {
+            struct Text {
+                int pixels;
+                const char* colour;
+                QRect box;
+                const char* text;
+            };
+            for (const Text& text : {Text{300, "#ff6400", QRect(90, -5, 250, 300), "3"},
+                                     Text{60, "#ffffff", QRect(322, 195, 60, 60), "M"},
+                                     Text{80, "#ffffff", QRect(0, 260, 485, 80), "123.4"},
+                                     Text{35, "#ffffff", QRect(0, 340, 485, 35), "Km/h"}}) {
+                painter.setFont(Instruments::displayFont(text.pixels));
+                painter.setPen(QColor(QLatin1String(text.colour)));
+                painter.drawText(text.box, Qt::AlignCenter, QLatin1String(text.text));
+            }
+        });
+    const QString differs = difference(image.copy(QRect(QPoint(0, 0), expected.size())), expected);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
 void TestInstruments::rpmBarAndNeedle()
 {
     QCOMPARE(Widget_rpmOrvane::barEnd(1000), 44);
@@ -707,6 +765,29 @@ void TestInstruments::rpmNeedleShowsTheDigitUnderIt()
     QVERIFY2(ink > 20 && gaps > 20, qPrintable(QStringLiteral("%1 %2").arg(ink).arg(gaps)));
     QCOMPARE(inkShown, ink);
     QCOMPARE(gapsShown, gaps);
+}
+
+// The bar and needle are drawn on the panel at its own size, and the panel
+// is then scaled as a whole.
+void TestInstruments::rpmDrawnAsScaledPicture()
+{
+    auto* gadget = new Probe<Widget_rpmOrvane>;
+    Shown s = show(gadget, 300);
+    QCOMPARE(gadget->drawingSize(), QSize(300, 68));
+    gadget->feed({5500.0});
+    const QImage image = grabbed(gadget, QStringLiteral("rpm_at_300"));
+
+    QPixmap panel(440, 100);
+    panel.fill(Qt::black);
+    const QImage expected = scaledReference(panel, gadget->drawingSize(), [](QPainter& painter) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(0, 0, QPixmap(QStringLiteral(":/images/StandardRpmBlack.png")));
+        const QPixmap colour(QStringLiteral(":/images/StandardRpmBlack_COL.png"));
+        painter.drawPixmap(QPoint(0, 0), colour, QRect(0, 0, 236, colour.height()));
+        painter.drawPixmap(231, 20, QPixmap(QStringLiteral(":/images/rpm_arrow.png")));
+    });
+    const QString differs = difference(image.copy(QRect(QPoint(0, 0), expected.size())), expected);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void TestInstruments::handlingKnobs()

@@ -41,19 +41,10 @@ QString channelPath(double rateHz, const char* name)
 
 void drawScaled(QPainter* painter, const QPixmap& canvas, const QSize& size)
 {
-    // The painter scales while it draws: no scaled copy per paint.
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawPixmap(QRect(QPoint(0, 0), canvas.size().scaled(size, Qt::KeepAspectRatio)), canvas);
-}
-
-void fitPicture(QPainter* painter, const QSize& picture, const QSize& size)
-{
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    if (picture.isEmpty())
+    if (canvas.isNull())
         return;
-    const QSize fitted = picture.scaled(size, Qt::KeepAspectRatio);
-    painter->scale(double(fitted.width()) / picture.width(), double(fitted.height()) / picture.height());
-    painter->setClipRect(QRect(QPoint(0, 0), picture));
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawPixmap(0, 0, canvas.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void rotateAbout(QPainter* painter, QPointF origin, QPointF pivot, double degrees)
@@ -86,17 +77,6 @@ void drawLevelFrom(QPainter* painter, const QPixmap& level, int row)
     const int top = qMax(row, 0);
     if (top < level.height())
         painter->drawPixmap(QPoint(0, top), level, QRect(0, top, level.width(), level.height()));
-}
-
-void FittedPicture::draw(QPainter* painter, const QPixmap& picture, const QSize& size)
-{
-    const QSize fitted = picture.size().scaled(size, Qt::KeepAspectRatio);
-    if (picture.cacheKey() != m_key || fitted != m_size) {
-        m_key = picture.cacheKey();
-        m_size = fitted;
-        m_scaled = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    painter->drawPixmap(0, 0, m_scaled);
 }
 
 } // namespace Instruments

@@ -9,7 +9,6 @@
 
 #include <QFont>
 #include <QPen>
-#include <QPixmap>
 #include <QPointF>
 #include <QSize>
 #include <QStringList>
@@ -18,6 +17,7 @@
 #include <cstdint>
 
 class QPainter;
+class QPixmap;
 
 namespace Instruments {
 
@@ -45,26 +45,9 @@ void rotateAbout(QPainter* painter, QPointF origin, QPointF pivot, double degree
 // gold.
 QPen arcPen(double end, const QColor& middle);
 
-// Sets the painter up to draw in the coordinates of a picture of size
-// `picture` scaled to fit `size` (aspect kept), clipped to the picture.
-void fitPicture(QPainter* painter, const QSize& picture, const QSize& size);
-
 // Draws the part of the level picture `level` from `row` down, at the same
 // place: a bar filled from that row. Nothing for a row at or below its bottom.
 void drawLevelFrom(QPainter* painter, const QPixmap& level, int row);
-
-// A picture drawn fitted into a size (aspect kept, smoothly), scaled once per
-// picture and size rather than at every paint.
-class FittedPicture {
-public:
-    // Draws `picture` fitted into `size` at the painter's origin.
-    void draw(QPainter* painter, const QPixmap& picture, const QSize& size);
-
-private:
-    qint64 m_key = 0;
-    QSize m_size;
-    QPixmap m_scaled;
-};
 
 } // namespace Instruments
 
@@ -164,16 +147,9 @@ protected:
     void arrangeWidgets() override {}
     void resizeEvent(QResizeEvent* event) override;
 
-    // The background, fitted into `size`.
-    void drawBackground(QPainter* painter, const QPixmap& picture, const QSize& size)
-    {
-        m_background.draw(painter, picture, size);
-    }
-
 private:
     Setup m_setup;
     AspectSizer m_sizer;
-    Instruments::FittedPicture m_background;
 };
 
 #endif

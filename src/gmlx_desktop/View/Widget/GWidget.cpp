@@ -581,11 +581,12 @@ void GWidget::drawArcs(QPainter* painter, int slot, double side, QPointF centre)
 
 void GWidget::paintEvent(QPaintEvent*)
 {
+    QPixmap canvas(kDialWidth, kDialHeight);
+    canvas.fill(Qt::transparent);
     {
-        QPainter painter(this);
-        m_dial.draw(&painter, m_compare ? m_dialDouble : m_dialSingle, m_sizer.size());
-        Instruments::fitPicture(&painter, QSize(kDialWidth, kDialHeight), m_sizer.size());
+        QPainter painter(&canvas);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawPixmap(0, 0, m_compare ? m_dialDouble : m_dialSingle);
         if (m_compare) {
             drawArcs(&painter, 0, 385, QPointF(238, 203));
             drawArcs(&painter, 1, 285, QPointF(238, 203));
@@ -620,6 +621,8 @@ void GWidget::paintEvent(QPaintEvent*)
         if (m_selectedArchive == 1 || m_compare)
             drawTrail(m_trailRef, m_notchRef);
     }
+    QPainter painter(this);
+    Instruments::drawScaled(&painter, canvas, m_sizer.size());
 }
 
 void GWidget::resizeEvent(QResizeEvent* event)

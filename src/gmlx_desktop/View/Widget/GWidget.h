@@ -134,7 +134,6 @@ private:
     QPixmap m_back;
     QPixmap m_dialSingle;
     QPixmap m_dialDouble;
-    Instruments::FittedPicture m_dial;
     QPixmap m_notch;
     QPixmap m_notchRef;
     QMenu* m_menu = nullptr;

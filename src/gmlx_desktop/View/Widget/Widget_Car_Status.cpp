@@ -86,10 +86,9 @@ void Widget_Car_Status::paintEvent(QPaintEvent*)
         QPainter painter(this);
         style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     }
+    QPixmap canvas = m_background;
     {
-        QPainter painter(this);
-        drawBackground(&painter, m_background, size());
-        Instruments::fitPicture(&painter, m_background.size(), size());
+        QPainter painter(&canvas);
         QFont font = Instruments::displayFont(27);
         painter.setFont(font);
         painter.setPen(Qt::white);
@@ -118,4 +117,6 @@ void Widget_Car_Status::paintEvent(QPaintEvent*)
             painter.drawText(QRect(temperatureUnitAt[wheel], QSize(200, 30)), topLeft, temperatureUnit);
         }
     }
+    QPainter painter(this);
+    Instruments::drawScaled(&painter, canvas, size());
 }

@@ -85,10 +85,9 @@ QString Widget_SpeedGearOrvane::unitText() const
 
 void Widget_SpeedGearOrvane::paintEvent(QPaintEvent*)
 {
+    QPixmap canvas = m_background;
     {
-        QPainter painter(this);
-        drawBackground(&painter, m_background, size());
-        Instruments::fitPicture(&painter, m_background.size(), size());
+        QPainter painter(&canvas);
         QFont font = Instruments::displayFont(300);
         painter.setFont(font);
         painter.setPen(QColor(QStringLiteral("#ff6400")));
@@ -107,4 +106,6 @@ void Widget_SpeedGearOrvane::paintEvent(QPaintEvent*)
         painter.setFont(font);
         painter.drawText(QRect(0, 340, m_background.width(), 35), Qt::AlignCenter, unitText());
     }
+    QPainter painter(this);
+    Instruments::drawScaled(&painter, canvas, size());
 }

@@ -72,11 +72,11 @@ void Widget_gaugeOrvane::paintEvent(QPaintEvent*)
     qDebug().nospace() << "fuel " << fuelRow;
     qDebug().nospace() << "oil " << oilRow;
     qDebug().nospace() << "water  " << clutchRow;
+    QPixmap canvas = m_background;
     {
-        QPainter painter(this);
-        drawBackground(&painter, m_background, drawingSize());
-        Instruments::fitPicture(&painter, m_background.size(), drawingSize());
+        QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(0, 0, m_background);
         Instruments::drawLevelFrom(&painter, m_oilLevelImage, oilRow);
         Instruments::drawLevelFrom(&painter, m_fuelLevelImage, fuelRow);
         Instruments::drawLevelFrom(&painter, m_clutchOilLevelImage, clutchRow);
@@ -93,4 +93,6 @@ void Widget_gaugeOrvane::paintEvent(QPaintEvent*)
         painter.drawText(QRect(217, 304, 200, 30), topLeft, QStringLiteral("%"));
         painter.drawText(QRect(312, 304, 200, 30), topLeft, QStringLiteral("\u00b0C"));
     }
+    QPainter painter(this);
+    Instruments::drawScaled(&painter, canvas, drawingSize());
 }

@@ -67,13 +67,11 @@ void AttitudeGadget::paintEvent(QPaintEvent*)
     const int h = m_background.height();
     // A NaN passes the limits; it is drawn level.
     const double a = std::isnan(tilt()) ? 0.0 : tilt();
+    QPixmap canvas = m_background;
     {
-        // A black margin of at least 10 pixels round the scaled drawing.
-        QPainter painter(this);
-        painter.fillRect(QRect(QPoint(0, 0), drawingSize()), Qt::black);
-        painter.translate(10, 10);
-        drawBackground(&painter, m_background, drawingSize() - QSize(20, 20));
-        Instruments::fitPicture(&painter, m_background.size(), drawingSize() - QSize(20, 20));
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(0, 0, m_background);
         QFont font = Instruments::displayFont(m_geometry.textPixels);
         painter.setFont(font);
         painter.setPen(Qt::white);
@@ -95,6 +93,11 @@ void AttitudeGadget::paintEvent(QPaintEvent*)
         painter.setFont(font);
         painter.drawText(QRect(w / 2, m_geometry.textY, 57, 25), Qt::AlignCenter, QStringLiteral("\u00b0"));
     }
+    // A black margin of at least 10 pixels round the scaled drawing.
+    QPainter painter(this);
+    painter.fillRect(QRect(QPoint(0, 0), drawingSize()), Qt::black);
+    painter.translate(10, 10);
+    Instruments::drawScaled(&painter, canvas, drawingSize() - QSize(20, 20));
 }
 
 Widget_pitchOrvane::Widget_pitchOrvane(const QString& name, QWidget* parent)

@@ -74,11 +74,11 @@ void Widget_powerOrvane::unloadVisualizedData()
 
 void Widget_powerOrvane::paintEvent(QPaintEvent*)
 {
+    QPixmap canvas = m_background;
     {
-        QPainter painter(this);
-        drawBackground(&painter, m_background, drawingSize());
-        Instruments::fitPicture(&painter, m_background.size(), drawingSize());
+        QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(0, 0, m_background);
         painter.drawPixmap(59, 92, m_scale);
         painter.drawPixmap(282, 92, m_scale);
         QFont font = Instruments::displayFont(20);
@@ -124,4 +124,6 @@ void Widget_powerOrvane::paintEvent(QPaintEvent*)
         drawKnob(QPoint(80, 125), m_chassisMode, "H", QPoint(120, 184));
         drawKnob(QPoint(302, 125), m_powertrainMode, "P", QPoint(343, 184));
     }
+    QPainter painter(this);
+    Instruments::drawScaled(&painter, canvas, drawingSize());
 }

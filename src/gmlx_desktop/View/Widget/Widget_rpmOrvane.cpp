@@ -75,11 +75,11 @@ void Widget_rpmOrvane::paintEvent(QPaintEvent*)
 {
     const QSize panel = m_panel.isNull() ? QSize(440, 100) : m_panel.size();
     const int p = barEnd(m_rpm);
+    QPixmap canvas(panel);
+    canvas.fill(m_transparent ? Qt::transparent : Qt::black);
     {
-        QPainter painter(this);
-        Instruments::fitPicture(&painter, panel, drawingSize());
-        if (!m_transparent)
-            painter.fillRect(QRect(QPoint(0, 0), panel), Qt::black);
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(0, 0, m_background);
         // The coloured part never reaches past its picture. A source width of
         // 0 or less would make Qt draw the whole picture: nothing then.
@@ -90,4 +90,6 @@ void Widget_rpmOrvane::paintEvent(QPaintEvent*)
         const qint64 needle = qBound<qint64>(-m_needle.width(), qint64(p) - 5, panel.width());
         painter.drawPixmap(QPoint(int(needle), 20), m_needle);
     }
+    QPainter painter(this);
+    Instruments::drawScaled(&painter, canvas, drawingSize());
 }

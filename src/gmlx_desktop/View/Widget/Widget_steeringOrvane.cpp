@@ -48,11 +48,11 @@ void Widget_steeringOrvane::paintEvent(QPaintEvent*)
 {
     const int w = m_background.width();
     const int h = m_background.height();
+    QPixmap canvas = m_background;
     {
-        QPainter painter(this);
-        drawBackground(&painter, m_background, drawingSize());
-        Instruments::fitPicture(&painter, m_background.size(), drawingSize());
+        QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(0, 0, m_background);
         QFont font = Instruments::displayFont(20);
         painter.setFont(font);
         painter.setPen(Qt::white);
@@ -73,4 +73,6 @@ void Widget_steeringOrvane::paintEvent(QPaintEvent*)
         painter.setFont(font);
         painter.drawText(QRect(w / 2, h / 2 - 8, 57, 25), Qt::AlignCenter, QStringLiteral("\u00b0"));
     }
+    QPainter painter(this);
+    Instruments::drawScaled(&painter, canvas, drawingSize());
 }

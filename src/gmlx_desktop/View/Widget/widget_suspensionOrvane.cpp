@@ -88,11 +88,11 @@ void widget_suspensionOrvane::paintEvent(QPaintEvent*)
         qDebug().nospace() << rowNames[i] << fillRow(wheels[i].height, wheels[i].front);
     for (int i = 0; i < 4; ++i)
         qDebug().nospace() << heightNames[i] << wheels[i].height;
+    QPixmap canvas = m_background;
     {
-        QPainter painter(this);
-        drawBackground(&painter, m_background, drawingSize());
-        Instruments::fitPicture(&painter, m_background.size(), drawingSize());
+        QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(0, 0, m_background);
         for (const Wheel& wheel : wheels)
             Instruments::drawLevelFrom(&painter, wheel.overlay, fillRow(wheel.height, wheel.front));
         painter.setFont(Instruments::displayFont(14));
@@ -101,4 +101,6 @@ void widget_suspensionOrvane::paintEvent(QPaintEvent*)
             painter.drawText(wheel.text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                              heightText(wheel.height));
     }
+    QPainter painter(this);
+    Instruments::drawScaled(&painter, canvas, drawingSize());
 }
