@@ -47,10 +47,11 @@ void empty(const char* name)
 // descriptor and goes on knowing the file by its inode. A file that is given
 // up is emptied for that last close and again after it: the descriptor then
 // holds no room, and the inode stays taken, so that HDF5 takes no new file
-// that would get its number for the old one. The descriptor of a file that is kept is pointed at the null
-// device, where the last close writes (what could not be written is lost
-// either way). nc_abort does not help: it skips only netCDF's own writes, and
-// a handle it drops after HDF5 failed crashes that shutdown.
+// that would get its number for the old one. The descriptor of a file that is
+// kept is pointed at the null device, where the last close writes (what could
+// not be written is lost either way). nc_abort does not help: it skips only
+// netCDF's own writes, and a handle it drops after HDF5 failed crashes that
+// shutdown.
 void letGo(int ncid, const char* name, bool givenUp)
 {
     struct stat st;
@@ -181,7 +182,7 @@ _fwkCODE fwkArchiveImpl::build(const char* fileName)
     _id = -1;
     if (status != NC_NOERR) {
         FWK_LOG("Error on closing file: %s", nc_strerror(status));
-        giveUp(ncid, fileName);
+        letGo(ncid, fileName, true);
         return fwkE_INNER;
     }
     return code;
