@@ -70,8 +70,7 @@ public:
             if (!all) {
                 break;
             }
-            // Values before i do not match: continue the scan from there.
-            i = seek(v, i);
+            i = seek(v, 0);
         }
         return rc;
     }
