@@ -14,7 +14,8 @@
 # - the application and the player (src/, Kinevo/) start other programs only
 #   through src/gmlx_desktop/Process/ (ChildProcess): elsewhere no QProcess is
 #   made, derived from or started (start, startDetached, execute), and no
-#   fork, exec, posix_spawn, popen or system is called.
+#   fork, exec, posix_spawn, popen or system is called, in their code:
+#   comments, string and character literals aside.
 # tests/layers/ holds the check's own fixtures and is skipped.
 if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "usage: cmake -DROOT=<checkout> -P CheckLayers.cmake")
@@ -25,6 +26,15 @@ set(netcdf_engine "^fwk/src/archive/(fwkWorkspace|fwkArchiveQueryManager)")
 set(app "src/gmlx_desktop/")
 set(starters "^(src/|Kinevo/)")
 set(starters_home "^${app}Process/")
+# What is not code. Read from the left, whichever starts first is taken
+# whole: a "//" in a string is the string's, a quote in a comment the comment's.
+set(not_code
+  "R\"\\([^)]*\\)+([^)\"][^)]*\\)+)*\""  # R"(raw string)", without a delimiter
+  "//[^\n]*"                              # // comment
+  "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/"        # /* comment */
+  "\"[^\"\\\n]*(\\\\.[^\"\\\n]*)*\""        # "string"
+  "'[^'\\\n]*(\\\\.[^'\\\n]*)*'")         # 'c'
+list(JOIN not_code "|" not_code)
 # What starts a program: a QProcess made (an object, a temporary, new,
 # make_unique), derived from or started, and the system's own calls.
 set(id "A-Za-z0-9_")
@@ -34,8 +44,8 @@ set(program_starts
   "new[ \t]+QProcess([^${id}:]|$)"
   "make_(unique|shared)<QProcess>"
   "(public|protected|private)[ \t]+QProcess([^${id}:]|$)"
-  "QProcess::(start|execute)"
-  "(^|[^:])startDetached[ \t]*\\("
+  "QProcess::(start|startDetached|execute)([^${id}]|$)"
+  "(^|[^${id}:])startDetached[ \t]*\\("
   "(^|[^${id}:.>])((std)?::)?(fork|vfork|posix_spawnp?|execvp?e?|execlp?e?|popen|system)[ \t]*\\(")
 # The gadget families' libraries: header pattern, home folder, name.
 set(family_headers_1 "^(QtWebEngine|QWebEngine|QtWebChannel|QWebChannel)")
@@ -56,18 +66,15 @@ foreach(file IN LISTS files)
     continue()
   endif()
   if(file MATCHES "${starters}" AND NOT file MATCHES "${starters_home}")
-    file(STRINGS "${ROOT}/${file}" lines REGEX "QProcess|startDetached|fork|spawn|exec|popen|system")
+    file(READ "${ROOT}/${file}" text)
+    string(REGEX REPLACE "${not_code}" " " code "${text}")
+    # Its semicolons would split the lines, and the list of violations.
+    string(REPLACE ";" "" code "${code}")
+    string(REPLACE "\n" ";" lines "${code}")
     foreach(line IN LISTS lines)
-      # Comments name them freely; ChildProcess's own start is the way.
-      string(REPLACE "ChildProcess::startDetached" "" code "${line}")
-      if(code MATCHES "^[ \t]*(//|/?\\*)")
-        continue()
-      endif()
       foreach(start IN LISTS program_starts)
-        if(code MATCHES "${start}")
-          # Its semicolons would split the list of violations.
-          string(REPLACE ";" "" shown "${line}")
-          string(STRIP "${shown}" shown)
+        if(line MATCHES "${start}")
+          string(STRIP "${line}" shown)
           list(APPEND violations "${file}: programs start through Process/ChildProcess: ${shown}")
           break()
         endif()

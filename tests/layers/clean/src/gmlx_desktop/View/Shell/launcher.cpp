@@ -17,7 +17,14 @@ void run()
     process.waitForFinished();
     const bool ended = process.exitStatus() == QProcess::NormalExit;
     QObject::connect(&process, &QProcess::errorOccurred, [](QProcess::ProcessError) {});
+    QObject::connect(&process, &QProcess::started, [] {});
     ChildProcess::startDetached(QStringLiteral("x"), {});
     const QLocale locale = QLocale::system();
     filesystem().execution();
+    qWarning() << "system (" << ended;
+    process.kill(); // not system (
+    /* The editor's own start,
+       system ("x"), is not ours. */
+    const QString quoted = QChar('"') + QStringLiteral("system (x)") + QChar('"');
+    const char* script = R"(echo "system (x)")";
 }
