@@ -12,10 +12,10 @@
 # - every Qt test starts through ORVANE_QTEST_MAIN, which installs the
 #   handler that fails on unexpected warnings, not through QTEST_MAIN;
 # - the application and the player (src/, Kinevo/) start other programs only
-#   through src/gmlx_desktop/Process/ (ChildProcess): elsewhere no QProcess is
-#   made, derived from or started (start, startDetached, execute), and no
-#   fork, exec, posix_spawn, popen or system is called, in their code:
-#   comments, string and character literals aside.
+#   through src/gmlx_desktop/Process/ (ChildProcess): elsewhere their code
+#   (comments, string and character literals aside) names QProcess only for
+#   its signals and enums, and calls no fork, exec, posix_spawn, popen,
+#   system or unqualified startDetached.
 # tests/layers/ holds the check's own fixtures and is skipped.
 if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "usage: cmake -DROOT=<checkout> -P CheckLayers.cmake")
@@ -33,18 +33,20 @@ set(not_code
   "//[^\n]*"                              # // comment
   "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/"        # /* comment */
   "\"[^\"\\\n]*(\\\\.[^\"\\\n]*)*\""        # "string"
-  "'[^'\\\n]*(\\\\.[^'\\\n]*)*'")         # 'c'
+  "'[^'\\\n]*(\\\\.[^'\\\n]*)*'"          # 'c'
+  "#[ \t]*include[^\n]*")                 # #include <QProcess>
 list(JOIN not_code "|" not_code)
-# What starts a program: a QProcess made (an object, a temporary, new,
-# make_unique), derived from or started, and the system's own calls.
+# QProcess named for what starts nothing: its signals, its base classes' too,
+# and its enums (capitalised, unlike its functions).
 set(id "A-Za-z0-9_")
+set(qprocess_signals "started|finished|errorOccurred|stateChanged|readyReadStandardOutput|readyReadStandardError|\
+readyRead|channelReadyRead|bytesWritten|channelBytesWritten|aboutToClose|readChannelFinished|destroyed|objectNameChanged")
+set(qprocess_harmless "QProcess[ \t]*::[ \t]*([A-Z]|(${qprocess_signals})([^${id}]|$))")
+# What starts a program, in code without the above: any other QProcess
+# (made, derived from, aliased, a template argument, started), a
+# startDetached but a qualified one (ChildProcess's), and the system's calls.
 set(program_starts
-  "(^|[^${id}:<])QProcess[ \t]+[${id}]+([^${id}]|$)"
-  "(^|[^${id}:<])QProcess[ \t]*[({]"
-  "new[ \t]+QProcess([^${id}:]|$)"
-  "make_(unique|shared)<QProcess>"
-  "(public|protected|private)[ \t]+QProcess([^${id}:]|$)"
-  "QProcess::(start|startDetached|execute)([^${id}]|$)"
+  "(^|[^${id}])QProcess([^${id}]|$)"
   "(^|[^${id}:])startDetached[ \t]*\\("
   "(^|[^${id}:.>])((std)?::)?(fork|vfork|posix_spawnp?|execvp?e?|execlp?e?|popen|system)[ \t]*\\(")
 # The gadget families' libraries: header pattern, home folder, name.
@@ -72,8 +74,9 @@ foreach(file IN LISTS files)
     string(REPLACE ";" "" code "${code}")
     string(REPLACE "\n" ";" lines "${code}")
     foreach(line IN LISTS lines)
+      string(REGEX REPLACE "${qprocess_harmless}" " " line_starts "${line}")
       foreach(start IN LISTS program_starts)
-        if(line MATCHES "${start}")
+        if(line_starts MATCHES "${start}")
           string(STRIP "${line}" shown)
           list(APPEND violations "${file}: programs start through Process/ChildProcess: ${shown}")
           break()

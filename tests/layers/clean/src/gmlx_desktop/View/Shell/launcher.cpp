@@ -2,11 +2,10 @@
 #include <QLocale>
 #include <QPointer>
 #include <QProcess>
-class QProcess;
 // Not QProcess::startDetached(program, arguments): fork() would leak.
 /* QProcess process; */
-QPointer<QProcess> m_process;
-QProcess* process() const
+QPointer<ChildProcess::Process> m_process;
+ChildProcess::Process* process() const
 {
     return m_process;
 }
@@ -18,6 +17,8 @@ void run()
     const bool ended = process.exitStatus() == QProcess::NormalExit;
     QObject::connect(&process, &QProcess::errorOccurred, [](QProcess::ProcessError) {});
     QObject::connect(&process, &QProcess::started, [] {});
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), [] {});
+    findChild<ChildProcess::Process*>()->start(QStringLiteral("x"), {});
     ChildProcess::startDetached(QStringLiteral("x"), {});
     const QLocale locale = QLocale::system();
     filesystem().execution();
