@@ -15,7 +15,7 @@
 #   through src/gmlx_desktop/Process/ (ChildProcess): elsewhere their code
 #   (comments, string and character literals aside) names QProcess only for
 #   its signals and enums, and calls no fork, exec, posix_spawn, popen,
-#   system or unqualified startDetached.
+#   system, g_spawn or unqualified startDetached.
 # tests/layers/ holds the check's own fixtures and is skipped.
 if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "usage: cmake -DROOT=<checkout> -P CheckLayers.cmake")
@@ -48,7 +48,7 @@ set(qprocess_harmless "QProcess[ \t]*::[ \t]*([A-Z]|(${qprocess_signals})([^${id
 set(program_starts
   "(^|[^${id}])QProcess([^${id}]|$)"
   "(^|[^${id}:])startDetached[ \t]*\\("
-  "(^|[^${id}:.>])((std)?::)?(fork|vfork|posix_spawnp?|execvp?e?|execlp?e?|popen|system)[ \t]*\\(")
+  "(^|[^${id}:.>])((std)?::)?(fork|vfork|posix_spawnp?|execvp?e?|execlp?e?|fexecve|popen|system|g_spawn_[${id}]+)[ \t]*\\(")
 # The gadget families' libraries: header pattern, home folder, name.
 set(family_headers_1 "^(QtWebEngine|QWebEngine|QtWebChannel|QWebChannel)")
 set(family_folder_1 "^${app}View/(MapWidget/|Shell/HelpView\\.(h|cpp)$)")
