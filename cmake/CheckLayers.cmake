@@ -44,10 +44,12 @@ readyRead|channelReadyRead|bytesWritten|channelBytesWritten|aboutToClose|readCha
 set(qprocess_harmless "QProcess[ \t]*::[ \t]*([A-Z]|(${qprocess_signals})([^${id}]|$))")
 # What starts a program, in code without the above: any other QProcess
 # (made, derived from, aliased, a template argument, started), a
-# startDetached but a qualified one (ChildProcess's), and the system's calls.
+# startDetached but ChildProcess's own, an execute of a Process class (the
+# statics QProcess hands down start a plain QProcess), and the system's calls.
 set(program_starts
   "(^|[^${id}])QProcess([^${id}]|$)"
-  "(^|[^${id}:])startDetached[ \t]*\\("
+  "startDetached[ \t]*\\("
+  "Process[ \t]*::[ \t]*execute[ \t]*\\("
   "(^|[^${id}:.>])((std)?::)?(fork|vfork|posix_spawnp?|execvp?e?|execlp?e?|fexecve|popen|system|g_spawn_[${id}]+)[ \t]*\\(")
 # The gadget families' libraries: header pattern, home folder, name.
 set(family_headers_1 "^(QtWebEngine|QWebEngine|QtWebChannel|QWebChannel)")
@@ -75,6 +77,8 @@ foreach(file IN LISTS files)
     string(REPLACE "\n" ";" lines "${code}")
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "${qprocess_harmless}" " " line_starts "${line}")
+      string(REGEX REPLACE "(^|[^${id}:])ChildProcess[ \t]*::[ \t]*startDetached" " " line_starts
+        "${line_starts}")
       foreach(start IN LISTS program_starts)
         if(line_starts MATCHES "${start}")
           string(STRIP "${line}" shown)
