@@ -12,9 +12,10 @@
 # - every Qt test starts through ORVANE_QTEST_MAIN, which installs the
 #   handler that fails on unexpected warnings, not through QTEST_MAIN;
 # - the application and the player (src/, Kinevo/) start other programs only
-#   through src/gmlx_desktop/Process/ (ChildProcess): elsewhere no QProcess is
-#   made, derived from or started (start, startDetached, execute), and no
-#   fork, exec, posix_spawn, popen or system is called.
+#   through src/gmlx_desktop/Process/ (ChildProcess): elsewhere their code
+#   (comments, string and character literals aside) names QProcess only for
+#   its signals and enums, and calls no fork, exec, posix_spawn, popen,
+#   system, g_spawn or unqualified startDetached.
 # tests/layers/ holds the check's own fixtures and is skipped.
 if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "usage: cmake -DROOT=<checkout> -P CheckLayers.cmake")
@@ -25,18 +26,31 @@ set(netcdf_engine "^fwk/src/archive/(fwkWorkspace|fwkArchiveQueryManager)")
 set(app "src/gmlx_desktop/")
 set(starters "^(src/|Kinevo/)")
 set(starters_home "^${app}Process/")
-# What starts a program: a QProcess made (an object, a temporary, new,
-# make_unique), derived from or started, and the system's own calls.
+# What is not code. Read from the left, whichever starts first is taken
+# whole: a "//" in a string is the string's, a quote in a comment the comment's.
+set(not_code
+  "R\"\\([^)]*\\)+([^)\"][^)]*\\)+)*\""  # R"(raw string)", without a delimiter
+  "//[^\n]*"                              # // comment
+  "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/"        # /* comment */
+  "\"[^\"\\\n]*(\\\\.[^\"\\\n]*)*\""        # "string"
+  "'[^'\\\n]*(\\\\.[^'\\\n]*)*'"          # 'c'
+  "#[ \t]*include[^\n]*")                 # #include <QProcess>
+list(JOIN not_code "|" not_code)
+# QProcess named for what starts nothing: its signals, its base classes' too,
+# and its enums (capitalised, unlike its functions).
 set(id "A-Za-z0-9_")
+set(qprocess_signals "started|finished|errorOccurred|stateChanged|readyReadStandardOutput|readyReadStandardError|\
+readyRead|channelReadyRead|bytesWritten|channelBytesWritten|aboutToClose|readChannelFinished|destroyed|objectNameChanged")
+set(qprocess_harmless "QProcess[ \t]*::[ \t]*([A-Z]|(${qprocess_signals})([^${id}]|$))")
+# What starts a program, in code without the above: any other QProcess
+# (made, derived from, aliased, a template argument, started), a
+# startDetached but ChildProcess's own, an execute of a Process class (the
+# statics QProcess hands down start a plain QProcess), and the system's calls.
 set(program_starts
-  "(^|[^${id}:<])QProcess[ \t]+[${id}]+([^${id}]|$)"
-  "(^|[^${id}:<])QProcess[ \t]*[({]"
-  "new[ \t]+QProcess([^${id}:]|$)"
-  "make_(unique|shared)<QProcess>"
-  "(public|protected|private)[ \t]+QProcess([^${id}:]|$)"
-  "QProcess::(start|execute)"
-  "(^|[^:])startDetached[ \t]*\\("
-  "(^|[^${id}:.>])((std)?::)?(fork|vfork|posix_spawnp?|execvp?e?|execlp?e?|popen|system)[ \t]*\\(")
+  "(^|[^${id}])QProcess([^${id}]|$)"
+  "startDetached[ \t]*\\("
+  "Process[ \t]*::[ \t]*execute[ \t]*\\("
+  "(^|[^${id}:.>])((std)?::)?(fork|vfork|posix_spawnp?|execvp?e?|execlp?e?|fexecve|popen|system|g_spawn_[${id}]+)[ \t]*\\(")
 # The gadget families' libraries: header pattern, home folder, name.
 set(family_headers_1 "^(QtWebEngine|QWebEngine|QtWebChannel|QWebChannel)")
 set(family_folder_1 "^${app}View/(MapWidget/|Shell/HelpView\\.(h|cpp)$)")
@@ -56,18 +70,18 @@ foreach(file IN LISTS files)
     continue()
   endif()
   if(file MATCHES "${starters}" AND NOT file MATCHES "${starters_home}")
-    file(STRINGS "${ROOT}/${file}" lines REGEX "QProcess|startDetached|fork|spawn|exec|popen|system")
+    file(READ "${ROOT}/${file}" text)
+    string(REGEX REPLACE "${not_code}" " " code "${text}")
+    # Its semicolons would split the lines, and the list of violations.
+    string(REPLACE ";" "" code "${code}")
+    string(REPLACE "\n" ";" lines "${code}")
     foreach(line IN LISTS lines)
-      # Comments name them freely; ChildProcess's own start is the way.
-      string(REPLACE "ChildProcess::startDetached" "" code "${line}")
-      if(code MATCHES "^[ \t]*(//|/?\\*)")
-        continue()
-      endif()
+      string(REGEX REPLACE "${qprocess_harmless}" " " line_starts "${line}")
+      string(REGEX REPLACE "(^|[^${id}:])ChildProcess[ \t]*::[ \t]*startDetached" " " line_starts
+        "${line_starts}")
       foreach(start IN LISTS program_starts)
-        if(code MATCHES "${start}")
-          # Its semicolons would split the list of violations.
-          string(REPLACE ";" "" shown "${line}")
-          string(STRIP "${shown}" shown)
+        if(line_starts MATCHES "${start}")
+          string(STRIP "${line}" shown)
           list(APPEND violations "${file}: programs start through Process/ChildProcess: ${shown}")
           break()
         endif()

@@ -46,15 +46,19 @@ export DEBIAN_FRONTEND=noninteractive
 
 # A fresh machine often runs its automatic upgrades in the first minutes:
 # while another package manager holds apt's or dpkg's lock, wait for it (at
-# most ORVANE_APT_LOCK_TIMEOUT seconds, 900 by default) instead of failing.
+# most ORVANE_APT_LOCK_TIMEOUT seconds in all, 900 by default) instead of
+# failing. The update and the install share the one wait: it is announced
+# once and ends at the one deadline set when the lock is first met.
 lock_timeout=${ORVANE_APT_LOCK_TIMEOUT:-900}
 lock_poll=${ORVANE_APT_LOCK_POLL:-5}
+lock_deadline=""
+lock_said=0
 
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 
 apt_waiting_for_lock() {
-  local start=$SECONDS said=0 rc
+  local rc
   while true; do
     rc=0
     $SUDO env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$errors" || rc=$?
@@ -62,14 +66,15 @@ apt_waiting_for_lock() {
       cat "$errors" >&2
       return "$rc"
     fi
-    if ((SECONDS - start >= lock_timeout)); then
+    lock_deadline=${lock_deadline:-$((SECONDS + lock_timeout))}
+    if ((SECONDS >= lock_deadline)); then
       cat "$errors" >&2
       echo "install-deps: another package manager still holds the lock after ${lock_timeout} s; run this again once it has finished" >&2
       return "$rc"
     fi
-    if ((said == 0)); then
+    if ((lock_said == 0)); then
       echo "install-deps: another package manager holds the lock (automatic upgrades?); waiting for it, at most ${lock_timeout} s"
-      said=1
+      lock_said=1
     fi
     sleep "$lock_poll"
   done

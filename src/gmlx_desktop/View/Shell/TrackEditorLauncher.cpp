@@ -1,7 +1,5 @@
 #include "View/Shell/TrackEditorLauncher.h"
 
-#include "Process/ChildProcess.h"
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QDebug>
@@ -38,7 +36,7 @@ void TrackEditorLauncher::startTrackEditor()
     // A program that cannot be started reports through errorOccurred and
     // never finishes: follow it too, so the action comes back.
     connect(m_process, &QProcess::errorOccurred, this, &TrackEditorLauncher::onProcessError);
-    connect(qApp, &QCoreApplication::aboutToQuit, m_process.data(), &QProcess::terminate);
+    connect(qApp, &QCoreApplication::aboutToQuit, m_process.data(), &ChildProcess::Process::terminate);
     connect(m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &TrackEditorLauncher::trackEditorClosed);
     ChildProcess::start(process, program, arguments, QIODevice::ReadWrite);

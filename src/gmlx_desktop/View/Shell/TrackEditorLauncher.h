@@ -4,9 +4,10 @@
 #ifndef TRACKEDITORLAUNCHER_H
 #define TRACKEDITORLAUNCHER_H
 
+#include "Process/ChildProcess.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QProcess>
 
 class QAction;
 class QWidget;
@@ -24,7 +25,7 @@ public:
     static QString programPath();
 
     // The running editor's process, null while idle.
-    QProcess* process() const { return m_process; }
+    ChildProcess::Process* process() const { return m_process; }
 
 public slots:
     // Starts the editor when the program exists, else shows "Track Editor not
@@ -39,7 +40,7 @@ private slots:
 private:
     QWidget* m_window;
     QPointer<QAction> m_action;
-    QPointer<QProcess> m_process;
+    QPointer<ChildProcess::Process> m_process;
 };
 
 // The info action's handler: writes a debug line and shows nothing.

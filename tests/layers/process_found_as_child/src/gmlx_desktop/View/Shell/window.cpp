@@ -1,0 +1,6 @@
+#include <QProcess>
+#include <QWidget>
+void restartTool(QWidget* window)
+{
+    window->findChild<QProcess*>()->start();
+}

@@ -1,0 +1,5 @@
+#include "Process/ChildProcess.h"
+int runTool()
+{
+    return ChildProcess::Process::execute("tool", {});
+}

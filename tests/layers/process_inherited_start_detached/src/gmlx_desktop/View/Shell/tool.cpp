@@ -1,0 +1,5 @@
+#include "Process/ChildProcess.h"
+void runTool()
+{
+    ChildProcess::Process::startDetached("tool", {});
+}

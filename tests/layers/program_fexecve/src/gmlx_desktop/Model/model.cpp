@@ -1,0 +1,5 @@
+#include <unistd.h>
+void runTool(int fd, char* const argv[], char* const envp[])
+{
+    fexecve(fd, argv, envp);
+}

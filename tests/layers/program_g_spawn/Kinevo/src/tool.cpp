@@ -1,0 +1,5 @@
+#include <glib.h>
+bool runTool()
+{
+    return g_spawn_command_line_async("tool", nullptr);
+}
