@@ -28,6 +28,10 @@ _fwkCODE fwkVariant::get(fwkVariant* v, unsigned long row, unsigned long count) 
         return code;
     }
     if (count == 0) {
+        // No rows are copied, but a start past the rows still has no item.
+        if (len > 0 && row >= len) {
+            FWK_LOG("rowIndex and/or colIndex exceed matrix dimensions");
+        }
         return fwkOK;
     }
     code = v->set(type(), get(row, 0), count, 0);

@@ -66,6 +66,15 @@ TEST(VariantRowCopy, RowsBeyondTheVariantAreRefused)
         EXPECT_EQ(items(out), (std::vector<double>{42, 43}));
     }
 
+    // No rows from a start past the end: nothing copied, but the start has
+    // no item and says so.
+    {
+        StderrCapture cap;
+        EXPECT_EQ(v.get(&out, 7, 0), 0);
+        EXPECT_EQ(out.length(), 0u);
+        EXPECT_TRUE(hasRecord(cap.text(), "rowIndex and/or colIndex exceed matrix dimensions"));
+    }
+
     fwkVariant empty(fwkTYPE_INT32, nullptr, 0);
     StderrCapture cap;
     EXPECT_EQ(empty.get(&out, 0, 1), 15);
