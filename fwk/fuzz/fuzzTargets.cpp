@@ -265,12 +265,8 @@ void checkTokens(const char* text, const char* delimiters)
     const char* target = "path_tokens";
     fwkStringList list(1); // tokenize makes it non-unique
     const _fwkCODE rc = list.tokenize(text, delimiters);
-    if (rc != fwkOK) {
-        // An empty delimiter set may be refused as an argument error.
-        if (delimiters[0] == '\0' && rc == fwkE_NULL_PARAM)
-            return;
+    if (rc != fwkOK)
         broken(target, "tokenize failed");
-    }
     const unsigned long expected = countTokens(text, delimiters);
     if (list.count() < 0 || static_cast<unsigned long>(list.count()) != expected)
         broken(target, "token count differs from the runs outside the delimiters");

@@ -217,10 +217,6 @@ _fwkCODE fwkStringList::tokenize(const char* str, const char* delimiters)
     if (str == nullptr || delimiters == nullptr) {
         return fwkE_NULL_PARAM;
     }
-    if (delimiters[0] == '\0') {
-        FWK_LOG("Parameter delimiters is empty");
-        return fwkE_NULL_PARAM;
-    }
     char* work = strdup(str);
     if (work == nullptr) {
         return fwkE_NULL_ARG;

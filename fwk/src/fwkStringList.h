@@ -1,8 +1,7 @@
 // fwkStringList: an ordered list of strings. Strings it creates from texts are
 // owned and deleted by the list; strings handed in by pointer are only
 // referred to. A unique list refuses a text that one of its strings already
-// has (case-sensitive). Nothing here writes a failure record except the
-// refusal of empty delimiters by tokenize.
+// has (case-sensitive). Nothing here writes a failure record.
 #ifndef FWK_STRINGLIST_H
 #define FWK_STRINGLIST_H
 
@@ -50,8 +49,9 @@ public:
     // qsort comparator over two `fwkString*` elements.
     static int comparator(const void* a, const void* b);
     // Replaces the content (the list becomes non-unique) by the maximal runs of
-    // `str` free of `delimiters` characters. 24 for a null argument or empty
-    // `delimiters`, 15 without memory, 12 when a token cannot be added.
+    // `str` free of `delimiters` characters: with no delimiters, a non-empty
+    // `str` is one token. 24 for a null argument, 15 without memory, 12 when a
+    // token cannot be added.
     _fwkCODE tokenize(const char* str, const char* delimiters);
 
 private:

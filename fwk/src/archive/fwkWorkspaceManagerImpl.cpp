@@ -104,21 +104,25 @@ _fwkCODE fwkWorkspaceManagerImpl::build(const char* wksFileName, const char* arc
         FWK_LOG("Unable to build workspace %s over its data archive", wksFileName);
         return fwkE_STATE;
     }
+    // A file that opens but does not load stays open: the clean-up below
+    // closes it.
     _fwkCODE code = _dataArchive[0].open(arcFileName);
     if (code != fwkOK) {
         FWK_LOG("Unable to open external archive %s", arcFileName);
-        return code;
     }
     // Built beside its name and renamed over it once complete: a build that
     // fails leaves the workspace that was there, and its temporary goes with
     // the uncommitted replacement.
     fwkFileReplace target;
-    code = target.begin(wksFileName);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to build workspace %s", wksFileName);
-        return code;
+    if (code == fwkOK) {
+        code = target.begin(wksFileName);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to build workspace %s", wksFileName);
+        }
     }
-    code = buildWorkspaceFile(target.tempName(), wksFileName);
+    if (code == fwkOK) {
+        code = buildWorkspaceFile(target.tempName(), wksFileName);
+    }
     if (code == fwkOK) {
         code = target.commit();
         if (code != fwkOK) {
@@ -126,8 +130,9 @@ _fwkCODE fwkWorkspaceManagerImpl::build(const char* wksFileName, const char* arc
         }
     }
     if (code != fwkOK) {
-        // The manager stays usable: nothing the build opened stays open, and
-        // the new file is given up before its temporary is removed.
+        // The manager stays usable, whichever step failed: nothing the build
+        // opened stays open, and the new file is given up before its
+        // temporary is removed.
         if (_wksArchive.isOpen()) {
             _wksArchive.drop();
         }

@@ -178,12 +178,16 @@ TEST(StringList, TokenizeDropsEmptyTokens)
         {"a b\tc", " \t", {"a", "b", "c"}},
         {"a::b::c", "::", {"a", "b", "c"}},
         {"x,x", ",", {"x", "x"}}, // the list becomes non-unique
+        {"a b,c", "", {"a b,c"}}, // no delimiters: the whole text is one token
+        {"", "", {}},
     };
     for (const Case& c : cases) {
         fwkStringList list(1);
         list.add("old", 0);
+        StderrCapture cap;
         EXPECT_EQ(list.tokenize(c.in, c.delimiters), 0) << c.in;
         EXPECT_EQ(texts(list), c.want) << c.in;
+        EXPECT_EQ(countRecords(cap.text()), 0) << c.in;
     }
 }
 
@@ -191,17 +195,10 @@ TEST(StringList, TokenizeRefusesMissingArgumentsAndKeepsTheList)
 {
     fwkStringList list(0);
     list.add("keep", 0);
-    {
-        StderrCapture cap;
-        EXPECT_EQ(list.tokenize(nullptr, ","), 24);
-        EXPECT_EQ(list.tokenize("a,b", nullptr), 24);
-        EXPECT_EQ(countRecords(cap.text()), 0);
-    }
-    {
-        StderrCapture cap;
-        EXPECT_EQ(list.tokenize("a,b", ""), 24);
-        EXPECT_TRUE(hasRecord(cap.text(), "Parameter delimiters is empty"));
-    }
+    StderrCapture cap;
+    EXPECT_EQ(list.tokenize(nullptr, ","), 24);
+    EXPECT_EQ(list.tokenize("a,b", nullptr), 24);
+    EXPECT_EQ(countRecords(cap.text()), 0);
     EXPECT_EQ(texts(list), (Texts{"keep"}));
 }
 

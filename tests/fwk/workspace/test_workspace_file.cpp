@@ -175,6 +175,50 @@ TEST_F(WorkspaceTest, FailedBuildLeavesTheWorkspaceThatWasThere)
     EXPECT_EQ(nullptr, m_manager.getRootItem(USER_ARCHIVE)->getHierarchicalItem("Layouts"));
 }
 
+TEST_F(WorkspaceTest, RefusedBuildLeavesTheManagerUsable)
+{
+    // A data archive that netCDF opens but the archive model refuses to load.
+    const std::string unloadable = file("unloadable.hdf5");
+    std::filesystem::copy_file(m_reference, unloadable);
+    rawEdit(unloadable, [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "XYZ_000___F_0001_x", 1, "x"); });
+    struct Case {
+        const char* what;
+        std::string wks;
+        std::string archive;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"folder of the workspace missing", file("none/new.wks"), m_reference, 13,
+         "Unable to build workspace " + file("none/new.wks")},
+        {"data archive does not load", file("new.wks"), unloadable, 13,
+         "Unable to open external archive " + unloadable},
+        {"data archive missing", file("new.wks"), file("missing.hdf5"), 12,
+         "Unable to open external archive " + file("missing.hdf5")},
+        {"workspace over its data archive", m_reference, m_reference, 17,
+         "Unable to build workspace " + m_reference + " over its data archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> names = folderNames(m_dir);
+        const std::vector<char> archive = bytes(c.archive);
+        {
+            StderrCapture capture;
+            EXPECT_EQ(c.code, m_manager.build(c.wks.c_str(), c.archive.c_str()));
+            EXPECT_TRUE(hasRecord(capture.text(), c.message)) << capture.text();
+        }
+        EXPECT_FALSE(m_manager.isOpen());
+        EXPECT_EQ(names, folderNames(m_dir));
+        EXPECT_EQ(archive, bytes(c.archive));
+        EXPECT_EQ(std::vector<std::string>{}, filesOpenUnder(m_dir.string()));
+        // The next build, and a session opened in slot 0, succeed.
+        EXPECT_EQ(0, m_manager.build(m_wks.c_str(), m_session.c_str()));
+        ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+        EXPECT_EQ(0, m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()));
+        EXPECT_EQ(0, m_manager.close());
+    }
+}
+
 TEST_F(WorkspaceTest, StateRefusals)
 {
     {
