@@ -38,6 +38,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 
@@ -133,6 +134,36 @@ void kindRows()
     QTest::addColumn<QString>("className");
     for (const Kind& k : kinds())
         QTest::newRow(k.className) << QString::fromLatin1(k.className);
+}
+
+// The kinds built on the dashboard pattern: all but the g-force dial.
+void dashboardKindRows()
+{
+    QTest::addColumn<QString>("className");
+    for (const Kind& k : kinds())
+        if (k.className != QLatin1String("GWidget"))
+            QTest::newRow(k.className) << QString::fromLatin1(k.className);
+}
+
+QStringList pathsOf(const QList<WorkspaceChannel*>& channels)
+{
+    QStringList paths;
+    for (const WorkspaceChannel* c : channels)
+        paths.append(c->getPath());
+    return paths;
+}
+
+// The samples of `channels` in slot 0 at `timeMs`, each read by a holder of
+// its own.
+QVector<double> samplesAt(const QList<WorkspaceChannel*>& channels, double timeMs)
+{
+    QVector<double> samples;
+    for (WorkspaceChannel* c : channels) {
+        DisplayChannelInfo holder(c, false, 0, nullptr);
+        holder.queryData(true);
+        samples.append(holder.getSampleAtTime(timeMs));
+    }
+    return samples;
 }
 
 // A gadget shown alone in a sub-window, resized to `size` (the drawing
@@ -297,6 +328,8 @@ private slots:
     void speedAndGearThroughLayoutManager();
     void readsFollowTheSession_data();
     void readsFollowTheSession();
+    void earlierHoldersStayChildren_data() { dashboardKindRows(); }
+    void earlierHoldersStayChildren();
     void queriesLeaveWithTheGadgets();
 
     void speedGearTexts_data();
@@ -567,6 +600,50 @@ void TestInstruments::readsFollowTheSession()
     QCOMPARE(count(), before + 1);
 }
 
+void TestInstruments::earlierHoldersStayChildren()
+{
+    QFETCH(QString, className);
+    openSession();
+    const Kind& k = kind(className);
+    Shown s = show(k.make(nullptr));
+    auto* gadget = qobject_cast<DashboardGadget*>(s.gadget);
+    gadget->archiveStatusUpdate(true, 0, QStringLiteral("run1"));
+    const QList<WorkspaceChannel*> first = defaultChannels(gadget);
+    QVERIFY(!first.contains(nullptr));
+    gadget->addChannelsToPlot(first);
+    QList<QPointer<DisplayChannelInfo>> earlier;
+    for (DisplayChannelInfo* holder : gadget->findChildren<DisplayChannelInfo*>())
+        earlier.append(holder);
+    QCOMPARE(earlier.size(), k.channels);
+
+    // As many channels of the session that the gadget does not show.
+    QList<WorkspaceChannel*> second;
+    for (const Kind& other : kinds()) {
+        std::unique_ptr<QWidget> made(other.make(nullptr));
+        for (WorkspaceChannel* c : defaultChannels(made.get()))
+            if (c != nullptr && !first.contains(c) && !second.contains(c) && second.size() < k.channels)
+                second.append(c);
+    }
+    QCOMPARE(second.size(), k.channels);
+    const double t = 2600.0;
+    QVERIFY(samplesAt(second, t) != samplesAt(first, t));
+
+    gadget->addChannelsToPlot(second);
+    for (const QPointer<DisplayChannelInfo>& holder : qAsConst(earlier)) {
+        QVERIFY2(holder != nullptr, "an earlier holder was deleted");
+        QCOMPARE(holder->parent(), static_cast<QObject*>(gadget));
+    }
+    QCOMPARE(gadget->findChildren<DisplayChannelInfo*>().size(), 2 * k.channels);
+    QCOMPARE(gadget->getPlottedCurveID(), pathsOf(second));
+    // The gadget reads the new channels, also when an earlier one reports
+    // data.
+    gadget->updateTime(t);
+    QCOMPARE(feeder(gadget)->last, samplesAt(second, t));
+    feeder(gadget)->last.clear();
+    emit first.first()->dataUpdated();
+    QCOMPARE(feeder(gadget)->last, samplesAt(second, gadget->shownTime()));
+}
+
 void TestInstruments::queriesLeaveWithTheGadgets()
 {
     openSession();
@@ -593,7 +670,8 @@ void TestInstruments::queriesLeaveWithTheGadgets()
             gadget->updateTime(1000, true);
         }
         QVERIFY(register_->getResultCount() > 0);
-        // Given twice: the register holds each gadget's current queries only.
+        // Given twice: equal requests of earlier and current holders share
+        // their results.
         const int once = register_->getResultCount();
         for (AbstractGadget* gadget : gadgets)
             gadget->addChannelsToPlot(defaultChannels(dynamic_cast<QWidget*>(gadget)));

@@ -151,9 +151,7 @@ void DashboardGadget::addChannelsToPlot(const QList<WorkspaceChannel*>& channels
         QMessageBox::critical(this, channelCountTitle(), channelCountText().arg(channelCount()));
         return;
     }
-    // The holders go with their queries, so that the query register keeps
-    // only the current ones.
-    qDeleteAll(m_channels);
+    // Holders of earlier channels stay children of the gadget until it goes.
     m_channels.clear();
     m_channelPaths.clear();
     for (WorkspaceChannel* channel : channels) {
@@ -161,7 +159,6 @@ void DashboardGadget::addChannelsToPlot(const QList<WorkspaceChannel*>& channels
             continue;
         auto* holder = new DisplayChannelInfo(channel, false, m_archiveIndex, this);
         connect(holder, SIGNAL(dataChanged()), this, SLOT(updateData()));
-        delete m_channels.take(holder->getPath());
         m_channels.insert(holder->getPath(), holder);
         m_channelPaths.append(channel->getPath());
     }

@@ -124,7 +124,8 @@ signals:
 
 public slots:
     // Takes exactly channelCount() channels; another count is refused with a
-    // box and changes nothing. Holders of the earlier channels are deleted.
+    // box and changes nothing. Holders of earlier channels stay children of
+    // the gadget.
     void addChannelsToPlot(const QList<WorkspaceChannel*>& channels) override;
     void updateTime(double time, bool forceRefresh = false) override;
     void archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName) override;
