@@ -344,6 +344,8 @@ private slots:
     void pitchAndRollLimits();
     void suspensionRows();
     void gaugeRows();
+    void gaugeLevelDrawing_data();
+    void gaugeLevelDrawing();
     void carStatusUnits_data();
     void carStatusUnits();
     void driveModePictures_data();
@@ -990,6 +992,11 @@ void TestInstruments::suspensionRows()
             textOverArtwork(image, ":/images/suspension/Suspension_background.png", qRgb(0x7f, 0x8c, 0x8d)),
             0);
     }
+    // A row far above the picture fills nothing.
+    gadget->feed({NO_SAMPLE_VALUE, NO_SAMPLE_VALUE, NO_SAMPLE_VALUE, NO_SAMPLE_VALUE});
+    const QImage image = grabbed(gadget, QStringLiteral("suspension_no_sample"));
+    for (int y = 60; y < 175; y += 5)
+        QVERIFY2(!near(image.pixel(105, y), fill), qPrintable(QString::number(y)));
 }
 
 void TestInstruments::gaugeRows()
@@ -1009,6 +1016,46 @@ void TestInstruments::gaugeRows()
         gadget->feed({oil, 63.75, 50});
         grabbed(gadget, QStringLiteral("gauges_%1").arg(oil));
     }
+}
+
+void TestInstruments::gaugeLevelDrawing_data()
+{
+    QTest::addColumn<double>("oil");
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<int>("lastRow");
+    // The bar spans rows 52 to 292 of the picture; -1 draws nothing.
+    QTest::newRow("-40 C: empty") << -40.0 << -1 << -1;
+    QTest::newRow("90 C") << 90.0 << 170 << 292;
+    QTest::newRow("215 C: full") << 215.0 << 52 << 292;
+    QTest::newRow("380 C: row -103") << 380.0 << 52 << 233;
+    QTest::newRow("600 C: row -311") << 600.0 << -1 << -1;
+    QTest::newRow("no sample") << NO_SAMPLE_VALUE << -1 << -1;
+}
+
+// The rows of the oil bar that show its level picture, at width 399 where the
+// drawing is the picture itself.
+void TestInstruments::gaugeLevelDrawing()
+{
+    QFETCH(double, oil);
+    QFETCH(int, firstRow);
+    QFETCH(int, lastRow);
+    auto* gadget = new Probe<Widget_gaugeOrvane>;
+    Shown s = show(gadget, 399);
+    gadget->feed({oil, 0, -40});
+    const QImage image = grabbed(gadget, QStringLiteral("gauges_oil_%1").arg(oil));
+    const QImage level(QStringLiteral(":/images/gauges/Gauges_oiltemp_new.png"));
+    const QImage background(QStringLiteral(":/images/gauges/Gauges_new2.png"));
+    QCOMPARE(image.width(), level.width());
+    const int x = 95;
+    const QRgb fill = level.pixel(x, 150);
+    QList<int> rows;
+    for (int y = 0; y < level.height(); ++y)
+        if (near(image.pixel(x, y), fill) && !near(background.pixel(x, y), fill))
+            rows.append(y);
+    QList<int> expected;
+    for (int y = firstRow; y >= 0 && y <= lastRow; ++y)
+        expected.append(y);
+    QCOMPARE(rows, expected);
 }
 
 void TestInstruments::carStatusUnits_data()

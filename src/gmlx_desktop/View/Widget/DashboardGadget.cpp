@@ -72,11 +72,13 @@ QPen arcPen(double end, const QColor& middle)
 
 void drawLevelFrom(QPainter* painter, const QPixmap& level, int row)
 {
-    // Qt reads a source height of 0 or less as "to the end": rows past the
-    // bottom draw nothing.
-    const int top = qMax(row, 0);
-    if (top < level.height())
-        painter->drawPixmap(QPoint(0, top), level, QRect(0, top, level.width(), level.height()));
+    // The rows `row` .. `row` + height - 1 that lie inside the picture. Qt
+    // reads a source height of 0 or less as "to the end", so an empty span
+    // must not reach it.
+    const qint64 top = qMax<qint64>(row, 0);
+    const qint64 bottom = qMin<qint64>(qint64(row) + level.height(), level.height());
+    if (top < bottom)
+        painter->drawPixmap(QPoint(0, int(top)), level, QRect(0, int(top), level.width(), int(bottom - top)));
 }
 
 } // namespace Instruments
