@@ -51,12 +51,13 @@ using namespace AppTestSupport;
 
 namespace {
 
-// What a probe adds to its gadget: samples set by the test, and a count of
-// the samples the gadget read.
+// What a probe adds to its gadget: samples set by the test, a count of the
+// samples the gadget read and of its paints.
 struct Feeder {
     virtual ~Feeder() = default;
     virtual void feed(const QVector<double>& samples) = 0;
     int reads = 0;
+    int paints = 0;
     QVector<double> last;
 };
 
@@ -82,6 +83,11 @@ protected:
         ++reads;
         last = samples;
         G::takeSamples(samples);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        G::paintEvent(event);
     }
 };
 
@@ -568,38 +574,72 @@ void TestInstruments::speedAndGearThroughLayoutManager()
 void TestInstruments::readsFollowTheSession_data()
 {
     QTest::addColumn<QString>("className");
-    // The members that wait for data and the one that always reads.
-    for (const char* name : {"widget_suspensionOrvane", "Widget_gaugeOrvane", "Widget_Trimdial", "Widget_VPI",
-                             "Widget_rpmOrvane"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    QTest::addColumn<bool>("waits");
+    // The members that wait for a data report, and one that always reads.
+    for (const char* name :
+         {"widget_suspensionOrvane", "Widget_gaugeOrvane", "Widget_Trimdial", "Widget_VPI"})
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
+    QTest::newRow("Widget_rpmOrvane") << QStringLiteral("Widget_rpmOrvane") << false;
 }
 
 void TestInstruments::readsFollowTheSession()
 {
     QFETCH(QString, className);
+    QFETCH(bool, waits);
     openSession();
     Shown s = show(kind(className).make(nullptr));
     auto* gadget = qobject_cast<DashboardGadget*>(s.gadget);
+    Feeder* probe = feeder(gadget);
+    const QList<WorkspaceChannel*> channels = defaultChannels(gadget);
+    const auto queried = [gadget]() {
+        for (const DisplayChannelInfo* holder : gadget->findChildren<DisplayChannelInfo*>())
+            if (holder->result() != nullptr)
+                return true;
+        return false;
+    };
+    // Channels given before the session opens: until they report data, a
+    // time step neither queries nor draws.
+    gadget->addChannelsToPlot(channels);
     gadget->archiveStatusUpdate(true, 0, QStringLiteral("run1"));
-    gadget->addChannelsToPlot(defaultChannels(gadget));
+    QCoreApplication::processEvents();
+    int reads = probe->reads;
+    int paints = probe->paints;
+    gadget->updateTime(1000.0);
+    QCoreApplication::processEvents();
+    QCOMPARE(probe->reads - reads, waits ? 0 : 1);
+    QCOMPARE(queried(), !waits);
+    QCOMPARE(probe->paints > paints, !waits);
+    // A data report reads, rewinding a waiting member to time 0.
+    reads = probe->reads;
+    emit channels.first()->dataUpdated();
+    QCOMPARE(probe->reads - reads, 1);
+    QCOMPARE(gadget->shownTime(), waits ? 0.0 : 1000.0);
     // Every time step reads (no update is skipped).
-    auto count = [gadget]() { return feeder(gadget)->reads; };
-    int before = 0;
-    before = count();
-    for (double t : {1000.0, 2000.0, 3000.0})
+    reads = probe->reads;
+    for (double t : {1500.0, 2000.0, 3000.0})
         gadget->updateTime(t);
-    QCOMPARE(count(), before + 3);
+    QCOMPARE(probe->reads - reads, 3);
     // The same time again reads nothing; a forced one does.
     gadget->updateTime(3000.0);
-    QCOMPARE(count(), before + 3);
+    QCOMPARE(probe->reads - reads, 3);
     gadget->updateTime(3000.0, true);
-    QCOMPARE(count(), before + 4);
-    // After the session closes and opens again, the next time step reads.
+    QCOMPARE(probe->reads - reads, 4);
+    // After the session closes and opens again, times wait for the next data
+    // report.
     gadget->archiveStatusUpdate(false, 0, QString());
     gadget->archiveStatusUpdate(true, 0, QStringLiteral("run1"));
-    before = count();
+    QCoreApplication::processEvents();
+    reads = probe->reads;
+    paints = probe->paints;
     gadget->updateTime(4000.0);
-    QCOMPARE(count(), before + 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(probe->reads - reads, waits ? 0 : 1);
+    QCOMPARE(probe->paints > paints, !waits);
+    emit channels.first()->dataUpdated();
+    QCOMPARE(probe->reads - reads, waits ? 1 : 2);
+    QCOMPARE(gadget->shownTime(), waits ? 0.0 : 4000.0);
+    gadget->updateTime(5000.0);
+    QCOMPARE(probe->reads - reads, waits ? 2 : 3);
 }
 
 void TestInstruments::earlierHoldersStayChildren()

@@ -220,9 +220,8 @@ void DashboardGadget::archiveStatusUpdate(bool isOpen, int archiveIndex, const Q
     if (archiveIndex != 0)
         return;
     m_sessionOpen = isOpen;
-    // An opened session is read from the next time on, without waiting for a
-    // data report.
-    m_dataShown = isOpen && m_setup.waitsForData;
+    // Any change of the session waits for the channels' next data report.
+    m_dataShown = false;
     if (!isOpen)
         unloadVisualizedData();
 }
