@@ -1,5 +1,6 @@
 // The program's menus and actions as a user reaches them on the main window
-// main() builds, and the reference lap chosen through its dialog.
+// main() builds, the language change, and the reference lap chosen through
+// its dialog.
 #ifndef ORVANE_PROGRAM_ACTIONS_H
 #define ORVANE_PROGRAM_ACTIONS_H
 
@@ -34,6 +35,14 @@ inline QMenu* menu(const MainWindow& window, const QString& title)
 inline QAction* dataAction(const MainWindow& window, const QString& text)
 {
     return findAction(menu(window, QStringLiteral("&Data"))->actions(), text);
+}
+
+// Switches the interface language as the program does, and lets the change
+// reach every widget (the language-change events are posted).
+inline void changeLanguage(MainWindow& window, const QString& language)
+{
+    window.setLanguage(language);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 // "Open reference lap" and a double click on lap `lap` of the session;

@@ -38,6 +38,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 
@@ -50,12 +51,13 @@ using namespace AppTestSupport;
 
 namespace {
 
-// What a probe adds to its gadget: samples set by the test, and a count of
-// the samples the gadget read.
+// What a probe adds to its gadget: samples set by the test, a count of the
+// samples the gadget read and of its paints.
 struct Feeder {
     virtual ~Feeder() = default;
     virtual void feed(const QVector<double>& samples) = 0;
     int reads = 0;
+    int paints = 0;
     QVector<double> last;
 };
 
@@ -81,6 +83,11 @@ protected:
         ++reads;
         last = samples;
         G::takeSamples(samples);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        G::paintEvent(event);
     }
 };
 
@@ -133,6 +140,36 @@ void kindRows()
     QTest::addColumn<QString>("className");
     for (const Kind& k : kinds())
         QTest::newRow(k.className) << QString::fromLatin1(k.className);
+}
+
+// The kinds built on the dashboard pattern: all but the g-force dial.
+void dashboardKindRows()
+{
+    QTest::addColumn<QString>("className");
+    for (const Kind& k : kinds())
+        if (k.className != QLatin1String("GWidget"))
+            QTest::newRow(k.className) << QString::fromLatin1(k.className);
+}
+
+QStringList pathsOf(const QList<WorkspaceChannel*>& channels)
+{
+    QStringList paths;
+    for (const WorkspaceChannel* c : channels)
+        paths.append(c->getPath());
+    return paths;
+}
+
+// The samples of `channels` in slot 0 at `timeMs`, each read by a holder of
+// its own.
+QVector<double> samplesAt(const QList<WorkspaceChannel*>& channels, double timeMs)
+{
+    QVector<double> samples;
+    for (WorkspaceChannel* c : channels) {
+        DisplayChannelInfo holder(c, false, 0, nullptr);
+        holder.queryData(true);
+        samples.append(holder.getSampleAtTime(timeMs));
+    }
+    return samples;
 }
 
 // A gadget shown alone in a sub-window, resized to `size` (the drawing
@@ -297,6 +334,8 @@ private slots:
     void speedAndGearThroughLayoutManager();
     void readsFollowTheSession_data();
     void readsFollowTheSession();
+    void earlierHoldersStayChildren_data() { dashboardKindRows(); }
+    void earlierHoldersStayChildren();
     void queriesLeaveWithTheGadgets();
 
     void speedGearTexts_data();
@@ -311,6 +350,8 @@ private slots:
     void pitchAndRollLimits();
     void suspensionRows();
     void gaugeRows();
+    void gaugeLevelDrawing_data();
+    void gaugeLevelDrawing();
     void carStatusUnits_data();
     void carStatusUnits();
     void driveModePictures_data();
@@ -533,38 +574,116 @@ void TestInstruments::speedAndGearThroughLayoutManager()
 void TestInstruments::readsFollowTheSession_data()
 {
     QTest::addColumn<QString>("className");
-    // The members that wait for data and the one that always reads.
-    for (const char* name : {"widget_suspensionOrvane", "Widget_gaugeOrvane", "Widget_Trimdial", "Widget_VPI",
-                             "Widget_rpmOrvane"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    QTest::addColumn<bool>("waits");
+    // The members that wait for a data report, and one that always reads.
+    for (const char* name :
+         {"widget_suspensionOrvane", "Widget_gaugeOrvane", "Widget_Trimdial", "Widget_VPI"})
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
+    QTest::newRow("Widget_rpmOrvane") << QStringLiteral("Widget_rpmOrvane") << false;
 }
 
 void TestInstruments::readsFollowTheSession()
 {
     QFETCH(QString, className);
+    QFETCH(bool, waits);
     openSession();
     Shown s = show(kind(className).make(nullptr));
     auto* gadget = qobject_cast<DashboardGadget*>(s.gadget);
+    Feeder* probe = feeder(gadget);
+    const QList<WorkspaceChannel*> channels = defaultChannels(gadget);
+    const auto queried = [gadget]() {
+        for (const DisplayChannelInfo* holder : gadget->findChildren<DisplayChannelInfo*>())
+            if (holder->result() != nullptr)
+                return true;
+        return false;
+    };
+    // Channels given before the session opens: until they report data, a
+    // time step neither queries nor draws.
+    gadget->addChannelsToPlot(channels);
     gadget->archiveStatusUpdate(true, 0, QStringLiteral("run1"));
-    gadget->addChannelsToPlot(defaultChannels(gadget));
+    QCoreApplication::processEvents();
+    int reads = probe->reads;
+    int paints = probe->paints;
+    gadget->updateTime(1000.0);
+    QCoreApplication::processEvents();
+    QCOMPARE(probe->reads - reads, waits ? 0 : 1);
+    QCOMPARE(queried(), !waits);
+    QCOMPARE(probe->paints > paints, !waits);
+    // A data report reads, rewinding a waiting member to time 0.
+    reads = probe->reads;
+    emit channels.first()->dataUpdated();
+    QCOMPARE(probe->reads - reads, 1);
+    QCOMPARE(gadget->shownTime(), waits ? 0.0 : 1000.0);
     // Every time step reads (no update is skipped).
-    auto count = [gadget]() { return feeder(gadget)->reads; };
-    int before = 0;
-    before = count();
-    for (double t : {1000.0, 2000.0, 3000.0})
+    reads = probe->reads;
+    for (double t : {1500.0, 2000.0, 3000.0})
         gadget->updateTime(t);
-    QCOMPARE(count(), before + 3);
+    QCOMPARE(probe->reads - reads, 3);
     // The same time again reads nothing; a forced one does.
     gadget->updateTime(3000.0);
-    QCOMPARE(count(), before + 3);
+    QCOMPARE(probe->reads - reads, 3);
     gadget->updateTime(3000.0, true);
-    QCOMPARE(count(), before + 4);
-    // After the session closes and opens again, the next time step reads.
+    QCOMPARE(probe->reads - reads, 4);
+    // After the session closes and opens again, times wait for the next data
+    // report.
     gadget->archiveStatusUpdate(false, 0, QString());
     gadget->archiveStatusUpdate(true, 0, QStringLiteral("run1"));
-    before = count();
+    QCoreApplication::processEvents();
+    reads = probe->reads;
+    paints = probe->paints;
     gadget->updateTime(4000.0);
-    QCOMPARE(count(), before + 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(probe->reads - reads, waits ? 0 : 1);
+    QCOMPARE(probe->paints > paints, !waits);
+    emit channels.first()->dataUpdated();
+    QCOMPARE(probe->reads - reads, waits ? 1 : 2);
+    QCOMPARE(gadget->shownTime(), waits ? 0.0 : 4000.0);
+    gadget->updateTime(5000.0);
+    QCOMPARE(probe->reads - reads, waits ? 2 : 3);
+}
+
+void TestInstruments::earlierHoldersStayChildren()
+{
+    QFETCH(QString, className);
+    openSession();
+    const Kind& k = kind(className);
+    Shown s = show(k.make(nullptr));
+    auto* gadget = qobject_cast<DashboardGadget*>(s.gadget);
+    gadget->archiveStatusUpdate(true, 0, QStringLiteral("run1"));
+    const QList<WorkspaceChannel*> first = defaultChannels(gadget);
+    QVERIFY(!first.contains(nullptr));
+    gadget->addChannelsToPlot(first);
+    QList<QPointer<DisplayChannelInfo>> earlier;
+    for (DisplayChannelInfo* holder : gadget->findChildren<DisplayChannelInfo*>())
+        earlier.append(holder);
+    QCOMPARE(earlier.size(), k.channels);
+
+    // As many channels of the session that the gadget does not show.
+    QList<WorkspaceChannel*> second;
+    for (const Kind& other : kinds()) {
+        std::unique_ptr<QWidget> made(other.make(nullptr));
+        for (WorkspaceChannel* c : defaultChannels(made.get()))
+            if (c != nullptr && !first.contains(c) && !second.contains(c) && second.size() < k.channels)
+                second.append(c);
+    }
+    QCOMPARE(second.size(), k.channels);
+    const double t = 2600.0;
+    QVERIFY(samplesAt(second, t) != samplesAt(first, t));
+
+    gadget->addChannelsToPlot(second);
+    for (const QPointer<DisplayChannelInfo>& holder : qAsConst(earlier)) {
+        QVERIFY2(holder != nullptr, "an earlier holder was deleted");
+        QCOMPARE(holder->parent(), static_cast<QObject*>(gadget));
+    }
+    QCOMPARE(gadget->findChildren<DisplayChannelInfo*>().size(), 2 * k.channels);
+    QCOMPARE(gadget->getPlottedCurveID(), pathsOf(second));
+    // The gadget reads the new channels, also when an earlier one reports
+    // data.
+    gadget->updateTime(t);
+    QCOMPARE(feeder(gadget)->last, samplesAt(second, t));
+    feeder(gadget)->last.clear();
+    emit first.first()->dataUpdated();
+    QCOMPARE(feeder(gadget)->last, samplesAt(second, gadget->shownTime()));
 }
 
 void TestInstruments::queriesLeaveWithTheGadgets()
@@ -593,7 +712,8 @@ void TestInstruments::queriesLeaveWithTheGadgets()
             gadget->updateTime(1000, true);
         }
         QVERIFY(register_->getResultCount() > 0);
-        // Given twice: the register holds each gadget's current queries only.
+        // Given twice: equal requests of earlier and current holders share
+        // their results.
         const int once = register_->getResultCount();
         for (AbstractGadget* gadget : gadgets)
             gadget->addChannelsToPlot(defaultChannels(dynamic_cast<QWidget*>(gadget)));
@@ -912,6 +1032,11 @@ void TestInstruments::suspensionRows()
             textOverArtwork(image, ":/images/suspension/Suspension_background.png", qRgb(0x7f, 0x8c, 0x8d)),
             0);
     }
+    // A row far above the picture fills nothing.
+    gadget->feed({NO_SAMPLE_VALUE, NO_SAMPLE_VALUE, NO_SAMPLE_VALUE, NO_SAMPLE_VALUE});
+    const QImage image = grabbed(gadget, QStringLiteral("suspension_no_sample"));
+    for (int y = 60; y < 175; y += 5)
+        QVERIFY2(!near(image.pixel(105, y), fill), qPrintable(QString::number(y)));
 }
 
 void TestInstruments::gaugeRows()
@@ -931,6 +1056,46 @@ void TestInstruments::gaugeRows()
         gadget->feed({oil, 63.75, 50});
         grabbed(gadget, QStringLiteral("gauges_%1").arg(oil));
     }
+}
+
+void TestInstruments::gaugeLevelDrawing_data()
+{
+    QTest::addColumn<double>("oil");
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<int>("lastRow");
+    // The bar spans rows 52 to 292 of the picture; -1 draws nothing.
+    QTest::newRow("-40 C: empty") << -40.0 << -1 << -1;
+    QTest::newRow("90 C") << 90.0 << 170 << 292;
+    QTest::newRow("215 C: full") << 215.0 << 52 << 292;
+    QTest::newRow("380 C: row -103") << 380.0 << 52 << 233;
+    QTest::newRow("600 C: row -311") << 600.0 << -1 << -1;
+    QTest::newRow("no sample") << NO_SAMPLE_VALUE << -1 << -1;
+}
+
+// The rows of the oil bar that show its level picture, at width 399 where the
+// drawing is the picture itself.
+void TestInstruments::gaugeLevelDrawing()
+{
+    QFETCH(double, oil);
+    QFETCH(int, firstRow);
+    QFETCH(int, lastRow);
+    auto* gadget = new Probe<Widget_gaugeOrvane>;
+    Shown s = show(gadget, 399);
+    gadget->feed({oil, 0, -40});
+    const QImage image = grabbed(gadget, QStringLiteral("gauges_oil_%1").arg(oil));
+    const QImage level(QStringLiteral(":/images/gauges/Gauges_oiltemp_new.png"));
+    const QImage background(QStringLiteral(":/images/gauges/Gauges_new2.png"));
+    QCOMPARE(image.width(), level.width());
+    const int x = 95;
+    const QRgb fill = level.pixel(x, 150);
+    QList<int> rows;
+    for (int y = 0; y < level.height(); ++y)
+        if (near(image.pixel(x, y), fill) && !near(background.pixel(x, y), fill))
+            rows.append(y);
+    QList<int> expected;
+    for (int y = firstRow; y >= 0 && y <= lastRow; ++y)
+        expected.append(y);
+    QCOMPARE(rows, expected);
 }
 
 void TestInstruments::carStatusUnits_data()

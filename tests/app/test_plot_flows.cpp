@@ -1,8 +1,9 @@
 // The plots in the main window as the program builds it, over the sample
 // session: what their y axis writes (the Delta plot without a reference, the
 // stacked strips of a time plot, the range the property editor sets) and the
-// cursor line after Escape, the data-set buttons redrawing a plot, and the
-// Delta legend after a new reference. Pictures go to test-artifacts/plots/.
+// cursor line after Escape, the data-set buttons redrawing a plot, the Delta
+// legend after a new reference and the Delta's texts after a language change.
+// Pictures go to test-artifacts/plots/.
 #include "ModalDriver.h"
 #include "ProgramActions.h"
 #include "ProgramWindow.h"
@@ -112,6 +113,7 @@ private slots:
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
+    void deltaTitlesThroughALanguageChange();
 
 private:
     // The window with the sample session open.
@@ -491,6 +493,44 @@ void TestPlotFlows::deltaLegendFollowsANewReference()
     QVERIFY2(value != QLatin1String("+00:00.000"), qPrintable(value));
     QVERIFY2(legend().endsWith(QLatin1Char('\n') + value),
              qPrintable(QStringLiteral("%1 instead of %2").arg(legend(), value)));
+}
+
+// With both slots open, a language change reaches the Delta plot's menu
+// entries; its title stays empty and the cursor's distance keeps its text
+// until the time moves.
+void TestPlotFlows::deltaTitlesThroughALanguageChange()
+{
+    openSample();
+    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile), 3);
+    QVERIFY(m_window->dataModel()->isArchiveOpen(1));
+    auto* delta = newPlot<DiffTimePlot>(QStringLiteral("DiffTimePlot"), QStringLiteral("Delta"));
+    QVERIFY(delta != nullptr);
+    const SyntheticSession sample(SampleData::sessionOptions(false));
+    const double cursor = sample.lapTriggerMs(0) + sample.lapMs(0) * 0.4;
+    m_window->layoutManager()->updateTime(cursor);
+    QCoreApplication::processEvents();
+    const auto axisTitle = [delta]() { return delta->axisTitle(QwtPlot::xBottom).text(); };
+    const auto entries = [delta]() {
+        QStringList texts;
+        for (const QAction* action : delta->contextMenuObject()->actions())
+            texts << action->text();
+        return texts;
+    };
+    const QString distance = axisTitle();
+    QVERIFY2(distance.startsWith(QLatin1String("Distance: ")), qPrintable(distance));
+    QCOMPARE(delta->title().text(), QString());
+    QVERIFY2(entries().contains(QStringLiteral("Rename")), qPrintable(entries().join(QStringLiteral(" | "))));
+
+    changeLanguage(*m_window, QStringLiteral("Italiano"));
+    QCoreApplication::processEvents();
+    for (const QString& entry : {QStringLiteral("Rinomina"), QStringLiteral("Propriet\u00e0")})
+        QVERIFY2(entries().contains(entry), qPrintable(entries().join(QStringLiteral(" | "))));
+    QCOMPARE(delta->title().text(), QString());
+    QCOMPARE(axisTitle(), distance);
+    delta->grab().save(artifact(QStringLiteral("delta_italian")));
+
+    m_window->layoutManager()->updateTime(cursor + 1000);
+    QVERIFY2(axisTitle().startsWith(QLatin1String("Distanza: ")), qPrintable(axisTitle()));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestPlotFlows)

@@ -2215,6 +2215,14 @@ Do you want to continue ?</source>
         <source>Channel %1 with id %2 already present in the plot</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>GraphRename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>GraphProperties</source>
+        <translation>Properties</translation>
+    </message>
 </context>
 <context>
     <name>DiffTimePlugin</name>

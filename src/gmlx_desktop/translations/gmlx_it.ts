@@ -2220,6 +2220,14 @@ Continuare?</translation>
         <source>Channel %1 with id %2 already present in the plot</source>
         <translation>Canale %1 con id %2 già presente nel grafico</translation>
     </message>
+    <message>
+        <source>GraphRename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>GraphProperties</source>
+        <translation>Proprietà</translation>
+    </message>
 </context>
 <context>
     <name>DiffTimePlugin</name>

@@ -321,3 +321,9 @@ void DiffTimePlot::selectSourceArchive(int)
     }
     m_activeIndex = 0;
 }
+
+void DiffTimePlot::retranslateUi()
+{
+    m_renameAction->setText(tr("GraphRename"));
+    m_propertiesAction->setText(tr("GraphProperties"));
+}

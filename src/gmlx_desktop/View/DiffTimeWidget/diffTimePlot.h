@@ -46,6 +46,9 @@ public slots:
     void setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex) override;
     void archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName) override;
     void selectSourceArchive(int archiveIndex) override;
+    // The context-menu entries this plot shows; the plot title and the
+    // x-axis title keep their text until they are next written.
+    void retranslateUi();
 
 protected slots:
     void updatePlottedChannels() override;

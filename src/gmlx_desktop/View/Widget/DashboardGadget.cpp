@@ -72,11 +72,13 @@ QPen arcPen(double end, const QColor& middle)
 
 void drawLevelFrom(QPainter* painter, const QPixmap& level, int row)
 {
-    // Qt reads a source height of 0 or less as "to the end": rows past the
-    // bottom draw nothing.
-    const int top = qMax(row, 0);
-    if (top < level.height())
-        painter->drawPixmap(QPoint(0, top), level, QRect(0, top, level.width(), level.height()));
+    // The rows `row` .. `row` + height - 1 that lie inside the picture. Qt
+    // reads a source height of 0 or less as "to the end", so an empty span
+    // must not reach it.
+    const qint64 top = qMax<qint64>(row, 0);
+    const qint64 bottom = qMin<qint64>(qint64(row) + level.height(), level.height());
+    if (top < bottom)
+        painter->drawPixmap(QPoint(0, int(top)), level, QRect(0, int(top), level.width(), int(bottom - top)));
 }
 
 } // namespace Instruments
@@ -151,9 +153,7 @@ void DashboardGadget::addChannelsToPlot(const QList<WorkspaceChannel*>& channels
         QMessageBox::critical(this, channelCountTitle(), channelCountText().arg(channelCount()));
         return;
     }
-    // The holders go with their queries, so that the query register keeps
-    // only the current ones.
-    qDeleteAll(m_channels);
+    // Holders of earlier channels stay children of the gadget until it goes.
     m_channels.clear();
     m_channelPaths.clear();
     for (WorkspaceChannel* channel : channels) {
@@ -161,7 +161,6 @@ void DashboardGadget::addChannelsToPlot(const QList<WorkspaceChannel*>& channels
             continue;
         auto* holder = new DisplayChannelInfo(channel, false, m_archiveIndex, this);
         connect(holder, SIGNAL(dataChanged()), this, SLOT(updateData()));
-        delete m_channels.take(holder->getPath());
         m_channels.insert(holder->getPath(), holder);
         m_channelPaths.append(channel->getPath());
     }
@@ -221,9 +220,8 @@ void DashboardGadget::archiveStatusUpdate(bool isOpen, int archiveIndex, const Q
     if (archiveIndex != 0)
         return;
     m_sessionOpen = isOpen;
-    // An opened session is read from the next time on, without waiting for a
-    // data report.
-    m_dataShown = isOpen && m_setup.waitsForData;
+    // Any change of the session waits for the channels' next data report.
+    m_dataShown = false;
     if (!isOpen)
         unloadVisualizedData();
 }

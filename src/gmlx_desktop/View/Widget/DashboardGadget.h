@@ -45,8 +45,10 @@ void rotateAbout(QPainter* painter, QPointF origin, QPointF pivot, double degree
 // gold.
 QPen arcPen(double end, const QColor& middle);
 
-// Draws the part of the level picture `level` from `row` down, at the same
-// place: a bar filled from that row. Nothing for a row at or below its bottom.
+// Draws the rows of the level picture `level` from `row` to `row` + its height
+// that lie inside it, at the same place: a bar filled from that row. A row
+// above the top leaves as many rows undrawn at the bottom; nothing for a row
+// at or below the bottom or a full height above the top.
 void drawLevelFrom(QPainter* painter, const QPixmap& level, int row);
 
 } // namespace Instruments
@@ -124,7 +126,8 @@ signals:
 
 public slots:
     // Takes exactly channelCount() channels; another count is refused with a
-    // box and changes nothing. Holders of the earlier channels are deleted.
+    // box and changes nothing. Holders of earlier channels stay children of
+    // the gadget.
     void addChannelsToPlot(const QList<WorkspaceChannel*>& channels) override;
     void updateTime(double time, bool forceRefresh = false) override;
     void archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName) override;
