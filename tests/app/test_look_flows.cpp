@@ -14,6 +14,7 @@
 #include "View/Laps/TimeTable.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
+#include "View/TrackWidget/gpxhandler.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -204,6 +205,16 @@ QStringList buttonFonts(QWidget* root)
     for (auto font = fonts.cbegin(); font != fonts.cend(); ++font)
         out << font.key() + QStringLiteral(": ") + font.value().join(QStringLiteral(", "));
     return out;
+}
+
+// A track editor, made as the "Track editor" gadget action makes it and laid
+// out.
+TrackWidgetWindow* newTrackEditor(MainWindow* window)
+{
+    auto* editor = dynamic_cast<TrackWidgetWindow*>(
+        window->layoutManager()->newGadget(QStringLiteral("TrackWidgetWindow"), QStringLiteral("Track")));
+    QCoreApplication::processEvents();
+    return editor;
 }
 
 QAction* actionNamed(QWidget* window, const QString& text)
@@ -419,6 +430,7 @@ private slots:
     void hoveredMenuEntriesStandOut();
     void italianTextsShowWhole();
     void italianSettingsDialogIsItalian();
+    void italianTrackEditorIsItalian();
     void italianPinnedRowLabelsShowWhole();
     void colourTrackBoxShowsItsWholeText();
     void gForceMenuFollowsTheLanguage();
@@ -647,10 +659,8 @@ void TestLookFlows::trackEditorIsReadable()
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
     QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
-    auto* editor = dynamic_cast<TrackWidgetWindow*>(
-        window->layoutManager()->newGadget(QStringLiteral("TrackWidgetWindow"), QStringLiteral("Track")));
+    TrackWidgetWindow* editor = newTrackEditor(window.get());
     QVERIFY(editor != nullptr);
-    QCoreApplication::processEvents();
     editor->grab().save(artifact(QStringLiteral("track_editor")));
 
     QStringList readings;
@@ -828,9 +838,7 @@ void TestLookFlows::italianTextsShowWhole()
 {
     std::unique_ptr<MainWindow> window = startItalianWithReference();
     QVERIFY(window);
-    QVERIFY(window->layoutManager()->newGadget(QStringLiteral("TrackWidgetWindow"),
-                                               QStringLiteral("Track")) != nullptr);
-    QCoreApplication::processEvents();
+    QVERIFY(newTrackEditor(window.get()) != nullptr);
     window->grab().save(artifact(QStringLiteral("italian_whole")));
     auto* bar = window->findChild<QWidget*>(QStringLiteral("TimeTableHeader"));
     QVERIFY(bar != nullptr);
@@ -845,7 +853,7 @@ void TestLookFlows::italianTextsShowWhole()
     const QStringList shown = shownTexts(window.get());
     for (const char* text :
          {"Distacchi", "Tempi", "Tabella tempi", "Inverti il senso di marcia",
-          "Sposta la linea di partenza/arrivo", "Aggiungi", "Sposta", "Elimina", "Marcatori di settore"})
+          "Sposta la linea di partenza/arrivo", "Nuovo", "Sposta", "Elimina", "Marcatori di settore"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     QVERIFY2(measured >= 9, qPrintable(QString::number(measured)));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
@@ -890,6 +898,28 @@ void TestLookFlows::italianSettingsDialogIsItalian()
     QVERIFY2(fonts.size() == 1, qPrintable(fonts.join(QStringLiteral("; "))));
     QVERIFY(picked);
     QCOMPARE(AppSettings().units().distance, AppSettings::miles());
+}
+
+// At an Italian start on a session the track editor says every text in
+// Italian (the names of the track and of the session's file aside) and draws
+// its buttons in one font.
+void TestLookFlows::italianTrackEditorIsItalian()
+{
+    std::unique_ptr<MainWindow> window = startItalianWithReference();
+    QVERIFY(window);
+    TrackWidgetWindow* editor = newTrackEditor(window.get());
+    QVERIFY(editor != nullptr && editor->document() != nullptr);
+    editor->grab().save(artifact(QStringLiteral("italian_track_editor_buttons")));
+    const QStringList texts = everyText(editor);
+    // The title, the track's name, the label, five buttons, the File menu
+    // with its three entries and the sample track's two sector rows.
+    QVERIFY2(texts.size() >= 14, qPrintable(texts.join(QStringLiteral(" | "))));
+    const QStringList english =
+        notTranslations(m_italian, texts,
+                        {editor->document()->trackName(), ProgramWindow::sampleSession("001_Valmora.hdf5")});
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+    const QStringList fonts = buttonFonts(editor);
+    QVERIFY2(fonts.size() == 1, qPrintable(fonts.join(QStringLiteral("; "))));
 }
 
 // At the time table's default width, in either mode, the labels of its pinned

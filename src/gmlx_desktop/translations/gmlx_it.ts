@@ -1675,7 +1675,7 @@ Continuare?</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation>Aggiungi</translation>
+        <translation>Nuovo</translation>
     </message>
     <message>
         <source>Move</source>
