@@ -2,6 +2,7 @@
 // file choosers and message boxes answered through the dialog seam.
 #include "AppConstants.h"
 #include "AppTestSupport.h"
+#include "CsvGenerator.h"
 #include "View/Dialogs/DialogSeam.h"
 #include "View/ImportExport/CsvImportOpt.h"
 #include "View/ImportExport/ExportWindow.h"
@@ -103,6 +104,13 @@ QStringList items(const QComboBox* combo)
         out << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
     }
     return out;
+}
+
+// The lines the CSV options' preview shows.
+int previewLines(const QWidget& dialog)
+{
+    const QString preview = dialog.findChild<QTextEdit*>()->toPlainText();
+    return preview.count(QLatin1Char('\n')) + (preview.endsWith(QLatin1Char('\n')) ? 0 : 1);
 }
 
 } // namespace
@@ -374,9 +382,7 @@ private slots:
         QTest::newRow("three lines") << QByteArray("a;b\n1;2\n3;4\n") << 3 << 3;
         QTest::newRow("a hundred lines") << hundred << 6 << 3;
         QTest::newRow("no line break") << QByteArray("a;b;c") << 1 << 5;
-        // A huge file without a line break is read to the cap only.
-        QTest::newRow("one long line")
-            << QByteArray(1 << 20, 'x') << 1 << int(CsvImportOpt::PREVIEW_LINE_BYTES);
+        QTest::newRow("one long line") << QByteArray(1 << 20, 'x') << 1 << (1 << 20);
     }
 
     void csvOptionsPreview()
@@ -389,8 +395,25 @@ private slots:
         edit(&dialog, 0)->setText(QStringLiteral("|"));
         const QComboBox* columns = dialog.findChildren<QComboBox*>().at(1);
         QCOMPARE(columns->itemText(1).size(), headingLength);
-        const QString preview = dialog.findChild<QTextEdit*>()->toPlainText();
-        QCOMPARE(preview.count(QLatin1Char('\n')) + (preview.endsWith(QLatin1Char('\n')) ? 0 : 1), lines);
+        QCOMPARE(previewLines(dialog), lines);
+    }
+
+    // A wide file's lines are read whole, however long: every column is
+    // offered with its whole heading, and the preview shows six lines.
+    void csvOptionsWideFile()
+    {
+        CsvShape shape;
+        shape.lines = 20;
+        shape.columns = 10000;
+        const QString name = m_dir.filePath(QStringLiteral("wide.csv"));
+        QVERIFY(CsvGenerator(shape).write(name.toStdString()));
+        CsvImportOpt dialog(name);
+        edit(&dialog, 0)->setText(QStringLiteral(";"));
+        const QComboBox* columns = dialog.findChildren<QComboBox*>().at(1);
+        QCOMPARE(columns->count(), 1 + 10000);
+        QCOMPARE(columns->itemText(10000), QString::fromStdString(CsvGenerator::nameOf(9999)));
+        QCOMPARE(columns->itemData(10000).toInt(), 9999);
+        QCOMPARE(previewLines(dialog), 6);
     }
 
     void csvOptionsUnreadableFile()

@@ -14,6 +14,7 @@
 #include "View/Laps/TimeTable.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
+#include "View/TrackWidget/gpxhandler.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -25,11 +26,13 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStatusBar>
 #include <QStyleOptionButton>
@@ -138,6 +141,80 @@ QStringList untranslated(const Catalogue& catalogue, QWidget* root)
             left << text;
     left.removeDuplicates();
     return left;
+}
+
+// Every text `root` shows: its shown texts, its window title, the items of
+// its shown drop-down lists and the rows of its shown item lists.
+QStringList everyText(QWidget* root)
+{
+    QStringList texts = shownTexts(root);
+    texts << root->windowTitle();
+    for (const QComboBox* box : root->findChildren<QComboBox*>())
+        if (box->isVisibleTo(root))
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+    for (const QListWidget* list : root->findChildren<QListWidget*>())
+        if (list->isVisibleTo(root))
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->item(i)->text();
+    texts.removeAll(QString());
+    return texts;
+}
+
+// The texts that are neither a translation of the catalogue (where "%1"
+// stands for a number) nor one of `neutral`, texts that read the same in
+// every language.
+QStringList notTranslations(const Catalogue& catalogue, const QStringList& texts, const QStringList& neutral)
+{
+    const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    QList<QRegularExpression> patterns;
+    for (const QString& translation : catalogue.translations) {
+        if (!translation.contains(placeholder))
+            continue;
+        QStringList parts = translation.split(placeholder);
+        for (QString& part : parts)
+            part = QRegularExpression::escape(part);
+        patterns << QRegularExpression(
+            QRegularExpression::anchoredPattern(parts.join(QStringLiteral("\\d+"))));
+    }
+    QStringList left;
+    for (const QString& text : texts) {
+        if (catalogue.translations.contains(text) || neutral.contains(text))
+            continue;
+        if (std::none_of(patterns.cbegin(), patterns.cend(), [&text](const QRegularExpression& pattern) {
+                return pattern.match(text).hasMatch();
+            }))
+            left << text;
+    }
+    left.removeDuplicates();
+    return left;
+}
+
+// The fonts the shown buttons under `root` draw their texts in, each with
+// the texts it draws.
+QStringList buttonFonts(QWidget* root)
+{
+    QMap<QString, QStringList> fonts;
+    for (QPushButton* button : root->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(root) || button->text().isEmpty())
+            continue;
+        const QFontInfo font(button->font());
+        fonts[QStringLiteral("%1 %2 px").arg(font.family()).arg(font.pixelSize())] << button->text();
+    }
+    QStringList out;
+    for (auto font = fonts.cbegin(); font != fonts.cend(); ++font)
+        out << font.key() + QStringLiteral(": ") + font.value().join(QStringLiteral(", "));
+    return out;
+}
+
+// A track editor, made as the "Track editor" gadget action makes it and laid
+// out.
+TrackWidgetWindow* newTrackEditor(MainWindow* window)
+{
+    auto* editor = dynamic_cast<TrackWidgetWindow*>(
+        window->layoutManager()->newGadget(QStringLiteral("TrackWidgetWindow"), QStringLiteral("Track")));
+    QCoreApplication::processEvents();
+    return editor;
 }
 
 QAction* actionNamed(QWidget* window, const QString& text)
@@ -352,6 +429,8 @@ private slots:
     void standardDialogsAreReadable();
     void hoveredMenuEntriesStandOut();
     void italianTextsShowWhole();
+    void italianSettingsDialogIsItalian();
+    void italianTrackEditorIsItalian();
     void italianPinnedRowLabelsShowWhole();
     void colourTrackBoxShowsItsWholeText();
     void gForceMenuFollowsTheLanguage();
@@ -580,10 +659,8 @@ void TestLookFlows::trackEditorIsReadable()
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
     QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
-    auto* editor = dynamic_cast<TrackWidgetWindow*>(
-        window->layoutManager()->newGadget(QStringLiteral("TrackWidgetWindow"), QStringLiteral("Track")));
+    TrackWidgetWindow* editor = newTrackEditor(window.get());
     QVERIFY(editor != nullptr);
-    QCoreApplication::processEvents();
     editor->grab().save(artifact(QStringLiteral("track_editor")));
 
     QStringList readings;
@@ -761,9 +838,7 @@ void TestLookFlows::italianTextsShowWhole()
 {
     std::unique_ptr<MainWindow> window = startItalianWithReference();
     QVERIFY(window);
-    QVERIFY(window->layoutManager()->newGadget(QStringLiteral("TrackWidgetWindow"),
-                                               QStringLiteral("Track")) != nullptr);
-    QCoreApplication::processEvents();
+    QVERIFY(newTrackEditor(window.get()) != nullptr);
     window->grab().save(artifact(QStringLiteral("italian_whole")));
     auto* bar = window->findChild<QWidget*>(QStringLiteral("TimeTableHeader"));
     QVERIFY(bar != nullptr);
@@ -778,10 +853,73 @@ void TestLookFlows::italianTextsShowWhole()
     const QStringList shown = shownTexts(window.get());
     for (const char* text :
          {"Distacchi", "Tempi", "Tabella tempi", "Inverti il senso di marcia",
-          "Sposta la linea di partenza/arrivo", "Aggiungi", "Sposta", "Elimina", "Marcatori di settore"})
+          "Sposta la linea di partenza/arrivo", "Nuovo", "Sposta", "Elimina", "Marcatori di settore"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     QVERIFY2(measured >= 9, qPrintable(QString::number(measured)));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
+// At an Italian start the settings dialog says every text in Italian (the
+// unit symbols read the same in both languages) and draws its buttons in one
+// font; a distance unit picked in Italian is stored as the file's readers
+// know it.
+void TestLookFlows::italianSettingsDialogIsItalian()
+{
+    std::unique_ptr<MainWindow> window = startItalianWithReference();
+    QVERIFY(window);
+    QAction* settings =
+        actionNamed(window.get(), m_italian.translationOf.value(QStringLiteral("Settings...")));
+    QVERIFY(settings != nullptr);
+    QStringList texts;
+    QStringList fonts;
+    bool picked = false;
+    onNextModal([&](QWidget* dialog) {
+        dialog->grab().save(artifact(QStringLiteral("italian_settings_dialog")));
+        texts = everyText(dialog);
+        fonts = buttonFonts(dialog);
+        auto* distance = dialog->findChild<QComboBox*>(QStringLiteral("distanceBox"));
+        distance->showPopup();
+        if (QTest::qWaitForWindowExposed(distance->view()->window()))
+            distance->view()->window()->grab().save(
+                artifact(QStringLiteral("italian_settings_distance_list")));
+        distance->hidePopup();
+        const int miles = distance->findText(m_italian.translationOf.value(QStringLiteral("miles")));
+        picked = miles >= 0;
+        distance->setCurrentIndex(miles);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    settings->trigger();
+    // The title, seven labels, four buttons and six units.
+    QVERIFY2(texts.size() >= 18, qPrintable(texts.join(QStringLiteral(" | "))));
+    const QStringList english = notTranslations(
+        m_italian, texts,
+        {AppSettings::celsius(), AppSettings::fahrenheit(), AppSettings::bar(), AppSettings::psi()});
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+    QVERIFY2(fonts.size() == 1, qPrintable(fonts.join(QStringLiteral("; "))));
+    QVERIFY(picked);
+    QCOMPARE(AppSettings().units().distance, AppSettings::miles());
+}
+
+// At an Italian start on a session the track editor says every text in
+// Italian (the names of the track and of the session's file aside) and draws
+// its buttons in one font.
+void TestLookFlows::italianTrackEditorIsItalian()
+{
+    std::unique_ptr<MainWindow> window = startItalianWithReference();
+    QVERIFY(window);
+    TrackWidgetWindow* editor = newTrackEditor(window.get());
+    QVERIFY(editor != nullptr && editor->document() != nullptr);
+    editor->grab().save(artifact(QStringLiteral("italian_track_editor_buttons")));
+    const QStringList texts = everyText(editor);
+    // The title, the track's name, the label, five buttons, the File menu
+    // with its three entries and the sample track's two sector rows.
+    QVERIFY2(texts.size() >= 14, qPrintable(texts.join(QStringLiteral(" | "))));
+    const QStringList english =
+        notTranslations(m_italian, texts,
+                        {editor->document()->trackName(), ProgramWindow::sampleSession("001_Valmora.hdf5")});
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+    const QStringList fonts = buttonFonts(editor);
+    QVERIFY2(fonts.size() == 1, qPrintable(fonts.join(QStringLiteral("; "))));
 }
 
 // At the time table's default width, in either mode, the labels of its pinned

@@ -14,7 +14,7 @@ std::string CsvGenerator::nameOf(unsigned long column)
     return "ch" + std::to_string(column);
 }
 
-template <class Sink> bool CsvGenerator::emit(Sink sink) const
+template <class Sink> bool CsvGenerator::eachLine(Sink sink) const
 {
     std::string line;
     const bool timed = m_shape.timeRate > 0;
@@ -59,7 +59,7 @@ bool CsvGenerator::write(const std::string& path) const
     if (out == nullptr) {
         return false;
     }
-    const bool written = emit([out](const std::string& line) {
+    const bool written = eachLine([out](const std::string& line) {
         return std::fwrite(line.data(), 1, line.size(), out) == line.size();
     });
     return std::fclose(out) == 0 && written;
@@ -68,7 +68,7 @@ bool CsvGenerator::write(const std::string& path) const
 std::string CsvGenerator::text() const
 {
     std::string all;
-    emit([&all](const std::string& line) {
+    eachLine([&all](const std::string& line) {
         all += line;
         return true;
     });

@@ -31,7 +31,9 @@ public:
     std::string text() const;
 
 private:
-    template <class Sink> bool emit(Sink sink) const;
+    // Hands the file to `sink` line by line; false when the sink refuses one.
+    // (Not "emit": Qt code that includes this header defines that word.)
+    template <class Sink> bool eachLine(Sink sink) const;
 
     CsvShape m_shape;
 };

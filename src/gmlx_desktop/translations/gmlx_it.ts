@@ -1411,6 +1411,18 @@ Continuare?</translation>
         <source>Choose Temporary Directory</source>
         <translation>Scegli la cartella temporanea</translation>
     </message>
+    <message>
+        <source>metres</source>
+        <translation>metri</translation>
+    </message>
+    <message>
+        <source>miles</source>
+        <translation>miglia</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Sfoglia...</translation>
+    </message>
 </context>
 <context>
     <name>StdErrLogWidget</name>
@@ -1663,7 +1675,7 @@ Continuare?</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation>Aggiungi</translation>
+        <translation>Nuovo</translation>
     </message>
     <message>
         <source>Move</source>

@@ -74,19 +74,14 @@ CsvImportOpt::CsvImportOpt(const QString& fileName, QWidget* parent) : QDialog(p
     grid->addWidget(new QLabel(tr("Data Type"), this), 5, 0);
     grid->addWidget(m_dataType, 5, 1);
 
-    // The first line and at most five more, each read to at most
-    // PREVIEW_LINE_BYTES: a line cut there ends the preview.
+    // The first line and at most five more, each read whole.
     QByteArray preview;
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly)) {
-        // readLine(n) stops one byte short of n.
-        QByteArray first = file.readLine(PREVIEW_LINE_BYTES + 1);
+        const QByteArray first = file.readLine();
         preview = first;
-        bool whole = first.endsWith('\n');
-        for (int i = 0; i < 5 && whole && !file.atEnd(); ++i) {
-            const QByteArray line = file.readLine(PREVIEW_LINE_BYTES + 1);
-            preview += line;
-            whole = line.endsWith('\n');
+        for (int i = 0; i < 5 && !file.atEnd(); ++i) {
+            preview += file.readLine();
         }
         file.close();
         headingLine = QString::fromUtf8(first);

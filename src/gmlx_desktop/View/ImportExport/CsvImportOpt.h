@@ -19,10 +19,6 @@ class CsvImportOpt : public QDialog {
     Q_OBJECT
 
 public:
-    // Bytes of a line the preview reads at most: a file without line breaks
-    // is not read whole.
-    static constexpr qint64 PREVIEW_LINE_BYTES = 64 * 1024;
-
     CsvImportOpt(const QString& fileName, QWidget* parent = nullptr);
 
     bool hasHeading() const;

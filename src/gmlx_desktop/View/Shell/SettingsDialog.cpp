@@ -24,7 +24,13 @@ const char kBoxStyle[] = "QComboBox{background:#34383c;border:0px;color:#ffffff;
                          "QComboBox QAbstractItemView{background:#34383c;color:#ffffff;"
                          "selection-background-color:lightgray;selection-color:darkred;}";
 
-QComboBox* unitBox(QWidget* parent, const char* name, const QString& first, const QString& second,
+// A unit item: the text the settings file keeps and the text shown for it.
+struct Unit {
+    QString stored;
+    QString shown;
+};
+
+QComboBox* unitBox(QWidget* parent, const char* name, const Unit& first, const Unit& second,
                    const QString& stored)
 {
     auto* box = new QComboBox(parent);
@@ -32,10 +38,11 @@ QComboBox* unitBox(QWidget* parent, const char* name, const QString& first, cons
     box->setStyleSheet(QLatin1String(kBoxStyle));
     box->setFixedHeight(30);
     box->setFixedWidth(150);
-    box->addItems({first, second});
+    for (const Unit& unit : {first, second})
+        box->addItem(unit.shown, unit.stored);
     // A stored text that is no item shows the first item, the key's
     // default, so that accepting never stores an empty unit.
-    const int index = box->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = box->findData(stored, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     box->setCurrentIndex(index < 0 ? 0 : index);
     return box;
 }
@@ -51,9 +58,9 @@ QLineEdit* folderField(QWidget* parent, const char* name, const QString& text)
     return field;
 }
 
-QPushButton* browseButton(QWidget* parent)
+QPushButton* browseButton(QWidget* parent, const QString& text)
 {
-    auto* button = new QPushButton(QIcon(), QStringLiteral("Browse..."), parent);
+    auto* button = new QPushButton(QIcon(), text, parent);
     button->setStyleSheet(QLatin1String(kButtonStyle));
     button->setFixedSize(95, 30);
     return button;
@@ -62,6 +69,12 @@ QPushButton* browseButton(QWidget* parent)
 QString currentText(const QComboBox* box)
 {
     return box->currentIndex() < 0 ? QString() : box->currentText();
+}
+
+// The stored text of the current unit; empty without a current item.
+QString currentUnit(const QComboBox* box)
+{
+    return box->currentData().toString();
 }
 
 } // namespace
@@ -77,19 +90,22 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     const AppSettings::Folders folders = settings.folders();
     const AppSettings::Units units = settings.units();
 
-    // The items are the stored texts: not translated.
-    m_distanceBox = unitBox(this, "distanceBox", AppSettings::metres(), AppSettings::miles(), units.distance);
+    // The distances show in the interface's language; the file keeps the
+    // texts that its readers compare. The symbols read the same in both.
+    m_distanceBox = unitBox(this, "distanceBox", {AppSettings::metres(), tr("metres")},
+                            {AppSettings::miles(), tr("miles")}, units.distance);
     m_distanceBox->setStyleSheet(QLatin1String(kBoxStyle) +
                                  QStringLiteral("QComboBox QAbstractItemView {border: 2px solid darkgray;}"));
-    m_temperatureBox =
-        unitBox(this, "temperatureBox", AppSettings::celsius(), AppSettings::fahrenheit(), units.temperature);
-    m_pressureBox = unitBox(this, "pressureBox", AppSettings::bar(), AppSettings::psi(), units.pressure);
+    m_temperatureBox = unitBox(this, "temperatureBox", {AppSettings::celsius(), AppSettings::celsius()},
+                               {AppSettings::fahrenheit(), AppSettings::fahrenheit()}, units.temperature);
+    m_pressureBox = unitBox(this, "pressureBox", {AppSettings::bar(), AppSettings::bar()},
+                            {AppSettings::psi(), AppSettings::psi()}, units.pressure);
 
     m_dataDirEdit = folderField(this, "dataDirEdit", folders.dataDir);
     m_derivedDirEdit = folderField(this, "derivedDirEdit", folders.derivedDir);
 
-    QPushButton* dataDirButton = browseButton(this);
-    QPushButton* derivedDirButton = browseButton(this);
+    QPushButton* dataDirButton = browseButton(this, tr("Browse..."));
+    QPushButton* derivedDirButton = browseButton(this, tr("Browse..."));
     derivedDirButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(dataDirButton, &QPushButton::clicked, this, &SettingsDialog::chooseDataDir);
     connect(derivedDirButton, &QPushButton::clicked, this, &SettingsDialog::chooseDerivedDir);
@@ -164,17 +180,17 @@ QString SettingsDialog::getLanguage() const
 
 QString SettingsDialog::getDistanceUnit() const
 {
-    return currentText(m_distanceBox);
+    return currentUnit(m_distanceBox);
 }
 
 QString SettingsDialog::getTemperatureUnit() const
 {
-    return currentText(m_temperatureBox);
+    return currentUnit(m_temperatureBox);
 }
 
 QString SettingsDialog::getPressionUnit() const
 {
-    return currentText(m_pressureBox);
+    return currentUnit(m_pressureBox);
 }
 
 void SettingsDialog::applySettings()

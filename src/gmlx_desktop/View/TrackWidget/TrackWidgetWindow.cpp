@@ -12,8 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 namespace {
 
@@ -34,49 +32,17 @@ const char* const kMenuBarStyle =
 const char* const kMenuStyle = "QMenu {background-color:#454a4e;color:#c0c0c0;border:1px solid #373737;}"
                                "QMenu::item {background-color:#454a4e;color:#c0c0c0;}QMenu::item:selected "
                                "{background-color:#c5cdcd;color:#242a2e;}";
-// The marker buttons are 80 pixels wide: a smaller text than the window's
-// buttons fits beside the icon.
 const char* const kAddStyle =
     "QPushButton{background:#34393d;border:1px solid #373f45;text-align:center;color:"
-    "#c0c0c0;font-size:13px;}QPushButton::pressed{background:#242a2e;}";
-const char* const kMarkerButtonStyle =
-    "QPushButton{background:#34393d;text-align:center;border:1px solid "
-    "#242a2e;color:#c0c0c0;font-size:13px;}QPushButton::pressed{background:#242a2e;}";
+    "#c0c0c0;}QPushButton::pressed{background:#242a2e;}";
+const char* const kMarkerButtonStyle = "QPushButton{background:#34393d;text-align:center;border:1px solid "
+                                       "#242a2e;color:#c0c0c0;}QPushButton::pressed{background:#242a2e;}";
 const char* const kTrackButtonStyle =
     "QPushButton{background:#34393d;text-align:left;padding-left:5px;border:1px "
     "solid #242a2e;color:#c0c0c0;}QPushButton::pressed{background:#242a2e;}";
-
-// The smallest font, in pixels, that a button's text shrinks to.
-const int kSmallestButtonPixels = 9;
-
-// The room a button of fixed width gives its text beside its icon.
-int textRoom(QPushButton* button)
-{
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.rect = QRect(0, 0, button->minimumWidth(), button->sizeHint().height());
-    option.text = button->text();
-    option.icon = button->icon();
-    option.iconSize = button->iconSize();
-    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    // The style puts four pixels between icon and text.
-    return contents.width() - (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
-}
-
-// Shows a button's text whole, as a translation may make it longer: from the
-// font its style gives, the font shrinks a pixel at a time while the text is
-// wider than its room.
-void fitButtonText(QPushButton* button, const QString& style)
-{
-    button->setStyleSheet(style);
-    button->ensurePolished();
-    int pixels = QFontInfo(button->font()).pixelSize();
-    while (pixels > kSmallestButtonPixels &&
-           button->fontMetrics().horizontalAdvance(button->text()) > textRoom(button)) {
-        --pixels;
-        button->setStyleSheet(style + QStringLiteral("QPushButton{font-size:%1px;}").arg(pixels));
-    }
-}
+// One text size for all the editing buttons: the 80-pixel marker buttons
+// hold no larger text beside their icon.
+const char* const kButtonFontStyle = "QPushButton{font-size:13px;}";
 
 } // namespace
 
@@ -108,18 +74,18 @@ TrackWidgetWindow::TrackWidgetWindow(const QString& name, bool mode, QWidget* pa
     m_ui->centralWidget->setStyleSheet(QStringLiteral("QWidget{background:#242a2e;}"));
     const struct {
         QPushButton* button;
+        const char* style;
         const char* icon;
-    } buttons[] = {{m_ui->addMarker, ":/images/trackwidget/add.png"},
-                   {m_ui->moveMarker, ":/images/trackwidget/move.png"},
-                   {m_ui->removeMarker, ":/images/trackwidget/remove.png"},
-                   {m_ui->inverted, ":/images/trackwidget/swap.png"},
-                   {m_ui->moveStart, ":/images/trackwidget/move_start.png"}};
+    } buttons[] = {{m_ui->addMarker, kAddStyle, ":/images/trackwidget/add.png"},
+                   {m_ui->moveMarker, kMarkerButtonStyle, ":/images/trackwidget/move.png"},
+                   {m_ui->removeMarker, kMarkerButtonStyle, ":/images/trackwidget/remove.png"},
+                   {m_ui->inverted, kTrackButtonStyle, ":/images/trackwidget/swap.png"},
+                   {m_ui->moveStart, kTrackButtonStyle, ":/images/trackwidget/move_start.png"}};
     for (const auto& b : buttons) {
+        b.button->setStyleSheet(QLatin1String(b.style) + QLatin1String(kButtonFontStyle));
         b.button->setIcon(QIcon(QLatin1String(b.icon)));
         b.button->setIconSize(QSize(24, 24));
     }
-    for (const auto& styled : buttonStyles())
-        styled.first->setStyleSheet(QLatin1String(styled.second));
     m_ui->label->setStyleSheet(QStringLiteral("QLabel {color:#c0c0c0;}"));
     m_ui->trackName->setStyleSheet(QStringLiteral("QLabel {color:#c0c0c0;}"));
     m_ui->icon->setStyleSheet(QStringLiteral("QLabel{ margin:2px;}"));
@@ -157,23 +123,6 @@ TrackWidgetWindow::~TrackWidgetWindow()
 {
     delete m_ui;
     delete m_menuBar;
-}
-
-QList<QPair<QPushButton*, const char*>> TrackWidgetWindow::buttonStyles() const
-{
-    return {{m_ui->addMarker, kAddStyle},
-            {m_ui->moveMarker, kMarkerButtonStyle},
-            {m_ui->removeMarker, kMarkerButtonStyle},
-            {m_ui->inverted, kTrackButtonStyle},
-            {m_ui->moveStart, kTrackButtonStyle}};
-}
-
-void TrackWidgetWindow::showEvent(QShowEvent* event)
-{
-    Gadget::showEvent(event);
-    // Shown, the buttons have the font the window gives them.
-    for (const auto& styled : buttonStyles())
-        fitButtonText(styled.first, QLatin1String(styled.second));
 }
 
 QStringList TrackWidgetWindow::getDefaultChannelPaths() const

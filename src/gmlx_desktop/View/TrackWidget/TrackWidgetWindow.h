@@ -8,14 +8,11 @@
 #include "View/Gadget/CustomGadgetInterface.h"
 #include "View/Gadget/Gadget.h"
 
-#include <QList>
-#include <QPair>
 #include <QString>
 
 class GpxHandler;
 class QListWidgetItem;
 class QMenuBar;
-class QPushButton;
 
 namespace Ui {
 class TrackWidgetWindow;
@@ -72,12 +69,7 @@ protected slots:
     void setFilterRange(uint32_t, uint32_t, int) override {}
     void setVisualRange(uint32_t, uint32_t, int) override {}
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    // The editing buttons with their style sheets.
-    QList<QPair<QPushButton*, const char*>> buttonStyles() const;
     // Writes the document to `path` under the file's base name, then reads
     // it again; a failed write is reported and changes nothing.
     void saveTo(const QString& path);
