@@ -32,38 +32,33 @@ std::atomic<void (*)()> releaseHook{nullptr};
 const char kDescriptionTag[] = "QZD_0.14";
 const char kVersionTag[] = "WKS_2.00";
 
-// Empties the file `name`, which gives its room back.
-void empty(const char* name)
-{
-    if (truncate(name, 0) != 0) {
-        FWK_LOG("Unable to empty %s: %s", name, std::strerror(errno));
-    }
-}
-
-// Lets go of the file `name` whose close failed (a full disk). HDF5 then
-// still wants to write what it could not flush, at every later close and at
-// library shutdown, where a failure crashes the process unless the last close
-// could write. After one failed flush HDF5 fails every later one, keeps its
-// descriptor and goes on knowing the file by its inode. A file that is given
-// up is emptied for that last close and again after it: the descriptor then
-// holds no room, and the inode stays taken, so that HDF5 takes no new file
-// that would get its number for the old one. The descriptor of a file that is
-// kept is pointed at the null device, where the last close writes (what could
-// not be written is lost either way). nc_abort does not help: it skips only
-// netCDF's own writes, and a handle it drops after HDF5 failed crashes that
-// shutdown.
+// Lets go of the file `name` of `ncid`, whose close failed (a full disk).
+// HDF5 then still wants to write what it could not flush, at every later
+// close and at library shutdown, where a failure crashes the process. Its
+// descriptors of the file are pointed at the null device, where every write
+// succeeds. The first close after a failed flush fails too, clearing what the
+// failed one left in HDF5's cache; the next one goes through, and HDF5 forgets
+// the file. Until it does (for the life of the process, should it never), a
+// descriptor of ours keeps the file's inode taken: HDF5 knows its open files
+// by inode, and would take a new file that got this one's number for it. A
+// file given up is emptied through that descriptor, so that it holds no room;
+// what could not be written is lost either way. nc_abort does not help: it
+// skips only netCDF's own writes, and a handle it drops after HDF5 failed
+// crashes that shutdown.
 void letGo(int ncid, const char* name, bool givenUp)
 {
     struct stat st;
     const bool regular = name != nullptr && stat(name, &st) == 0 && S_ISREG(st.st_mode);
-    if (regular && givenUp) {
-        empty(name);
-    } else if (regular) {
-        File_detach(name);
+    const int kept = regular ? File_detach(name) : -1;
+    if (kept >= 0 && givenUp && ftruncate(kept, 0) != 0) {
+        FWK_LOG("Unable to empty %s: %s", name, std::strerror(errno));
     }
-    nc_close(ncid);
-    if (regular && givenUp) {
-        empty(name);
+    int status = nc_close(ncid);
+    if (status != NC_NOERR) {
+        status = nc_close(ncid);
+    }
+    if (status == NC_NOERR && kept >= 0) {
+        ::close(kept);
     }
 }
 

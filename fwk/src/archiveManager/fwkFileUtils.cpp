@@ -316,25 +316,27 @@ int File_detach(const char* path)
         if (dir != nullptr) {
             closedir(dir);
         }
-        return 0;
+        return -1;
     }
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    int moved = 0;
+    int kept = -1;
     while (const struct dirent* entry = readdir(dir)) {
         char* end = nullptr;
         const long fd = std::strtol(entry->d_name, &end, 10);
         struct stat st;
         if (null < 0 || end == entry->d_name || *end != '\0' || fd == dirfd(dir) || fd == null ||
-            fstat(static_cast<int>(fd), &st) != 0 || st.st_dev != file.st_dev || st.st_ino != file.st_ino) {
+            fd == kept || fstat(static_cast<int>(fd), &st) != 0 || st.st_dev != file.st_dev ||
+            st.st_ino != file.st_ino) {
             continue;
         }
-        if (dup2(null, static_cast<int>(fd)) >= 0) {
-            ++moved;
+        if (kept < 0) {
+            kept = fcntl(static_cast<int>(fd), F_DUPFD_CLOEXEC, 0);
         }
+        dup2(null, static_cast<int>(fd));
     }
     closedir(dir);
     if (null >= 0) {
         close(null);
     }
-    return moved;
+    return kept;
 }

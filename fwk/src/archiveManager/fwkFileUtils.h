@@ -73,7 +73,9 @@ int File_removeStaleTemporaries(const char* target);
 
 // Points every descriptor of the process that has the file `path` open at
 // the null device: a writer that cannot close the file lets go of it so (its
-// later writes are lost). The number of descriptors moved.
+// later writes are lost). A new descriptor of the file, which keeps it and
+// its inode number taken until it is closed; -1 when no descriptor had the
+// file open.
 int File_detach(const char* path);
 
 #endif

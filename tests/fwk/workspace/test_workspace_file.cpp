@@ -486,3 +486,32 @@ TEST_F(WorkspaceTest, OpenRemovesCopiesOfKilledSavesOnly)
     EXPECT_EQ((std::vector<std::string>{std::filesystem::path(running).filename().string()}),
               temporariesBeside(m_wks));
 }
+
+// A build over a workspace on a disk that fills up as the new file is made
+// fails with 13, leaving the workspace that was there and the room as it was;
+// the process then ends without a crash, although HDF5 shuts down at exit,
+// where it would write what it still held of the failed file.
+TEST_F(WorkspaceTest, BuildOutOfRoomAsItsFileIsMadeLetsTheProcessEndCleanly)
+{
+    const ScopedSmallFileSystem small(m_dir.string() + "_small", "8m");
+    if (!small.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here (" << small.why() << ")";
+    }
+    const std::string wks = small.dir() + "/5.wks";
+    ASSERT_EQ(0, m_manager.build(wks.c_str(), m_session.c_str()));
+    const std::vector<char> before = bytes(wks);
+    ASSERT_TRUE(fillUp(small.dir(), 4096));
+    const std::vector<std::string> names = folderNames(small.dir());
+    const off_t room = roomOn(small.dir());
+    // Exit codes: 0, or the first check that failed.
+    const std::string end = exitedChild([&] {
+        StderrCapture capture; // the failure's records
+        fwkWorkspaceManagerImpl manager;
+        if (manager.build(wks.c_str(), m_reference.c_str()) != 13) {
+            return 1;
+        }
+        return roomOn(small.dir()) != room ? 2 : folderNames(small.dir()) != names ? 3 : 0;
+    });
+    EXPECT_EQ("exit 0", end);
+    EXPECT_EQ(before, bytes(wks));
+}
