@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +116,17 @@ long temporaryOwner(const char* entry, const std::string& stem)
 }
 
 } // namespace
+
+std::string File_linkTarget(const char* path)
+{
+    if (path == nullptr) {
+        return std::string();
+    }
+    char resolved[PATH_MAX];
+    struct stat st;
+    const bool link = lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+    return link && realpath(path, resolved) != nullptr ? resolved : path;
+}
 
 int File_createTemporary(const char* target, fwkString* temp)
 {

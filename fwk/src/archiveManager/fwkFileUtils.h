@@ -36,6 +36,10 @@ std::string File_getFolder(const char* path);
 // it once complete: at every instant the name holds the whole old or the whole
 // new file. Temporaries are named "<target>.tmp<pid>_<n>".
 
+// The file that a replacement of `path` replaces: where a symbolic link at
+// `path` leads (the link stays), else `path` itself.
+std::string File_linkTarget(const char* path);
+
 // Creates a new empty temporary beside `target` (never an existing file) and
 // puts its name into `temp`. When `target` is a file, the temporary takes its
 // permission bits and, where the user may give them, its owner and group, so
