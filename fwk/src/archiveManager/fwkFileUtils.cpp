@@ -296,8 +296,9 @@ int File_removeStaleTemporaries(const char* target)
     if (target == nullptr) {
         return 0;
     }
-    const std::string folder = File_getFolder(target);
-    const std::string stem = File_getName(target);
+    const std::string file = File_linkTarget(target);
+    const std::string folder = File_getFolder(file.c_str());
+    const std::string stem = File_getName(file.c_str());
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
         return 0;

@@ -70,9 +70,9 @@ int File_replaceHolding(const char* temp, const char* target, int* replaced);
 // exchange names.
 int File_exchange(const char* temp, const char* target);
 
-// Removes the temporaries beside `target` whose process is no longer running
-// (a save or an import killed midway); those of running processes stay.
-// The number removed.
+// Removes the temporaries beside `target` (beside the file a link there
+// leads to) whose process is no longer running (a save or an import killed
+// midway); those of running processes stay. The number removed.
 int File_removeStaleTemporaries(const char* target);
 
 // Points every descriptor of the process that has the file `path` open at

@@ -564,6 +564,18 @@ TEST_F(WorkspaceTest, OpenRemovesCopiesOfKilledSavesOnly)
               temporariesBeside(m_wks));
 }
 
+// A workspace opened through a symbolic link: the copies of killed saves lie
+// beside the file the link leads to, where a save makes them.
+TEST_F(WorkspaceTest, OpenThroughALinkRemovesCopiesOfKilledSavesBesideItsFile)
+{
+    const std::string link = file("link.wks");
+    ASSERT_EQ(0, symlink(m_wks.c_str(), link.c_str()));
+    const std::string dead = m_wks + ".tmp" + std::to_string(endedProcessId()) + "_0";
+    ArchiveTest::writeText(dead, "cut short");
+    ASSERT_EQ(0, m_manager.open(link.c_str()));
+    EXPECT_TRUE(temporariesBeside(m_wks).empty());
+}
+
 // A build over a workspace on a disk that fills up as the new file is made
 // fails with 13, leaving the workspace that was there and the room as it was;
 // the process then ends without a crash, although HDF5 shuts down at exit,
