@@ -41,6 +41,8 @@
 #include "fwkUserData.h"
 #include "fwkVariant.h"
 
+#include <sys/types.h>
+
 #include <thread>
 
 class fwkPath;
@@ -614,9 +616,10 @@ public:
     // full disk) the archive is closed all the same, what could not be
     // written is lost and 12 returned.
     _fwkCODE close();
-    // Gives up an archive whose writes failed (a full disk): closes it, the
-    // file emptied first when HDF5 cannot finish its writes otherwise, and
-    // removes the file.
+    // Gives up an archive whose writes failed (a full disk): closes it and,
+    // when it is the file that the archive's last build made (a regular file
+    // with no other name), removes it, emptied first when HDF5 cannot finish
+    // its writes otherwise.
     void drop();
     // True when `fileName` is an archive whose root carries a free attribute
     // named `attrName`. The file is opened read-only and nothing is logged, so
@@ -638,10 +641,12 @@ public:
     // that then replaces it. beginCopy flushes what is pending and copies the
     // file beside it; the copy takes the file's name and the open file the
     // copy's (File_exchange), so the items keep their handle and the change
-    // goes to the open file. Where the file system cannot exchange names, the
-    // copy is opened instead and every item pointed at it, the file staying
-    // open and untouched. 0, or the failure's code with a record (the archive
-    // then goes on with the file, at its name).
+    // goes to the open file. Where the file system cannot exchange names, or
+    // the file has another name that the change would reach as it is written,
+    // the copy is opened instead and every item pointed at it, the file
+    // staying open and untouched. A link at the file's name stays: the copy is
+    // made beside the file it leads to. 0, or the failure's code with a record
+    // (the archive then goes on with the file, at its name).
     _fwkCODE beginCopy();
     // Flushes the changed file to disk and renames it over the previous one:
     // the archive goes on with the new file under its own name. On failure the
@@ -689,10 +694,18 @@ private:
     // name as _fileId: the change is then dropped as a copy's. 0, or 13 with
     // a record. Without an exchange nothing happens.
     _fwkCODE reopenPrevious();
-    // Copies the file to a new temporary beside it (_copyName) and exchanges
-    // their names where the file system can (then _exchanged is 1). 0, or the
-    // errno of the failure, the temporary then removed.
+    // Copies the file (where a link at its name leads: _copyTarget) to a new
+    // temporary beside it (_copyName) and exchanges their names where the file
+    // system can and the file has no other name (then _exchanged is 1). 0, or
+    // the errno of the failure, the temporary then removed.
     int copyBeside();
+    // Closes the copy's handle `copyId` (-1 for none) and removes the file
+    // under the copy's name when it is the archive's own; the copy's names
+    // are forgotten.
+    void discardCopy(int copyId);
+    // Notes the file at `name` as the archive's own (see _ownInode): none when
+    // `name` is null or no regular file with that one name.
+    void ownFile(const char* name);
     // Closes `fd`, the last handle on the copy a commit replaced. A large
     // file's blocks take tens of milliseconds to give back on some file
     // systems, so its handle is closed on a thread of its own; a small one's
@@ -711,8 +724,18 @@ private:
     // The temporary name of a change: the copy's, or after an exchange the
     // open file's (then _exchanged is 1).
     fwkString _copyName;
+    // The file the copy replaces: the archive's, where a link at its name
+    // leads.
+    fwkString _copyTarget;
     boolean_t _exchanged;
     int _copyError;
+    // The file that a failure may empty and remove, by device and inode (0
+    // for none): the one the last build made, until it is closed or another
+    // file is opened, or during a copy the one under the copy's name (the
+    // copy, or after an exchange the previously open file, which then has no
+    // other name).
+    dev_t _ownDevice;
+    ino_t _ownInode;
     std::thread _release;
     // 1 when something may have been written since the file was last
     // flushed: a definition or attribute (a define session's redef), samples,

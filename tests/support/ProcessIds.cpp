@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 long endedProcessId()
@@ -18,7 +19,11 @@ long endedProcessId()
     return static_cast<long>(child);
 }
 
-std::string killedChild(const std::function<int()>& body)
+namespace {
+
+// Runs `body` in a forked child that ends with `end` (its result), waits for
+// it and puts its wait status into `status`. "", or why there was no child.
+std::string runChild(const std::function<int()>& body, void (*end)(int), int* status)
 {
     std::fflush(nullptr);
     const pid_t child = fork();
@@ -26,13 +31,33 @@ std::string killedChild(const std::function<int()>& body)
         return std::string("no child process: ") + std::strerror(errno);
     }
     if (child == 0) {
-        _exit(body());
+        end(body());
     }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) {
+    if (waitpid(child, status, 0) != child) {
         return std::string("the child cannot be waited for: ") + std::strerror(errno);
     }
+    return std::string();
+}
+
+} // namespace
+
+std::string killedChild(const std::function<int()>& body)
+{
+    int status = 0;
+    const std::string failure = runChild(
+        body, [](int code) { _exit(code); }, &status);
+    if (!failure.empty()) {
+        return failure;
+    }
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? std::string() : describeEnd(status);
+}
+
+std::string exitedChild(const std::function<int()>& body)
+{
+    int status = 0;
+    const std::string failure = runChild(
+        body, [](int code) { std::exit(code); }, &status);
+    return failure.empty() ? describeEnd(status) : failure;
 }
 
 void killNow()

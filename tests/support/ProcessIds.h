@@ -16,6 +16,12 @@ long endedProcessId();
 // the test framework's checks: it reports by its result.
 std::string killedChild(const std::function<int()>& body);
 
+// Runs `body` in a forked child that then ends as a program does, through
+// exit() with the body's result: the exit handlers of the libraries run (HDF5
+// shuts down there). How it ended: "exit <code>", "signal <n> (<name>)". The
+// body runs without the test framework's checks: it reports by its result.
+std::string exitedChild(const std::function<int()>& body);
+
 // Ends the calling process with SIGKILL, as a crash would: no destructor, no
 // flush, no exit handler runs.
 [[noreturn]] void killNow();

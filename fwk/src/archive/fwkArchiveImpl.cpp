@@ -32,56 +32,69 @@ std::atomic<void (*)()> releaseHook{nullptr};
 const char kDescriptionTag[] = "QZD_0.14";
 const char kVersionTag[] = "WKS_2.00";
 
-// Empties the file `name`, which gives its room back.
-void empty(const char* name)
+// A file by its device and inode; inode 0 is none.
+struct FileKey {
+    dev_t device;
+    ino_t inode;
+};
+
+// True when `st` is the regular file `own` and has no other name: the only
+// kind of file that a failure empties or removes. A file with a second name,
+// or reached through a link, may be somebody's.
+bool ownedAlone(const struct stat& st, const FileKey& own)
 {
-    if (truncate(name, 0) != 0) {
-        FWK_LOG("Unable to empty %s: %s", name, std::strerror(errno));
-    }
+    return own.inode != 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_dev == own.device &&
+           st.st_ino == own.inode;
 }
 
-// Lets go of the file `name` whose close failed (a full disk). HDF5 then
-// still wants to write what it could not flush, at every later close and at
-// library shutdown, where a failure crashes the process unless the last close
-// could write. After one failed flush HDF5 fails every later one, keeps its
-// descriptor and goes on knowing the file by its inode. A file that is given
-// up is emptied for that last close and again after it: the descriptor then
-// holds no room, and the inode stays taken, so that HDF5 takes no new file
-// that would get its number for the old one. The descriptor of a file that is
-// kept is pointed at the null device, where the last close writes (what could
-// not be written is lost either way). nc_abort does not help: it skips only
-// netCDF's own writes, and a handle it drops after HDF5 failed crashes that
-// shutdown.
-void letGo(int ncid, const char* name, bool givenUp)
+// Lets go of the file `name` of `ncid`, whose close failed (a full disk).
+// HDF5 then still wants to write what it could not flush, at every later
+// close and at library shutdown, where a failure crashes the process. Its
+// descriptors of the file are pointed at the null device, where every write
+// succeeds. The first close after a failed flush fails too, clearing what the
+// failed one left in HDF5's cache; the next one goes through, and HDF5 forgets
+// the file. Until it does (for the life of the process, should it never), a
+// descriptor of ours keeps the file's inode taken: HDF5 knows its open files
+// by inode, and would take a new file that got this one's number for it. A
+// file given up that is `own` (null for a file that is kept) is emptied
+// through that descriptor, so that it holds no room;
+// what could not be written is lost either way. nc_abort does not help: it
+// skips only netCDF's own writes, and a handle it drops after HDF5 failed
+// crashes that shutdown.
+void letGo(int ncid, const char* name, const FileKey* own)
 {
     struct stat st;
     const bool regular = name != nullptr && stat(name, &st) == 0 && S_ISREG(st.st_mode);
-    if (regular && givenUp) {
-        empty(name);
-    } else if (regular) {
-        File_detach(name);
+    const int kept = regular ? File_detach(name) : -1;
+    if (kept >= 0 && own != nullptr && fstat(kept, &st) == 0 && ownedAlone(st, *own) &&
+        ftruncate(kept, 0) != 0) {
+        FWK_LOG("Unable to empty %s: %s", name, std::strerror(errno));
     }
-    nc_close(ncid);
-    if (regular && givenUp) {
-        empty(name);
+    int status = nc_close(ncid);
+    if (status != NC_NOERR) {
+        status = nc_close(ncid);
+    }
+    if (status == NC_NOERR && kept >= 0) {
+        ::close(kept);
     }
 }
 
 // Closes the file of a build or a copy that is given up, without removing it.
-void giveUp(int ncid, const char* name)
+void giveUp(int ncid, const char* name, const FileKey& own)
 {
     if (ncid != -1 && nc_close(ncid) != NC_NOERR) {
-        letGo(ncid, name, true);
+        letGo(ncid, name, &own);
     }
 }
 
-// Closes a copy that is given up and removes it (a device or a pipe that was
-// written straight stays).
-void discardCopy(int ncid, const char* name)
+// Closes a file that is given up and removes it when it is `own` (anything
+// else stays: a device or a pipe that was written straight, a file that has
+// another name).
+void discard(int ncid, const char* name, const FileKey& own)
 {
-    giveUp(ncid, name);
+    giveUp(ncid, name, own);
     struct stat st;
-    if (lstat(name, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (lstat(name, &st) == 0 && ownedAlone(st, own)) {
         std::remove(name);
     }
 }
@@ -90,7 +103,7 @@ void discardCopy(int ncid, const char* name)
 
 fwkArchiveImpl::fwkArchiveImpl()
     : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1), _exchanged(0),
-      _copyError(0), _pending(1), _held(0)
+      _copyError(0), _ownDevice(0), _ownInode(0), _pending(1), _held(0)
 {
     _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
     _attrStructuralCount += archiveStructAttrInfoCount;
@@ -134,18 +147,20 @@ _fwkCODE fwkArchiveImpl::build(const char* fileName)
         return code;
     }
     int ncid = -1;
+    ownFile(nullptr);
     int status = nc_create(fileName, NC_NETCDF4 | NC_SHARE, &ncid);
     if (status != NC_NOERR) {
         FWK_LOG("Error on creating file <%s>: %s", fileName, nc_strerror(status));
         return fwkE_INNER;
     }
+    ownFile(fileName);
     _id = ncid;
     status = nc_enddef(ncid);
     if (status != NC_NOERR) {
         FWK_LOG("Unable to put archive in data mode: %s", nc_strerror(status));
         // A file that cannot be written (a full disk) is no archive: no
         // handle of it stays open.
-        giveUp(ncid, fileName);
+        giveUp(ncid, fileName, {_ownDevice, _ownInode});
         _id = -1;
         return fwkE_INNER;
     }
@@ -182,7 +197,8 @@ _fwkCODE fwkArchiveImpl::build(const char* fileName)
     _id = -1;
     if (status != NC_NOERR) {
         FWK_LOG("Error on closing file: %s", nc_strerror(status));
-        letGo(ncid, fileName, true);
+        const FileKey own{_ownDevice, _ownInode};
+        letGo(ncid, fileName, &own);
         return fwkE_INNER;
     }
     return code;
@@ -218,6 +234,11 @@ _fwkCODE fwkArchiveImpl::openAs(const char* fileName, boolean_t readOnly, boolea
     }
     _id = ncid;
     _readOnly = readOnly ? 1 : 0;
+    // The file the last build made stays the archive's own; any other is not.
+    struct stat st;
+    if (lstat(fileName, &st) != 0 || st.st_dev != _ownDevice || st.st_ino != _ownInode) {
+        ownFile(nullptr);
+    }
     code = fwkArchiveGroupImpl::load(ncid, eventsOnly);
     if (code != fwkOK) {
         FWK_LOG("Unable to load groups of file %s", fileName);
@@ -247,8 +268,7 @@ _fwkCODE fwkArchiveImpl::close()
         FWK_LOG("Copy of %s dropped at close", _fileName.get(0));
         clean_allList();
         const _fwkCODE reopened = reopenPrevious();
-        discardCopy(_id, _copyName.get(0));
-        _copyName.clean();
+        discardCopy(_id);
         _id = _fileId; // -1 when the previous file could not be opened again
         _fileId = -1;
         _exchanged = 0;
@@ -272,10 +292,11 @@ _fwkCODE fwkArchiveImpl::close()
     if (status != NC_NOERR) {
         FWK_LOG("Error on closing file: %s", nc_strerror(status));
         result = fwkE_NOT_ADDED;
-        letGo(_id, _fileName.get(0), false);
+        letGo(_id, _fileName.get(0), nullptr);
     }
     _id = -1;
     _readOnly = 0;
+    ownFile(nullptr);
     const _fwkCODE code = clean_allList();
     _fileName.set("");
     return result != fwkOK ? result : code;
@@ -294,7 +315,8 @@ void fwkArchiveImpl::drop()
         path.resize(length + 1, '\0');
         nc_inq_path(_id, nullptr, path.data());
     }
-    discardCopy(_id, path.empty() ? _fileName.get(0) : path.data());
+    discard(_id, path.empty() ? _fileName.get(0) : path.data(), {_ownDevice, _ownInode});
+    ownFile(nullptr);
     _id = -1;
     _readOnly = 0;
     _fileName.set("");
@@ -367,34 +389,41 @@ _fwkCODE fwkArchiveImpl::beginCopy()
     } else if (status != NC_NOERR) {
         FWK_LOG("Unable to open the copy %s: %s", _copyName.get(0), nc_strerror(status));
     }
-    if (_copyName.get(0) != nullptr && _copyName.get(0)[0] != '\0') {
-        discardCopy(copyId, _copyName.get(0));
-    }
-    _copyName.clean();
+    discardCopy(copyId);
     return fwkE_INNER;
 }
 
 int fwkArchiveImpl::copyBeside()
 {
-    int error = File_createTemporary(_fileName.get(0), &_copyName);
+    // A link stays: the copy is made beside the file it leads to.
+    if (_copyTarget.set(File_linkTarget(_fileName.get(0)).c_str()) == nullptr) {
+        return ENOMEM;
+    }
+    const char* target = _copyTarget.get(0);
+    int error = File_createTemporary(target, &_copyName);
     if (error != 0) {
+        _copyTarget.clean();
         return error;
     }
-    error = File_copy(_fileName.get(0), _copyName.get(0));
-    if (error == 0) {
-        // The copy holds the previous content at the file's name; the open
-        // file, under the copy's name, takes the change.
-        error = File_exchange(_copyName.get(0), _fileName.get(0));
+    ownFile(_copyName.get(0));
+    error = File_copy(target, _copyName.get(0));
+    // The copy holds the previous content at the file's name; the open file,
+    // under the copy's name, takes the change. A file with another name is
+    // not exchanged, or the change would reach that name as it is written:
+    // the copy takes the change, as where the file system cannot exchange.
+    struct stat st;
+    if (error == 0 && stat(target, &st) == 0 && st.st_nlink == 1) {
+        error = File_exchange(_copyName.get(0), target);
         if (error == 0) {
             _exchanged = 1;
-            return 0;
-        }
-        if (error == EINVAL || error == ENOSYS) {
-            return 0; // no exchange on this file system: the copy takes the change
+            ownFile(_copyName.get(0));
+        } else if (error == EINVAL || error == ENOSYS) {
+            error = 0;
         }
     }
-    discardCopy(-1, _copyName.get(0));
-    _copyName.clean();
+    if (error != 0) {
+        discardCopy(-1);
+    }
     return error;
 }
 
@@ -410,8 +439,8 @@ _fwkCODE fwkArchiveImpl::commitCopy(fwkArchiveGroupImpl* reload)
     if (code == fwkOK) {
         // After an exchange the file's name holds the copy, which the rename
         // drops; without one it holds the previous file, still open below.
-        const int error = _exchanged ? File_replaceHolding(_copyName.get(0), _fileName.get(0), &replaced)
-                                     : File_replace(_copyName.get(0), _fileName.get(0));
+        const int error = _exchanged ? File_replaceHolding(_copyName.get(0), _copyTarget.get(0), &replaced)
+                                     : File_replace(_copyName.get(0), _copyTarget.get(0));
         if (error != 0) {
             FWK_LOG("Unable to replace %s: %s", _fileName.get(0), std::strerror(error));
             _copyError = error;
@@ -422,14 +451,16 @@ _fwkCODE fwkArchiveImpl::commitCopy(fwkArchiveGroupImpl* reload)
         dropCopy(reload);
         return code;
     }
-    // A copy's file: its former content is no longer under its name; closing
-    // its handle writes nothing that anyone reads.
+    // The previous file was flushed before the copy: its handle has nothing
+    // to write.
     if (_fileId != -1) {
         nc_close(_fileId);
     }
     _fileId = -1;
     _exchanged = 0;
     _copyName.clean();
+    _copyTarget.clean();
+    ownFile(nullptr);
     release(replaced);
     return fwkOK;
 }
@@ -456,6 +487,24 @@ void fwkArchiveImpl::release(int fd)
         }
     }
     ::close(fd);
+}
+
+void fwkArchiveImpl::discardCopy(int copyId)
+{
+    if (_copyName.get(0) != nullptr && _copyName.get(0)[0] != '\0') {
+        discard(copyId, _copyName.get(0), {_ownDevice, _ownInode});
+    }
+    _copyName.clean();
+    _copyTarget.clean();
+    ownFile(nullptr);
+}
+
+void fwkArchiveImpl::ownFile(const char* name)
+{
+    struct stat st;
+    const bool alone = name != nullptr && lstat(name, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    _ownDevice = alone ? st.st_dev : 0;
+    _ownInode = alone ? st.st_ino : 0;
 }
 
 void fwkArchiveImpl::setReleaseHook(void (*hook)())
@@ -490,8 +539,7 @@ _fwkCODE fwkArchiveImpl::dropCopy(fwkArchiveGroupImpl* reload)
     const int copyId = _id;
     _fwkCODE code = rebind(copyId, _fileId);
     _fileId = -1;
-    discardCopy(copyId, _copyName.get(0));
-    _copyName.clean();
+    discardCopy(copyId);
     if (code == fwkOK && reload != nullptr) {
         code = reload->loadSubGroups(0, 1);
     }
@@ -519,9 +567,9 @@ _fwkCODE fwkArchiveImpl::reopenPrevious()
         return fwkOK;
     }
     int fileId = -1;
-    const int status = nc_open(_fileName.get(0), NC_WRITE | NC_SHARE, &fileId);
+    const int status = nc_open(_copyTarget.get(0), NC_WRITE | NC_SHARE, &fileId);
     if (status != NC_NOERR) {
-        FWK_LOG("Unable to open %s again: %s", _fileName.get(0), nc_strerror(status));
+        FWK_LOG("Unable to open %s again: %s", _copyTarget.get(0), nc_strerror(status));
         return fwkE_INNER;
     }
     _fileId = fileId;

@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 fwkFileReplace::fwkFileReplace() : _begun(false), _direct(false)
@@ -32,12 +30,10 @@ _fwkCODE fwkFileReplace::begin(const char* target)
         return fwkE_NULL_PARAM;
     }
     // A link is followed: the file it leads to is replaced, the link stays.
-    char resolved[PATH_MAX];
-    struct stat st;
-    const bool link = lstat(target, &st) == 0 && S_ISLNK(st.st_mode);
-    if (_target.set(link && realpath(target, resolved) != nullptr ? resolved : target) == nullptr) {
+    if (_target.set(File_linkTarget(target).c_str()) == nullptr) {
         return fwkE_INNER;
     }
+    struct stat st;
     if (stat(_target.get(0), &st) == 0 && !S_ISREG(st.st_mode)) {
         _direct = true;
         _begun = _temp.set(_target.get(0)) != nullptr;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +116,17 @@ long temporaryOwner(const char* entry, const std::string& stem)
 }
 
 } // namespace
+
+std::string File_linkTarget(const char* path)
+{
+    if (path == nullptr) {
+        return std::string();
+    }
+    char resolved[PATH_MAX];
+    struct stat st;
+    const bool link = lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+    return link && realpath(path, resolved) != nullptr ? resolved : path;
+}
 
 int File_createTemporary(const char* target, fwkString* temp)
 {
@@ -284,8 +296,9 @@ int File_removeStaleTemporaries(const char* target)
     if (target == nullptr) {
         return 0;
     }
-    const std::string folder = File_getFolder(target);
-    const std::string stem = File_getName(target);
+    const std::string file = File_linkTarget(target);
+    const std::string folder = File_getFolder(file.c_str());
+    const std::string stem = File_getName(file.c_str());
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
         return 0;
@@ -316,25 +329,27 @@ int File_detach(const char* path)
         if (dir != nullptr) {
             closedir(dir);
         }
-        return 0;
+        return -1;
     }
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    int moved = 0;
+    int kept = -1;
     while (const struct dirent* entry = readdir(dir)) {
         char* end = nullptr;
         const long fd = std::strtol(entry->d_name, &end, 10);
         struct stat st;
         if (null < 0 || end == entry->d_name || *end != '\0' || fd == dirfd(dir) || fd == null ||
-            fstat(static_cast<int>(fd), &st) != 0 || st.st_dev != file.st_dev || st.st_ino != file.st_ino) {
+            fd == kept || fstat(static_cast<int>(fd), &st) != 0 || st.st_dev != file.st_dev ||
+            st.st_ino != file.st_ino) {
             continue;
         }
-        if (dup2(null, static_cast<int>(fd)) >= 0) {
-            ++moved;
+        if (kept < 0) {
+            kept = fcntl(static_cast<int>(fd), F_DUPFD_CLOEXEC, 0);
         }
+        dup2(null, static_cast<int>(fd));
     }
     closedir(dir);
     if (null >= 0) {
         close(null);
     }
-    return moved;
+    return kept;
 }

@@ -36,6 +36,10 @@ std::string File_getFolder(const char* path);
 // it once complete: at every instant the name holds the whole old or the whole
 // new file. Temporaries are named "<target>.tmp<pid>_<n>".
 
+// The file that a replacement of `path` replaces: where a symbolic link at
+// `path` leads (the link stays), else `path` itself.
+std::string File_linkTarget(const char* path);
+
 // Creates a new empty temporary beside `target` (never an existing file) and
 // puts its name into `temp`. When `target` is a file, the temporary takes its
 // permission bits and, where the user may give them, its owner and group, so
@@ -66,14 +70,16 @@ int File_replaceHolding(const char* temp, const char* target, int* replaced);
 // exchange names.
 int File_exchange(const char* temp, const char* target);
 
-// Removes the temporaries beside `target` whose process is no longer running
-// (a save or an import killed midway); those of running processes stay.
-// The number removed.
+// Removes the temporaries beside `target` (beside the file a link there
+// leads to) whose process is no longer running (a save or an import killed
+// midway); those of running processes stay. The number removed.
 int File_removeStaleTemporaries(const char* target);
 
 // Points every descriptor of the process that has the file `path` open at
 // the null device: a writer that cannot close the file lets go of it so (its
-// later writes are lost). The number of descriptors moved.
+// later writes are lost). A new descriptor of the file, which keeps it and
+// its inode number taken until it is closed; -1 when no descriptor had the
+// file open.
 int File_detach(const char* path);
 
 #endif

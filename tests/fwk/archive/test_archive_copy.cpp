@@ -116,8 +116,9 @@ TEST_F(ArchiveCopy, LargeReplacedCopyGivesItsRoomBackOnAThread)
 }
 
 // An archive whose last writes find the disk full: the close fails with 12
-// but lets the file go, holding no handle of it; with room again the file
-// opens and the archive builds anew.
+// but lets the file go, holding no handle of it and leaving what it could
+// write; with room again the archive builds anew, at the file's name too (the
+// library would refuse to make a file that it still held).
 TEST_F(ArchiveCopy, CloseThatCannotWriteLetsTheFileGo)
 {
     const std::string why = mountSmall("small", "8m");
@@ -145,10 +146,12 @@ TEST_F(ArchiveCopy, CloseThatCannotWriteLetsTheFileGo)
     }
     EXPECT_FALSE(archive.isOpen());
     EXPECT_EQ(std::vector<std::string>{}, filesOpenUnder(m_mounted));
+    EXPECT_FALSE(bytes(path).empty());
 
     ASSERT_EQ(0, std::remove((m_mounted + "/filler").c_str()));
-    ASSERT_EQ(0, archive.open(path.c_str()));
-    EXPECT_EQ(0, archive.close());
     const std::string next = m_mounted + "/next.hdf5";
     ASSERT_EQ(0, archive.build(next.c_str()));
+    ASSERT_EQ(0, archive.build(path.c_str()));
+    ASSERT_EQ(0, archive.open(path.c_str()));
+    EXPECT_EQ(0, archive.close());
 }

@@ -520,6 +520,83 @@ TEST_P(WorkspaceSaveTest, CloseDuringASaveLeavesThePreviousFile)
     EXPECT_EQ((std::vector<std::string>{"Layouts"}), hierarchicalNames(m_manager.getRootItem(USER_ARCHIVE)));
 }
 
+// Saves of a workspace reached through a symbolic link or with a second
+// name. One that fails on a full disk (its commit, or a close during it)
+// leaves the file behind the link, or the other name, byte-identical and
+// opening with its items. A commit replaces the file the link leads to, or
+// this name only: the other name keeps the previous file whole. Every time
+// the link stays a link, and nothing of the save is left.
+TEST_F(WorkspaceTest, SaveOfALinkedWorkspaceKeepsTheFileItLeadsTo)
+{
+    const ScopedSmallFileSystem small(m_dir.string() + "_small", "8m");
+    if (!small.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here (" << small.why() << ")";
+    }
+    enum End { CommitOnAFullDisk, CloseOnAFullDisk, Commit };
+    for (const bool symbolic : {true, false}) {
+        for (const End end : {CommitOnAFullDisk, CloseOnAFullDisk, Commit}) {
+            SCOPED_TRACE(std::string(symbolic ? "symbolic link, " : "hard link, ") +
+                         (end == CommitOnAFullDisk  ? "commit on a full disk"
+                          : end == CloseOnAFullDisk ? "close on a full disk"
+                                                    : "commit"));
+            const std::string dir = small.dir() + "/case";
+            const std::string name = dir + "/5.wks";
+            const std::string kept = symbolic ? dir + "/real/5.wks" : dir + "/other/5-backup.wks";
+            std::filesystem::create_directories(std::filesystem::path(kept).parent_path());
+            const std::string built = symbolic ? kept : name;
+            ASSERT_EQ(0, m_manager.build(built.c_str(), m_session.c_str()));
+            ASSERT_EQ(0, symbolic ? symlink(built.c_str(), name.c_str()) : link(built.c_str(), kept.c_str()));
+            ASSERT_EQ(0, m_manager.open(name.c_str()));
+            ASSERT_NE(nullptr, m_manager.getRootItem(USER_ARCHIVE)->createHierarchicalItem("Layouts", 14));
+            ASSERT_EQ(0, m_manager.close());
+            const std::vector<char> before = bytes(kept);
+
+            ASSERT_EQ(0, m_manager.open(name.c_str()));
+            ASSERT_EQ(0, m_manager.beginSave());
+            fwkArchiveGroupImpl* user = m_manager.getRootItem(USER_ARCHIVE);
+            if (end == Commit) {
+                ASSERT_NE(nullptr, user->createHierarchicalItem("Saved", 14));
+                ASSERT_EQ(0, m_manager.commitSave());
+                ASSERT_EQ(0, m_manager.close());
+            } else {
+                ASSERT_TRUE(fillUp(small.dir(), 0));
+                StderrCapture capture; // the writes the full disk refuses are recorded
+                for (int i = 0; i < 20; ++i) {
+                    user->createHierarchicalItem(("Unsaved" + std::to_string(i)).c_str(), 14);
+                }
+                if (end == CommitOnAFullDisk) {
+                    EXPECT_EQ(13, m_manager.commitSave());
+                }
+                m_manager.close();
+                EXPECT_FALSE(m_manager.isOpen());
+                ASSERT_EQ(0, std::remove((small.dir() + "/filler").c_str()));
+            }
+            if (end != Commit || !symbolic) {
+                EXPECT_EQ(before, bytes(kept));
+            }
+
+            struct stat st = {};
+            ASSERT_EQ(0, lstat(name.c_str(), &st));
+            EXPECT_EQ(symbolic, S_ISLNK(st.st_mode));
+            EXPECT_TRUE(temporariesBeside(name).empty());
+            EXPECT_TRUE(temporariesBeside(kept).empty());
+            const std::vector<std::string> saved = end == Commit
+                                                       ? std::vector<std::string>{"Layouts", "Saved"}
+                                                       : std::vector<std::string>{"Layouts"};
+            ASSERT_EQ(0, m_manager.open(name.c_str()));
+            EXPECT_EQ(saved, hierarchicalNames(m_manager.getRootItem(USER_ARCHIVE)));
+            ASSERT_EQ(0, m_manager.close());
+            if (!symbolic) {
+                ASSERT_EQ(0, m_manager.open(kept.c_str()));
+                EXPECT_EQ(std::vector<std::string>{"Layouts"},
+                          hierarchicalNames(m_manager.getRootItem(USER_ARCHIVE)));
+                ASSERT_EQ(0, m_manager.close());
+            }
+            std::filesystem::remove_all(dir);
+        }
+    }
+}
+
 TEST_F(WorkspaceTest, OpenRemovesCopiesOfKilledSavesOnly)
 {
     const std::string dead = m_wks + ".tmp" + std::to_string(endedProcessId()) + "_0";
@@ -529,4 +606,45 @@ TEST_F(WorkspaceTest, OpenRemovesCopiesOfKilledSavesOnly)
     ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
     EXPECT_EQ((std::vector<std::string>{std::filesystem::path(running).filename().string()}),
               temporariesBeside(m_wks));
+}
+
+// A workspace opened through a symbolic link: the copies of killed saves lie
+// beside the file the link leads to, where a save makes them.
+TEST_F(WorkspaceTest, OpenThroughALinkRemovesCopiesOfKilledSavesBesideItsFile)
+{
+    const std::string link = file("link.wks");
+    ASSERT_EQ(0, symlink(m_wks.c_str(), link.c_str()));
+    const std::string dead = m_wks + ".tmp" + std::to_string(endedProcessId()) + "_0";
+    ArchiveTest::writeText(dead, "cut short");
+    ASSERT_EQ(0, m_manager.open(link.c_str()));
+    EXPECT_TRUE(temporariesBeside(m_wks).empty());
+}
+
+// A build over a workspace on a disk that fills up as the new file is made
+// fails with 13, leaving the workspace that was there and the room as it was;
+// the process then ends without a crash, although HDF5 shuts down at exit,
+// where it would write what it still held of the failed file.
+TEST_F(WorkspaceTest, BuildOutOfRoomAsItsFileIsMadeLetsTheProcessEndCleanly)
+{
+    const ScopedSmallFileSystem small(m_dir.string() + "_small", "8m");
+    if (!small.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here (" << small.why() << ")";
+    }
+    const std::string wks = small.dir() + "/5.wks";
+    ASSERT_EQ(0, m_manager.build(wks.c_str(), m_session.c_str()));
+    const std::vector<char> before = bytes(wks);
+    ASSERT_TRUE(fillUp(small.dir(), 4096));
+    const std::vector<std::string> names = folderNames(small.dir());
+    const off_t room = roomOn(small.dir());
+    // Exit codes: 0, or the first check that failed.
+    const std::string end = exitedChild([&] {
+        StderrCapture capture; // the failure's records
+        fwkWorkspaceManagerImpl manager;
+        if (manager.build(wks.c_str(), m_reference.c_str()) != 13) {
+            return 1;
+        }
+        return roomOn(small.dir()) != room ? 2 : folderNames(small.dir()) != names ? 3 : 0;
+    });
+    EXPECT_EQ("exit 0", end);
+    EXPECT_EQ(before, bytes(wks));
 }
