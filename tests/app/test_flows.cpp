@@ -3,8 +3,10 @@
 // dialog or restored at start-up (time table rows, "Deltas", the lap
 // panels), plots made from the "&Widgets" menu over sessions of different
 // vehicles, the archive closed, the distance unit switched in the settings,
-// a session opened with an unusable temporary files folder, and the sector
-// times of the session and its reference after the track's markers change.
+// a session opened with an unusable temporary files folder, the sector
+// times of the session and its reference after the track's markers change,
+// and the second vehicle's sessions, of which only the first switches the
+// workspace.
 #include "AppConstants.h"
 #include "ModalDriver.h"
 #include "PlayerPeer.h"
@@ -28,6 +30,7 @@
 #include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/Sessions/OpenArchiveDialog.h"
 #include "View/Sessions/ReferenceLapSelector.h"
+#include "View/Shell/ChangeWorkspaceNotification.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
 #include "sample/SampleData.h"
 
@@ -371,6 +374,8 @@ private slots:
     void resetMendsAnUnreadableWorkspace();
     void closingAsksNothingOfWhatItCloses_data();
     void closingAsksNothingOfWhatItCloses();
+    void secondVehiclesSessionSwitchesOnce_data();
+    void secondVehiclesSessionSwitchesOnce();
 
 private:
     // The players the flows start keep running, as the user's do, while the
@@ -1109,6 +1114,50 @@ void TestAppFlows::closingAsksNothingOfWhatItCloses()
         written << QString::fromStdString(record);
     QVERIFY2(written.isEmpty(), qPrintable(QStringLiteral("%1 records: ").arg(written.size()) +
                                            written.join(QLatin1String(" | ")).left(2000)));
+}
+
+void TestAppFlows::secondVehiclesSessionSwitchesOnce_data()
+{
+    QTest::addColumn<bool>("ownWorkspace"); // the second vehicle's workspace in the workspace folder
+    QTest::newRow("with its own workspace") << true;
+    QTest::newRow("without one") << false;
+}
+
+void TestAppFlows::secondVehiclesSessionSwitchesOnce()
+{
+    // The first session of the second vehicle switches to its workspace, or
+    // says it has none and stays; each later one switches nothing: no word,
+    // no notice, and the plots keep their curves.
+    QFETCH(bool, ownWorkspace);
+    const QString second = QString::fromLatin1(SampleData::kKwtrSessionFile);
+    if (ownWorkspace)
+        QVERIFY(ProgramWindow::keepSecondWorkspace());
+    const QStringList said =
+        ownWorkspace ? QStringList() : QStringList{QStringLiteral("Error while opening workspace...")};
+    const ModalWatch boxes(isMessageBox);
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, second);
+    QCOMPARE(boxes.titles(), said);
+    QVERIFY(window->isKwtrMode());
+    const QString workspace = window->dataModel()->getWorkspaceName();
+    QCOMPARE(QFileInfo(workspace).fileName(),
+             QLatin1String(ownWorkspace ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE));
+    window->changeWorkspaceNotification()->hide();
+    Plot1D* plot = newTimePlot(*window);
+    QVERIFY(plot != nullptr);
+    plotFromTheExplorer(*window, kSpeed);
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>{kSpeed});
+
+    for (int again = 1; again <= 2; ++again) {
+        dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+        openThroughThePicker(*window, second);
+        checkSessionShown(*window, second, QString());
+        QCOMPARE(plot->getPlottedCurveID(), QList<QString>{kSpeed});
+        QCOMPARE(boxes.titles(), said);
+        QVERIFY(!window->changeWorkspaceNotification()->isVisible());
+        QCOMPARE(window->dataModel()->getWorkspaceName(), workspace);
+    }
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)
