@@ -32,6 +32,7 @@
 #include "View/Sessions/ReferenceLapSelector.h"
 #include "View/Shell/ChangeWorkspaceNotification.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
+#include "View/Widget/GWidget.h"
 #include "sample/SampleData.h"
 
 #include <QAbstractButton>
@@ -58,6 +59,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -376,6 +378,7 @@ private slots:
     void closingAsksNothingOfWhatItCloses();
     void secondVehiclesSessionSwitchesOnce_data();
     void secondVehiclesSessionSwitchesOnce();
+    void gForceDialOnTheSample();
 
 private:
     // The players the flows start keep running, as the user's do, while the
@@ -1158,6 +1161,44 @@ void TestAppFlows::secondVehiclesSessionSwitchesOnce()
         QVERIFY(!window->changeWorkspaceNotification()->isVisible());
         QCOMPARE(window->dataModel()->getWorkspaceName(), workspace);
     }
+}
+
+void TestAppFlows::gForceDialOnTheSample()
+{
+    // The dial's ring stands for 20 of its channels' unit: the sample's
+    // strongest bend, about 1.6 g, lies three quarters of the way out or a
+    // little more.
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    auto* dial = newGadget<GWidget>(*window, QStringLiteral("GWidget"));
+    QVERIFY(dial != nullptr);
+    const SyntheticSession sample(SampleData::sessionOptions(false));
+    double strongestMs = 0.0;
+    double strongestG = 0.0;
+    for (unsigned long slot = 0; slot < sample.slotCount(5.0); ++slot) {
+        const double ms = SyntheticSession::slotTimeMs(5.0, slot);
+        const double g = std::fabs(sample.sampleAt(ms).lateralG);
+        if (ms >= sample.lapTriggerMs(0) && ms < sample.lapTriggerMs(1) && g > strongestG) {
+            strongestG = g;
+            strongestMs = ms;
+        }
+    }
+    QVERIFY2(strongestG > 1.4 && strongestG < 1.7, qPrintable(QString::number(strongestG)));
+    window->layoutManager()->updateTime(strongestMs);
+    QVERIFY(!dial->trail(0).isEmpty());
+    const QPointF point = GWidget::mapToDial(dial->trail(0).first().x, dial->trail(0).first().y);
+    const double out = std::fabs(point.y() - 200.0) / 120.0;
+    QVERIFY2(out > 0.7 && out < 0.85, qPrintable(QString::number(out)));
+
+    // To look at: the point in its bend, then the session's envelope.
+    QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
+    dial->parentWidget()->resize(680, 600);
+    QCoreApplication::processEvents();
+    QVERIFY(dial->grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/gforce_sample.png")));
+    dial->envelopeClicked();
+    QCoreApplication::processEvents();
+    QVERIFY(dial->grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/gforce_sample_envelope.png")));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)
