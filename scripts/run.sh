@@ -3,7 +3,8 @@
 # and starts the program with a home of its own under build/ (build/run-home).
 # The first run seeds that home with the sample sessions and their videos and
 # stores the first of them as the session to reopen; later runs keep whatever
-# the home holds.
+# the home holds. The second vehicle's workspace is seeded from its factory
+# file whenever the home lacks it, as the program seeds the normal one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -23,6 +24,12 @@ for circuit in build/sample-data/sample/*/; do
     cp -r "$circuit" "$tracks/$name"
   fi
 done
+workspaces="$home/.QVN/workspace"
+mkdir -p "$workspaces"
+if [ ! -e "$workspaces/kwtr.wks" ]; then
+  cp build/src/gmlx_desktop/default_kwtr.wks "$workspaces/kwtr.wks.partial"
+  mv "$workspaces/kwtr.wks.partial" "$workspaces/kwtr.wks"
+fi
 settings="$home/.QVN/settings3.ini"
 if [ ! -e "$settings" ]; then
   session=$(ls "$tracks"/*/001_*.hdf5 | head -n 1)

@@ -3,8 +3,10 @@
 // dialog or restored at start-up (time table rows, "Deltas", the lap
 // panels), plots made from the "&Widgets" menu over sessions of different
 // vehicles, the archive closed, the distance unit switched in the settings,
-// a session opened with an unusable temporary files folder, and the sector
-// times of the session and its reference after the track's markers change.
+// a session opened with an unusable temporary files folder, the sector
+// times of the session and its reference after the track's markers change,
+// and the second vehicle's sessions, of which only the first switches the
+// workspace.
 #include "AppConstants.h"
 #include "ModalDriver.h"
 #include "PlayerPeer.h"
@@ -28,7 +30,9 @@
 #include "View/PlotWidget/WorkspaceCurveData.h"
 #include "View/Sessions/OpenArchiveDialog.h"
 #include "View/Sessions/ReferenceLapSelector.h"
+#include "View/Shell/ChangeWorkspaceNotification.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
+#include "View/Widget/GWidget.h"
 #include "sample/SampleData.h"
 
 #include <QAbstractButton>
@@ -55,6 +59,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -371,6 +376,9 @@ private slots:
     void resetMendsAnUnreadableWorkspace();
     void closingAsksNothingOfWhatItCloses_data();
     void closingAsksNothingOfWhatItCloses();
+    void secondVehiclesSessionSwitchesOnce_data();
+    void secondVehiclesSessionSwitchesOnce();
+    void gForceDialOnTheSample();
 
 private:
     // The players the flows start keep running, as the user's do, while the
@@ -1109,6 +1117,88 @@ void TestAppFlows::closingAsksNothingOfWhatItCloses()
         written << QString::fromStdString(record);
     QVERIFY2(written.isEmpty(), qPrintable(QStringLiteral("%1 records: ").arg(written.size()) +
                                            written.join(QLatin1String(" | ")).left(2000)));
+}
+
+void TestAppFlows::secondVehiclesSessionSwitchesOnce_data()
+{
+    QTest::addColumn<bool>("ownWorkspace"); // the second vehicle's workspace in the workspace folder
+    QTest::newRow("with its own workspace") << true;
+    QTest::newRow("without one") << false;
+}
+
+void TestAppFlows::secondVehiclesSessionSwitchesOnce()
+{
+    // The first session of the second vehicle switches to its workspace, or
+    // says it has none and stays; each later one switches nothing: no word,
+    // no notice, and the plots keep their curves.
+    QFETCH(bool, ownWorkspace);
+    const QString second = QString::fromLatin1(SampleData::kKwtrSessionFile);
+    if (ownWorkspace)
+        QVERIFY(ProgramWindow::keepSecondWorkspace());
+    const QStringList said =
+        ownWorkspace ? QStringList() : QStringList{QStringLiteral("Error while opening workspace...")};
+    const ModalWatch boxes(isMessageBox);
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, second);
+    QCOMPARE(boxes.titles(), said);
+    QVERIFY(window->isKwtrMode());
+    const QString workspace = window->dataModel()->getWorkspaceName();
+    QCOMPARE(QFileInfo(workspace).fileName(),
+             QLatin1String(ownWorkspace ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE));
+    window->changeWorkspaceNotification()->hide();
+    Plot1D* plot = newTimePlot(*window);
+    QVERIFY(plot != nullptr);
+    plotFromTheExplorer(*window, kSpeed);
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>{kSpeed});
+
+    for (int again = 1; again <= 2; ++again) {
+        dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+        openThroughThePicker(*window, second);
+        checkSessionShown(*window, second, QString());
+        QCOMPARE(plot->getPlottedCurveID(), QList<QString>{kSpeed});
+        QCOMPARE(boxes.titles(), said);
+        QVERIFY(!window->changeWorkspaceNotification()->isVisible());
+        QCOMPARE(window->dataModel()->getWorkspaceName(), workspace);
+    }
+}
+
+void TestAppFlows::gForceDialOnTheSample()
+{
+    // The dial's ring stands for 20 of its channels' unit: the sample's
+    // strongest bend, about 1.6 g, lies three quarters of the way out or a
+    // little more.
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    auto* dial = newGadget<GWidget>(*window, QStringLiteral("GWidget"));
+    QVERIFY(dial != nullptr);
+    const SyntheticSession sample(SampleData::sessionOptions(false));
+    double strongestMs = 0.0;
+    double strongestG = 0.0;
+    for (unsigned long slot = 0; slot < sample.slotCount(5.0); ++slot) {
+        const double ms = SyntheticSession::slotTimeMs(5.0, slot);
+        const double g = std::fabs(sample.sampleAt(ms).lateralG);
+        if (ms >= sample.lapTriggerMs(0) && ms < sample.lapTriggerMs(1) && g > strongestG) {
+            strongestG = g;
+            strongestMs = ms;
+        }
+    }
+    QVERIFY2(strongestG > 1.4 && strongestG < 1.7, qPrintable(QString::number(strongestG)));
+    window->layoutManager()->updateTime(strongestMs);
+    QVERIFY(!dial->trail(0).isEmpty());
+    const QPointF point = GWidget::mapToDial(dial->trail(0).first().x, dial->trail(0).first().y);
+    const double out = std::fabs(point.y() - 200.0) / 120.0;
+    QVERIFY2(out > 0.7 && out < 0.85, qPrintable(QString::number(out)));
+
+    // To look at: the point in its bend, then the session's envelope.
+    QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
+    dial->parentWidget()->resize(680, 600);
+    QCoreApplication::processEvents();
+    QVERIFY(dial->grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/gforce_sample.png")));
+    dial->envelopeClicked();
+    QCoreApplication::processEvents();
+    QVERIFY(dial->grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/gforce_sample_envelope.png")));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

@@ -138,7 +138,7 @@ private slots:
     void openTelemetryLoadsThePickedArchive();
     void recentTelemetriesListFiveAndOpenOne();
     void kwtrArchiveSwitchesTheWorkspaceWithTheNotice();
-    void missingKwtrWorkspaceKeepsFlagAndTitle();
+    void missingKwtrWorkspaceSetsTheModeKeepsTheWorkspace();
     void instrumentActionsFollowTheWorkspace();
     void resetReplacesTheWorkspaceWithTheFactoryCopy();
     void resetWithoutFactoryFileKeepsTheWorkspace();
@@ -584,7 +584,7 @@ void TestMainWindow::instrumentActionsFollowTheWorkspace()
     QTRY_VERIFY_WITH_TIMEOUT(!window->changeWorkspaceNotification()->isVisible(), 8000);
 }
 
-void TestMainWindow::missingKwtrWorkspaceKeepsFlagAndTitle()
+void TestMainWindow::missingKwtrWorkspaceSetsTheModeKeepsTheWorkspace()
 {
     MainWindow window(QStringLiteral("Orvane Telemetry"));
     QString shown;
@@ -592,7 +592,8 @@ void TestMainWindow::missingKwtrWorkspaceKeepsFlagAndTitle()
     window.loadArchive(kKwtrArchive);
     QCOMPARE(shown,
              QStringLiteral("Workspace %1 not found").arg(workspaceFile(AppConstants::KWTR_WORKSPACE_FILE)));
-    QVERIFY(!window.isKwtrMode());
+    // The mode follows the vehicle all the same; the workspace stays.
+    QVERIFY(window.isKwtrMode());
     QCOMPARE(window.windowTitle(), QStringLiteral("Orvane Telemetry"));
     QCOMPARE(window.dataModel()->getWorkspaceName(), workspaceFile(AppConstants::WORKSPACE_FILE));
 }

@@ -141,6 +141,7 @@ private slots:
     void fastAndSlowAgree();
     void channelsStayOnTheInstrumentsScales_data();
     void channelsStayOnTheInstrumentsScales();
+    void accelerationsInTheDialsUnit();
     void trackMarkers();
     void sessionVideos_data();
     void sessionVideos();
@@ -267,15 +268,15 @@ void TestSampleData::physicsAgree()
     QVERIFY(n > 2000);
     const double dt = 0.2;
 
-    // Lateral acceleration is v^2 times the curvature of the GPS path.
+    // Lateral acceleration (m/s^2) is v^2 times the curvature of the GPS path.
     std::vector<Local> xy(n);
     for (size_t i = 0; i < n; ++i)
         xy[i] = toLocal(lat[i], lon[i], lat[0]);
     double worst = 0.0;
     for (size_t i = 1; i + 1 < n; ++i) {
         const double v = speed[i] / 3.6;
-        const double expected = v * v * curvature(xy[i - 1], xy[i], xy[i + 1]) / synthetic::kGravity;
-        worst = std::max(worst, std::fabs(latG[i] - expected) / (0.02 + std::fabs(expected)));
+        const double expected = v * v * curvature(xy[i - 1], xy[i], xy[i + 1]);
+        worst = std::max(worst, std::fabs(latG[i] - expected) / (0.2 + std::fabs(expected)));
     }
     QVERIFY2(worst < 0.05, qPrintable(QString::number(worst)));
 
@@ -316,8 +317,8 @@ void TestSampleData::physicsAgree()
     const std::pair<unsigned int, unsigned int> triggers(times.at(0), times.at(times.count() - 1));
 
     // Pedals follow the slope of the speed: never both, brakes only while
-    // slowing, full throttle only while gaining speed; longitudinal g is the
-    // slope.
+    // slowing, full throttle only while gaining speed; the longitudinal
+    // acceleration is the slope.
     int braking = 0;
     int accelerating = 0;
     for (size_t i = 1; i + 1 < n; ++i) {
@@ -327,7 +328,7 @@ void TestSampleData::physicsAgree()
         // up again at the last: the slope steps there.
         const bool step = std::abs(static_cast<long>(i * 200) - static_cast<long>(triggers.first)) <= 200 ||
                           std::abs(static_cast<long>(i * 200) - static_cast<long>(triggers.second)) <= 200;
-        QVERIFY(step || std::fabs(longG[i] * synthetic::kGravity - slope) < 0.1);
+        QVERIFY(step || std::fabs(longG[i] - slope) < 0.1);
         if (brake[i] > 0.5) {
             QVERIFY(slope < 0.0);
             ++braking;
@@ -392,6 +393,25 @@ void TestSampleData::channelsStayOnTheInstrumentsScales()
                                     .arg(*most)));
         }
         QVERIFY2(rates > 0, file);
+        archive.close();
+    }
+}
+
+// The g-force dial's ring stands for 20 of its channels' unit, m/s^2: the
+// strongest bends, about 1.6 g, lie three quarters of the way out or a little
+// more.
+void TestSampleData::accelerationsInTheDialsUnit()
+{
+    for (const char* file : {SampleData::kSessionFile, SampleData::kKwtrSessionFile}) {
+        fwkArchiveImpl archive;
+        QCOMPARE(archive.open(FwkText::toFwkFile(circuitFile(file)).constData(), 1), fwkOK);
+        fwkArchiveTimeDimImpl* slow = archive.getGroup(synthetic::kGroup)->getTimeDim(kSlow);
+        for (const char* name : {synthetic::kLateralG, synthetic::kLongitudinalG})
+            QCOMPARE(QString::fromLatin1(slow->getChannel(name)->getUnit()), QStringLiteral("m/s^2"));
+        const std::vector<double> lateral = readAll(&archive, kSlow, synthetic::kLateralG);
+        const auto [least, most] = std::minmax_element(lateral.begin(), lateral.end());
+        const double ring = std::max(std::fabs(*least), std::fabs(*most)) / 20.0;
+        QVERIFY2(ring > 0.7 && ring < 0.85, qPrintable(QStringLiteral("%1: %2").arg(file).arg(ring)));
         archive.close();
     }
 }

@@ -723,11 +723,15 @@ _fwkCODE writeTimeDim(const SyntheticSession& session, fwkArchiveGroupImpl* grou
         for (size_t c = 0; c < t.count; ++c) {
             const ChannelInfo& info = t.channels[c];
             const std::string channelName = t.prefix + info.name;
+            const bool inMs2 = options.accelerationsInMs2 && std::strcmp(info.unit, "g") == 0;
+            const double scale = inMs2 ? synthetic::kGravity : 1.0;
             for (unsigned long i = 0; i < n; ++i) {
-                f64[i] = session.steppedValue(channelName, samples[i], info.value(session, samples[i]));
+                f64[i] =
+                    session.steppedValue(channelName, samples[i], scale * info.value(session, samples[i]));
             }
             fwkArchiveChannelImpl* channel = nullptr;
-            code = writeChannel(dim, channelName.c_str(), info.unit, info.type, f64, n, &channel);
+            code = writeChannel(dim, channelName.c_str(), inMs2 ? "m/s^2" : info.unit, info.type, f64, n,
+                                &channel);
             if (code != fwkOK) {
                 return code;
             }

@@ -21,7 +21,8 @@
 //
 // With `vehicleChannels`, the dynamics of the car besides: at the slow rate
 // vVehicleIC, nEngine, NGearEngaged, NGearboxMode (int32), rAccleratorPedal
-// (%), pBrake (bar), aSteeringWheel (deg), gLateral, gLongitudinal (g),
+// (%), pBrake (bar), aSteeringWheel (deg), gLateral, gLongitudinal (g, or
+// m/s^2 with `accelerationsInMs2`),
 // Distance (float64 mm since the lap's trigger), CumulativeDistance (m),
 // aPitch, aRoll
 // (deg); at the fast rate rAccleratorPedal and pBrake too. With
@@ -140,6 +141,7 @@ struct SyntheticSessionOptions {
     double shiftDownRpm = 4000.0;            // engine speed at the bottom of each gear's band
     double shiftUpRpm = 12500.0;             // and at its top (shiftDownRpm < shiftUpRpm)
     double rollDegPerG = 1.2;                // body roll per g of lateral acceleration
+    bool accelerationsInMs2 = false;         // the channels in g stored in m/s^2, unit "m/s^2"
     const char* debugMessage = nullptr;      // packed debug message written at the fast rate, or none
     double earthRadiusM = 6371000.0;         // sphere the positions are laid on
     std::vector<unsigned int> lapTriggersMs; // explicit "LAP_TRIGGER" times (above)

@@ -69,6 +69,9 @@ SyntheticSessionOptions sessionOptions(bool kwtr)
     // gadget's at 1.5 degrees (the circuit's bends pull up to 1.7 g).
     options.shiftUpRpm = 9500.0;
     options.rollDegPerG = 0.8;
+    // The g-force dial's ring stands for 20 m/s^2: the bends' 1.5 g reach
+    // three quarters of it.
+    options.accelerationsInMs2 = true;
     options.debugMessage = kwtr ? kDebugMessage : nullptr;
     for (int k = 1; k < kSectors; ++k) {
         options.markerFractions.push_back(static_cast<double>(k) / kSectors);

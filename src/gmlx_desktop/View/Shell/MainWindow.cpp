@@ -908,7 +908,7 @@ bool MainWindow::loadWorkspace(const QString& path)
     return false;
 }
 
-bool MainWindow::switchWorkspace(bool kwtr, const QString& code)
+void MainWindow::switchWorkspace(bool kwtr, const QString& code)
 {
     showChangeWorkspaceNotification();
     // The channel paths of the two workspaces differ.
@@ -916,14 +916,12 @@ bool MainWindow::switchWorkspace(bool kwtr, const QString& code)
     const char* file = kwtr ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE;
     qDebug().noquote() << "MainWindow::checkWorkspace - loading the workspace for the carId: " + code;
     m_layoutManager->setCarId(carIdFromModelCode(code), false);
-    // The flag follows the workspace actually in use: a failed load keeps the
-    // mode of the one before.
-    const bool loaded = loadWorkspace(workspaceFile(file));
-    if (loaded)
-        m_kwtrMode = kwtr;
+    loadWorkspace(workspaceFile(file));
+    // The mode follows the vehicle, also when its workspace failed to load
+    // (it said so): the next session of the same vehicle switches nothing.
+    m_kwtrMode = kwtr;
     setWindowTitle(tr("Orvane Telemetry"));
     qDebug() << "MainWindow::checkWorkspace - workspace:" << file << " loaded";
-    return loaded;
 }
 
 void MainWindow::checkWorkspace(QString path)
@@ -996,8 +994,7 @@ void MainWindow::resetWorkspace()
         m_layoutManager->resetFilterRange();
         return;
     }
-    if (loadWorkspace(target) && !wasOpen)
-        m_kwtrMode = kwtr;
+    loadWorkspace(target);
     m_layoutManager->updateVideoWidgetEnableStatus(false, true);
     // No archive is open any more: no layout keeps a lap.
     m_layoutManager->resetFilterRange();

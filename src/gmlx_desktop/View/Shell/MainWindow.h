@@ -121,7 +121,7 @@ private:
     void loadDefaultSettings();
     void writeSettings();
     // To the other workspace for the vehicle model `code`.
-    bool switchWorkspace(bool kwtr, const QString& code);
+    void switchWorkspace(bool kwtr, const QString& code);
     // Why the temporary files folder cannot take the derived archives, or
     // empty when it can.
     static QString derivedFolderProblem(const QString& folder);
