@@ -751,10 +751,6 @@ void MainWindow::loadDefaultSettings()
     if (!QFile::exists(workspace))
         QFile::copy(appFile(AppConstants::DEFAULT_WORKSPACE_FILE), workspace);
 
-    qDebug() << "MainWindow::loadDefaultSettings - data folder:" << used.dataDir;
-    qDebug() << "MainWindow::loadDefaultSettings - workspace folder:" << used.wksDir;
-    qDebug() << "MainWindow::loadDefaultSettings - derived data folder:" << used.derivedDir;
-
     qDebug() << "MainWindow::loadDefaultSettings - reading the carId from the settings file...";
     const QString code = settings.carModelStoringDefault();
     qDebug().noquote() << "MainWindow::loadDefaultSettings - carId: " + code;
