@@ -226,6 +226,8 @@ void TestGadgetBase::gadgetNames_data()
                               << "__Brumo2" << true << true;
     QTest::newRow("overlay helper") << "__Brumo__"
                                     << "__Brumo__" << true << true;
+    QTest::newRow("overlay helper with its caption") << "__Brumo__ - [LAP]"
+                                                     << "__Brumo__" << true << true;
     QTest::newRow("near internal") << "__Brumo"
                                    << "__Brumo" << true << false;
 }

@@ -36,7 +36,8 @@ QString pathSeparatorMessage()
 
 bool isInternalSubWindowTitle(const QString& title)
 {
-    return kInternalSubWindowTitles.contains(title);
+    // The area gives a shown caption the lap suffix.
+    return kInternalSubWindowTitles.contains(withoutLapSuffix(title));
 }
 
 QString overlayDiffPlotTitle()

@@ -535,7 +535,8 @@ void GraphicArea::dropItems(const QList<WorkspaceItem*>& items)
         for (auto it = channels.begin(); it != channels.end();) {
             const QString path = (*it)->getPath();
             if (KWTR_MessageManager::isAn_KWTR_Channel(path)) {
-                qDebug() << "GraphicArea::dropEvent - removed the: " << path << " channel";
+                qDebug().noquote().nospace()
+                    << "GraphicArea::dropEvent - removed the: " << path << " channel";
                 it = channels.erase(it);
             } else {
                 ++it;
