@@ -248,8 +248,9 @@ public:
     // Keeps channel `channel` (variable `varid`) to be described with `name`
     // and `unit` at the end of the outermost session: 0, or 12.
     _fwkCODE deferDescription(fwkArchiveChannelImpl* channel, const char* name, const char* unit, int varid);
-    // True when a channel named `name` of `dim` waits for its attributes.
-    boolean_t isDeferred(const fwkArchiveTimeDimImpl* dim, const char* name) const;
+    // True when a channel named `name` of `dim` waits for its attributes in
+    // the open session of its archive.
+    static boolean_t isDeferred(const fwkArchiveTimeDimImpl* dim, const char* name);
 
 private:
     // Notes on the archive that its file holds everything written so far.
@@ -884,6 +885,12 @@ public:
     explicit fwkArchiveChannelImpl(fwkArchiveTimeDimImpl* owner);
     ~fwkArchiveChannelImpl() override;
 
+    // Creates the channel in the file: its variable over the time dimension
+    // (and a depth dimension of its own for more than one column), then its
+    // attributes, unit and identity polynomial included. 0 or the failure's
+    // code; what was refused before the variable was defined leaves the file
+    // as it was.
+    _fwkCODE build(const char* name, const char* unit, fwkTYPE type, unsigned long depth);
     // Creation in two steps, both inside `session` (see
     // fwkArchiveTimeDimImpl::createChannels): the variable (and its depth
     // dimension) into `varid`, then, once the definitions have reached the

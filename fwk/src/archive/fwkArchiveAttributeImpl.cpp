@@ -153,9 +153,13 @@ _fwkCODE fwkArchiveDefineSession::deferDescription(fwkArchiveChannelImpl* channe
     return fwkOK;
 }
 
-boolean_t fwkArchiveDefineSession::isDeferred(const fwkArchiveTimeDimImpl* dim, const char* name) const
+boolean_t fwkArchiveDefineSession::isDeferred(const fwkArchiveTimeDimImpl* dim, const char* name)
 {
-    const fwkList<DeferredChannel>& deferred = _outer->_deferred;
+    const fwkArchiveImpl* archive = dim != nullptr ? dim->getArchive() : nullptr;
+    if (archive == nullptr || archive->_session == nullptr) {
+        return 0;
+    }
+    const fwkList<DeferredChannel>& deferred = archive->_session->_deferred;
     for (int i = 0; i < deferred.count(); ++i) {
         const DeferredChannel d = deferred.at(i);
         if (d.channel->getDimension() == dim && std::strcmp(d.name->get(0), name) == 0) {

@@ -39,6 +39,23 @@ fwkArchiveChannelImpl::~fwkArchiveChannelImpl() = default;
 
 // --- build and load ------------------------------------------------------------
 
+_fwkCODE fwkArchiveChannelImpl::build(const char* name, const char* unit, fwkTYPE type, unsigned long depth)
+{
+    // The variable reaches the file before its attributes; the whole channel
+    // costs one flush.
+    fwkArchiveDefineSession session(this);
+    int varid = -1;
+    _fwkCODE code = define(name, unit, type, depth, &session, &varid);
+    if (code == fwkOK) {
+        code = session.writeDefinitions();
+    }
+    if (code == fwkOK) {
+        code = describe(name, unit, varid);
+    }
+    const _fwkCODE ended = session.end();
+    return code != fwkOK ? code : ended;
+}
+
 _fwkCODE fwkArchiveChannelImpl::define(const char* name, const char* unit, fwkTYPE type, unsigned long depth,
                                        fwkArchiveDefineSession* session, int* varid)
 {
@@ -60,6 +77,7 @@ _fwkCODE fwkArchiveChannelImpl::define(const char* name, const char* unit, fwkTY
     }
     if (!fwkNetCDFHelper::isValidName(name)) {
         FWK_LOG("Parameter <name=%s> is not valid", name != nullptr ? name : "(null)");
+        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", fwkE_INNER);
         return fwkE_INNER;
     }
     if (type < fwkTYPE_CHAR || type > fwkTYPE_FLOAT64) {

@@ -682,9 +682,21 @@ void fwkArchiveTimeDimImpl::attributeWritten(const fwkArchiveAttributeImpl* attr
 fwkArchiveChannelImpl* fwkArchiveTimeDimImpl::createChannel(const char* name, const char* unit, fwkTYPE type,
                                                             unsigned long depth)
 {
-    const ChannelDefinition definition = {name, unit, type, depth};
-    fwkArchiveChannelImpl* channel = nullptr;
-    createChannels(&definition, 1, &channel);
+    if (!fwkCanCreateChild(this, name, "Error on building time dimension: parameter <name> is null",
+                           "Channel", [this](const char* n) -> const void* {
+                               return fwkArchiveDefineSession::isDeferred(this, n)
+                                          ? static_cast<const void*>(this)
+                                          : getChannel(n);
+                           })) {
+        return nullptr;
+    }
+    fwkArchiveChannelImpl* channel = new fwkArchiveChannelImpl(this);
+    const _fwkCODE code = channel->build(name, unit, type, depth);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to build channel %s [error code: %i]", name, code);
+        delete channel; // leaves the children first
+        return nullptr;
+    }
     return channel;
 }
 
@@ -711,7 +723,7 @@ _fwkCODE fwkArchiveTimeDimImpl::createChannels(const ChannelDefinition* definiti
                     return definitions + k;
                 }
             }
-            if (session.isDeferred(this, n)) {
+            if (fwkArchiveDefineSession::isDeferred(this, n)) {
                 return definitions;
             }
             return getChannel(n);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -477,6 +478,99 @@ TEST_F(TimeDims, UnitFormulaPolynomialAndSearches)
     EXPECT_STREQ(again->getUnit(), "1/min");
     EXPECT_NE(m_archive.getTimeDim("t")->getChannel("u256"), nullptr);
     EXPECT_EQ(m_archive.getTimeDim("t")->getChannel("u257"), nullptr); // refused before it was defined
+}
+
+// A channel built on its own is its time dimension's child at once and comes
+// back from the file with its name, unit, type, depth, identity polynomial
+// and samples.
+TEST_F(TimeDims, BuiltChannelReopensAsBuilt)
+{
+    struct Made {
+        const char* name;
+        const char* unit;
+        fwkTYPE type;
+        unsigned long depth;
+        unsigned long reopenedDepth;
+    };
+    const Made made[] = {{"acc", "m/s2", fwkTYPE_FLOAT32, 3, 3}, {"gear", "", fwkTYPE_INT8, 0, 1}};
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("t", 10.0, 30);
+    ASSERT_NE(dim, nullptr);
+    ASSERT_EQ(dim->addSlots(0, 2, 1), 0);
+    for (const Made& m : made) {
+        fwkArchiveChannelImpl* ch = new fwkArchiveChannelImpl(dim);
+        ASSERT_EQ(ch->build(m.name, m.unit, m.type, m.depth), 0) << m.name;
+        EXPECT_EQ(dim->getChannel(m.name), ch);
+        const fwkVariant rows(m.type, 2, m.reopenedDepth, 5, 3);
+        ASSERT_EQ(ch->write(0, 2, &rows), 0) << m.name;
+    }
+    reopen();
+    dim = m_archive.getTimeDim("t");
+    ASSERT_NE(dim, nullptr);
+    for (const Made& m : made) {
+        fwkArchiveChannelImpl* ch = dim->getChannel(m.name);
+        ASSERT_NE(ch, nullptr) << m.name;
+        EXPECT_STREQ(ch->getUnit(), m.unit);
+        EXPECT_EQ(ch->getType(), m.type);
+        EXPECT_EQ(ch->getDepth(), m.reopenedDepth);
+        const fwkVariant* poly = ch->getPolynomial();
+        ASSERT_NE(poly, nullptr);
+        for (unsigned long k = 0; k < 7; ++k) {
+            EXPECT_EQ(poly->getAs<double>(k, 0), k == 1 ? 1.0 : 0.0);
+        }
+        const fwkVariant rows(m.type, 2, m.reopenedDepth, 5, 3);
+        fwkVariant out;
+        ASSERT_EQ(ch->read(0, 2, &out), 0);
+        EXPECT_EQ(out.compare(&rows), 0.0) << m.name;
+    }
+}
+
+// What build refuses, with its code and record; a refused channel joins no
+// time dimension and reopens nowhere.
+TEST_F(TimeDims, BuildRefusals)
+{
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("t", 10.0, 30);
+    ASSERT_NE(dim, nullptr);
+    fwkArchiveChannelImpl* one = dim->createChannel("one", "", fwkTYPE_INT16, 1);
+    fwkArchiveChannelImpl* wide = dim->createChannel("wide", "", fwkTYPE_INT16, 3);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(wide, nullptr);
+    const std::string unit257(257, 'u');
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* unit;
+        int type;
+        unsigned long depth;
+        int code;
+        std::string record; // the start of a record of the refusal
+    };
+    const Case cases[] = {
+        {"name of a channel", "one", "", fwkTYPE_INT16, 1, 12,
+         std::string("Unable to create new variable: ") + nc_strerror(NC_ENAMEINUSE)},
+        {"name of a channel with columns", "wide", "", fwkTYPE_INT16, 3, 13,
+         "Unable to create new dimension "},
+        {"name with a leading blank", " a", "", fwkTYPE_INT16, 1, 13,
+         "Unable to fwkArchiveItemImpl::build(): 13"},
+        {"unit of 257 characters", "a", unit257.c_str(), fwkTYPE_INT16, 1, 16,
+         "<value> length exceed maximal attribute"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fwkArchiveChannelImpl* ch = new fwkArchiveChannelImpl(dim);
+        StderrCapture cap;
+        EXPECT_EQ(ch->build(c.name, c.unit, static_cast<fwkTYPE>(c.type), c.depth), c.code);
+        const std::vector<std::string> logged = records(cap.text());
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& r) {
+            return r.compare(0, c.record.size(), c.record) == 0;
+        })) << cap.text();
+        delete ch;
+    }
+    EXPECT_EQ(dim->getChannel("one"), one);
+    EXPECT_EQ(dim->getChannel("wide"), wide);
+    reopen();
+    fwkList<fwkArchiveChannelImpl*> channels;
+    ASSERT_NE(m_archive.getTimeDim("t")->getChannels(&channels), nullptr);
+    EXPECT_EQ(channels.count(), 4); // "@time", "@dist", "one", "wide"
 }
 
 // Channels of every element type, of one and of several columns, with time
