@@ -75,14 +75,16 @@ _fwkCODE fwkArchiveChannelImpl::define(const char* name, const char* unit, fwkTY
         FWK_LOG("Parameter <unit> is null");
         return fwkE_NULL_PARAM;
     }
+    // netCDF refuses the variable of a type it does not know; a string
+    // variable it would take, and its file could not be opened again.
+    if (type < fwkTYPE_CHAR || type > fwkTYPE_FLOAT64) {
+        FWK_LOG("Unable to create new variable: %s", nc_strerror(NC_EBADTYPE));
+        return fwkE_NOT_ADDED;
+    }
     if (!fwkNetCDFHelper::isValidName(name)) {
         FWK_LOG("Parameter <name=%s> is not valid", name != nullptr ? name : "(null)");
         FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", fwkE_INNER);
         return fwkE_INNER;
-    }
-    if (type < fwkTYPE_CHAR || type > fwkTYPE_FLOAT64) {
-        FWK_LOG("Invalid channel type %i", static_cast<int>(type));
-        return fwkE_INVALID;
     }
     if (std::strlen(unit) > kMaxUnitLength) {
         FWK_LOG("<value> length exceed maximal attribute");

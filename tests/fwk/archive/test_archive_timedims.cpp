@@ -534,6 +534,7 @@ TEST_F(TimeDims, BuildRefusals)
     fwkArchiveChannelImpl* wide = dim->createChannel("wide", "", fwkTYPE_INT16, 3);
     ASSERT_NE(one, nullptr);
     ASSERT_NE(wide, nullptr);
+    const std::string badType = std::string("Unable to create new variable: ") + nc_strerror(NC_EBADTYPE);
     const std::string unit257(257, 'u');
     struct Case {
         const char* what;
@@ -545,6 +546,9 @@ TEST_F(TimeDims, BuildRefusals)
         std::string record; // the start of a record of the refusal
     };
     const Case cases[] = {
+        {"no element type", "a", "", fwkTYPE_UNDEF, 1, 12, badType},
+        {"string type", "a", "", fwkTYPE_STRING, 1, 12, badType},
+        {"type beyond the types", "a", "", 99, 3, 12, badType},
         {"name of a channel", "one", "", fwkTYPE_INT16, 1, 12,
          std::string("Unable to create new variable: ") + nc_strerror(NC_ENAMEINUSE)},
         {"name of a channel with columns", "wide", "", fwkTYPE_INT16, 3, 13,
