@@ -928,12 +928,10 @@ public:
 
     _fwkCODE setFormula(const char* text);
     const char* getFormula(fwkString* out);
-    // The seven coefficients c0..c6 (float64), read once and kept until
-    // "@polinomial" is written; null on failure.
+    // The seven coefficients c0..c6 (float64), read from the file on every
+    // call; valid until the next call. Null on failure.
     const fwkVariant* getPolynomial();
     _fwkCODE setPolynomial(const fwkVariant* coefficients);
-
-    void attributeWritten(const fwkArchiveAttributeImpl* attr) override;
 
     // --- arguments (fwkArchiveArgumentImpl.cpp) --------------------------------
     // A new argument naming `source` (its "::" path, type and depth), or one of
@@ -966,7 +964,6 @@ private:
 
     fwkVariant unitValue;
     fwkVariant polynomial;
-    boolean_t polynomialValid;
 };
 
 // ---------------------------------------------------------------------------

@@ -30,7 +30,7 @@ const unsigned long kMaxDepth = 65536;
 } // namespace
 
 fwkArchiveChannelImpl::fwkArchiveChannelImpl(fwkArchiveTimeDimImpl* owner)
-    : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_CHANNEL, owner), polynomialValid(0)
+    : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_CHANNEL, owner)
 {
     _attrStructuralCount += channelStructAttrInfoCount;
 }
@@ -142,7 +142,6 @@ _fwkCODE fwkArchiveChannelImpl::describe(const char* name, const char* unit, int
         return code;
     }
     const double identity[POLYNOMIAL_GRADE] = {0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    polynomialValid = 0;
     code = polynomial.redef(fwkTYPE_FLOAT64, identity, POLYNOMIAL_GRADE, 1);
     if (code == fwkOK) {
         code = setAttrValue(kPolynomialIndex, &polynomial);
@@ -450,14 +449,11 @@ const char* fwkArchiveChannelImpl::getFormula(fwkString* out)
 
 const fwkVariant* fwkArchiveChannelImpl::getPolynomial()
 {
-    if (polynomialValid) {
-        return &polynomial;
-    }
+    // Callers index all seven coefficients.
     if (getAttrValue(kPolynomialIndex, &polynomial) != fwkOK || polynomial.length() != POLYNOMIAL_GRADE) {
         FWK_LOG("Unable to get structural feature polynomial");
         return nullptr;
     }
-    polynomialValid = 1;
     return &polynomial;
 }
 
@@ -476,9 +472,6 @@ _fwkCODE fwkArchiveChannelImpl::setPolynomial(const fwkVariant* coefficients)
                 static_cast<unsigned int>(POLYNOMIAL_GRADE));
         return fwkE_INVALID;
     }
-    // The kept coefficients are read again from the file, whether the write
-    // succeeds or not.
-    polynomialValid = 0;
     _fwkCODE code = polynomial.copy(coefficients);
     if (code != fwkOK) {
         FWK_LOG("Unable to set variant");
@@ -489,14 +482,6 @@ _fwkCODE fwkArchiveChannelImpl::setPolynomial(const fwkVariant* coefficients)
         FWK_LOG("Unable to set structural feature polynomial");
     }
     return code;
-}
-
-void fwkArchiveChannelImpl::attributeWritten(const fwkArchiveAttributeImpl* attr)
-{
-    const char* name = attr != nullptr ? attr->getName() : nullptr;
-    if (name == nullptr || std::strcmp(name, channelStructAttrInfo[kPolynomialIndex - 1].name) == 0) {
-        polynomialValid = 0;
-    }
 }
 
 // --- searches ----------------------------------------------------------------------
