@@ -199,12 +199,13 @@ _fwkCODE fwkArchiveChannelImpl::load(int varid)
         return code != fwkOK ? code : fwkE_FORMAT;
     }
     int argCount = 0;
-    code = getAttrCount(kArgCountIndex, &argCount);
+    code = getAttrInt32(kArgCountIndex, &argCount);
     if (code != fwkOK) {
         FWK_LOG("Unable to get structural attribute");
         return code;
     }
-    // A count beyond the arguments present fails at the first missing index.
+    // A negative count loads no argument; a count beyond the arguments
+    // present fails at the first missing index.
     for (int i = 0; i < argCount; ++i) {
         fwkArchiveArgumentImpl* argument = new fwkArchiveArgumentImpl(this);
         code = argument->load(i);
