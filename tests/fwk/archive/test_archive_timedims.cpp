@@ -1,7 +1,6 @@
 // Time dimensions and channels: slots and time stamps, time look-ups, slot
 // reads and writes, unit, formula and polynomial, and their round trip
 // through close and reopen.
-#include "ArchiveContent.h"
 #include "ArchiveTestSupport.h"
 #include "ProcessIds.h"
 #include "StderrCapture.h"
@@ -649,55 +648,59 @@ TEST_F(TimeDims, RoundTripThroughReopen)
     EXPECT_EQ(m_archive.getChannel("ch1_1", 1), same.at(0));
 }
 
-// Channels whose attributes wait for the end of the define session: the
-// archive holds what one built channel by channel holds, the channels are
-// whole once the session ends, and a name still waiting is refused like an
-// existing one.
-TEST_F(Structures, ChannelAttributesKeptForTheSessionEnd)
+// Channels created several at a time inside a define session that spans
+// groups and time dimensions: each is whole when the call returns, a name
+// taken is refused with its record, and all of them reopen as made.
+TEST_F(Structures, ChannelsCreatedTogetherInOneSession)
 {
     const fwkArchiveTimeDimImpl::ChannelDefinition definitions[] = {
         {"a", "m", fwkTYPE_INT16, 1}, {"b", "", fwkTYPE_FLOAT64, 3}, {"c", "1/s", fwkTYPE_UINT8, 2}};
-    std::string texts[2];
-    for (const bool defer : {false, true}) {
-        SCOPED_TRACE(defer ? "deferred" : "per dimension");
-        const std::string path = file(defer ? "deferred.hdf5" : "plain.hdf5");
-        fwkArchiveImpl archive;
-        ASSERT_EQ(archive.build(path.c_str()), 0);
-        ASSERT_EQ(archive.open(path.c_str()), 0);
-        std::vector<fwkArchiveChannelImpl*> made;
-        {
-            fwkArchiveDefineSession session(&archive);
-            if (defer) {
-                session.deferChannelAttributes();
-            }
-            for (const char* groupName : {"front", "rear"}) {
-                fwkArchiveGroupImpl* group = archive.createGroup(groupName);
-                ASSERT_NE(group, nullptr);
-                for (const char* dimName : {"fast", "slow"}) {
-                    fwkArchiveTimeDimImpl* dim = group->createTimeDim(dimName, 10.0, 8);
-                    ASSERT_NE(dim, nullptr);
-                    fwkArchiveChannelImpl* out[3] = {};
-                    ASSERT_EQ(dim->createChannels(definitions, 3, out), 0);
-                    made.insert(made.end(), out, out + 3);
-                    StderrCapture cap;
-                    fwkArchiveChannelImpl* twice = out[0];
-                    EXPECT_NE(dim->createChannels(definitions, 1, &twice), 0);
-                    EXPECT_EQ(twice, nullptr);
-                    EXPECT_TRUE(hasRecord(cap.text(), "Channel a already exists!"));
-                }
-            }
-            ASSERT_EQ(session.end(), 0);
+    const std::string path = file("together.hdf5");
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.build(path.c_str()), 0);
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    auto expectWhole = [&](fwkArchiveChannelImpl* const* made) {
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(made[i], nullptr);
+            EXPECT_STREQ(made[i]->getName(), definitions[i].name);
+            EXPECT_STREQ(made[i]->getUnit(), definitions[i].unit);
+            EXPECT_EQ(made[i]->getDepth(), definitions[i].depth);
         }
-        for (size_t i = 0; i < made.size(); ++i) {
-            EXPECT_STREQ(made[i]->getName(), definitions[i % 3].name);
-            EXPECT_STREQ(made[i]->getUnit(), definitions[i % 3].unit);
-            EXPECT_EQ(made[i]->getDepth(), definitions[i % 3].depth);
+    };
+    {
+        fwkArchiveDefineSession session(&archive);
+        for (const char* groupName : {"front", "rear"}) {
+            fwkArchiveGroupImpl* group = archive.createGroup(groupName);
+            ASSERT_NE(group, nullptr);
+            for (const char* dimName : {"fast", "slow"}) {
+                fwkArchiveTimeDimImpl* dim = group->createTimeDim(dimName, 10.0, 8);
+                ASSERT_NE(dim, nullptr);
+                fwkArchiveChannelImpl* out[3] = {};
+                ASSERT_EQ(dim->createChannels(definitions, 3, out), 0);
+                expectWhole(out);
+                StderrCapture cap;
+                fwkArchiveChannelImpl* twice = out[0];
+                EXPECT_NE(dim->createChannels(definitions, 1, &twice), 0);
+                EXPECT_EQ(twice, nullptr);
+                EXPECT_TRUE(hasRecord(cap.text(), "Channel a already exists!"));
+            }
         }
-        ASSERT_EQ(archive.close(), 0);
-        texts[defer] = ArchiveContent::text(path);
+        ASSERT_EQ(session.end(), 0);
     }
-    EXPECT_EQ(texts[1], texts[0]);
-    EXPECT_NE(texts[0].find("1/s"), std::string::npos);
+    ASSERT_EQ(archive.close(), 0);
+    ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+    for (const char* groupName : {"front", "rear"}) {
+        for (const char* dimName : {"fast", "slow"}) {
+            fwkArchiveTimeDimImpl* dim = archive.getGroup(groupName)->getTimeDim(dimName);
+            ASSERT_NE(dim, nullptr);
+            fwkArchiveChannelImpl* reopened[3] = {};
+            for (int i = 0; i < 3; ++i) {
+                reopened[i] = dim->getChannel(definitions[i].name);
+            }
+            expectWhole(reopened);
+        }
+    }
+    EXPECT_EQ(archive.close(), 0);
 }
 
 // A 24-hour session at 1 kHz stays within the cap of whole-axis reads.
