@@ -275,9 +275,8 @@ bool transfer(const std::string& path, std::vector<Group>* groups, bool out)
 
 // The writes floor: the same archive built again from memory, the whole
 // structure in one define session with each time dimension's channels created
-// in one call and their attributes kept for the session's end (as the import
-// does), then each channel written in one call, the used counts stored when
-// the archive closes (as the import does). Each time dimension gets the
+// in one call (as the import does), then each channel written in one call,
+// the used counts stored when the archive closes (as the import does). Each time dimension gets the
 // imported one's capacity, each channel its type, depth and unit.
 bool writeArchive(const std::string& path, const std::vector<Group>& groups)
 {
@@ -290,7 +289,6 @@ bool writeArchive(const std::string& path, const std::vector<Group>& groups)
     std::vector<std::vector<fwkArchiveChannelImpl*>> channels;
     {
         fwkArchiveDefineSession session(&archive);
-        session.deferChannelAttributes();
         for (const Group& g : groups) {
             fwkArchiveGroupImpl* group = &archive;
             for (const std::string& name : g.path) {

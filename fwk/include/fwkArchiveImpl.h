@@ -240,34 +240,9 @@ public:
     // `syncCode` when the flush fails.
     _fwkCODE end(_fwkCODE syncCode = fwkE_INNER);
 
-    // From now on the channels created inside the outermost session get their
-    // attributes at its end: every variable of the session reaches the file
-    // in one write of the metadata, then every channel's attributes. A
-    // channel whose attributes then fail stays in the tree (callers may hold
-    // it); end() returns the failure.
-    void deferChannelAttributes();
-    boolean_t defersChannelAttributes() const;
-    // Keeps channel `channel` (variable `varid`) to be described with `name`
-    // and `unit` at the end of the outermost session: 0, or 12.
-    _fwkCODE deferDescription(fwkArchiveChannelImpl* channel, const char* name, const char* unit, int varid);
-    // True when a channel named `name` of `dim` waits for its attributes.
-    boolean_t isDeferred(const fwkArchiveTimeDimImpl* dim, const char* name) const;
-
 private:
     // Notes on the archive that its file holds everything written so far.
     void flushed();
-
-    struct DeferredChannel {
-        fwkArchiveChannelImpl* channel;
-        fwkString* name; // owned
-        fwkString* unit; // owned
-        int varid;
-        bool operator==(const DeferredChannel& other) const { return channel == other.channel; }
-    };
-    // Writes the definitions, then the deferred channels' attributes: 0 or
-    // the first failure's code.
-    _fwkCODE describeDeferred();
-    void dropDeferred();
 
     fwkArchiveImpl* _archive;        // null for an item outside an archive
     fwkArchiveDefineSession* _outer; // the outermost session: this one or the one joined
@@ -275,8 +250,6 @@ private:
     boolean_t _inDefine;             // the session has put the file in define mode
     boolean_t _defined;              // something was defined: end() flushes
     boolean_t _ended;
-    boolean_t _deferring; // channel attributes wait for end()
-    fwkList<DeferredChannel> _deferred;
 };
 
 // ---------------------------------------------------------------------------
@@ -433,8 +406,10 @@ protected:
     // and a NUL inside the stored items required). Null with a record on
     // failure.
     const char* getAttrText(int index, fwkVariant* buffer);
-    // Reads structural attribute `index` as a count: one int32 value, not
-    // negative. 18 with a record for anything else.
+    // Reads structural attribute `index` as one int32 value. 18 with a
+    // record for anything else.
+    _fwkCODE getAttrInt32(int index, int* out);
+    // The same, refusing a negative value with 18 and a record.
     _fwkCODE getAttrCount(int index, int* count);
 
     fwkString _name;
@@ -835,15 +810,15 @@ public:
         fwkTYPE type;
         unsigned long depth;
     };
+    // Builds a channel (fwkArchiveChannelImpl::build) under this time
+    // dimension; null with a record when the name is null or taken, the
+    // archive closed or the build fails.
     fwkArchiveChannelImpl* createChannel(const char* name, const char* unit, fwkTYPE type,
                                          unsigned long depth);
-    // Creates the channels of `definitions` in order: every variable is defined,
-    // the definitions reach the file once, then every channel's attributes
-    // are written, so that a time dimension's channels cost two writes of the
-    // file's metadata instead of two each (none of their own inside a session
-    // that defers channel attributes). `out[i]` receives each channel
-    // (null for those not created). 0; the first refusal's code, after which
-    // nothing more is defined (the channels before it are kept).
+    // Creates the channels of `definitions` in order, each as createChannel
+    // does; `out[i]` receives each channel (null for those not created). 0;
+    // the first refusal's code, after which nothing more is created (the
+    // channels before it are kept).
     _fwkCODE createChannels(const ChannelDefinition* definitions, unsigned long count,
                             fwkArchiveChannelImpl** out);
     fwkArchiveChannelImpl* getChannel(const char* name) const;
@@ -877,6 +852,19 @@ public:
     static boolean_t isOwnDimension(int ncid, int dimid);
 
 private:
+    friend class fwkArchiveGroupImpl; // makes the channels of its event base
+
+    // createChannel with the failure's code.
+    _fwkCODE makeChannel(const ChannelDefinition& definition, fwkArchiveChannelImpl** out);
+    // The built-in channels of a time dimension ("@time", "@dist") or of a
+    // group's event base ("@eventCode", "@eventData"), made together: both
+    // variables reach the file in one pass, then both channels' attributes.
+    // Built one by one, the creation of a time dimension or a group passes
+    // one more flush, and a disk found full there leaves a variable without
+    // its attributes: the whole file no longer opens. `out[i]` receives each
+    // channel (null for those not made). 0 or the first failure's code.
+    _fwkCODE createBuiltInChannels(const ChannelDefinition (&definitions)[2],
+                                   fwkArchiveChannelImpl* (&out)[2]);
     // Loads variable `varid` of group `ncid` when it is a channel over this
     // dimension; other variables are skipped.
     _fwkCODE loadChannelVar(int ncid, int varid);
@@ -907,15 +895,12 @@ public:
     explicit fwkArchiveChannelImpl(fwkArchiveTimeDimImpl* owner);
     ~fwkArchiveChannelImpl() override;
 
-    // Creation in two steps, both inside `session` (see
-    // fwkArchiveTimeDimImpl::createChannels): the variable (and its depth
-    // dimension) into `varid`, then, once the definitions have reached the
-    // file, the channel's attributes. A variable written together with its
-    // attributes is laid out so that renaming a sibling variable later
-    // (nc_rename_var, netCDF 4.9) breaks its dimension scale.
-    _fwkCODE define(const char* name, const char* unit, fwkTYPE type, unsigned long depth,
-                    fwkArchiveDefineSession* session, int* varid);
-    _fwkCODE describe(const char* name, const char* unit, int varid);
+    // Creates the channel in the file: its variable over the time dimension
+    // (and a depth dimension of its own for more than one column), then its
+    // attributes, unit and identity polynomial included. 0 or the failure's
+    // code; what was refused before the variable was defined leaves the file
+    // as it was.
+    _fwkCODE build(const char* name, const char* unit, fwkTYPE type, unsigned long depth);
     _fwkCODE load(int varid);
 
     fwkArchiveTimeDimImpl* getDimension() const;
@@ -944,12 +929,10 @@ public:
 
     _fwkCODE setFormula(const char* text);
     const char* getFormula(fwkString* out);
-    // The seven coefficients c0..c6 (float64), read once and kept until
-    // "@polinomial" is written; null on failure.
+    // The seven coefficients c0..c6 (float64), read from the file on every
+    // call; valid until the next call. Null on failure.
     const fwkVariant* getPolynomial();
     _fwkCODE setPolynomial(const fwkVariant* coefficients);
-
-    void attributeWritten(const fwkArchiveAttributeImpl* attr) override;
 
     // --- arguments (fwkArchiveArgumentImpl.cpp) --------------------------------
     // A new argument naming `source` (its "::" path, type and depth), or one of
@@ -971,6 +954,16 @@ public:
     _fwkCODE duplicate(fwkArchiveChannelImpl* rootItem, boolean_t withChannels, boolean_t withValues);
 
 private:
+    friend class fwkArchiveTimeDimImpl; // makes its built-in channels together
+
+    // build in its two steps, both inside `session`: the variable (and its
+    // depth dimension) into `varid`, then, once the definitions have reached
+    // the file, the channel's attributes. A variable written together with
+    // its attributes is laid out so that renaming a sibling variable later
+    // (nc_rename_var, netCDF 4.9) breaks its dimension scale.
+    _fwkCODE define(const char* name, const char* unit, fwkTYPE type, unsigned long depth,
+                    fwkArchiveDefineSession* session, int* varid);
+    _fwkCODE describe(const char* name, const char* unit, int varid);
     bool canCreateArgument(const char* name, const void* other, const char* otherText) const;
     // Every used slot into `all` for the searches (27 without a used slot,
     // 16 beyond the time dimension's cap).
@@ -982,7 +975,6 @@ private:
 
     fwkVariant unitValue;
     fwkVariant polynomial;
-    boolean_t polynomialValid;
 };
 
 // ---------------------------------------------------------------------------

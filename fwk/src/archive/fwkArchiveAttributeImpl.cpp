@@ -22,7 +22,7 @@ std::atomic<boolean_t (*)(const char*)> writeRefusal{nullptr};
 
 fwkArchiveDefineSession::fwkArchiveDefineSession(const fwkArchiveItemImpl* item)
     : _archive(item != nullptr ? item->getArchive() : nullptr), _outer(this), _ncid(-1), _inDefine(0),
-      _defined(0), _ended(0), _deferring(0)
+      _defined(0), _ended(0)
 {
     if (_archive == nullptr) {
         return;
@@ -88,18 +88,15 @@ _fwkCODE fwkArchiveDefineSession::end(_fwkCODE syncCode)
     if (_ended) {
         return fwkOK;
     }
+    _ended = 1;
     if (_outer != this) {
-        _ended = 1;
         return fwkOK;
     }
-    // The deferred attributes join this session: it is still the archive's.
-    const _fwkCODE described = describeDeferred();
-    _ended = 1;
     if (_archive != nullptr) {
         _archive->_session = nullptr;
     }
     if (!_defined) {
-        return described;
+        return fwkOK;
     }
     // In netCDF-4, nc_enddef writes the definitions to the file and flushes
     // it as nc_sync does; a flush of its own is left only when the session is
@@ -112,16 +109,16 @@ _fwkCODE fwkArchiveDefineSession::end(_fwkCODE syncCode)
             flushed();
         }
         if (code != fwkOK || status == NC_NOERR) {
-            return described != fwkOK ? described : code;
+            return code;
         }
     }
     const int status = nc_sync(_ncid);
     if (status != NC_NOERR) {
         FWK_LOG("Error on synchronize to disk: %s", nc_strerror(status));
-        return described != fwkOK ? described : syncCode;
+        return syncCode;
     }
     flushed();
-    return described;
+    return fwkOK;
 }
 
 void fwkArchiveDefineSession::flushed()
@@ -129,70 +126,6 @@ void fwkArchiveDefineSession::flushed()
     if (_archive != nullptr) {
         _archive->_pending = 0;
     }
-}
-
-void fwkArchiveDefineSession::deferChannelAttributes()
-{
-    _outer->_deferring = 1;
-}
-
-boolean_t fwkArchiveDefineSession::defersChannelAttributes() const
-{
-    return _outer->_deferring;
-}
-
-_fwkCODE fwkArchiveDefineSession::deferDescription(fwkArchiveChannelImpl* channel, const char* name,
-                                                   const char* unit, int varid)
-{
-    DeferredChannel d = {channel, new fwkString(name, 0), new fwkString(unit, 0), varid};
-    if (d.name->get(0) == nullptr || d.unit->get(0) == nullptr || _outer->_deferred.add(d, 0) != fwkOK) {
-        delete d.name;
-        delete d.unit;
-        return fwkE_NOT_ADDED;
-    }
-    return fwkOK;
-}
-
-boolean_t fwkArchiveDefineSession::isDeferred(const fwkArchiveTimeDimImpl* dim, const char* name) const
-{
-    const fwkList<DeferredChannel>& deferred = _outer->_deferred;
-    for (int i = 0; i < deferred.count(); ++i) {
-        const DeferredChannel d = deferred.at(i);
-        if (d.channel->getDimension() == dim && std::strcmp(d.name->get(0), name) == 0) {
-            return 1;
-        }
-    }
-    return 0;
-}
-
-_fwkCODE fwkArchiveDefineSession::describeDeferred()
-{
-    if (_deferred.count() == 0) {
-        return fwkOK;
-    }
-    // The variables reach the file before their attributes.
-    _fwkCODE code = writeDefinitions();
-    for (int i = 0; i < _deferred.count(); ++i) {
-        const DeferredChannel d = _deferred.at(i);
-        const _fwkCODE built =
-            code != fwkOK ? code : d.channel->describe(d.name->get(0), d.unit->get(0), d.varid);
-        if (built != fwkOK) {
-            FWK_LOG("Unable to build channel %s [error code: %i]", d.name->get(0), built);
-            code = built;
-        }
-    }
-    dropDeferred();
-    return code;
-}
-
-void fwkArchiveDefineSession::dropDeferred()
-{
-    for (int i = 0; i < _deferred.count(); ++i) {
-        const DeferredChannel d = _deferred.at(i);
-        delete d.name;
-        delete d.unit;
-    }
-    _deferred.clear();
 }
 
 // --- attributes ------------------------------------------------------------------

@@ -30,7 +30,7 @@ const unsigned long kMaxDepth = 65536;
 } // namespace
 
 fwkArchiveChannelImpl::fwkArchiveChannelImpl(fwkArchiveTimeDimImpl* owner)
-    : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_CHANNEL, owner), polynomialValid(0)
+    : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_CHANNEL, owner)
 {
     _attrStructuralCount += channelStructAttrInfoCount;
 }
@@ -38,6 +38,23 @@ fwkArchiveChannelImpl::fwkArchiveChannelImpl(fwkArchiveTimeDimImpl* owner)
 fwkArchiveChannelImpl::~fwkArchiveChannelImpl() = default;
 
 // --- build and load ------------------------------------------------------------
+
+_fwkCODE fwkArchiveChannelImpl::build(const char* name, const char* unit, fwkTYPE type, unsigned long depth)
+{
+    // The variable reaches the file before its attributes; the whole channel
+    // costs one flush.
+    fwkArchiveDefineSession session(this);
+    int varid = -1;
+    _fwkCODE code = define(name, unit, type, depth, &session, &varid);
+    if (code == fwkOK) {
+        code = session.writeDefinitions();
+    }
+    if (code == fwkOK) {
+        code = describe(name, unit, varid);
+    }
+    const _fwkCODE ended = session.end();
+    return code != fwkOK ? code : ended;
+}
 
 _fwkCODE fwkArchiveChannelImpl::define(const char* name, const char* unit, fwkTYPE type, unsigned long depth,
                                        fwkArchiveDefineSession* session, int* varid)
@@ -58,13 +75,16 @@ _fwkCODE fwkArchiveChannelImpl::define(const char* name, const char* unit, fwkTY
         FWK_LOG("Parameter <unit> is null");
         return fwkE_NULL_PARAM;
     }
+    // netCDF refuses the variable of a type it does not know; a string
+    // variable it would take, and its file could not be opened again.
+    if (type < fwkTYPE_CHAR || type > fwkTYPE_FLOAT64) {
+        FWK_LOG("Unable to create new variable: %s", nc_strerror(NC_EBADTYPE));
+        return fwkE_NOT_ADDED;
+    }
     if (!fwkNetCDFHelper::isValidName(name)) {
         FWK_LOG("Parameter <name=%s> is not valid", name != nullptr ? name : "(null)");
+        FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", fwkE_INNER);
         return fwkE_INNER;
-    }
-    if (type < fwkTYPE_CHAR || type > fwkTYPE_FLOAT64) {
-        FWK_LOG("Invalid channel type %i", static_cast<int>(type));
-        return fwkE_INVALID;
     }
     if (std::strlen(unit) > kMaxUnitLength) {
         FWK_LOG("<value> length exceed maximal attribute");
@@ -122,7 +142,6 @@ _fwkCODE fwkArchiveChannelImpl::describe(const char* name, const char* unit, int
         return code;
     }
     const double identity[POLYNOMIAL_GRADE] = {0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    polynomialValid = 0;
     code = polynomial.redef(fwkTYPE_FLOAT64, identity, POLYNOMIAL_GRADE, 1);
     if (code == fwkOK) {
         code = setAttrValue(kPolynomialIndex, &polynomial);
@@ -180,12 +199,13 @@ _fwkCODE fwkArchiveChannelImpl::load(int varid)
         return code != fwkOK ? code : fwkE_FORMAT;
     }
     int argCount = 0;
-    code = getAttrCount(kArgCountIndex, &argCount);
+    code = getAttrInt32(kArgCountIndex, &argCount);
     if (code != fwkOK) {
         FWK_LOG("Unable to get structural attribute");
         return code;
     }
-    // A count beyond the arguments present fails at the first missing index.
+    // A negative count loads no argument; a count beyond the arguments
+    // present fails at the first missing index.
     for (int i = 0; i < argCount; ++i) {
         fwkArchiveArgumentImpl* argument = new fwkArchiveArgumentImpl(this);
         code = argument->load(i);
@@ -430,14 +450,11 @@ const char* fwkArchiveChannelImpl::getFormula(fwkString* out)
 
 const fwkVariant* fwkArchiveChannelImpl::getPolynomial()
 {
-    if (polynomialValid) {
-        return &polynomial;
-    }
+    // Callers index all seven coefficients.
     if (getAttrValue(kPolynomialIndex, &polynomial) != fwkOK || polynomial.length() != POLYNOMIAL_GRADE) {
         FWK_LOG("Unable to get structural feature polynomial");
         return nullptr;
     }
-    polynomialValid = 1;
     return &polynomial;
 }
 
@@ -456,9 +473,6 @@ _fwkCODE fwkArchiveChannelImpl::setPolynomial(const fwkVariant* coefficients)
                 static_cast<unsigned int>(POLYNOMIAL_GRADE));
         return fwkE_INVALID;
     }
-    // The kept coefficients are read again from the file, whether the write
-    // succeeds or not.
-    polynomialValid = 0;
     _fwkCODE code = polynomial.copy(coefficients);
     if (code != fwkOK) {
         FWK_LOG("Unable to set variant");
@@ -469,14 +483,6 @@ _fwkCODE fwkArchiveChannelImpl::setPolynomial(const fwkVariant* coefficients)
         FWK_LOG("Unable to set structural feature polynomial");
     }
     return code;
-}
-
-void fwkArchiveChannelImpl::attributeWritten(const fwkArchiveAttributeImpl* attr)
-{
-    const char* name = attr != nullptr ? attr->getName() : nullptr;
-    if (name == nullptr || std::strcmp(name, channelStructAttrInfo[kPolynomialIndex - 1].name) == 0) {
-        polynomialValid = 0;
-    }
 }
 
 // --- searches ----------------------------------------------------------------------

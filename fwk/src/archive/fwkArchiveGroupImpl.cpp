@@ -101,7 +101,7 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
     const fwkArchiveTimeDimImpl::ChannelDefinition builtIn[2] = {
         {"@eventCode", "event ID", fwkTYPE_INT32, 1}, {"@eventData", "event data", fwkTYPE_UINT64, 1}};
     fwkArchiveChannelImpl* channels[2] = {nullptr, nullptr};
-    _eventDim->createChannels(builtIn, 2, channels);
+    _eventDim->createBuiltInChannels(builtIn, channels);
     _eventCodeChannel = channels[0];
     _eventDataChannel = channels[1];
     if (_eventCodeChannel == nullptr) {

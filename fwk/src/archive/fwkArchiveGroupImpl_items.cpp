@@ -92,11 +92,12 @@ _fwkCODE fwkArchiveGroupImpl::loadFormulas()
 _fwkCODE fwkArchiveGroupImpl::loadUserItems()
 {
     int count = 0;
-    _fwkCODE code = getAttrCount(kUserCountIndex, &count);
+    _fwkCODE code = getAttrInt32(kUserCountIndex, &count);
     if (code != fwkOK) {
         FWK_LOG("Unable to get structural feature value");
         return code;
     }
+    // A negative count loads no user item.
     for (int i = 0; i < count; ++i) {
         fwkArchiveUserItemImpl* item = new fwkArchiveUserItemImpl(this);
         code = item->load(i);

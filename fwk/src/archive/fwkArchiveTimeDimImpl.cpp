@@ -147,7 +147,7 @@ _fwkCODE fwkArchiveTimeDimImpl::build(const char* name, double rate, unsigned lo
     const ChannelDefinition builtIn[2] = {{"@time", "ms", fwkTYPE_UINT32, 1},
                                           {"@dist", "mm", fwkTYPE_UINT32, 1}};
     fwkArchiveChannelImpl* channels[2] = {nullptr, nullptr};
-    createChannels(builtIn, 2, channels);
+    createBuiltInChannels(builtIn, channels);
     _timeChannel = channels[0];
     _distChannel = channels[1];
     for (int i = 0; i < 2; ++i) {
@@ -682,9 +682,8 @@ void fwkArchiveTimeDimImpl::attributeWritten(const fwkArchiveAttributeImpl* attr
 fwkArchiveChannelImpl* fwkArchiveTimeDimImpl::createChannel(const char* name, const char* unit, fwkTYPE type,
                                                             unsigned long depth)
 {
-    const ChannelDefinition definition = {name, unit, type, depth};
     fwkArchiveChannelImpl* channel = nullptr;
-    createChannels(&definition, 1, &channel);
+    makeChannel({name, unit, type, depth}, &channel);
     return channel;
 }
 
@@ -698,34 +697,54 @@ _fwkCODE fwkArchiveTimeDimImpl::createChannels(const ChannelDefinition* definiti
     for (unsigned long i = 0; i < count; ++i) {
         out[i] = nullptr;
     }
+    for (unsigned long i = 0; i < count; ++i) {
+        const _fwkCODE code = makeChannel(definitions[i], &out[i]);
+        if (code != fwkOK) {
+            return code;
+        }
+    }
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::makeChannel(const ChannelDefinition& definition, fwkArchiveChannelImpl** out)
+{
+    *out = nullptr;
+    if (!fwkCanCreateChild(this, definition.name,
+                           "Error on building time dimension: parameter <name> is null", "Channel",
+                           [this](const char* n) { return getChannel(n); })) {
+        return fwkE_INNER;
+    }
+    fwkArchiveChannelImpl* channel = new fwkArchiveChannelImpl(this);
+    const _fwkCODE code = channel->build(definition.name, definition.unit, definition.type, definition.depth);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to build channel %s [error code: %i]", definition.name, code);
+        delete channel; // leaves the children first
+        return code;
+    }
+    *out = channel;
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::createBuiltInChannels(const ChannelDefinition (&definitions)[2],
+                                                      fwkArchiveChannelImpl* (&out)[2])
+{
+    out[0] = nullptr;
+    out[1] = nullptr;
     fwkArchiveDefineSession session(this);
-    fwkVariant varids(fwkTYPE_INT32, nullptr, count > 0 ? count : 1);
-    _fwkCODE code = varids.length() >= count ? fwkOK : fwkE_INNER;
+    int varids[2] = {-1, -1};
+    _fwkCODE code = fwkOK;
     unsigned long defined = 0;
-    for (; defined < count && code == fwkOK; ++defined) {
+    for (; defined < 2; ++defined) {
         const ChannelDefinition& definition = definitions[defined];
-        // A name given twice in one call is refused like an existing one.
-        const auto find = [this, definitions, defined, &session](const char* n) -> const void* {
-            for (unsigned long k = 0; k < defined; ++k) {
-                if (std::strcmp(definitions[k].name, n) == 0) {
-                    return definitions + k;
-                }
-            }
-            if (session.isDeferred(this, n)) {
-                return definitions;
-            }
-            return getChannel(n);
-        };
         if (!fwkCanCreateChild(this, definition.name,
                                "Error on building time dimension: parameter <name> is null", "Channel",
-                               find)) {
+                               [this](const char* n) { return getChannel(n); })) {
             code = fwkE_INNER;
             break;
         }
         fwkArchiveChannelImpl* channel = new fwkArchiveChannelImpl(this);
-        int* varid = static_cast<int*>(varids.get(defined, 0));
         code = channel->define(definition.name, definition.unit, definition.type, definition.depth, &session,
-                               varid);
+                               &varids[defined]);
         if (code != fwkOK) {
             FWK_LOG("Unable to build channel %s [error code: %i]", definition.name, code);
             delete channel;
@@ -733,20 +752,16 @@ _fwkCODE fwkArchiveTimeDimImpl::createChannels(const ChannelDefinition* definiti
         }
         out[defined] = channel;
     }
-    // The variables reach the file before their attributes: here, or at the
-    // end of the outermost session when it keeps them for then.
-    const boolean_t deferred = session.defersChannelAttributes();
-    const _fwkCODE written = defined > 0 && !deferred ? session.writeDefinitions() : fwkOK;
-    for (unsigned long i = 0; i < count; ++i) {
+    // Both variables reach the file before their attributes.
+    const _fwkCODE written = defined > 0 ? session.writeDefinitions() : fwkOK;
+    for (unsigned long i = 0; i < 2; ++i) {
         fwkArchiveChannelImpl* channel = out[i];
         if (channel == nullptr) {
             continue;
         }
-        const int varid = varids.getAs<int>(i, 0);
-        const _fwkCODE built =
-            written != fwkOK ? written
-            : deferred ? session.deferDescription(channel, definitions[i].name, definitions[i].unit, varid)
-                       : channel->describe(definitions[i].name, definitions[i].unit, varid);
+        const _fwkCODE built = written != fwkOK
+                                   ? written
+                                   : channel->describe(definitions[i].name, definitions[i].unit, varids[i]);
         if (built != fwkOK) {
             FWK_LOG("Unable to build channel %s [error code: %i]", definitions[i].name, built);
             delete channel; // leaves the children first

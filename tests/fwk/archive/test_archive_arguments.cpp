@@ -424,8 +424,6 @@ TEST_F(Arguments, HostileFilesAreRefusedUnchanged)
     const char* kArgCount = "CHA_000___F_0001_@argCount";
     using Case = HostileCase;
     const Case cases[] = {
-        {"negative count", putInt(kArgCount, {-1}), 18,
-         "Bad archive format: count attribute 3 is negative (-1)"},
         {"count larger than the arguments", putInt(kArgCount, {3}), 13,
          "Unable to load argument 2 of channel calc"},
         {"absurd count", putInt(kArgCount, {2147483647}), 13, "Unable to load argument 2 of channel calc"},
@@ -457,5 +455,73 @@ TEST_F(Arguments, HostileFilesAreRefusedUnchanged)
         const std::string path = file(std::string("hostile_") + std::to_string(&c - cases) + ".hdf5");
         editedCopy(seedBytes, path, c.edit);
         expectRefusedUnchanged(path, c.code, c.message);
+    }
+}
+
+// A negative "@argCount" loads no arguments of its channel, a negative
+// "@userCount" no user items of its group; the file opens and its samples
+// read as written.
+TEST_F(Arguments, NegativeCountsLoadNothing)
+{
+    ASSERT_NE(m_calc->createArgument("v", m_speed), nullptr);
+    ASSERT_NE(m_calc->createArgument("w", m_wheels), nullptr);
+    fwkArchiveGroupImpl* car = m_archive.getGroup("car");
+    fwkArchiveUserItemImpl* user = new fwkArchiveUserItemImpl(car);
+    ASSERT_EQ(user->build("u", 0), 0);
+    const int one = 1;
+    const fwkVariant userCount(fwkTYPE_INT32, &one);
+    ASSERT_EQ(car->setAttrValue(3, &userCount), 0); // "@userCount"
+    ASSERT_EQ(m_calc->getDimension()->addSlots(0, 3, 1), 0);
+    const float samples[3] = {1.5f, -2.0f, 4.25f};
+    const fwkVariant written(fwkTYPE_FLOAT32, samples, 3);
+    ASSERT_EQ(m_calc->write(0, 3, &written), 0);
+    const int calcVar = m_calc->getID();
+    ASSERT_EQ(m_archive.close(), 0);
+    const std::vector<char> seedBytes = bytes(m_path);
+
+    // Stores -1 in the attributes ending with `suffix` of variable `varid`
+    // (NC_GLOBAL: of the group itself) of the group "car".
+    auto negative = [](int varid, std::string suffix) {
+        return [=](int nc) {
+            int g = -1;
+            ASSERT_EQ(nc_inq_grp_ncid(nc, kCar, &g), NC_NOERR);
+            int natts = 0;
+            ASSERT_EQ(nc_inq_varnatts(g, varid, &natts), NC_NOERR);
+            for (int a = 0; a < natts; ++a) {
+                char att[NC_MAX_NAME + 1] = {0};
+                nc_inq_attname(g, varid, a, att);
+                const std::string name(att);
+                if (name.size() > suffix.size() &&
+                    name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                    const int minusOne = -1;
+                    ASSERT_EQ(nc_put_att_int(g, varid, att, NC_INT, 1, &minusOne), NC_NOERR);
+                }
+            }
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(int)> edit;
+        std::vector<std::string> arguments;
+        int users;
+    };
+    const Case cases[] = {
+        {"negative @argCount", negative(calcVar, "_@argCount"), {}, 1},
+        {"negative @userCount", negative(NC_GLOBAL, "_@userCount"), {"v", "w"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editedCopy(seedBytes, m_path, c.edit);
+        const int opened = m_archive.open(m_path.c_str());
+        EXPECT_EQ(opened, 0);
+        if (opened == 0) {
+            findItems(false);
+            EXPECT_EQ(argumentNames(), c.arguments);
+            EXPECT_EQ(m_archive.getGroup("car")->getChildrenCount(fwkNetCDFHelper::NODEKIND_USER), c.users);
+            fwkVariant out;
+            ASSERT_EQ(m_calc->read(0, 3, &out), 0);
+            EXPECT_EQ(out.compare(&written), 0.0);
+        }
+        ASSERT_EQ(m_archive.close(), 0);
     }
 }

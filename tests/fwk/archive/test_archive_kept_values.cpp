@@ -1,9 +1,11 @@
-// Values a time dimension or a channel keeps in memory after the first read
-// (slot count, time stamps, distances, polynomial) follow every write of them.
+// Values a time dimension keeps in memory after the first read (slot count,
+// time stamps, distances) follow every write of them; a channel's polynomial
+// follows its file.
 #include "ArchiveTestSupport.h"
 #include "fwkArchiveImpl.h"
 
 #include <gtest/gtest.h>
+#include <netcdf.h>
 
 #include <string>
 #include <vector>
@@ -130,4 +132,26 @@ TEST_F(KeptValues, PolynomialFollowsWrites)
     m_channel = channel;
     m_dim = dim;
     EXPECT_EQ(queryDists(0, 40, 0), (std::vector<unsigned int>{0, 3, 6, 9, 12}));
+}
+
+// The polynomial is read from the file on every call: what another writer
+// stored there is what the next call answers.
+TEST_F(KeptValues, PolynomialFollowsTheFile)
+{
+    const fwkVariant* kept = m_channel->getPolynomial();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getAs<double>(1, 0), 1.0);
+
+    const fwkArchiveAttributeImpl* attr = m_channel->getAttribute("@polinomial");
+    ASSERT_NE(attr, nullptr);
+    int ncid = -1;
+    int varid = -1;
+    ASSERT_EQ(m_channel->attrIDs(&ncid, &varid), 0);
+    const double stored[7] = {0.25, 3.0, 0.0, 0.0, 0.0, 0.0, -1.0};
+    ASSERT_EQ(nc_put_att_double(ncid, varid, attr->getCodedName(), NC_DOUBLE, 7, stored), NC_NOERR);
+    kept = m_channel->getPolynomial();
+    ASSERT_NE(kept, nullptr);
+    for (unsigned long i = 0; i < 7; ++i) {
+        EXPECT_EQ(kept->getAs<double>(i, 0), stored[i]) << i;
+    }
 }

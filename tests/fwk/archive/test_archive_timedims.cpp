@@ -1,7 +1,6 @@
 // Time dimensions and channels: slots and time stamps, time look-ups, slot
 // reads and writes, unit, formula and polynomial, and their round trip
 // through close and reopen.
-#include "ArchiveContent.h"
 #include "ArchiveTestSupport.h"
 #include "ProcessIds.h"
 #include "StderrCapture.h"
@@ -9,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -479,6 +479,103 @@ TEST_F(TimeDims, UnitFormulaPolynomialAndSearches)
     EXPECT_EQ(m_archive.getTimeDim("t")->getChannel("u257"), nullptr); // refused before it was defined
 }
 
+// A channel built on its own is its time dimension's child at once and comes
+// back from the file with its name, unit, type, depth, identity polynomial
+// and samples.
+TEST_F(TimeDims, BuiltChannelReopensAsBuilt)
+{
+    struct Made {
+        const char* name;
+        const char* unit;
+        fwkTYPE type;
+        unsigned long depth;
+        unsigned long reopenedDepth;
+    };
+    const Made made[] = {{"acc", "m/s2", fwkTYPE_FLOAT32, 3, 3}, {"gear", "", fwkTYPE_INT8, 0, 1}};
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("t", 10.0, 30);
+    ASSERT_NE(dim, nullptr);
+    ASSERT_EQ(dim->addSlots(0, 2, 1), 0);
+    for (const Made& m : made) {
+        fwkArchiveChannelImpl* ch = new fwkArchiveChannelImpl(dim);
+        ASSERT_EQ(ch->build(m.name, m.unit, m.type, m.depth), 0) << m.name;
+        EXPECT_EQ(dim->getChannel(m.name), ch);
+        const fwkVariant rows(m.type, 2, m.reopenedDepth, 5, 3);
+        ASSERT_EQ(ch->write(0, 2, &rows), 0) << m.name;
+    }
+    reopen();
+    dim = m_archive.getTimeDim("t");
+    ASSERT_NE(dim, nullptr);
+    for (const Made& m : made) {
+        fwkArchiveChannelImpl* ch = dim->getChannel(m.name);
+        ASSERT_NE(ch, nullptr) << m.name;
+        EXPECT_STREQ(ch->getUnit(), m.unit);
+        EXPECT_EQ(ch->getType(), m.type);
+        EXPECT_EQ(ch->getDepth(), m.reopenedDepth);
+        const fwkVariant* poly = ch->getPolynomial();
+        ASSERT_NE(poly, nullptr);
+        for (unsigned long k = 0; k < 7; ++k) {
+            EXPECT_EQ(poly->getAs<double>(k, 0), k == 1 ? 1.0 : 0.0);
+        }
+        const fwkVariant rows(m.type, 2, m.reopenedDepth, 5, 3);
+        fwkVariant out;
+        ASSERT_EQ(ch->read(0, 2, &out), 0);
+        EXPECT_EQ(out.compare(&rows), 0.0) << m.name;
+    }
+}
+
+// What build refuses, with its code and record; a refused channel joins no
+// time dimension and reopens nowhere.
+TEST_F(TimeDims, BuildRefusals)
+{
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("t", 10.0, 30);
+    ASSERT_NE(dim, nullptr);
+    fwkArchiveChannelImpl* one = dim->createChannel("one", "", fwkTYPE_INT16, 1);
+    fwkArchiveChannelImpl* wide = dim->createChannel("wide", "", fwkTYPE_INT16, 3);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(wide, nullptr);
+    const std::string badType = std::string("Unable to create new variable: ") + nc_strerror(NC_EBADTYPE);
+    const std::string unit257(257, 'u');
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* unit;
+        int type;
+        unsigned long depth;
+        int code;
+        std::string record; // the start of a record of the refusal
+    };
+    const Case cases[] = {
+        {"no element type", "a", "", fwkTYPE_UNDEF, 1, 12, badType},
+        {"string type", "a", "", fwkTYPE_STRING, 1, 12, badType},
+        {"type beyond the types", "a", "", 99, 3, 12, badType},
+        {"name of a channel", "one", "", fwkTYPE_INT16, 1, 12,
+         std::string("Unable to create new variable: ") + nc_strerror(NC_ENAMEINUSE)},
+        {"name of a channel with columns", "wide", "", fwkTYPE_INT16, 3, 13,
+         "Unable to create new dimension "},
+        {"name with a leading blank", " a", "", fwkTYPE_INT16, 1, 13,
+         "Unable to fwkArchiveItemImpl::build(): 13"},
+        {"unit of 257 characters", "a", unit257.c_str(), fwkTYPE_INT16, 1, 16,
+         "<value> length exceed maximal attribute"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fwkArchiveChannelImpl* ch = new fwkArchiveChannelImpl(dim);
+        StderrCapture cap;
+        EXPECT_EQ(ch->build(c.name, c.unit, static_cast<fwkTYPE>(c.type), c.depth), c.code);
+        const std::vector<std::string> logged = records(cap.text());
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& r) {
+            return r.compare(0, c.record.size(), c.record) == 0;
+        })) << cap.text();
+        delete ch;
+    }
+    EXPECT_EQ(dim->getChannel("one"), one);
+    EXPECT_EQ(dim->getChannel("wide"), wide);
+    reopen();
+    fwkList<fwkArchiveChannelImpl*> channels;
+    ASSERT_NE(m_archive.getTimeDim("t")->getChannels(&channels), nullptr);
+    EXPECT_EQ(channels.count(), 4); // "@time", "@dist", "one", "wide"
+}
+
 // Channels of every element type, of one and of several columns, with time
 // dimensions of every property, come back from the file as they were written.
 TEST_F(TimeDims, RoundTripThroughReopen)
@@ -551,55 +648,59 @@ TEST_F(TimeDims, RoundTripThroughReopen)
     EXPECT_EQ(m_archive.getChannel("ch1_1", 1), same.at(0));
 }
 
-// Channels whose attributes wait for the end of the define session: the
-// archive holds what one built channel by channel holds, the channels are
-// whole once the session ends, and a name still waiting is refused like an
-// existing one.
-TEST_F(Structures, ChannelAttributesKeptForTheSessionEnd)
+// Channels created several at a time inside a define session that spans
+// groups and time dimensions: each is whole when the call returns, a name
+// taken is refused with its record, and all of them reopen as made.
+TEST_F(Structures, ChannelsCreatedTogetherInOneSession)
 {
     const fwkArchiveTimeDimImpl::ChannelDefinition definitions[] = {
         {"a", "m", fwkTYPE_INT16, 1}, {"b", "", fwkTYPE_FLOAT64, 3}, {"c", "1/s", fwkTYPE_UINT8, 2}};
-    std::string texts[2];
-    for (const bool defer : {false, true}) {
-        SCOPED_TRACE(defer ? "deferred" : "per dimension");
-        const std::string path = file(defer ? "deferred.hdf5" : "plain.hdf5");
-        fwkArchiveImpl archive;
-        ASSERT_EQ(archive.build(path.c_str()), 0);
-        ASSERT_EQ(archive.open(path.c_str()), 0);
-        std::vector<fwkArchiveChannelImpl*> made;
-        {
-            fwkArchiveDefineSession session(&archive);
-            if (defer) {
-                session.deferChannelAttributes();
-            }
-            for (const char* groupName : {"front", "rear"}) {
-                fwkArchiveGroupImpl* group = archive.createGroup(groupName);
-                ASSERT_NE(group, nullptr);
-                for (const char* dimName : {"fast", "slow"}) {
-                    fwkArchiveTimeDimImpl* dim = group->createTimeDim(dimName, 10.0, 8);
-                    ASSERT_NE(dim, nullptr);
-                    fwkArchiveChannelImpl* out[3] = {};
-                    ASSERT_EQ(dim->createChannels(definitions, 3, out), 0);
-                    made.insert(made.end(), out, out + 3);
-                    StderrCapture cap;
-                    fwkArchiveChannelImpl* twice = out[0];
-                    EXPECT_NE(dim->createChannels(definitions, 1, &twice), 0);
-                    EXPECT_EQ(twice, nullptr);
-                    EXPECT_TRUE(hasRecord(cap.text(), "Channel a already exists!"));
-                }
-            }
-            ASSERT_EQ(session.end(), 0);
+    const std::string path = file("together.hdf5");
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.build(path.c_str()), 0);
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    auto expectWhole = [&](fwkArchiveChannelImpl* const* made) {
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(made[i], nullptr);
+            EXPECT_STREQ(made[i]->getName(), definitions[i].name);
+            EXPECT_STREQ(made[i]->getUnit(), definitions[i].unit);
+            EXPECT_EQ(made[i]->getDepth(), definitions[i].depth);
         }
-        for (size_t i = 0; i < made.size(); ++i) {
-            EXPECT_STREQ(made[i]->getName(), definitions[i % 3].name);
-            EXPECT_STREQ(made[i]->getUnit(), definitions[i % 3].unit);
-            EXPECT_EQ(made[i]->getDepth(), definitions[i % 3].depth);
+    };
+    {
+        fwkArchiveDefineSession session(&archive);
+        for (const char* groupName : {"front", "rear"}) {
+            fwkArchiveGroupImpl* group = archive.createGroup(groupName);
+            ASSERT_NE(group, nullptr);
+            for (const char* dimName : {"fast", "slow"}) {
+                fwkArchiveTimeDimImpl* dim = group->createTimeDim(dimName, 10.0, 8);
+                ASSERT_NE(dim, nullptr);
+                fwkArchiveChannelImpl* out[3] = {};
+                ASSERT_EQ(dim->createChannels(definitions, 3, out), 0);
+                expectWhole(out);
+                StderrCapture cap;
+                fwkArchiveChannelImpl* twice = out[0];
+                EXPECT_NE(dim->createChannels(definitions, 1, &twice), 0);
+                EXPECT_EQ(twice, nullptr);
+                EXPECT_TRUE(hasRecord(cap.text(), "Channel a already exists!"));
+            }
         }
-        ASSERT_EQ(archive.close(), 0);
-        texts[defer] = ArchiveContent::text(path);
+        ASSERT_EQ(session.end(), 0);
     }
-    EXPECT_EQ(texts[1], texts[0]);
-    EXPECT_NE(texts[0].find("1/s"), std::string::npos);
+    ASSERT_EQ(archive.close(), 0);
+    ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+    for (const char* groupName : {"front", "rear"}) {
+        for (const char* dimName : {"fast", "slow"}) {
+            fwkArchiveTimeDimImpl* dim = archive.getGroup(groupName)->getTimeDim(dimName);
+            ASSERT_NE(dim, nullptr);
+            fwkArchiveChannelImpl* reopened[3] = {};
+            for (int i = 0; i < 3; ++i) {
+                reopened[i] = dim->getChannel(definitions[i].name);
+            }
+            expectWhole(reopened);
+        }
+    }
+    EXPECT_EQ(archive.close(), 0);
 }
 
 // A 24-hour session at 1 kHz stays within the cap of whole-axis reads.

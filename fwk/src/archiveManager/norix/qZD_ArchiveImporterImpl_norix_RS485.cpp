@@ -316,11 +316,9 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::createStructure(const char* srcFil
     if (code != fwkOK) {
         return code;
     }
-    // The whole structure in one define session whose channels get their
-    // attributes at its end: the file's metadata is written twice, once with
-    // every variable, once with every attribute.
+    // The whole structure in one define session: the file is flushed at its
+    // end, not after each group or time dimension.
     fwkArchiveDefineSession session(group);
-    session.deferChannelAttributes();
     for (char_t phase = 0; phase < 2; ++phase) {
         fwkArchiveGroupImpl* phaseGroup = group->createGroup(kPhaseGroups[phase]);
         if (phaseGroup == nullptr) {
