@@ -591,8 +591,9 @@ void TestGraphicArea::dropOfChannelsAndGraphs()
     // debug-message channels, then the saved graph.
     for (WorkspaceChannel* removed : debug)
         QTest::ignoreMessage(
-            QtDebugMsg, qPrintable(QStringLiteral("GraphicArea::dropEvent - removed the:  \"%1\"  channel")
-                                       .arg(removed->getPath())));
+            QtDebugMsg,
+            qPrintable(
+                QStringLiteral("GraphicArea::dropEvent - removed the: %1 channel").arg(removed->getPath())));
     m_area->dropItems({debug.at(0), speed, graph, debug.at(1)});
     QCOMPARE(m_host->newGadgetCalls, (QList<QPair<QString, QString>>{{"Plot1D", QString()}}));
     QCOMPARE(m_host->made.first()->addedLists(), QList<QList<WorkspaceChannel*>>{{speed}});
