@@ -216,6 +216,8 @@ void TestWorkspaceModel::treeModelEdges()
     QVERIFY(!model.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
     QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Name"));
     QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("undefined"));
+    // A section below the column count is the root's to answer, a negative one too.
+    QVERIFY(!model.headerData(-1, Qt::Horizontal, Qt::DisplayRole).isValid());
     QVERIFY(!model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
 
     struct Case {
@@ -672,6 +674,10 @@ void TestWorkspaceModel::nonAsciiNamesRoundTrip()
 void TestWorkspaceModel::displayRoles()
 {
     openWorkspace();
+    // The header of a negative section is the root node's data for it.
+    QTest::ignoreMessage(QtDebugMsg, "ArchiveItem::data() - invalid column");
+    QCOMPARE(m_model->headerData(-1, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("description"));
     const QString message = KWTR_MessageManager::messageToString(KWTR_MSG_NCM_DBG_MOT_TRQ);
     const QModelIndex derivedGroup = m_model->indexFromPath(kDerivedGroupPath, QModelIndex());
     QVERIFY(m_model->addChannel(message + QStringLiteral("_LS"), QStringLiteral("100.000000Hz"), 1,
