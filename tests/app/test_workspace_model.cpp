@@ -7,6 +7,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
+#include "StderrCapture.h"
 #include "View/DebugMessages/KWTR_MessageManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
@@ -114,6 +115,7 @@ private slots:
     void closeArchiveReportsFailedDeletion();
     void nodeKindsAndChannelFacts();
     void channelQueriesAreReleased();
+    void requestsOfClosedSlotsReachTheEngine();
     void sessionAttributes();
     void circuitTrackBesideTheArchive();
     void nonAsciiNamesRoundTrip();
@@ -541,6 +543,43 @@ void TestWorkspaceModel::channelQueriesAreReleased()
         QVERIFY(q->getQueryData() == nullptr);
     }
     QCOMPARE(engine->getResultCount(), 0);
+}
+
+void TestWorkspaceModel::requestsOfClosedSlotsReachTheEngine()
+{
+    // A request of a closed slot still goes to the query engine, which
+    // answers it with its own record; the channel reports the failure.
+    openWorkspace();
+    QCOMPARE(m_model->openArchive(m_session, m_derived, 0, false), 0);
+    auto* speed = qobject_cast<WorkspaceChannel*>(m_model->matchPath(kSpeedPath, QModelIndex()));
+    QVERIFY(speed != nullptr);
+    const QByteArray speedPath = kSpeedPath.toUtf8();
+    ProbeQuery read(speedPath.constData(), 0);
+    QCOMPARE(read.setTimeRange(0, 2000), 0);
+    QVERIFY(speed->queryData(&read, false));
+    QVERIFY(m_model->closeArchive(0, false));
+    ProbeQuery never(speedPath.constData(), 1);
+    QCOMPARE(never.setTimeRange(0, 2000), 0);
+    ProbeQuery whole(speedPath.constData(), 1);
+    QCOMPARE(whole.setTimeRangeWhole(), 0);
+
+    struct Case {
+        const char* tag;
+        ProbeQuery* query;
+        bool refresh;
+        const char* record;
+    };
+    for (const Case& c : {Case{"read before the close", &read, true, "Unable to query"},
+                          Case{"slot never opened", &never, false, "Unable to query"},
+                          Case{"whole range", &whole, false, "Unable to query"},
+                          Case{"no request", nullptr, false, "Parameter <query> is null"}}) {
+        StderrCapture capture;
+        QVERIFY2(!speed->queryData(c.query, c.refresh), c.tag);
+        const std::string written = capture.text();
+        QVERIFY2(hasRecord(written, c.record), qPrintable(QString::fromLatin1(c.tag) + QStringLiteral(": ") +
+                                                          QString::fromStdString(written)));
+        QVERIFY2(c.query == nullptr || c.query->getQueryData() == nullptr, c.tag);
+    }
 }
 
 void TestWorkspaceModel::sessionAttributes()
