@@ -597,6 +597,19 @@ void TestWorkspaceModel::sessionAttributes()
         QVERIFY(group->addAttribute(synthetic::kCarModel, 1, 1, 0, fwkTYPE_INT32, &code, 1) != nullptr);
         QCOMPARE(archive.close(), 0);
     }
+    // No workspace: the data section is asked for all the same, and the
+    // framework writes why it has none.
+    {
+        StderrCapture capture;
+        for (int i = 0; i < 5; ++i)
+            QTest::ignoreMessage(QtDebugMsg, "Unable to get group data");
+        QCOMPARE(m_model->getTrackLength(0), -1.0);
+        QCOMPARE(m_model->getMeteo(0), -1);
+        QVERIFY(m_model->getDriver(0).isEmpty());
+        QVERIFY(m_model->getTime(0).isEmpty());
+        QVERIFY(m_model->getCarModel(0).isEmpty());
+        QCOMPARE(records(capture.text()), std::vector<std::string>(5, "Workspace not open"));
+    }
     openWorkspace();
     QTest::ignoreMessage(QtDebugMsg, "Unable to get item");
     QCOMPARE(m_model->getTrackLength(0), -1.0);
