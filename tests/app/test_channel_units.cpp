@@ -513,11 +513,10 @@ void TestChannelUnits::displayNames()
     for (const char* message : kMessages) {
         rows.append({QString::fromLatin1(message) + QStringLiteral("_LS"), QString::fromLatin1(message)});
     }
-    // A message stored under its second spelling shows its first one.
-    rows.append({QStringLiteral("ZARDUN_10_2_DX_LS"), QStringLiteral("KELPOR_10_2_DX")});
-    rows.append({QStringLiteral("ZARDUN_10_5_SX_LS"), QStringLiteral("KELPOR_10_5_SX")});
-    for (const char* name : {"HVS_STATUS_LS", "NCM_DBG_MOT4_DX_MS", "ZARDUN_10_5_SX_MS", "Other_LS",
-                             "XNCM_DBG_MOT4_DX_LS", "NCM_DBG_MOT4_DX_LSX", "vVehicleIC", "Distance"}) {
+    // A message's second spelling is no message name: shown as stored.
+    for (const char* name : {"HVS_STATUS_LS", "NCM_DBG_MOT4_DX_MS", "ZARDUN_10_2_DX_LS", "ZARDUN_10_5_SX_LS",
+                             "ZARDUN_10_5_SX_MS", "Other_LS", "XNCM_DBG_MOT4_DX_LS", "NCM_DBG_MOT4_DX_LSX",
+                             "vVehicleIC", "Distance"}) {
         rows.append({QString::fromLatin1(name), QString::fromLatin1(name)});
     }
     for (const Row& row : rows) {

@@ -2,7 +2,6 @@
 
 #include "Model/AppSettings.h"
 #include "Model/FwkText.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkPath.h"
 #include "fwkVariant.h"
@@ -275,9 +274,7 @@ QString GMLXChannel::getName() const
 {
     QString name = WorkspaceItem::getName();
     if (name.endsWith(QLatin1String("_LS"))) {
-        // Either spelling of a message's name shows its first one.
-        const QString message = KWTR_MessageManager::messageToString(
-            KWTR_MessageManager::messageFromString(name.left(name.size() - 3)));
+        const QStringRef message = name.leftRef(name.size() - 3);
         for (const char* candidate : kMessageLsChannels) {
             if (message == QLatin1String(candidate)) {
                 name = tr(candidate);
