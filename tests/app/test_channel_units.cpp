@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -68,6 +69,16 @@ QString channelPath(const QString& name)
         return kSpeedPath;
     }
     return kSlowDim + QStringLiteral("::") + name;
+}
+
+// A failure line of getTrackLength: the source location and the function,
+// then the text.
+QRegularExpression trackLengthLine(const char* text)
+{
+    return QRegularExpression(
+        QStringLiteral(
+            "^\\S*gmlxWorkspaceModelWrapper\\.cpp:[1-9][0-9]* .*GMLXChannel::getTrackLength\\(int\\).*: %1$")
+            .arg(QRegularExpression::escape(QLatin1String(text))));
 }
 
 } // namespace
@@ -548,7 +559,7 @@ void TestChannelUnits::trackLength()
     GMLXChannel* node = channel(QStringLiteral("Distance"));
     QVERIFY(node != nullptr);
 
-    QTest::ignoreMessage(QtDebugMsg, "Unable to get item");
+    QTest::ignoreMessage(QtDebugMsg, trackLengthLine("Unable to get item"));
     QCOMPARE(node->getTrackLength(0), -1.0);
 
     QCOMPARE(m_model->openArchive(m_session, m_derived, 0, true), 0);
@@ -556,19 +567,19 @@ void TestChannelUnits::trackLength()
     QCOMPARE(node->getTrackLength(0), m_model->getTrackLength(0));
     // Slot 1 is closed; slots outside 0 and 1 do not exist.
     for (int slot : {1, 2, -1}) {
-        QTest::ignoreMessage(QtDebugMsg, "Unable to get item");
+        QTest::ignoreMessage(QtDebugMsg, trackLengthLine("Unable to get item"));
         QCOMPARE(node->getTrackLength(slot), -1.0);
     }
     QVERIFY(m_model->closeArchive(0, true));
 
     // Without a workspace manager.
     GMLXChannel orphan(nullptr, nullptr, channelPath(QStringLiteral("Distance")));
-    QTest::ignoreMessage(QtDebugMsg, "Unable to get workspace manager");
+    QTest::ignoreMessage(QtDebugMsg, trackLengthLine("Unable to get workspace manager"));
     QCOMPARE(orphan.getTrackLength(0), -1.0);
     // Without an open workspace: a fresh manager of its own.
     WorkspaceDataModel closed;
     GMLXChannel unopened(closed.getWksRef(), nullptr, channelPath(QStringLiteral("Distance")));
-    QTest::ignoreMessage(QtDebugMsg, "Unable to get group data");
+    QTest::ignoreMessage(QtDebugMsg, trackLengthLine("Unable to get group data"));
     QCOMPARE(unopened.getTrackLength(0), -1.0);
     // Names and units without a workspace: nothing resolves, so only the
     // archive unit (none) is left.

@@ -379,16 +379,20 @@ QString GMLXChannel::getLabel(double value, CarId_t carId) const
     return lookUp(table->labels, table->labelCount, table->translated, key);
 }
 
+// One failure line of getTrackLength, prefixed with where it was written.
+#define TRACK_LENGTH_FAILURE(text)                                                                           \
+    qDebug().nospace().noquote() << __FILE__ << ':' << __LINE__ << ' ' << Q_FUNC_INFO << ": " << (text)
+
 qreal GMLXChannel::getTrackLength(int archiveIndex) const
 {
     if (m_manager == nullptr) {
-        qDebug() << "Unable to get workspace manager";
+        TRACK_LENGTH_FAILURE("Unable to get workspace manager");
         return -1.0;
     }
     fwkArchiveGroupImpl* data = m_manager->isOpen() ? m_manager->getRootItem(DATA_ARCHIVE) : nullptr;
     fwkArchiveGroupImpl* wksGroup = data != nullptr ? data->getGroup(kSessionGroup) : nullptr;
     if (wksGroup == nullptr) {
-        qDebug() << "Unable to get group data";
+        TRACK_LENGTH_FAILURE("Unable to get group data");
         return -1.0;
     }
     fwkPath groupPath("", "::");
@@ -398,19 +402,19 @@ qreal GMLXChannel::getTrackLength(int archiveIndex) const
             ? m_manager->getGroup(pathText.constData(), 0, archiveIndex)
             : nullptr;
     if (group == nullptr) {
-        qDebug() << "Unable to get item";
+        TRACK_LENGTH_FAILURE("Unable to get item");
         return -1.0;
     }
     fwkArchiveAttributeImpl* attribute = group->getAttribute("trackLength");
     if (attribute == nullptr) {
-        qDebug() << "Unable to get Track Length attribute";
+        TRACK_LENGTH_FAILURE("Unable to get Track Length attribute");
         return -1.0;
     }
     fwkVariant value;
     // A text or an empty value holds no length.
     if (attribute->get(&value) != fwkOK || value.length() == 0 || value.depth() == 0 ||
         value.type() == fwkTYPE_CHAR) {
-        qDebug() << "Unable to get Track Length value";
+        TRACK_LENGTH_FAILURE("Unable to get Track Length value");
         return -1.0;
     }
     return value.getAs<double>(0, 0);
