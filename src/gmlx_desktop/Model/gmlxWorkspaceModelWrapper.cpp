@@ -2,6 +2,7 @@
 
 #include "Model/AppSettings.h"
 #include "Model/FwkText.h"
+#include "Model/UnitConversion.h"
 #include "fwkArchiveImpl.h"
 #include "fwkPath.h"
 #include "fwkVariant.h"
@@ -21,11 +22,6 @@ constexpr const char* kSessionGroup = "Orvane";
 double distanceToMiles(double value)
 {
     return value / 1609340.0;
-}
-
-double kmhToMph(double value)
-{
-    return distanceToMiles((1000.0 * value) * 1000.0);
 }
 
 double celsiusToFahrenheit(double value)
@@ -225,16 +221,16 @@ bool toKey(double value, int* key)
 
 } // namespace
 
+double UnitConversion::kmhToMph(double kmh)
+{
+    return distanceToMiles((1000.0 * kmh) * 1000.0);
+}
+
 GMLXChannel::GMLXChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path)
     : WorkspaceChannel(manager, parent, path), m_distanceUnit(QStringLiteral("metres")),
       m_pressureUnit(QStringLiteral("bar")), m_temperatureUnit(celsius())
 {
     updateUnits();
-}
-
-double GMLXChannel::kmhToMph(double kmh)
-{
-    return ::kmhToMph(kmh);
 }
 
 void GMLXChannel::updateUnits()
@@ -330,7 +326,7 @@ double GMLXChannel::convertSample(double value) const
     case QUANTITY_DISTANCE:
         return m_distanceUnit == QLatin1String("miles") ? distanceToMiles(value) : value / 1000.0;
     case QUANTITY_SPEED:
-        return m_distanceUnit == QLatin1String("miles") ? kmhToMph(value) : value;
+        return m_distanceUnit == QLatin1String("miles") ? UnitConversion::kmhToMph(value) : value;
     case QUANTITY_TEMPERATURE:
         return m_temperatureUnit == fahrenheit() ? celsiusToFahrenheit(value) : value;
     case QUANTITY_PRESSURE:
