@@ -381,7 +381,20 @@ void TestChannelUnits::settingsTakeEffectOnUpdate()
     }
     m_model->updateMeasureUnit(nullptr);
     QCOMPARE(distance->getUnit(), QStringLiteral("m"));
-    QCOMPARE(channel(QStringLiteral("pBrake"))->getUnit(), QStringLiteral("bar"));
+    GMLXChannel* brake = channel(QStringLiteral("pBrake"));
+    QCOMPARE(brake->getUnit(), QStringLiteral("bar"));
+
+    // A hand-edited value with an unquoted comma is a list, which reads as an
+    // empty text, not as the default: no pressure row matches.
+    {
+        QFile file(AppConstants::SETTINGS_FILE());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[measureUnits]\ndistance=miles\npressure=Bar,psi\n");
+    }
+    m_model->updateMeasureUnit(nullptr);
+    QCOMPARE(distance->getUnit(), QStringLiteral("mi"));
+    QCOMPARE(brake->getUnit(), QString::fromLatin1(kArchiveUnit));
+    QCOMPARE(brake->convertSample(2.0), 2.0);
 }
 
 void TestChannelUnits::labels_data()

@@ -235,7 +235,7 @@ GMLXChannel::GMLXChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, con
 
 void GMLXChannel::updateUnits()
 {
-    const AppSettings::Units units = AppSettings().units(QStringLiteral("bar"));
+    const AppSettings::Units units = AppSettings().channelUnits();
     m_distanceUnit = units.distance;
     m_temperatureUnit = units.temperature;
     m_pressureUnit = units.pressure;
