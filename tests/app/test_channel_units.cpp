@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -68,6 +69,16 @@ QString channelPath(const QString& name)
         return kSpeedPath;
     }
     return kSlowDim + QStringLiteral("::") + name;
+}
+
+// A failure line of getTrackLength: the source location and the function,
+// then the text.
+QRegularExpression trackLengthLine(const char* text)
+{
+    return QRegularExpression(
+        QStringLiteral(
+            "^\\S*gmlxWorkspaceModelWrapper\\.cpp:[1-9][0-9]* .*GMLXChannel::getTrackLength\\(int\\).*: %1$")
+            .arg(QRegularExpression::escape(QLatin1String(text))));
 }
 
 } // namespace
@@ -370,7 +381,20 @@ void TestChannelUnits::settingsTakeEffectOnUpdate()
     }
     m_model->updateMeasureUnit(nullptr);
     QCOMPARE(distance->getUnit(), QStringLiteral("m"));
-    QCOMPARE(channel(QStringLiteral("pBrake"))->getUnit(), QStringLiteral("bar"));
+    GMLXChannel* brake = channel(QStringLiteral("pBrake"));
+    QCOMPARE(brake->getUnit(), QStringLiteral("bar"));
+
+    // A hand-edited value with an unquoted comma is a list, which reads as an
+    // empty text, not as the default: no pressure row matches.
+    {
+        QFile file(AppConstants::SETTINGS_FILE());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[measureUnits]\ndistance=miles\npressure=Bar,psi\n");
+    }
+    m_model->updateMeasureUnit(nullptr);
+    QCOMPARE(distance->getUnit(), QStringLiteral("mi"));
+    QCOMPARE(brake->getUnit(), QString::fromLatin1(kArchiveUnit));
+    QCOMPARE(brake->convertSample(2.0), 2.0);
 }
 
 void TestChannelUnits::labels_data()
@@ -513,11 +537,10 @@ void TestChannelUnits::displayNames()
     for (const char* message : kMessages) {
         rows.append({QString::fromLatin1(message) + QStringLiteral("_LS"), QString::fromLatin1(message)});
     }
-    // A message stored under its second spelling shows its first one.
-    rows.append({QStringLiteral("ZARDUN_10_2_DX_LS"), QStringLiteral("KELPOR_10_2_DX")});
-    rows.append({QStringLiteral("ZARDUN_10_5_SX_LS"), QStringLiteral("KELPOR_10_5_SX")});
-    for (const char* name : {"HVS_STATUS_LS", "NCM_DBG_MOT4_DX_MS", "ZARDUN_10_5_SX_MS", "Other_LS",
-                             "XNCM_DBG_MOT4_DX_LS", "NCM_DBG_MOT4_DX_LSX", "vVehicleIC", "Distance"}) {
+    // A message's second spelling is no message name: shown as stored.
+    for (const char* name : {"HVS_STATUS_LS", "NCM_DBG_MOT4_DX_MS", "ZARDUN_10_2_DX_LS", "ZARDUN_10_5_SX_LS",
+                             "ZARDUN_10_5_SX_MS", "Other_LS", "XNCM_DBG_MOT4_DX_LS", "NCM_DBG_MOT4_DX_LSX",
+                             "vVehicleIC", "Distance"}) {
         rows.append({QString::fromLatin1(name), QString::fromLatin1(name)});
     }
     for (const Row& row : rows) {
@@ -549,7 +572,7 @@ void TestChannelUnits::trackLength()
     GMLXChannel* node = channel(QStringLiteral("Distance"));
     QVERIFY(node != nullptr);
 
-    QTest::ignoreMessage(QtDebugMsg, "Unable to get item");
+    QTest::ignoreMessage(QtDebugMsg, trackLengthLine("Unable to get item"));
     QCOMPARE(node->getTrackLength(0), -1.0);
 
     QCOMPARE(m_model->openArchive(m_session, m_derived, 0, true), 0);
@@ -557,19 +580,19 @@ void TestChannelUnits::trackLength()
     QCOMPARE(node->getTrackLength(0), m_model->getTrackLength(0));
     // Slot 1 is closed; slots outside 0 and 1 do not exist.
     for (int slot : {1, 2, -1}) {
-        QTest::ignoreMessage(QtDebugMsg, "Unable to get item");
+        QTest::ignoreMessage(QtDebugMsg, trackLengthLine("Unable to get item"));
         QCOMPARE(node->getTrackLength(slot), -1.0);
     }
     QVERIFY(m_model->closeArchive(0, true));
 
     // Without a workspace manager.
     GMLXChannel orphan(nullptr, nullptr, channelPath(QStringLiteral("Distance")));
-    QTest::ignoreMessage(QtDebugMsg, "Unable to get workspace manager");
+    QTest::ignoreMessage(QtDebugMsg, trackLengthLine("Unable to get workspace manager"));
     QCOMPARE(orphan.getTrackLength(0), -1.0);
     // Without an open workspace: a fresh manager of its own.
     WorkspaceDataModel closed;
     GMLXChannel unopened(closed.getWksRef(), nullptr, channelPath(QStringLiteral("Distance")));
-    QTest::ignoreMessage(QtDebugMsg, "Unable to get group data");
+    QTest::ignoreMessage(QtDebugMsg, trackLengthLine("Unable to get group data"));
     QCOMPARE(unopened.getTrackLength(0), -1.0);
     // Names and units without a workspace: nothing resolves, so only the
     // archive unit (none) is left.

@@ -7,6 +7,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
+#include "StderrCapture.h"
 #include "View/DebugMessages/KWTR_MessageManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
@@ -114,6 +115,7 @@ private slots:
     void closeArchiveReportsFailedDeletion();
     void nodeKindsAndChannelFacts();
     void channelQueriesAreReleased();
+    void requestsOfClosedSlotsReachTheEngine();
     void sessionAttributes();
     void circuitTrackBesideTheArchive();
     void nonAsciiNamesRoundTrip();
@@ -216,6 +218,8 @@ void TestWorkspaceModel::treeModelEdges()
     QVERIFY(!model.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
     QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Name"));
     QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("undefined"));
+    // A section below the column count is the root's to answer, a negative one too.
+    QVERIFY(!model.headerData(-1, Qt::Horizontal, Qt::DisplayRole).isValid());
     QVERIFY(!model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
 
     struct Case {
@@ -541,6 +545,43 @@ void TestWorkspaceModel::channelQueriesAreReleased()
     QCOMPARE(engine->getResultCount(), 0);
 }
 
+void TestWorkspaceModel::requestsOfClosedSlotsReachTheEngine()
+{
+    // A request of a closed slot still goes to the query engine, which
+    // answers it with its own record; the channel reports the failure.
+    openWorkspace();
+    QCOMPARE(m_model->openArchive(m_session, m_derived, 0, false), 0);
+    auto* speed = qobject_cast<WorkspaceChannel*>(m_model->matchPath(kSpeedPath, QModelIndex()));
+    QVERIFY(speed != nullptr);
+    const QByteArray speedPath = kSpeedPath.toUtf8();
+    ProbeQuery read(speedPath.constData(), 0);
+    QCOMPARE(read.setTimeRange(0, 2000), 0);
+    QVERIFY(speed->queryData(&read, false));
+    QVERIFY(m_model->closeArchive(0, false));
+    ProbeQuery never(speedPath.constData(), 1);
+    QCOMPARE(never.setTimeRange(0, 2000), 0);
+    ProbeQuery whole(speedPath.constData(), 1);
+    QCOMPARE(whole.setTimeRangeWhole(), 0);
+
+    struct Case {
+        const char* tag;
+        ProbeQuery* query;
+        bool refresh;
+        const char* record;
+    };
+    for (const Case& c : {Case{"read before the close", &read, true, "Unable to query"},
+                          Case{"slot never opened", &never, false, "Unable to query"},
+                          Case{"whole range", &whole, false, "Unable to query"},
+                          Case{"no request", nullptr, false, "Parameter <query> is null"}}) {
+        StderrCapture capture;
+        QVERIFY2(!speed->queryData(c.query, c.refresh), c.tag);
+        const std::string written = capture.text();
+        QVERIFY2(hasRecord(written, c.record), qPrintable(QString::fromLatin1(c.tag) + QStringLiteral(": ") +
+                                                          QString::fromStdString(written)));
+        QVERIFY2(c.query == nullptr || c.query->getQueryData() == nullptr, c.tag);
+    }
+}
+
 void TestWorkspaceModel::sessionAttributes()
 {
     // A text stored without its NUL and a text attribute of a numeric type.
@@ -555,6 +596,19 @@ void TestWorkspaceModel::sessionAttributes()
         const int code = 7;
         QVERIFY(group->addAttribute(synthetic::kCarModel, 1, 1, 0, fwkTYPE_INT32, &code, 1) != nullptr);
         QCOMPARE(archive.close(), 0);
+    }
+    // No workspace: the data section is asked for all the same, and the
+    // framework writes why it has none.
+    {
+        StderrCapture capture;
+        for (int i = 0; i < 5; ++i)
+            QTest::ignoreMessage(QtDebugMsg, "Unable to get group data");
+        QCOMPARE(m_model->getTrackLength(0), -1.0);
+        QCOMPARE(m_model->getMeteo(0), -1);
+        QVERIFY(m_model->getDriver(0).isEmpty());
+        QVERIFY(m_model->getTime(0).isEmpty());
+        QVERIFY(m_model->getCarModel(0).isEmpty());
+        QCOMPARE(records(capture.text()), std::vector<std::string>(5, "Workspace not open"));
     }
     openWorkspace();
     QTest::ignoreMessage(QtDebugMsg, "Unable to get item");
@@ -672,6 +726,10 @@ void TestWorkspaceModel::nonAsciiNamesRoundTrip()
 void TestWorkspaceModel::displayRoles()
 {
     openWorkspace();
+    // The header of a negative section is the root node's data for it.
+    QTest::ignoreMessage(QtDebugMsg, "ArchiveItem::data() - invalid column");
+    QCOMPARE(m_model->headerData(-1, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("description"));
     const QString message = KWTR_MessageManager::messageToString(KWTR_MSG_NCM_DBG_MOT_TRQ);
     const QModelIndex derivedGroup = m_model->indexFromPath(kDerivedGroupPath, QModelIndex());
     QVERIFY(m_model->addChannel(message + QStringLiteral("_LS"), QStringLiteral("100.000000Hz"), 1,

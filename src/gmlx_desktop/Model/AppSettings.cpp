@@ -39,6 +39,13 @@ public:
         return v.isValid() && v.canConvert<QString>() ? v.toString() : fallback;
     }
 
+    // The value as QVariant gives it as text: a list (an unquoted comma) is
+    // an empty text; only a missing key gives the fallback.
+    QString plainText(const char* name, const QString& fallback) const
+    {
+        return m_settings.value(key(name), fallback).toString();
+    }
+
     int integer(const char* name, int fallback) const
     {
         // A file holds numbers as texts; values written in this process keep
@@ -317,6 +324,13 @@ AppSettings::Units AppSettings::units(const QString& pressureDefault) const
     const GroupReader r(m_fileName, MEASURE_UNITS_GROUP);
     return {r.text(DISTANCE_UNIT_KEY, metres()), r.text(TEMPERATURE_UNIT_KEY, celsius()),
             r.text(PRESSURE_UNIT_KEY, pressureDefault)};
+}
+
+AppSettings::Units AppSettings::channelUnits() const
+{
+    const GroupReader r(m_fileName, MEASURE_UNITS_GROUP);
+    return {r.plainText(DISTANCE_UNIT_KEY, metres()), r.plainText(TEMPERATURE_UNIT_KEY, celsius()),
+            r.plainText(PRESSURE_UNIT_KEY, QStringLiteral("bar"))};
 }
 
 bool AppSettings::setUnits(const Units& units) const

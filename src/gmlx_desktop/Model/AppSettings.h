@@ -102,9 +102,13 @@ public:
     // default code first.
     QString carModelStoringDefault() const;
 
-    // The stored unit texts; `pressureDefault` because the channels default
-    // to "bar" where the dialog shows "Bar".
+    // The stored unit texts; `pressureDefault` because the car-status gadget
+    // defaults to "bar" where the dialog shows "Bar".
     Units units(const QString& pressureDefault = bar()) const;
+    // The unit texts as the channel nodes read them: each value as text, so
+    // a value that is no single text (a list) reads as an empty text; the
+    // pressure default is "bar".
+    Units channelUnits() const;
     bool setUnits(const Units& units) const;
 
     // At most MAX_RECENT_FILES entries, newest first.

@@ -61,7 +61,7 @@ QVariant TreeModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QVariant();
     }
-    if (section >= 0 && section < m_root->columnCount()) {
+    if (section < m_root->columnCount()) {
         return m_root->data(section);
     }
     return tr("undefined");

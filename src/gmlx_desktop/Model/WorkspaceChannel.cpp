@@ -26,17 +26,7 @@ WorkspaceChannel::WorkspaceChannel(fwkWorkspaceManagerImpl* manager, TreeItem* p
 
 bool WorkspaceChannel::queryData(fwkArchiveQueryImpl* query, bool refresh)
 {
-    return isSlotOpen(query) && m_manager->getData(query, refresh ? 1 : 0) == fwkOK;
-}
-
-bool WorkspaceChannel::isSlotOpen(const fwkArchiveQueryImpl* query) const
-{
-    if (m_manager == nullptr || query == nullptr)
-        return false;
-    // Only the two archive slots open and close; any other index is the
-    // framework's to answer.
-    const unsigned int slot = query->getArchiveIndex();
-    return slot > 1 || m_manager->isArchiveOpen(static_cast<int>(slot)) != 0;
+    return m_manager != nullptr && m_manager->getData(query, refresh ? 1 : 0) == fwkOK;
 }
 
 bool WorkspaceChannel::removeQuery(fwkArchiveQueryImpl* query)

@@ -15,12 +15,8 @@ class WorkspaceChannel : public WorkspaceItem {
 public:
     WorkspaceChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path);
 
-    // Fills the request from the shared query results; true on success. A
-    // request of a closed slot is not made (false).
+    // Fills the request from the shared query results; true on success.
     bool queryData(fwkArchiveQueryImpl* query, bool refresh);
-    // Whether the archive slot that `query` reads is open: a closed one is
-    // asked nothing, its results went with its archives.
-    bool isSlotOpen(const fwkArchiveQueryImpl* query) const;
     // Detaches the request from its shared result; every holder of a request
     // calls it before deleting the request.
     bool removeQuery(fwkArchiveQueryImpl* query);

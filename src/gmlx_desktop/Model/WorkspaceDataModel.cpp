@@ -436,7 +436,7 @@ void WorkspaceDataModel::closeGPX()
 fwkArchiveAttributeImpl* WorkspaceDataModel::sessionAttribute(int index, const char* name,
                                                               const char* missing) const
 {
-    fwkArchiveGroupImpl* data = m_manager->isOpen() ? m_manager->getRootItem(DATA_ARCHIVE) : nullptr;
+    fwkArchiveGroupImpl* data = m_manager->getRootItem(DATA_ARCHIVE);
     fwkArchiveGroupImpl* wksGroup = data != nullptr ? data->getGroup(kSessionGroup) : nullptr;
     if (wksGroup == nullptr) {
         qDebug() << "Unable to get group data";

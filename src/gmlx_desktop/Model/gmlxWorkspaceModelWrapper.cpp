@@ -2,7 +2,7 @@
 
 #include "Model/AppSettings.h"
 #include "Model/FwkText.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "Model/UnitConversion.h"
 #include "fwkArchiveImpl.h"
 #include "fwkPath.h"
 #include "fwkVariant.h"
@@ -22,11 +22,6 @@ constexpr const char* kSessionGroup = "Orvane";
 double distanceToMiles(double value)
 {
     return value / 1609340.0;
-}
-
-double kmhToMph(double value)
-{
-    return distanceToMiles((1000.0 * value) * 1000.0);
 }
 
 double celsiusToFahrenheit(double value)
@@ -226,6 +221,11 @@ bool toKey(double value, int* key)
 
 } // namespace
 
+double UnitConversion::kmhToMph(double kmh)
+{
+    return distanceToMiles((1000.0 * kmh) * 1000.0);
+}
+
 GMLXChannel::GMLXChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path)
     : WorkspaceChannel(manager, parent, path), m_distanceUnit(QStringLiteral("metres")),
       m_pressureUnit(QStringLiteral("bar")), m_temperatureUnit(celsius())
@@ -233,14 +233,9 @@ GMLXChannel::GMLXChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, con
     updateUnits();
 }
 
-double GMLXChannel::kmhToMph(double kmh)
-{
-    return ::kmhToMph(kmh);
-}
-
 void GMLXChannel::updateUnits()
 {
-    const AppSettings::Units units = AppSettings().units(QStringLiteral("bar"));
+    const AppSettings::Units units = AppSettings().channelUnits();
     m_distanceUnit = units.distance;
     m_temperatureUnit = units.temperature;
     m_pressureUnit = units.pressure;
@@ -275,9 +270,7 @@ QString GMLXChannel::getName() const
 {
     QString name = WorkspaceItem::getName();
     if (name.endsWith(QLatin1String("_LS"))) {
-        // Either spelling of a message's name shows its first one.
-        const QString message = KWTR_MessageManager::messageToString(
-            KWTR_MessageManager::messageFromString(name.left(name.size() - 3)));
+        const QStringRef message = name.leftRef(name.size() - 3);
         for (const char* candidate : kMessageLsChannels) {
             if (message == QLatin1String(candidate)) {
                 name = tr(candidate);
@@ -333,7 +326,7 @@ double GMLXChannel::convertSample(double value) const
     case QUANTITY_DISTANCE:
         return m_distanceUnit == QLatin1String("miles") ? distanceToMiles(value) : value / 1000.0;
     case QUANTITY_SPEED:
-        return m_distanceUnit == QLatin1String("miles") ? kmhToMph(value) : value;
+        return m_distanceUnit == QLatin1String("miles") ? UnitConversion::kmhToMph(value) : value;
     case QUANTITY_TEMPERATURE:
         return m_temperatureUnit == fahrenheit() ? celsiusToFahrenheit(value) : value;
     case QUANTITY_PRESSURE:
@@ -382,16 +375,20 @@ QString GMLXChannel::getLabel(double value, CarId_t carId) const
     return lookUp(table->labels, table->labelCount, table->translated, key);
 }
 
+// One failure line of getTrackLength, prefixed with where it was written.
+#define TRACK_LENGTH_FAILURE(text)                                                                           \
+    qDebug().nospace().noquote() << __FILE__ << ':' << __LINE__ << ' ' << Q_FUNC_INFO << ": " << (text)
+
 qreal GMLXChannel::getTrackLength(int archiveIndex) const
 {
     if (m_manager == nullptr) {
-        qDebug() << "Unable to get workspace manager";
+        TRACK_LENGTH_FAILURE("Unable to get workspace manager");
         return -1.0;
     }
     fwkArchiveGroupImpl* data = m_manager->isOpen() ? m_manager->getRootItem(DATA_ARCHIVE) : nullptr;
     fwkArchiveGroupImpl* wksGroup = data != nullptr ? data->getGroup(kSessionGroup) : nullptr;
     if (wksGroup == nullptr) {
-        qDebug() << "Unable to get group data";
+        TRACK_LENGTH_FAILURE("Unable to get group data");
         return -1.0;
     }
     fwkPath groupPath("", "::");
@@ -401,19 +398,19 @@ qreal GMLXChannel::getTrackLength(int archiveIndex) const
             ? m_manager->getGroup(pathText.constData(), 0, archiveIndex)
             : nullptr;
     if (group == nullptr) {
-        qDebug() << "Unable to get item";
+        TRACK_LENGTH_FAILURE("Unable to get item");
         return -1.0;
     }
     fwkArchiveAttributeImpl* attribute = group->getAttribute("trackLength");
     if (attribute == nullptr) {
-        qDebug() << "Unable to get Track Length attribute";
+        TRACK_LENGTH_FAILURE("Unable to get Track Length attribute");
         return -1.0;
     }
     fwkVariant value;
     // A text or an empty value holds no length.
     if (attribute->get(&value) != fwkOK || value.length() == 0 || value.depth() == 0 ||
         value.type() == fwkTYPE_CHAR) {
-        qDebug() << "Unable to get Track Length value";
+        TRACK_LENGTH_FAILURE("Unable to get Track Length value");
         return -1.0;
     }
     return value.getAs<double>(0, 0);

@@ -17,8 +17,6 @@ public:
 
     // Re-reads the unit settings ("measureUnits" of the settings file).
     void updateUnits();
-    // A speed in km/h in miles per hour, as speed channels show it in miles.
-    static double kmhToMph(double kmh);
 
     // The archive name, with the "_LS" word of a debug message shown under the
     // message's name and, for a structural item, without its "@" characters.

@@ -1,6 +1,7 @@
 #include "View/DiffTimeWidget/diffCurveData.h"
 
 #include "Model/FwkText.h"
+#include "Model/SessionInfo.h"
 #include "Model/WorkspaceChannel.h"
 #include "View/PlotWidget/PlotText.h"
 #include "fwkArchiveQueryManagerImpl.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-const char* const kLapGroup = "/::SECTION_DATA::Orvane";
-const char* const kLapTrigger = "LAP_TRIGGER";
 const signed char kEarlier = 1;
 const signed char kLater = 0;
 
@@ -102,17 +101,15 @@ bool DiffCurveData::setLappedRange(fwkArchiveQueryImpl* query)
 {
     WorkspaceChannel* channel = query == m_Xquery ? m_Xch.data() : m_Ych.data();
     fwkWorkspaceManagerImpl* manager = channel != nullptr ? channel->wksObjRef() : nullptr;
-    if (query == nullptr || manager == nullptr || !channel->isSlotOpen(query)) {
+    QVector<qint64> stamps;
+    if (query == nullptr ||
+        !SessionInfo::readSlotEventTimes(manager, static_cast<int>(query->getArchiveIndex()),
+                                         SessionInfo::kLapTrigger, &stamps) ||
+        stamps.isEmpty()) {
         return false;
     }
-    fwkList<unsigned int> stamps;
-    fwkList<unsigned long long> data;
-    if (manager->getEventOccurrences(static_cast<int>(query->getArchiveIndex()), kLapGroup, kLapTrigger,
-                                     &stamps, &data, 0) != fwkOK ||
-        stamps.count() == 0) {
-        return false;
-    }
-    if (query->setTimeRange(stamps.at(0), stamps.at(stamps.count() - 1)) != fwkOK) {
+    if (query->setTimeRange(static_cast<unsigned int>(stamps.first()),
+                            static_cast<unsigned int>(stamps.last())) != fwkOK) {
         qDebug() << "WorkspaceCurveData::loadFullTimeRange - m_Xquery->setTimeRangeWhole returned an error";
         return false;
     }

@@ -1,6 +1,7 @@
 #include "View/PlotWidget/WorkspaceCurveData.h"
 
 #include "Model/FwkText.h"
+#include "Model/SessionInfo.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/gmlxWorkspaceModelWrapper.h"
 #include "fwkArchiveQueryManagerImpl.h"
@@ -9,13 +10,6 @@
 #include <QDebug>
 
 #include <cmath>
-
-namespace {
-
-const char* const kLapGroup = "/::SECTION_DATA::Orvane";
-const char* const kLapTrigger = "LAP_TRIGGER";
-
-} // namespace
 
 WorkspaceCurveData::WorkspaceCurveData(WorkspaceChannel* yChannel, WorkspaceChannel* xChannel, size_t density,
                                        bool raw, CarId_t carId)
@@ -202,19 +196,19 @@ bool WorkspaceCurveData::getXRange(qreal* xMin, qreal* xMax) const
 bool WorkspaceCurveData::setLapRange(WorkspaceChannel* channel, fwkArchiveQueryImpl* query,
                                      fwkArchiveQueryImpl* second, const AxisNames& names)
 {
-    fwkList<unsigned int> stamps;
-    fwkList<unsigned long long> data;
+    QVector<qint64> stamps;
     fwkWorkspaceManagerImpl* manager = channel != nullptr ? channel->wksObjRef() : nullptr;
-    const bool laps = manager != nullptr && channel->isSlotOpen(query) &&
-                      manager->getEventOccurrences(static_cast<int>(query->getArchiveIndex()), kLapGroup,
-                                                   kLapTrigger, &stamps, &data, 0) == fwkOK &&
-                      stamps.count() > 0;
+    const bool laps = query != nullptr &&
+                      SessionInfo::readSlotEventTimes(manager, static_cast<int>(query->getArchiveIndex()),
+                                                      SessionInfo::kLapTrigger, &stamps) &&
+                      !stamps.isEmpty();
     bool ok = true;
     for (fwkArchiveQueryImpl* q : {query, second}) {
         if (q == nullptr)
             continue;
-        const _fwkCODE code =
-            laps ? q->setTimeRange(stamps.at(0), stamps.at(stamps.count() - 1)) : q->setTimeRangeWhole();
+        const _fwkCODE code = laps ? q->setTimeRange(static_cast<unsigned int>(stamps.first()),
+                                                     static_cast<unsigned int>(stamps.last()))
+                                   : q->setTimeRangeWhole();
         if (code != fwkOK) {
             qDebug().noquote() << QStringLiteral(
                                       "%1::loadFullTimeRange - %2->setTimeRangeWhole returned an error")

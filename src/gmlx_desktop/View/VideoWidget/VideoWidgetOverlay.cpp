@@ -2,8 +2,8 @@
 
 #include "Model/AppSettings.h"
 #include "Model/SessionInfo.h"
+#include "Model/UnitConversion.h"
 #include "Model/WorkspaceDataModel.h"
-#include "Model/gmlxWorkspaceModelWrapper.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/DiffTimeWidget/diffCurveData.h"
 #include "View/DiffTimeWidget/diffTimePlot.h"
@@ -71,7 +71,7 @@ QString gearboxMode(double mode)
 
 QString speed(double kmh, bool miles)
 {
-    return QString::number(miles ? GMLXChannel::kmhToMph(kmh) : kmh, 'f', 0);
+    return QString::number(miles ? UnitConversion::kmhToMph(kmh) : kmh, 'f', 0);
 }
 
 QString delta(double deltaMs)
