@@ -502,10 +502,6 @@ long fwkArchiveTimeDimImpl::appendSlots(const fwkVariant* timestamps)
         FWK_LOG("Unable to add a new slot");
         return -1;
     }
-    if (timestamps->type() != fwkTYPE_UINT32 || timestamps->depth() != 1) {
-        FWK_LOG("Bad values type");
-        return -1;
-    }
     // The count comes first: channel writes only reach used slots.
     const boolean_t pending = _slotCountPending;
     _slotCount = used + rows;

@@ -111,9 +111,15 @@ TEST_F(TimeDims, AddSlotsComputesTimeStamps)
     {
         StderrCapture cap;
         EXPECT_EQ(given->addSlots(&three), -1); // beyond the capacity
-        fwkVariant wrongType(fwkTYPE_INT32, nullptr, 1);
-        EXPECT_EQ(given->addSlots(&wrongType), -1);
         EXPECT_EQ(given->addSlots(nullptr), -1);
+    }
+    // Time stamps "@time" cannot hold fail as its write.
+    const fwkVariant wrongType(fwkTYPE_INT32, nullptr, 1);
+    const fwkVariant wrongDepth(fwkTYPE_UINT32, nullptr, 1, 2);
+    for (const fwkVariant* refused : {&wrongType, &wrongDepth}) {
+        StderrCapture cap;
+        EXPECT_EQ(given->addSlots(refused), -1);
+        EXPECT_TRUE(hasRecord(cap.text(), "Unable to write channel @time")) << cap.text();
     }
     EXPECT_EQ(given->getLength(), 3u); // a refused write leaves no slot behind
     EXPECT_EQ(stamps(given), (std::vector<unsigned int>{5, 6, 7}));
