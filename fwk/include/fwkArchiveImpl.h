@@ -834,6 +834,8 @@ public:
     // The time stamps of the used slots (uint32, one column), read once and
     // kept until "@time" changes; null with a record on failure.
     const fwkVariant* getTimes();
+    // The same without a record of its own (what getTimeslot reads).
+    const fwkVariant* readTimes();
     // Forgets the kept time stamps (called when "@time" is written).
     void dropTimes();
     // The distances of the used slots (uint32, one column), read once and kept

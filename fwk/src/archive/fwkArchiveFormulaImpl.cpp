@@ -189,31 +189,32 @@ fwkArchiveParameterImpl* fwkArchiveFormulaImpl::createParameter(const char* name
     }
     const int index = getChildrenCount(fwkNetCDFHelper::NODEKIND_PARAMETER);
     fwkArchiveParameterImpl* parameter = new fwkArchiveParameterImpl(this);
-    _fwkCODE code = parameter->build(name, index, path, flow);
-    if (code == fwkOK) {
-        const int n = index + 1;
-        const fwkVariant parCount(fwkTYPE_INT32, &n);
-        code = setAttrValue(kParCountIndex, &parCount);
-        if (code != fwkOK) {
-            // Not counted, the parameter would vanish on reopen: it is not
-            // handed back, and what it created is taken out again. Its
-            // "@description" stays when the parameters of its index in the
-            // group's other formulas share it.
-            FWK_LOG("Unable to set structural feature value parCount");
-            fwkString attrName;
-            attrName.setf("@param%i", index);
-            const fwkArchiveAttributeImpl* packed = getAttribute(attrName.get(0));
-            if (packed != nullptr && packed->isCreated()) {
-                removeAttribute(attrName.get(0));
-            }
-            parameter->removeCreatedAttributes();
-        }
-    }
-    if (code != fwkOK) {
-        FWK_LOG("Unable to build parameter %s [error code: %i]", name, code);
+    const auto discard = [&]() -> fwkArchiveParameterImpl* {
         _childrenList.remove(parameter, 0);
         delete parameter;
         return nullptr;
+    };
+    _fwkCODE code = parameter->build(name, index, path, flow);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to build parameter %s [error code: %i]", name, code);
+        return discard();
+    }
+    const int n = index + 1;
+    const fwkVariant parCount(fwkTYPE_INT32, &n);
+    if (setAttrValue(kParCountIndex, &parCount) != fwkOK) {
+        // Not counted, the parameter would vanish on reopen: it is not handed
+        // back, and what it created is taken out again. Its "@description"
+        // stays when the parameters of its index in the group's other
+        // formulas share it.
+        FWK_LOG("Unable to set structural feature value parCount");
+        fwkString attrName;
+        attrName.setf("@param%i", index);
+        const fwkArchiveAttributeImpl* packed = getAttribute(attrName.get(0));
+        if (packed != nullptr && packed->isCreated()) {
+            removeAttribute(attrName.get(0));
+        }
+        parameter->removeCreatedAttributes();
+        return discard();
     }
     return parameter;
 }

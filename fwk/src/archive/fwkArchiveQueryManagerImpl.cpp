@@ -545,7 +545,8 @@ double fwkArchiveQueryDataImpl::getDistAt(unsigned long idx) const
 
 bool fwkArchiveQueryDataImpl::seekTime(double t, signed char direction, unsigned long* idx) const
 {
-    if (count == 0) {
+    // A NaN time orders against no sample: the search finds nothing.
+    if (count == 0 || std::isnan(t)) {
         return false;
     }
     // The strict search over the cached axis: an equal time gives its index,

@@ -502,10 +502,6 @@ long fwkArchiveTimeDimImpl::appendSlots(const fwkVariant* timestamps)
         FWK_LOG("Unable to add a new slot");
         return -1;
     }
-    if (timestamps->type() != fwkTYPE_UINT32 || timestamps->depth() != 1) {
-        FWK_LOG("Bad values type");
-        return -1;
-    }
     // The count comes first: channel writes only reach used slots.
     const boolean_t pending = _slotCountPending;
     _slotCount = used + rows;
@@ -598,7 +594,8 @@ unsigned int fwkArchiveTimeDimImpl::getTimestamp(unsigned long slot)
 
 unsigned long fwkArchiveTimeDimImpl::getTimeslot(unsigned int timeMs, boolean_t floor)
 {
-    const fwkVariant* times = getTimes();
+    // A failure gives -1 without a record of its own.
+    const fwkVariant* times = readTimes();
     if (times == nullptr || times->length() == 0) {
         return static_cast<unsigned long>(-1);
     }
@@ -612,15 +609,24 @@ unsigned long fwkArchiveTimeDimImpl::getTimeslot(unsigned int timeMs, boolean_t 
 
 const fwkVariant* fwkArchiveTimeDimImpl::getTimes()
 {
-    if (_timesValid) {
-        return &_times;
-    }
-    if (_timeChannel == nullptr) {
+    if (!_timesValid && checkLookupLength() != fwkOK) {
         FWK_LOG("Unable to read data");
         return nullptr;
     }
-    if (checkLookupLength() != fwkOK || _timeChannel->read(0, getLength(), &_times) != fwkOK) {
+    const fwkVariant* times = readTimes();
+    if (times == nullptr) {
         FWK_LOG("Unable to read data");
+    }
+    return times;
+}
+
+const fwkVariant* fwkArchiveTimeDimImpl::readTimes()
+{
+    if (_timesValid) {
+        return &_times;
+    }
+    const unsigned long used = getLength();
+    if (_timeChannel == nullptr || used > MAX_LOOKUP_SLOTS || _timeChannel->read(0, used, &_times) != fwkOK) {
         return nullptr;
     }
     _timesValid = 1;

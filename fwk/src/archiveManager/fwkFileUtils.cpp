@@ -122,10 +122,28 @@ std::string File_linkTarget(const char* path)
     if (path == nullptr) {
         return std::string();
     }
-    char resolved[PATH_MAX];
-    struct stat st;
-    const bool link = lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
-    return link && realpath(path, resolved) != nullptr ? resolved : path;
+    // A dangling link leads where its target is to be made: its text, taken
+    // from the link's folder when relative, followed along a short chain.
+    constexpr int kMaxLinkSteps = 16;
+    std::string current = path;
+    for (int step = 0; step < kMaxLinkSteps; ++step) {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return current;
+        }
+        char resolved[PATH_MAX];
+        if (realpath(current.c_str(), resolved) != nullptr) {
+            return resolved;
+        }
+        const ssize_t n = readlink(current.c_str(), resolved, sizeof(resolved) - 1);
+        if (n <= 0) {
+            break;
+        }
+        resolved[n] = '\0';
+        current =
+            resolved[0] == '/' ? std::string(resolved) : File_getFolder(current.c_str()) + "/" + resolved;
+    }
+    return path;
 }
 
 int File_createTemporary(const char* target, fwkString* temp)

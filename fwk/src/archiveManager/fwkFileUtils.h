@@ -37,7 +37,8 @@ std::string File_getFolder(const char* path);
 // new file. Temporaries are named "<target>.tmp<pid>_<n>".
 
 // The file that a replacement of `path` replaces: where a symbolic link at
-// `path` leads (the link stays), else `path` itself.
+// `path` leads (the link stays), even when nothing is there yet, else `path`
+// itself (a loop of links, too).
 std::string File_linkTarget(const char* path);
 
 // Creates a new empty temporary beside `target` (never an existing file) and

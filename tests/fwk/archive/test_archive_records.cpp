@@ -536,8 +536,9 @@ TEST_F(ArchiveRecords, UncountedParameterKeepsWhatOtherFormulasShare)
         StderrCapture cap;
         EXPECT_EQ(second->createParameter("rear", "/::Car::rpm", fwkFLOW_UNDEF), nullptr);
         const std::string log = cap.text();
-        EXPECT_TRUE(hasRecord(log, "Unable to set structural feature value parCount")) << log;
-        EXPECT_TRUE(hasRecord(log, "Unable to build parameter rear [error code: 13]")) << log;
+        // The parameter itself was built: the count's record is the last.
+        ASSERT_FALSE(records(log).empty());
+        EXPECT_EQ("Unable to set structural feature value parCount", records(log).back()) << log;
     }
     EXPECT_EQ(second->getParameter("@param0"), nullptr);
 

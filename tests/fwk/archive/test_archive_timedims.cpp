@@ -111,9 +111,15 @@ TEST_F(TimeDims, AddSlotsComputesTimeStamps)
     {
         StderrCapture cap;
         EXPECT_EQ(given->addSlots(&three), -1); // beyond the capacity
-        fwkVariant wrongType(fwkTYPE_INT32, nullptr, 1);
-        EXPECT_EQ(given->addSlots(&wrongType), -1);
         EXPECT_EQ(given->addSlots(nullptr), -1);
+    }
+    // Time stamps "@time" cannot hold fail as its write.
+    const fwkVariant wrongType(fwkTYPE_INT32, nullptr, 1);
+    const fwkVariant wrongDepth(fwkTYPE_UINT32, nullptr, 1, 2);
+    for (const fwkVariant* refused : {&wrongType, &wrongDepth}) {
+        StderrCapture cap;
+        EXPECT_EQ(given->addSlots(refused), -1);
+        EXPECT_TRUE(hasRecord(cap.text(), "Unable to write channel @time")) << cap.text();
     }
     EXPECT_EQ(given->getLength(), 3u); // a refused write leaves no slot behind
     EXPECT_EQ(stamps(given), (std::vector<unsigned int>{5, 6, 7}));
@@ -707,8 +713,9 @@ TEST_F(Structures, ChannelsCreatedTogetherInOneSession)
 static_assert(fwkArchiveTimeDimImpl::MAX_LOOKUP_SLOTS >= 24ul * 3600ul * 1000ul, "a day at 1 kHz");
 
 // A used count declared by the file beyond the cap is never read whole: the
-// look-ups, searches and the copy refuse it with 16 and a record; windows of
-// it still read, and the file stays byte-identical.
+// look-ups, searches and the copy refuse it with 16 and a record (the time
+// slot look-up with -1 and none); windows of it still read, and the file
+// stays byte-identical.
 TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
 {
     const std::string huge = file("huge.hdf5");
@@ -739,7 +746,6 @@ TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
         std::function<bool()> refused;
     };
     const Case cases[] = {
-        {"time slot", [&] { return dim->getTimeslot(0, 1) == static_cast<unsigned long>(-1); }},
         {"kept time stamps", [&] { return dim->getTimes() == nullptr; }},
         {"kept distances", [&] { return dim->getDists() == nullptr; }},
         {"search", [&] { return speed->seekStrictlyMonotonic(&value, 1, &slot) == 16; }},
@@ -753,6 +759,12 @@ TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
         StderrCapture cap;
         EXPECT_TRUE(c.refused());
         EXPECT_TRUE(hasRecord(cap.text(), record)) << cap.text();
+    }
+    {
+        // The time slot look-up fails as any of its failures: -1, no record.
+        StderrCapture cap;
+        EXPECT_EQ(dim->getTimeslot(0, 1), static_cast<unsigned long>(-1));
+        EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
     }
     EXPECT_EQ(target->getLength(), 0ul);
     // A window reads as usual.

@@ -187,6 +187,18 @@ TEST_F(CsvExportTest, AnExportThroughALinkKeepsTheLink)
     EXPECT_EQ((Names{"data.csv"}), folderNames(m_dir / "real"));
 }
 
+// An export through a link to a file not made yet makes that file; the link
+// stays.
+TEST_F(CsvExportTest, AnExportThroughADanglingLinkMakesTheFileItLeadsTo)
+{
+    std::filesystem::create_directories(m_dir / "real");
+    std::filesystem::create_symlink("real/data.csv", m_out);
+    ASSERT_EQ(0, m_exporter.exportFile(m_group, m_out.c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_out));
+    EXPECT_EQ(0u, exported().rfind("TIMESTAMP;A;B\n", 0));
+    EXPECT_EQ((Names{"data.csv"}), folderNames(m_dir / "real"));
+}
+
 // A full device takes no line: the export reports it instead of success.
 TEST_F(CsvExportTest, AFailedWriteStopsTheExport)
 {

@@ -60,6 +60,41 @@ TEST_F(ImportTargetTest, SuccessMovesTheTemporaryFileOntoTheTarget)
     EXPECT_EQ((Names{"run.csv", "run.hdf5"}), folderNames(m_dir));
 }
 
+// A target that is a link to a file not made yet: the import makes that file
+// and the link stays, however the link names it.
+TEST_F(ImportTargetTest, AnImportThroughADanglingLinkMakesTheFileItLeadsTo)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // name, text
+    };
+    const std::string made = (m_dir / "real" / "made.hdf5").string();
+    const Case cases[] = {
+        {"absolute", {{"run.hdf5", made}}},
+        {"relative", {{"run.hdf5", "real/made.hdf5"}}},
+        {"chain", {{"run.hdf5", "second.lnk"}, {"second.lnk", "real/made.hdf5"}}},
+    };
+    std::filesystem::create_directories(m_dir / "real");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& link : c.links) {
+            ASSERT_EQ(0, symlink(link.second.c_str(), file(link.first.c_str()).c_str()));
+        }
+        fwkImportTarget target;
+        ASSERT_EQ(0, target.begin(&m_sources, m_target.c_str(), 1));
+        writeText(target.tempName(), "new archive");
+        EXPECT_EQ(0, target.finish(0));
+        EXPECT_TRUE(std::filesystem::is_symlink(m_target));
+        const std::vector<char> now = bytes(made);
+        EXPECT_EQ("new archive", std::string(now.begin(), now.end()));
+        EXPECT_EQ((Names{"made.hdf5"}), folderNames(m_dir / "real"));
+        for (const auto& link : c.links) {
+            std::filesystem::remove(file(link.first.c_str()));
+        }
+        std::filesystem::remove(made);
+    }
+}
+
 TEST_F(ImportTargetTest, FailureKeepsOnlyThePartialFileAndTheTargetUntouched)
 {
     const std::string log = failedImport(23, 0);

@@ -876,6 +876,15 @@ TEST_F(QueryEngine, LookupsByTimeAndDistance)
         EXPECT_EQ(idx, c.idx) << c.t << " " << int(c.direction);
         EXPECT_EQ(r->getDistAtTime(c.t, &idx, c.direction), 500.0 + 5.0 * c.idx);
     }
+    // A NaN time finds no sample, as a NaN distance finds none.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const signed char direction : {1, 0}) {
+        unsigned long untouched = 999;
+        EXPECT_EQ(r->getSampleAtTime(nan, &untouched, 1, direction), NO_SAMPLE_VALUE);
+        EXPECT_EQ(r->getDistAtTime(nan, &untouched, direction), NO_SAMPLE_VALUE);
+        EXPECT_EQ(r->getSampleAtDist(nan, &untouched, 1, direction), NO_SAMPLE_VALUE);
+        EXPECT_EQ(untouched, 999u) << int(direction);
+    }
     unsigned long idx = 0;
     EXPECT_EQ(r->getSampleAtDist(750.0, &idx, 1, 1), 300.0);
     EXPECT_EQ(idx, 50u);

@@ -597,6 +597,29 @@ TEST_F(WorkspaceTest, SaveOfALinkedWorkspaceKeepsTheFileItLeadsTo)
     }
 }
 
+// A workspace built at a link to a file not made yet is made where the link
+// leads; the link stays through the build and a save.
+TEST_F(WorkspaceTest, BuildThroughADanglingLinkMakesTheFileItLeadsTo)
+{
+    std::filesystem::create_directories(m_dir / "real");
+    const std::string name = file("linked.wks");
+    const std::string made = (m_dir / "real" / "linked.wks").string();
+    ASSERT_EQ(0, symlink("real/linked.wks", name.c_str()));
+    ASSERT_EQ(0, m_manager.build(name.c_str(), m_session.c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(name));
+    EXPECT_TRUE(std::filesystem::is_regular_file(made));
+    ASSERT_EQ(0, m_manager.open(name.c_str()));
+    ASSERT_EQ(0, m_manager.beginSave());
+    ASSERT_NE(nullptr, m_manager.getRootItem(USER_ARCHIVE)->createHierarchicalItem("Saved", 14));
+    ASSERT_EQ(0, m_manager.commitSave());
+    ASSERT_EQ(0, m_manager.close());
+    EXPECT_TRUE(std::filesystem::is_symlink(name));
+    EXPECT_EQ((std::vector<std::string>{"linked.wks"}), folderNames(m_dir / "real"));
+    ASSERT_EQ(0, m_manager.open(made.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"Saved"}), hierarchicalNames(m_manager.getRootItem(USER_ARCHIVE)));
+    ASSERT_EQ(0, m_manager.close());
+}
+
 TEST_F(WorkspaceTest, OpenRemovesCopiesOfKilledSavesOnly)
 {
     const std::string dead = m_wks + ".tmp" + std::to_string(endedProcessId()) + "_0";
