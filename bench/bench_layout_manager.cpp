@@ -4,7 +4,11 @@
 //  - Load: restoring a saved arrangement of 10 layouts x 10 gadgets x 4
 //    channels in a workspace of 5,000 channels, against the same layout and
 //    gadget creations with the channels already resolved and the same
-//    properties restored.
+//    properties restored;
+//  - Save: the forced save of "Save workspace" (the arrangement taken from
+//    the gadgets, written into the workspace and shown in the explorer,
+//    which is attached as the main window attaches it) of 10 x 10 x 4 and of
+//    30 x 20 x 4, absolute.
 // Runs offscreen; temporary files go to a temporary folder.
 #include "BenchMedian.h"
 #include "SyntheticSession.h"
@@ -13,6 +17,7 @@
 
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
+#include "View/Explorer/WorkspaceExplorer.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Layouts/LayoutManager.h"
 
@@ -34,6 +39,9 @@ constexpr int kGadgets = 10;
 constexpr int kChannels = 4;
 constexpr int kWorkspaceChannels = 5000;
 constexpr int kTicks = 2000;
+// The larger arrangement whose save is timed.
+constexpr int kBigLayouts = 30;
+constexpr int kBigGadgets = 20;
 
 void flushDeferred()
 {
@@ -53,6 +61,27 @@ QString channelPath(int i)
 QString gadgetName(int layout, int gadget)
 {
     return QStringLiteral("G%1_%2").arg(layout).arg(gadget);
+}
+
+// `layouts` layouts of `perLayout` gadgets, each showing its own 4 channels.
+void buildLayouts(LayoutManager& manager, WorkspaceDataModel* model, int layouts, int perLayout,
+                  QList<TestGadget*>* made)
+{
+    for (int l = 0; l < layouts; ++l) {
+        manager.createLayout(QStringLiteral("L%1").arg(l));
+        for (int g = 0; g < perLayout; ++g) {
+            const QString name = gadgetName(l, g);
+            auto* gadget = dynamic_cast<TestGadget*>(manager.newGadget(QStringLiteral("TestGadget"), name));
+            QList<WorkspaceChannel*> channels;
+            for (int c = 0; c < kChannels; ++c)
+                channels.append(dynamic_cast<WorkspaceChannel*>(
+                    model->matchPath(channelPath((l * perLayout + g) * kChannels + c), QModelIndex())));
+            gadget->addChannelsToPlot(channels);
+            gadget->setCaption(name);
+            if (made != nullptr)
+                made->append(gadget);
+        }
+    }
 }
 
 } // namespace
@@ -84,6 +113,10 @@ int main(int argc, char* argv[])
         model->getWksRef()->createChannel(fast.constData(), name.constData(), "", fwkTYPE_FLOAT32, 1, 0);
     }
     model->closeWorkspace();
+    // The explorer as the main window attaches it (the saves update it).
+    WorkspaceExplorer explorer;
+    explorer.setModel(model);
+    explorer.show();
     model->openWorkspace(wks);
     model->openArchive(session, dir.path(), 0, true);
 
@@ -91,20 +124,7 @@ int main(int argc, char* argv[])
     manager.resize(1200, 800);
     manager.closeAll(false);
     QList<TestGadget*> gadgets;
-    for (int l = 0; l < kLayouts; ++l) {
-        manager.createLayout(QStringLiteral("L%1").arg(l));
-        for (int g = 0; g < kGadgets; ++g) {
-            auto* gadget =
-                dynamic_cast<TestGadget*>(manager.newGadget(QStringLiteral("TestGadget"), gadgetName(l, g)));
-            QList<WorkspaceChannel*> channels;
-            for (int c = 0; c < kChannels; ++c)
-                channels.append(dynamic_cast<WorkspaceChannel*>(
-                    model->matchPath(channelPath((l * kGadgets + g) * kChannels + c), QModelIndex())));
-            gadget->addChannelsToPlot(channels);
-            gadget->setCaption(gadgetName(l, g));
-            gadgets.append(gadget);
-        }
-    }
+    buildLayouts(manager, model, kLayouts, kGadgets, &gadgets);
 
     // Time relay.
     double time = 0.0;
@@ -162,6 +182,25 @@ int main(int argc, char* argv[])
         },
         5);
 
+    // Save.
+    bool savedAll = true;
+    const auto save = [&] {
+        bool ok = false;
+        manager.autoSaveLayout(&ok, nullptr, true);
+        savedAll = savedAll && ok;
+        flushDeferred();
+    };
+    clear();
+    buildLayouts(manager, model, kLayouts, kGadgets, nullptr);
+    const double saveSmall = median(save, 5);
+    clear();
+    buildLayouts(manager, model, kBigLayouts, kBigGadgets, nullptr);
+    const double saveBig = median(save, 5);
+    if (!savedAll) {
+        std::fprintf(stderr, "a save failed\n");
+        return 1;
+    }
+
     std::printf(
         "updateTime x %d through the manager to %d x %d gadgets: %.3f ms; direct: %.3f ms; ratio %.2fx "
         "(target <= 3x)\n",
@@ -170,6 +209,9 @@ int main(int argc, char* argv[])
         "load of %d x %d x %d in %d channels: %.1f ms; creations with channels resolved: %.1f ms; ratio "
         "%.2fx (target <= 1.5x)\n",
         kLayouts, kGadgets, kChannels, kWorkspaceChannels, load * 1e3, floor * 1e3, load / floor);
+    std::printf(
+        "save (\"Save workspace\", explorer attached) of %d x %d x %d: %.1f ms; of %d x %d x %d: %.1f ms\n",
+        kLayouts, kGadgets, kChannels, saveSmall * 1e3, kBigLayouts, kBigGadgets, kChannels, saveBig * 1e3);
     manager.closeAll(false);
     flushDeferred();
     model->closeWorkspace();

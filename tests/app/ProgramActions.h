@@ -1,11 +1,12 @@
 // The program's menus and actions as a user reaches them on the main window
-// main() builds, the language change, and the reference lap chosen through
-// its dialog.
+// main() builds, the language change, the reference lap chosen through its
+// dialog, and "Save workspace".
 #ifndef ORVANE_PROGRAM_ACTIONS_H
 #define ORVANE_PROGRAM_ACTIONS_H
 
 #include "ModalDriver.h"
 
+#include "View/Layouts/LayoutManager.h"
 #include "View/Sessions/ReferenceLapSelector.h"
 #include "View/Shell/MainWindow.h"
 
@@ -71,6 +72,22 @@ inline void chooseReferenceLap(MainWindow& window, const QString& fileName, int 
     QVERIFY(reference != nullptr && reference->isEnabled());
     reference->trigger();
     QVERIFY(found);
+}
+
+// "Save workspace" pressed; the title of the box that answers it ("Save
+// workspace" when the save went well), empty when the action is not usable.
+inline QString saveWorkspace(MainWindow& window)
+{
+    QAction* save = findAction(window.layoutManager()->managerActions(), QStringLiteral("Save workspace"));
+    if (save == nullptr || !save->isEnabled())
+        return QString();
+    QString box;
+    onNextModal([&box](QWidget* modal) {
+        box = modal->windowTitle();
+        modal->close();
+    });
+    save->trigger();
+    return box;
 }
 
 #endif

@@ -5,9 +5,10 @@
 // action, the start-up's vehicle-identity lines, the error box and status
 // bar read under the window's dark style sheet, instruments tiled from
 // "Window Management", a layout tiled while a gadget is maximised, nine
-// gadgets of mixed kinds tiled readable, and the close key pressed inside a
-// gadget.
+// gadgets of mixed kinds tiled readable, the close key pressed inside a
+// gadget, and saved layouts shown in the workspace tree.
 #include "ModalDriver.h"
+#include "ProgramActions.h"
 #include "ProgramWindow.h"
 
 #include "Model/AppSettings.h"
@@ -44,6 +45,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
+
+#include <functional>
 
 using namespace AppTestSupport;
 
@@ -170,6 +173,30 @@ QImage areaContent(GraphicArea* area)
     return picture;
 }
 
+// The user section's "Graphs" and "Layouts" nodes of the workspace tree,
+// each with its subtree in pre-order, one line per node: its depth, name and
+// kind.
+QString savedTrees(const WorkspaceDataModel& model)
+{
+    QStringList lines;
+    const std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& index, int depth) {
+        const WorkspaceItem* node = itemOf(index);
+        lines << QStringLiteral("%1%2 [%3]")
+                     .arg(QString(2 * depth, QLatin1Char(' ')), node->getName())
+                     .arg(node->getKind());
+        for (int row = 0; row < model.rowCount(index); ++row)
+            walk(model.index(row, 0, index), depth + 1);
+    };
+    const QModelIndex user = model.indexFromPath(kUserPath, QModelIndex());
+    for (int row = 0; row < model.rowCount(user); ++row) {
+        const QModelIndex index = model.index(row, 0, user);
+        const QString name = itemOf(index)->getName();
+        if (name == QLatin1String("Graphs") || name == QLatin1String("Layouts"))
+            walk(index, 0);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class TestLayoutFlows : public QObject {
@@ -182,6 +209,7 @@ private slots:
     void droppedMessageChannelIsPlottedWithTheSavedGraph();
     void cancelledSignalChoiceDropsNothing();
     void twinNamedCurvesComeBackAfterARestart();
+    void savedLayoutsStandInTheWorkspaceTree();
     void savedTrackRebuildsTheTimeTable();
     void startTrackEditorActionOpensTheEditorGadget();
     void startUpWritesTheVehicleIdentity();
@@ -317,19 +345,8 @@ void TestLayoutFlows::twinNamedCurvesComeBackAfterARestart()
         QCOMPARE(channels.at(3)->getName(), channels.at(4)->getName());
         plotted(*window)->addChannelsToPlot(channels);
         QCOMPARE(plotted(*window)->getPlottedCurveID(), paths);
-        QAction* save = nullptr;
-        for (QAction* action : manager->managerActions())
-            if (action->text() == QLatin1String("Save workspace"))
-                save = action;
-        QVERIFY(save != nullptr && save->isEnabled());
         // The box that says the save went well, not the error box.
-        QString box;
-        onNextModal([&box](QWidget* modal) {
-            box = modal->windowTitle();
-            modal->close();
-        });
-        save->trigger();
-        QCOMPARE(box, QStringLiteral("Save workspace"));
+        QCOMPARE(saveWorkspace(*window), QStringLiteral("Save workspace"));
     }
     flushDeferred();
 
@@ -356,6 +373,70 @@ void TestLayoutFlows::twinNamedCurvesComeBackAfterARestart()
         const size_t fast = curves.at(twin + 1)->curveData()->size();
         QVERIFY2(slow > 0 && fast > 10 * slow, qPrintable(QStringLiteral("%1 %2").arg(slow).arg(fast)));
     }
+}
+
+// Layouts saved with "Save workspace" stand at once in the workspace tree's
+// user section as the next start reads them from the file: "Graphs" and
+// "Layouts" once each, every graph with its channels and every layout with
+// its sub-windows, in the order saved, also after a second save.
+void TestLayoutFlows::savedLayoutsStandInTheWorkspaceTree()
+{
+    const QString rate5 = QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::");
+    const QString rate100 = QStringLiteral("/::SECTION_DATA::Orvane::100.000000Hz::");
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    QString saved;
+    {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        WorkspaceDataModel* model = window->dataModel();
+        QVERIFY(model->isArchiveOpen(0));
+        LayoutManager* manager = window->layoutManager();
+        const QString first = manager->currentArea()->getName();
+        const auto plot = [&](const QString& name, const QStringList& paths) {
+            AbstractGadget* gadget = manager->newGadget(QStringLiteral("Plot1D"), name);
+            QList<WorkspaceChannel*> channels;
+            for (const QString& path : paths)
+                channels << qobject_cast<WorkspaceChannel*>(model->matchPath(path, QModelIndex()));
+            if (gadget == nullptr || channels.contains(nullptr))
+                return false;
+            gadget->addChannelsToPlot(channels);
+            return true;
+        };
+        QVERIFY(plot(QStringLiteral("Speed"),
+                     {rate5 + QStringLiteral("vVehicleIC"), rate5 + QStringLiteral("nEngine")}));
+        QVERIFY(plot(QStringLiteral("Engine"), {rate100 + QStringLiteral("nEngine")}));
+        manager->createLayout(QStringLiteral("Laps"));
+        QVERIFY(plot(QStringLiteral("Distance"), {rate5 + QStringLiteral("Distance")}));
+
+        QCOMPARE(saveWorkspace(*window), QStringLiteral("Save workspace"));
+        flushDeferred();
+        saved = savedTrees(*model);
+        const QString want = QStringLiteral("Graphs [17]\n"
+                                            "  Speed [18]\n"
+                                            "    vVehicleIC [19]\n"
+                                            "    nEngine [19]\n"
+                                            "  Engine [18]\n"
+                                            "    nEngine [19]\n"
+                                            "  Distance [18]\n"
+                                            "    Distance [19]\n"
+                                            "Layouts [14]\n"
+                                            "  %1 [15]\n"
+                                            "    Speed [16]\n"
+                                            "    Engine [16]\n"
+                                            "  Laps [15]\n"
+                                            "    Distance [16]")
+                                 .arg(first);
+        QCOMPARE(saved, want);
+        QCOMPARE(saveWorkspace(*window), QStringLiteral("Save workspace"));
+        flushDeferred();
+        QCOMPARE(savedTrees(*model), want);
+    }
+    flushDeferred();
+
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QCOMPARE(savedTrees(*window->dataModel()), saved);
 }
 
 // A sector marker added in the track editor and saved: the time table gets
