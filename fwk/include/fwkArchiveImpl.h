@@ -451,6 +451,13 @@ private:
     // removeAttributes, or with `createdOnly` removeCreatedAttributes.
     _fwkCODE removeAttributesOf(boolean_t createdOnly);
     _fwkCODE structuralAt(int index, fwkArchiveAttributeImpl** attr) const;
+    // True for a loaded item whose file holds no "@description": structural
+    // index 0 is empty and reads as the blank text a build writes.
+    boolean_t isDescriptionUnstored() const;
+    // Writes that blank "@description" into the file and makes it structural
+    // attribute 0: 0, 17 when the archive is read-only, 13 or the list's code
+    // with a record.
+    _fwkCODE storeDescription();
     template <typename Value>
     fwkArchiveAttributeImpl* addAttributeOf(const char* name, boolean_t readable, boolean_t writable,
                                             boolean_t fixedLength, const Value* value);

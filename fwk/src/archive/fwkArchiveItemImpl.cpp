@@ -288,9 +288,11 @@ _fwkCODE fwkArchiveItemImpl::load()
         FWK_LOG("Unable to load attributes");
         return code;
     }
-    // A file without "@description" is refused like any missing structural
-    // attribute: opening never writes.
-    code = loadAttrStructural(itemAttrInfo, itemAttrInfoCount);
+    // A file without "@description" leaves structural index 0 empty: the item
+    // reads the blank description a build writes, and its first write creates
+    // it (opening never writes).
+    code = getAttribute(itemAttrInfo[0].name) != nullptr ? loadAttrStructural(itemAttrInfo, itemAttrInfoCount)
+                                                         : _attrStructRefList.add(nullptr, 0);
     if (code != fwkOK) {
         FWK_LOG("Unable to load structural attributes");
         return code;
@@ -496,8 +498,42 @@ _fwkCODE fwkArchiveItemImpl::structuralAt(int index, fwkArchiveAttributeImpl** a
     return fwkOK;
 }
 
+boolean_t fwkArchiveItemImpl::isDescriptionUnstored() const
+{
+    return _attrStructRefList.count() > 0 && _attrStructRefList.at(0) == nullptr ? 1 : 0;
+}
+
+_fwkCODE fwkArchiveItemImpl::storeDescription()
+{
+    _fwkCODE code = checkWritable();
+    if (code != fwkOK) {
+        return code;
+    }
+    const fwkArchiveAttributeImpl::_AttrInfoRecord& row = itemAttrInfo[0];
+    const fwkVariant blank(row.type, nullptr, static_cast<unsigned long>(row.length));
+    fwkArchiveAttributeImpl* attr =
+        addAttribute(row.name, row.readable, row.writable, row.fixedLength, &blank);
+    if (attr == nullptr) {
+        FWK_LOG("Unable to add structural attribute %s", row.name);
+        return fwkE_INNER;
+    }
+    code = _attrStructRefList.remove(0);
+    if (code == fwkOK) {
+        code = _attrStructRefList.insert(0, attr, 1);
+    }
+    if (code != fwkOK) {
+        FWK_LOG("Unable to update internal attribute %s list [error code: %i]", row.name, code);
+    }
+    return code;
+}
+
 _fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkVariant* out)
 {
+    if (index == 0 && out != nullptr && isArchiveOpen() && isDescriptionUnstored()) {
+        const fwkVariant blank(itemAttrInfo[0].type, nullptr,
+                               static_cast<unsigned long>(itemAttrInfo[0].length));
+        return out->copy(&blank);
+    }
     fwkArchiveAttributeImpl* attr = nullptr;
     const _fwkCODE found = structuralAt(index, &attr);
     if (found != fwkOK) {
@@ -516,6 +552,12 @@ _fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkVariant* out)
 
 _fwkCODE fwkArchiveItemImpl::setAttrValue(int index, const fwkVariant* value)
 {
+    if (index == 0 && isArchiveOpen() && isDescriptionUnstored()) {
+        const _fwkCODE stored = storeDescription();
+        if (stored != fwkOK) {
+            return stored;
+        }
+    }
     fwkArchiveAttributeImpl* attr = nullptr;
     _fwkCODE found = structuralAt(index, &attr);
     if (found == fwkOK) {

@@ -426,8 +426,6 @@ TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
     const double real = 1.0;
     const char* strings[] = {"QZD"};
     const Case cases[] = {
-        {"no description", [](int nc) { nc_del_att(nc, NC_GLOBAL, kDescription); }, 13,
-         "Unable to add structural attribute @description"},
         {"no version", [](int nc) { nc_del_att(nc, NC_GLOBAL, kVersion); }, 13,
          "Unable to add structural attribute @version"},
         {"negative count", [&](int nc) { nc_put_att_int(nc, NC_GLOBAL, kEventCount, NC_INT, 1, &minusFive); },
