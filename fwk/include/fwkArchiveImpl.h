@@ -431,8 +431,10 @@ protected:
     // and a NUL inside the stored items required). Null with a record on
     // failure.
     const char* getAttrText(int index, fwkVariant* buffer);
-    // Reads structural attribute `index` as a count: one int32 value, not
-    // negative. 18 with a record for anything else.
+    // Reads structural attribute `index` as one int32 value. 18 with a
+    // record for anything else.
+    _fwkCODE getAttrInt32(int index, int* out);
+    // The same, refusing a negative value with 18 and a record.
     _fwkCODE getAttrCount(int index, int* count);
 
     fwkString _name;

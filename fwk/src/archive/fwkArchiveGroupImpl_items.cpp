@@ -68,12 +68,13 @@ fwkList<fwkArchiveFormulaImpl*>* fwkArchiveGroupImpl::getFormulas(fwkList<fwkArc
 _fwkCODE fwkArchiveGroupImpl::loadFormulas()
 {
     int count = 0;
-    _fwkCODE code = getAttrCount(kFormulaCountIndex, &count);
+    _fwkCODE code = getAttrInt32(kFormulaCountIndex, &count);
     if (code != fwkOK) {
         FWK_LOG("Unable to get structural feature value");
         return code;
     }
-    // A count beyond the formulas present fails at the first missing index.
+    // A negative count loads no formula; a count beyond the formulas present
+    // fails at the first missing index.
     for (int i = 0; i < count; ++i) {
         fwkArchiveFormulaImpl* formula = new fwkArchiveFormulaImpl(this);
         code = formula->load(i);

@@ -640,10 +640,10 @@ const char* fwkArchiveItemImpl::getAttrText(int index, fwkVariant* buffer)
     return items;
 }
 
-_fwkCODE fwkArchiveItemImpl::getAttrCount(int index, int* count)
+_fwkCODE fwkArchiveItemImpl::getAttrInt32(int index, int* out)
 {
-    if (count == nullptr) {
-        FWK_LOG("Parameter <count> is null");
+    if (out == nullptr) {
+        FWK_LOG("Parameter <out> is null");
         return fwkE_NULL_PARAM;
     }
     fwkVariant value;
@@ -656,7 +656,17 @@ _fwkCODE fwkArchiveItemImpl::getAttrCount(int index, int* count)
         FWK_LOG("Bad archive format: count attribute %i is not one int32 value", index);
         return fwkE_FORMAT;
     }
-    const int n = value.getAs<int>(0, 0);
+    *out = value.getAs<int>(0, 0);
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveItemImpl::getAttrCount(int index, int* count)
+{
+    int n = 0;
+    const _fwkCODE code = getAttrInt32(index, &n);
+    if (code != fwkOK) {
+        return code;
+    }
     if (n < 0) {
         FWK_LOG("Bad archive format: count attribute %i is negative (%i)", index, n);
         return fwkE_FORMAT;

@@ -662,8 +662,6 @@ TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
         {"formula count larger than the formulas",
          putInt("ARC_000___F_0001_@formulaCount", 2000000000, false), 13,
          "Unable to load formula 1 of archive /"},
-        {"negative formula count", putInt("ARC_000___F_0001_@formulaCount", -1, false), 18,
-         "Bad archive format: count attribute 2 is negative (-1)"},
         {"absurd parameter count", putInt("FRM_000___F_0001_@parCount", 2147483647, false), 13,
          "Unable to load parameter 1 of formula f"},
         {"parameter without its third separator",
@@ -709,6 +707,9 @@ TEST_F(ArchiveRecords, ToleratedFilesOpenWhole)
             ASSERT_EQ(nc_del_att(nc, NC_GLOBAL, name), NC_NOERR);
         };
     };
+    auto putInt = [](const char* name, int value) {
+        return [=](int nc) { ASSERT_EQ(nc_put_att_int(nc, NC_GLOBAL, name, NC_INT, 1, &value), NC_NOERR); };
+    };
     using Find = std::function<fwkArchiveItemImpl*(fwkArchiveImpl&)>;
     const Find layouts = [](fwkArchiveImpl& a) { return a.getHierarchicalItem("Layouts"); };
     const Find tab = [](fwkArchiveImpl& a) {
@@ -728,6 +729,8 @@ TEST_F(ArchiveRecords, ToleratedFilesOpenWhole)
         {"nested item without description", drop({kLayouts, kTab}, kHieDescription), tab, 1, 1},
         {"user item without description", drop({}, "USR_000___F_0256_@description"), user, 1, 1},
         {"root without description", drop({}, "ARC_000___F_0256_@description"), root, 1, 1},
+        {"negative formula count", putInt("ARC_000___F_0001_@formulaCount", -1), nullptr, 0, 1},
+        {"negative event count", putInt("ARC_000___F_0001_@eventCount", -1), nullptr, 1, 0},
     };
     const std::vector<char> seedBytes = bytes(seed);
     for (const Case& c : cases) {
