@@ -57,6 +57,9 @@ fwkArchiveFormulaImpl* fwkArchiveGroupImpl::createFormula(const char* name, cons
 
 fwkArchiveFormulaImpl* fwkArchiveGroupImpl::getFormula(const char* name) const
 {
+    if (name == nullptr) {
+        return nullptr;
+    }
     return dynamic_cast<fwkArchiveFormulaImpl*>(getChild(fwkNetCDFHelper::NODEKIND_FORMULA, name));
 }
 
@@ -132,6 +135,9 @@ fwkArchiveHierarchicalItemImpl* fwkArchiveGroupImpl::createHierarchicalItem(cons
 
 fwkArchiveHierarchicalItemImpl* fwkArchiveGroupImpl::getHierarchicalItem(const char* name) const
 {
+    if (name == nullptr) {
+        return nullptr;
+    }
     return fwkArchiveHierarchicalItemImpl::childOf(this, name);
 }
 

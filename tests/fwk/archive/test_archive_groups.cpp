@@ -52,6 +52,17 @@ TEST_F(Groups, NewGroupAndLookups)
         EXPECT_TRUE(hasRecord(log, "Error on building group: parameter <name> is null"));
     }
     EXPECT_EQ(m_archive.getGroup("G"), g);
+    {
+        // A null name finds nothing, silently.
+        StderrCapture cap;
+        EXPECT_EQ(g->getGroup(nullptr), nullptr);
+        EXPECT_EQ(g->getTimeDim(nullptr), nullptr);
+        EXPECT_EQ(g->getEvent(nullptr), nullptr);
+        EXPECT_EQ(g->getFormula(nullptr), nullptr);
+        EXPECT_EQ(g->getHierarchicalItem(nullptr), nullptr);
+        const std::string log = cap.text();
+        EXPECT_EQ(countRecords(log), 0) << log;
+    }
 
     fwkList<fwkArchiveTimeDimImpl*> dims;
     ASSERT_EQ(g->getTimeDims(&dims), &dims);
