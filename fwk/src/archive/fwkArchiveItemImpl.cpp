@@ -618,8 +618,8 @@ _fwkCODE fwkArchiveItemImpl::setAttrValue(int index, const fwkArray<unsigned cha
 
 const char* fwkArchiveItemImpl::getAttrText(int index, fwkVariant* buffer)
 {
+    // The read wrote its record; the caller adds its own.
     if (getAttrValue(index, buffer) != fwkOK) {
-        FWK_LOG("Unable to get structural attribute");
         return nullptr;
     }
     if (buffer->type() != fwkTYPE_CHAR) {

@@ -387,6 +387,16 @@ TEST_F(ArchiveAttributes, Description)
         EXPECT_TRUE(hasRecord(cap.text(), "Bad <str> length"));
         EXPECT_EQ(archive.setDescription(nullptr), 24);
     }
+    {
+        // An item never built has no description: one record of the read and
+        // one of the getter.
+        fwkArchiveGroupImpl unbuilt(&archive);
+        StderrCapture cap;
+        EXPECT_EQ(unbuilt.getDescription(), nullptr);
+        EXPECT_EQ(records(cap.text()),
+                  (std::vector<std::string>{"Unable to get structural attribute reference",
+                                            "Unable to get structural attribute"}));
+    }
     ASSERT_EQ(archive.close(), 0);
     ASSERT_EQ(archive.open(path.c_str()), 0);
     EXPECT_EQ(std::string(archive.getDescription()), max);
