@@ -774,12 +774,8 @@ fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttribute(const char* name, bool
         FWK_LOG("Parameter <value> is null");
         return nullptr;
     }
-    fwkVariant value(fwkTYPE_CHAR, text, static_cast<unsigned long>(std::strlen(text)) + 1);
-    fwkArchiveAttributeImpl* attr = addAttribute(name, readable, writable, fixedLength, &value);
-    if (attr == nullptr) {
-        FWK_LOG("Unable to add attribute");
-    }
-    return attr;
+    return addAttribute(name, readable, writable, fixedLength, fwkTYPE_CHAR, text,
+                        static_cast<unsigned long>(std::strlen(text)) + 1);
 }
 
 fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttribute(const char* name, boolean_t readable,
@@ -790,14 +786,11 @@ fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttribute(const char* name, bool
         FWK_LOG("Parameter <mem> is null");
         return nullptr;
     }
-    // Checked before the copy so that an absurd count allocates nothing.
-    if (n > fwkNetCDFHelper::MAX_LENGTH) {
-        FWK_LOG("Unable to add attribute %s: %lu values exceed the maximal length 9999",
-                name != nullptr ? name : "(null)", n);
-        return nullptr;
-    }
-    fwkVariant value(type, mem, n);
-    fwkArchiveAttributeImpl* attr = addAttribute(name, readable, writable, fixedLength, &value);
+    const fwkVariant value(type, mem, n);
+    // A copy that could not be allocated holds no items: storing it would
+    // report values as written that never were.
+    fwkArchiveAttributeImpl* attr =
+        value.length() == n ? addAttribute(name, readable, writable, fixedLength, &value) : nullptr;
     if (attr == nullptr) {
         FWK_LOG("Unable to add attribute");
     }

@@ -266,7 +266,18 @@ TEST_F(ArchiveAttributes, OversizedNamesAndLengthsAreRefused)
         EXPECT_EQ(archive.addAttribute("huge", 0, 0, 0, &huge), nullptr);
         EXPECT_TRUE(hasRecord(cap.text(), "Unable to build attribute huge [error code: 16]"));
     }
-    EXPECT_EQ(archive.addAttribute("absurd", 0, 0, 0, fwkTYPE_UINT8, "", 4000000000ul), nullptr);
+    // The memory form copies the items and hands them to the value form.
+    const std::vector<unsigned char> many(10000, 1);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(archive.addAttribute("many", 0, 0, 0, fwkTYPE_UINT8, many.data(), 10000), nullptr);
+        const std::vector<std::string> logged = records(cap.text());
+        EXPECT_TRUE(hasRecord(cap.text(), "Unable to build attribute many [error code: 16]")) << cap.text();
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged.back(), "Unable to add attribute");
+    }
+    // A copy that cannot be allocated is no empty attribute.
+    EXPECT_EQ(archive.addAttribute("absurd", 0, 0, 0, fwkTYPE_UINT64, many.data(), ~0ul / 4), nullptr);
     EXPECT_EQ(archive.getAttributes()->count(), count);
     EXPECT_EQ(bytes(path), before);
 
