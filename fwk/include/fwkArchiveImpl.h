@@ -320,20 +320,17 @@ public:
     int getChildrenCount() const;
     int getChildrenCount(fwkNetCDFHelper::_NODEKIND kind) const;
 
-    // The record of a failed `filter`, written from the item base's source.
-    static void filterFailed(const char* message);
-
     // Fills `outList` with the items of `inList` of that kind, cast to T.
     template <typename T>
     fwkList<T*>* filter(fwkNetCDFHelper::_NODEKIND kind, const fwkList<fwkArchiveItemImpl*>* inList,
                         fwkList<T*>* outList) const
     {
         if (outList == nullptr) {
-            filterFailed("Param <outList> is null");
+            FWK_LOG("Param <outList> is null");
             return nullptr;
         }
         if (outList->clear() != fwkOK) {
-            filterFailed("Unable to perform outList->clean()");
+            FWK_LOG("Unable to perform outList->clean()");
             return nullptr;
         }
         if (inList == nullptr) {
@@ -345,7 +342,7 @@ public:
                 continue;
             }
             if (outList->add(dynamic_cast<T*>(item), 1) != fwkOK) {
-                filterFailed("Unable to perform outList->add()");
+                FWK_LOG("Unable to perform outList->add()");
                 return nullptr;
             }
         }

@@ -1023,11 +1023,6 @@ fwkArchiveItemImpl* fwkArchiveItemImpl::getItem(const fwkPath* path)
     return item;
 }
 
-void fwkArchiveItemImpl::filterFailed(const char* message)
-{
-    FWK_LOG("%s", message);
-}
-
 // Copies the non-structural attributes into `target`.
 _fwkCODE fwkArchiveItemImpl::duplicate(fwkArchiveItemImpl* target, boolean_t withChannels,
                                        boolean_t withValues, boolean_t structuralOnly)

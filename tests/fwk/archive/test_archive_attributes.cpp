@@ -490,7 +490,9 @@ TEST_F(ArchiveAttributes, ChildrenAndPaths)
     {
         StderrCapture cap;
         EXPECT_EQ(archive.getChildren(fwkNetCDFHelper::NODEKIND_CHANNEL, nullptr), nullptr);
-        EXPECT_TRUE(hasRecord(cap.text(), "Param <outList> is null"));
+        const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, "Param <outList> is null"));
+        EXPECT_NE(log.find("fwkArchiveImpl.h, line"), std::string::npos) << log; // the filter's own file
     }
 
     fwkPath p("", "::");
