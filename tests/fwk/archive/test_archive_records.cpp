@@ -731,6 +731,9 @@ TEST_F(ArchiveRecords, ToleratedFilesOpenWhole)
         {"root without description", drop({}, "ARC_000___F_0256_@description"), root, 1, 1},
         {"negative formula count", putInt("ARC_000___F_0001_@formulaCount", -1), nullptr, 0, 1},
         {"negative event count", putInt("ARC_000___F_0001_@eventCount", -1), nullptr, 1, 0},
+        {"attribute of a negative id",
+         [](int nc) { ASSERT_EQ(nc_put_att_text(nc, NC_GLOBAL, "ARC_-01___F_0001_foo", 1, "x"), NC_NOERR); },
+         nullptr, 1, 1},
     };
     const std::vector<char> seedBytes = bytes(seed);
     for (const Case& c : cases) {
