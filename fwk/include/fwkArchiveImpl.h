@@ -295,20 +295,17 @@ public:
     int getChildrenCount() const;
     int getChildrenCount(fwkNetCDFHelper::_NODEKIND kind) const;
 
-    // The record of a failed `filter`, written from the item base's source.
-    static void filterFailed(const char* message);
-
     // Fills `outList` with the items of `inList` of that kind, cast to T.
     template <typename T>
     fwkList<T*>* filter(fwkNetCDFHelper::_NODEKIND kind, const fwkList<fwkArchiveItemImpl*>* inList,
                         fwkList<T*>* outList) const
     {
         if (outList == nullptr) {
-            filterFailed("Param <outList> is null");
+            FWK_LOG("Param <outList> is null");
             return nullptr;
         }
         if (outList->clear() != fwkOK) {
-            filterFailed("Unable to perform outList->clean()");
+            FWK_LOG("Unable to perform outList->clean()");
             return nullptr;
         }
         if (inList == nullptr) {
@@ -320,7 +317,7 @@ public:
                 continue;
             }
             if (outList->add(dynamic_cast<T*>(item), 1) != fwkOK) {
-                filterFailed("Unable to perform outList->add()");
+                FWK_LOG("Unable to perform outList->add()");
                 return nullptr;
             }
         }
@@ -428,6 +425,13 @@ private:
     // removeAttributes, or with `createdOnly` removeCreatedAttributes.
     _fwkCODE removeAttributesOf(boolean_t createdOnly);
     _fwkCODE structuralAt(int index, fwkArchiveAttributeImpl** attr) const;
+    // True for a loaded item whose file holds no "@description": structural
+    // index 0 is empty and reads as the blank text a build writes.
+    boolean_t isDescriptionUnstored() const;
+    // Writes that blank "@description" into the file and makes it structural
+    // attribute 0: 0, 17 when the archive is read-only, 13 or the list's code
+    // with a record.
+    _fwkCODE storeDescription();
     template <typename Value>
     fwkArchiveAttributeImpl* addAttributeOf(const char* name, boolean_t readable, boolean_t writable,
                                             boolean_t fixedLength, const Value* value);

@@ -240,9 +240,11 @@ _fwkCODE fwkArchiveArgumentImpl::duplicate(fwkArchiveArgumentImpl* rootItem, boo
 namespace {
 
 // Builds a new argument of `channel` with `buildIt`, then counts it in
-// "@argCount". Whatever fails, the argument is taken out again with what it
-// created, so the file stays as it was and no uncounted argument is handed
-// back.
+// "@argCount". A failed build leaves what its finished steps wrote: beyond
+// the count, it is never loaded, and the channel's next argument takes the
+// same index and writes over it. An argument the count cannot take would
+// vanish on reopen: it is not handed back, and what it created is taken out
+// again.
 template <typename Build>
 fwkArchiveArgumentImpl* addArgument(fwkArchiveChannelImpl* channel, const char* name, int argCountIndex,
                                     const Build& buildIt)
@@ -251,15 +253,14 @@ fwkArchiveArgumentImpl* addArgument(fwkArchiveChannelImpl* channel, const char* 
     _fwkCODE code = buildIt(argument);
     if (code != fwkOK) {
         FWK_LOG("Unable to build argument %s [error code: %i]", name, code);
-    } else {
-        const int count = channel->getChildrenCount(fwkNetCDFHelper::NODEKIND_ARGUMENT);
-        const fwkVariant value(fwkTYPE_INT32, &count);
-        code = channel->setAttrValue(argCountIndex, &value);
-        if (code != fwkOK) {
-            FWK_LOG("Unable to set structural feature value argCount");
-        }
+        delete argument; // also leaves the channel's children
+        return nullptr;
     }
+    const int count = channel->getChildrenCount(fwkNetCDFHelper::NODEKIND_ARGUMENT);
+    const fwkVariant value(fwkTYPE_INT32, &count);
+    code = channel->setAttrValue(argCountIndex, &value);
     if (code != fwkOK) {
+        FWK_LOG("Unable to set structural feature value argCount");
         if (argument->removeCreatedAttributes() != fwkOK) {
             FWK_LOG("Unable to remove the attributes of argument %s", name);
         }

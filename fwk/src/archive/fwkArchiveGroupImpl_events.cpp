@@ -100,7 +100,9 @@ _fwkCODE fwkArchiveGroupImpl::setEventT0(unsigned long long t0)
 
 boolean_t fwkArchiveGroupImpl::isValidEventId(int id) const
 {
-    return (id >= 0 && id < getChildrenCount(fwkNetCDFHelper::NODEKIND_EVENT)) ? 1 : 0;
+    // Only the upper bound: a negative id is stored and searched like any
+    // other code, never used as an index.
+    return id < getChildrenCount(fwkNetCDFHelper::NODEKIND_EVENT) ? 1 : 0;
 }
 
 long fwkArchiveGroupImpl::addEventSlot(int id, unsigned int timeMs, unsigned long long data)

@@ -57,6 +57,9 @@ fwkArchiveFormulaImpl* fwkArchiveGroupImpl::createFormula(const char* name, cons
 
 fwkArchiveFormulaImpl* fwkArchiveGroupImpl::getFormula(const char* name) const
 {
+    if (name == nullptr) {
+        return nullptr;
+    }
     return dynamic_cast<fwkArchiveFormulaImpl*>(getChild(fwkNetCDFHelper::NODEKIND_FORMULA, name));
 }
 
@@ -68,12 +71,13 @@ fwkList<fwkArchiveFormulaImpl*>* fwkArchiveGroupImpl::getFormulas(fwkList<fwkArc
 _fwkCODE fwkArchiveGroupImpl::loadFormulas()
 {
     int count = 0;
-    _fwkCODE code = getAttrCount(kFormulaCountIndex, &count);
+    _fwkCODE code = getAttrInt32(kFormulaCountIndex, &count);
     if (code != fwkOK) {
         FWK_LOG("Unable to get structural feature value");
         return code;
     }
-    // A count beyond the formulas present fails at the first missing index.
+    // A negative count loads no formula; a count beyond the formulas present
+    // fails at the first missing index.
     for (int i = 0; i < count; ++i) {
         fwkArchiveFormulaImpl* formula = new fwkArchiveFormulaImpl(this);
         code = formula->load(i);
@@ -132,6 +136,9 @@ fwkArchiveHierarchicalItemImpl* fwkArchiveGroupImpl::createHierarchicalItem(cons
 
 fwkArchiveHierarchicalItemImpl* fwkArchiveGroupImpl::getHierarchicalItem(const char* name) const
 {
+    if (name == nullptr) {
+        return nullptr;
+    }
     return fwkArchiveHierarchicalItemImpl::childOf(this, name);
 }
 

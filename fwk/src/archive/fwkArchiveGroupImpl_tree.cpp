@@ -292,13 +292,14 @@ _fwkCODE fwkArchiveGroupImpl::loadTimeDimsAndEvents(boolean_t eventsOnly)
         return fwkE_INNER;
     }
     int count = 0;
-    _fwkCODE code = getAttrCount(kEventCountIndex, &count);
+    _fwkCODE code = getAttrInt32(kEventCountIndex, &count);
     if (code != fwkOK) {
         FWK_LOG("Unable to get structural attribute");
         return code;
     }
-    // Event types are read one by one: a count larger than what the file
-    // holds ends at the first missing one, without allocating for it.
+    // Event types are read one by one: a negative count loads none, a count
+    // larger than what the file holds ends at the first missing one, without
+    // allocating for it.
     for (int k = 0; k < count; ++k) {
         fwkArchiveEventImpl* event = new fwkArchiveEventImpl(this);
         code = event->load(k);

@@ -11,10 +11,6 @@
 
 namespace {
 
-const fwkArchiveAttributeImpl::_AttrInfoRecord descriptionAttrInfo[] = {
-    {"@description", fwkTYPE_CHAR, 256, 256, 0, 0, 1, ""},
-};
-
 const fwkArchiveAttributeImpl::_AttrInfoRecord hierarchicalItemStructAttrInfo[] = {
     {"@data", fwkTYPE_UINT8, 5120, 5120, 0, 0, 1, ""},
     {"@state", fwkTYPE_INT32, 1, 1, 0, 0, 1, ""},
@@ -169,18 +165,14 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::load(int groupId)
         return code;
     }
     fwkNetCDFHelper::reportForeignItems(groupId);
-    code = loadAttributes();
+    // A removed item keeps no "@description"; the base load leaves its
+    // structural index 0 empty.
+    code = fwkArchiveItemImpl::load();
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArchiveItemImpl::load()");
         return code;
     }
-    // A removed item keeps no "@description": its structural index 0 stays
-    // empty.
-    const boolean_t hasDescription = getAttribute("@description") != nullptr ? 1 : 0;
-    code = hasDescription ? loadAttrStructural(descriptionAttrInfo, 1) : _attrStructRefList.add(nullptr, 1);
-    if (code == fwkOK) {
-        code = loadAttrStructural(hierarchicalItemStructAttrInfo, hierarchicalItemStructAttrInfoCount);
-    }
+    code = loadAttrStructural(hierarchicalItemStructAttrInfo, hierarchicalItemStructAttrInfoCount);
     if (code != fwkOK) {
         FWK_LOG("Unable to load structural attributes");
         return code;
@@ -192,11 +184,6 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::load(int groupId)
     if (code != fwkOK) {
         FWK_LOG("Unable to get structural attribute value");
         return code;
-    }
-    if (!hasDescription && _state != kRemoved) {
-        FWK_LOG("Bad archive format: live hierarchical item %s without @description", name);
-        FWK_LOG("Unable to load structural attributes");
-        return fwkE_FORMAT;
     }
     code = clean();
     if (code != fwkOK) {

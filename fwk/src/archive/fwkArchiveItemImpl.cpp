@@ -288,9 +288,11 @@ _fwkCODE fwkArchiveItemImpl::load()
         FWK_LOG("Unable to load attributes");
         return code;
     }
-    // A file without "@description" is refused like any missing structural
-    // attribute: opening never writes.
-    code = loadAttrStructural(itemAttrInfo, itemAttrInfoCount);
+    // A file without "@description" leaves structural index 0 empty: the item
+    // reads the blank description a build writes, and its first write creates
+    // it (opening never writes).
+    code = getAttribute(itemAttrInfo[0].name) != nullptr ? loadAttrStructural(itemAttrInfo, itemAttrInfoCount)
+                                                         : _attrStructRefList.add(nullptr, 0);
     if (code != fwkOK) {
         FWK_LOG("Unable to load structural attributes");
         return code;
@@ -496,8 +498,42 @@ _fwkCODE fwkArchiveItemImpl::structuralAt(int index, fwkArchiveAttributeImpl** a
     return fwkOK;
 }
 
+boolean_t fwkArchiveItemImpl::isDescriptionUnstored() const
+{
+    return _attrStructRefList.count() > 0 && _attrStructRefList.at(0) == nullptr ? 1 : 0;
+}
+
+_fwkCODE fwkArchiveItemImpl::storeDescription()
+{
+    _fwkCODE code = checkWritable();
+    if (code != fwkOK) {
+        return code;
+    }
+    const fwkArchiveAttributeImpl::_AttrInfoRecord& row = itemAttrInfo[0];
+    const fwkVariant blank(row.type, nullptr, static_cast<unsigned long>(row.length));
+    fwkArchiveAttributeImpl* attr =
+        addAttribute(row.name, row.readable, row.writable, row.fixedLength, &blank);
+    if (attr == nullptr) {
+        FWK_LOG("Unable to add structural attribute %s", row.name);
+        return fwkE_INNER;
+    }
+    code = _attrStructRefList.remove(0);
+    if (code == fwkOK) {
+        code = _attrStructRefList.insert(0, attr, 1);
+    }
+    if (code != fwkOK) {
+        FWK_LOG("Unable to update internal attribute %s list [error code: %i]", row.name, code);
+    }
+    return code;
+}
+
 _fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkVariant* out)
 {
+    if (index == 0 && out != nullptr && isArchiveOpen() && isDescriptionUnstored()) {
+        const fwkVariant blank(itemAttrInfo[0].type, nullptr,
+                               static_cast<unsigned long>(itemAttrInfo[0].length));
+        return out->copy(&blank);
+    }
     fwkArchiveAttributeImpl* attr = nullptr;
     const _fwkCODE found = structuralAt(index, &attr);
     if (found != fwkOK) {
@@ -516,6 +552,12 @@ _fwkCODE fwkArchiveItemImpl::getAttrValue(int index, fwkVariant* out)
 
 _fwkCODE fwkArchiveItemImpl::setAttrValue(int index, const fwkVariant* value)
 {
+    if (index == 0 && isArchiveOpen() && isDescriptionUnstored()) {
+        const _fwkCODE stored = storeDescription();
+        if (stored != fwkOK) {
+            return stored;
+        }
+    }
     fwkArchiveAttributeImpl* attr = nullptr;
     _fwkCODE found = structuralAt(index, &attr);
     if (found == fwkOK) {
@@ -576,8 +618,8 @@ _fwkCODE fwkArchiveItemImpl::setAttrValue(int index, const fwkArray<unsigned cha
 
 const char* fwkArchiveItemImpl::getAttrText(int index, fwkVariant* buffer)
 {
+    // The read wrote its record; the caller adds its own.
     if (getAttrValue(index, buffer) != fwkOK) {
-        FWK_LOG("Unable to get structural attribute");
         return nullptr;
     }
     if (buffer->type() != fwkTYPE_CHAR) {
@@ -732,12 +774,8 @@ fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttribute(const char* name, bool
         FWK_LOG("Parameter <value> is null");
         return nullptr;
     }
-    fwkVariant value(fwkTYPE_CHAR, text, static_cast<unsigned long>(std::strlen(text)) + 1);
-    fwkArchiveAttributeImpl* attr = addAttribute(name, readable, writable, fixedLength, &value);
-    if (attr == nullptr) {
-        FWK_LOG("Unable to add attribute");
-    }
-    return attr;
+    return addAttribute(name, readable, writable, fixedLength, fwkTYPE_CHAR, text,
+                        static_cast<unsigned long>(std::strlen(text)) + 1);
 }
 
 fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttribute(const char* name, boolean_t readable,
@@ -748,14 +786,11 @@ fwkArchiveAttributeImpl* fwkArchiveItemImpl::addAttribute(const char* name, bool
         FWK_LOG("Parameter <mem> is null");
         return nullptr;
     }
-    // Checked before the copy so that an absurd count allocates nothing.
-    if (n > fwkNetCDFHelper::MAX_LENGTH) {
-        FWK_LOG("Unable to add attribute %s: %lu values exceed the maximal length 9999",
-                name != nullptr ? name : "(null)", n);
-        return nullptr;
-    }
-    fwkVariant value(type, mem, n);
-    fwkArchiveAttributeImpl* attr = addAttribute(name, readable, writable, fixedLength, &value);
+    const fwkVariant value(type, mem, n);
+    // A copy that could not be allocated holds no items: storing it would
+    // report values as written that never were.
+    fwkArchiveAttributeImpl* attr =
+        value.length() == n ? addAttribute(name, readable, writable, fixedLength, &value) : nullptr;
     if (attr == nullptr) {
         FWK_LOG("Unable to add attribute");
     }
@@ -986,11 +1021,6 @@ fwkArchiveItemImpl* fwkArchiveItemImpl::getItem(const fwkPath* path)
         item = item->getChild(branch.get(0) != nullptr ? branch.get(0) : "");
     }
     return item;
-}
-
-void fwkArchiveItemImpl::filterFailed(const char* message)
-{
-    FWK_LOG("%s", message);
 }
 
 // Copies the non-structural attributes into `target`.

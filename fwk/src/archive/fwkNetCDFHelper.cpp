@@ -186,11 +186,11 @@ const char* fwkNetCDFHelper::decodeName(const char* encodedName, _NODEKIND* kind
         FWK_LOG("Encoded attribute name %s has a bad format: invalid prefix", encodedName);
         return nullptr;
     }
-    // A negative field would wrap into an absurd length or an id no writer
-    // produces.
+    // A negative length would wrap into an absurd maximal length. A negative
+    // id is kept: it matches no item, whose ids all count from 0.
     const long idValue = readField(encodedName + 4, 3);
     const long lengthValue = readField(encodedName + 12, 4);
-    if (idValue < 0 || lengthValue < 0) {
+    if (lengthValue < 0) {
         FWK_LOG("Encoded attribute name %s has a bad format: negative field", encodedName);
         return nullptr;
     }

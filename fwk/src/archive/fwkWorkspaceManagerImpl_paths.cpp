@@ -102,8 +102,7 @@ int fwkWorkspaceManagerImpl::wks2arc(const fwkPath* in, ARCHIVES* section, fwkPa
     fwkPath result("", "::");
     const _fwkCODE code = copyBranches(in, &result, [&](const char** text) {
         if (!sectionNamed(*text, section)) {
-            FWK_LOG("Unable to get branch section");
-            out->set(textOf(result));
+            out->set(textOf(result)); // the caller records the failure
             return fwkE_FORMAT;
         }
         *text = nullptr;

@@ -200,8 +200,11 @@ TEST_F(Arguments, CreateAndRoundTrip)
     EXPECT_EQ(argCount(), 4);
 }
 
-// Refused creations give null with their record and leave "@argCount", the
-// channel's arguments and the file's argument attributes as they were.
+// Refused creations give null with their record and leave "@argCount" and
+// the channel's arguments as they were. Refused before the build, they leave
+// the file's argument attributes as they were too; a failed build leaves
+// what it wrote at the next index, which is never loaded and which the next
+// argument writes over.
 TEST_F(Arguments, RefusedCreations)
 {
     ASSERT_NE(m_calc->createArgument("v", m_speed), nullptr);
@@ -213,6 +216,7 @@ TEST_F(Arguments, RefusedCreations)
         const char* what;
         std::function<fwkArchiveArgumentImpl*()> create;
         std::string message;
+        bool built = false; // the build started writing
     };
     const Case cases[] = {
         {"null name (source form)", [&] { return m_calc->createArgument(nullptr, m_speed); },
@@ -227,12 +231,18 @@ TEST_F(Arguments, RefusedCreations)
         {"name taken (values form)", [&] { return m_calc->createArgument("v", "p", fwkTYPE_INT8, 1); },
          "Argument v already exists!"},
         {"name of 257 characters", [&] { return m_calc->createArgument(n257.c_str(), m_speed); },
-         "Unable to build argument " + n257 + " [error code: 13]"},
+         "Unable to build argument " + n257 + " [error code: 13]", true},
         {"path of 769 characters", [&] { return m_calc->createArgument("x", p769.c_str(), fwkTYPE_INT8, 1); },
-         "Unable to build argument x [error code: 13]"},
+         "Unable to build argument x [error code: 13]", true},
     };
     ASSERT_EQ(m_archive.sync(), 0);
     const std::vector<std::string> before = variableAttributes(m_path, kCar, "_calc");
+    // The attributes of one argument at index 1: those of "v" at index 0.
+    std::vector<std::string> withSecond = before;
+    for (const std::string& name : withPrefix(before, "ARG_000_")) {
+        withSecond.push_back("ARG_001_" + name.substr(8));
+    }
+    withSecond = sorted(withSecond);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StderrCapture cap;
@@ -242,7 +252,12 @@ TEST_F(Arguments, RefusedCreations)
         EXPECT_EQ(argCount(), 1);
         EXPECT_EQ(argumentNames(), std::vector<std::string>{"v"});
         ASSERT_EQ(m_archive.sync(), 0);
-        EXPECT_EQ(variableAttributes(m_path, kCar, "_calc"), before);
+        const std::vector<std::string> after = variableAttributes(m_path, kCar, "_calc");
+        if (c.built) {
+            EXPECT_EQ(sorted(after), withSecond);
+        } else {
+            EXPECT_EQ(after, before);
+        }
     }
     {
         StderrCapture cap;
@@ -255,14 +270,21 @@ TEST_F(Arguments, RefusedCreations)
         EXPECT_TRUE(hasRecord(cap.text(), "Unable to set structural feature value path"));
     }
 
-    // The longest name and path are stored whole, at the index the failures
-    // left free, and survive reopening.
+    // The leftovers are not loaded. The longest name and path are stored
+    // whole over them, at the index the failures left free, and survive
+    // reopening.
+    reopen();
+    ASSERT_EQ(argumentNames(), std::vector<std::string>{"v"});
     fwkArchiveArgumentImpl* longest = m_calc->createArgument(n256.c_str(), p768.c_str(), fwkTYPE_INT8, 1);
     ASSERT_NE(longest, nullptr);
     EXPECT_EQ(longest->getIDCount(), 1);
     reopen();
     ASSERT_EQ(argumentNames(), (std::vector<std::string>{"v", n256}));
-    EXPECT_EQ(std::string(m_calc->getArgument(n256.c_str())->getAttrPath(nullptr)), p768);
+    fwkArchiveArgumentImpl* second = m_calc->getArgument(n256.c_str());
+    EXPECT_EQ(std::string(second->getAttrPath(nullptr)), p768);
+    EXPECT_EQ(second->getAttrType(), fwkTYPE_INT8);
+    EXPECT_EQ(second->getAttrDepth(), 1);
+    EXPECT_EQ(sorted(variableAttributes(m_path, kCar, "_calc")), withSecond);
 
     // A closed archive refuses creation.
     ASSERT_EQ(m_archive.close(), 0);

@@ -266,7 +266,18 @@ TEST_F(ArchiveAttributes, OversizedNamesAndLengthsAreRefused)
         EXPECT_EQ(archive.addAttribute("huge", 0, 0, 0, &huge), nullptr);
         EXPECT_TRUE(hasRecord(cap.text(), "Unable to build attribute huge [error code: 16]"));
     }
-    EXPECT_EQ(archive.addAttribute("absurd", 0, 0, 0, fwkTYPE_UINT8, "", 4000000000ul), nullptr);
+    // The memory form copies the items and hands them to the value form.
+    const std::vector<unsigned char> many(10000, 1);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(archive.addAttribute("many", 0, 0, 0, fwkTYPE_UINT8, many.data(), 10000), nullptr);
+        const std::vector<std::string> logged = records(cap.text());
+        EXPECT_TRUE(hasRecord(cap.text(), "Unable to build attribute many [error code: 16]")) << cap.text();
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged.back(), "Unable to add attribute");
+    }
+    // A copy that cannot be allocated is no empty attribute.
+    EXPECT_EQ(archive.addAttribute("absurd", 0, 0, 0, fwkTYPE_UINT64, many.data(), ~0ul / 4), nullptr);
     EXPECT_EQ(archive.getAttributes()->count(), count);
     EXPECT_EQ(bytes(path), before);
 
@@ -387,6 +398,16 @@ TEST_F(ArchiveAttributes, Description)
         EXPECT_TRUE(hasRecord(cap.text(), "Bad <str> length"));
         EXPECT_EQ(archive.setDescription(nullptr), 24);
     }
+    {
+        // An item never built has no description: one record of the read and
+        // one of the getter.
+        fwkArchiveGroupImpl unbuilt(&archive);
+        StderrCapture cap;
+        EXPECT_EQ(unbuilt.getDescription(), nullptr);
+        EXPECT_EQ(records(cap.text()),
+                  (std::vector<std::string>{"Unable to get structural attribute reference",
+                                            "Unable to get structural attribute"}));
+    }
     ASSERT_EQ(archive.close(), 0);
     ASSERT_EQ(archive.open(path.c_str()), 0);
     EXPECT_EQ(std::string(archive.getDescription()), max);
@@ -469,7 +490,9 @@ TEST_F(ArchiveAttributes, ChildrenAndPaths)
     {
         StderrCapture cap;
         EXPECT_EQ(archive.getChildren(fwkNetCDFHelper::NODEKIND_CHANNEL, nullptr), nullptr);
-        EXPECT_TRUE(hasRecord(cap.text(), "Param <outList> is null"));
+        const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, "Param <outList> is null"));
+        EXPECT_NE(log.find("fwkArchiveImpl.h, line"), std::string::npos) << log; // the filter's own file
     }
 
     fwkPath p("", "::");

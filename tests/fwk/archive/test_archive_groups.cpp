@@ -52,6 +52,17 @@ TEST_F(Groups, NewGroupAndLookups)
         EXPECT_TRUE(hasRecord(log, "Error on building group: parameter <name> is null"));
     }
     EXPECT_EQ(m_archive.getGroup("G"), g);
+    {
+        // A null name finds nothing, silently.
+        StderrCapture cap;
+        EXPECT_EQ(g->getGroup(nullptr), nullptr);
+        EXPECT_EQ(g->getTimeDim(nullptr), nullptr);
+        EXPECT_EQ(g->getEvent(nullptr), nullptr);
+        EXPECT_EQ(g->getFormula(nullptr), nullptr);
+        EXPECT_EQ(g->getHierarchicalItem(nullptr), nullptr);
+        const std::string log = cap.text();
+        EXPECT_EQ(countRecords(log), 0) << log;
+    }
 
     fwkList<fwkArchiveTimeDimImpl*> dims;
     ASSERT_EQ(g->getTimeDims(&dims), &dims);
@@ -189,18 +200,59 @@ TEST_F(Groups, EventTypesAndOccurrences)
 
     StderrCapture cap;
     EXPECT_EQ(g->addEventSlot(2, 10, 0), -1);
-    EXPECT_EQ(g->addEventSlot(-1, 10, 0), -1);
-    EXPECT_EQ(g->getEventSlots(-1, &slots, 0), 23);
-    EXPECT_EQ(g->getNextEventSlot(-3, &next, 0), 23);
+    EXPECT_EQ(g->getEventSlots(2, &slots, 0), 23);
+    EXPECT_EQ(g->getNextEventSlot(3, &next, 0), 23);
     EXPECT_EQ(g->addEventSlot("C", 10), -1);
     EXPECT_EQ(g->getEventOccurrence(6, &t, &d), 22);
     EXPECT_EQ(g->getEventSlots("C", &slots, 0), 9);
     const std::string log = cap.text();
     EXPECT_TRUE(hasRecord(log, "Invalid event id 2"));
-    EXPECT_TRUE(hasRecord(log, "Invalid event id -1"));
+    EXPECT_TRUE(hasRecord(log, "Invalid event id 3"));
     EXPECT_TRUE(hasRecord(log, "Bad event name C"));
     EXPECT_TRUE(hasRecord(log, "Parameter <slot> out of range"));
     EXPECT_EQ(g->getTimeDim("@event")->getLength(), 6u);
+}
+
+// A negative event id names no event type and is not refused: its
+// occurrences take their place in the series, are found by that id and come
+// back after reopening, and no event type sees them.
+TEST_F(Groups, NegativeEventIdRoundTrip)
+{
+    fwkArchiveGroupImpl* g = m_archive.createGroup("G");
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->createEvent("A"), nullptr);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(g->addEventSlot(0, 100, 1), 0);
+        EXPECT_EQ(g->addEventSlot(-1, 200, 2), 1);
+        EXPECT_EQ(g->addEventSlot(-1, 50, 3), 0);
+        EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
+    }
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        fwkList<unsigned long> slots;
+        ASSERT_EQ(g->getEventSlots(-1, &slots, 0), 0);
+        EXPECT_EQ(items(slots), (std::vector<unsigned long>{0, 2}));
+        unsigned long next = 99;
+        EXPECT_EQ(g->getNextEventSlot(-1, &next, 1), 0);
+        EXPECT_EQ(next, 2u);
+        EXPECT_EQ(g->getNextEventSlot(-2, &next, 0), 27);
+        unsigned int t = 0;
+        unsigned long long d = 0;
+        ASSERT_EQ(g->getEventOccurrence(2, &t, &d), 0);
+        EXPECT_EQ(t, 200u);
+        EXPECT_EQ(d, 2u);
+        fwkList<unsigned int> times;
+        fwkList<unsigned long long> data;
+        ASSERT_EQ(g->getEventOccurrences("A", &times, &data, 0), 0);
+        EXPECT_EQ(items(times), std::vector<unsigned int>{100});
+        EXPECT_EQ(items(data), std::vector<unsigned long long>{1});
+    };
+    check("added");
+    reopen();
+    g = m_archive.getGroup("G");
+    ASSERT_NE(g, nullptr);
+    check("reopened");
 }
 
 TEST_F(Groups, EventSeriesIsFullAtItsCapacity)

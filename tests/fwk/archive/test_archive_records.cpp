@@ -29,6 +29,10 @@ protected:
         ASSERT_EQ(archive->close(), 0);
         ASSERT_EQ(archive->open(m_path.c_str()), 0);
     }
+    // An archive of another writer's edits: a formula with one parameter, a
+    // hierarchical item with a nested one and a record, one counted user item
+    // with a record, and an event type with one occurrence.
+    static void writeSeed(const std::string& path);
     std::string m_path;
 };
 
@@ -96,6 +100,30 @@ const char kHieSubtype[] = "HIE_000___F_0001_@subtype";
 const char kHieDescription[] = "HIE_000___F_0256_@description";
 
 } // namespace
+
+void ArchiveRecords::writeSeed(const std::string& path)
+{
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.build(path.c_str()), 0);
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    fwkArchiveFormulaImpl* f = archive.createFormula("f", "tcl", "body");
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->createParameter("p", "path", fwkFLOW_UNDEF), nullptr);
+    fwkArchiveHierarchicalItemImpl* h = archive.createHierarchicalItem("Layouts", 14);
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(h->createHierarchicalItem("Tab", 15), nullptr);
+    fwkVariant v;
+    ASSERT_EQ(h->createRecord("x", text(&v, "7")), 0);
+    fwkArchiveUserItemImpl* u = new fwkArchiveUserItemImpl(&archive);
+    ASSERT_EQ(u->build("u", 0), 0);
+    ASSERT_EQ(u->createRecord("k", text(&v, "8")), 0);
+    const int one = 1;
+    fwkVariant count(fwkTYPE_INT32, &one);
+    ASSERT_EQ(archive.setAttrValue(3, &count), 0);
+    ASSERT_NE(archive.createEvent("lap"), nullptr);
+    ASSERT_EQ(archive.addEventSlot(0, 250, 3), 0);
+    ASSERT_EQ(archive.close(), 0);
+}
 
 // A tree of hierarchical items with records survives close/reopen: names,
 // subtypes, nesting, order and records; the file holds the encoded groups.
@@ -576,29 +604,8 @@ TEST_F(ArchiveRecords, UncountedParameterKeepsWhatOtherFormulasShare)
 // record, nothing crashes, close works and the file is unchanged.
 TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
 {
-    // The fixture: a formula with one parameter, a hierarchical item with a
-    // nested one and a record, and one counted user item.
     const std::string seed = file("seed.hdf5");
-    {
-        fwkArchiveImpl archive;
-        ASSERT_EQ(archive.build(seed.c_str()), 0);
-        ASSERT_EQ(archive.open(seed.c_str()), 0);
-        fwkArchiveFormulaImpl* f = archive.createFormula("f", "tcl", "body");
-        ASSERT_NE(f, nullptr);
-        ASSERT_NE(f->createParameter("p", "path", fwkFLOW_UNDEF), nullptr);
-        fwkArchiveHierarchicalItemImpl* h = archive.createHierarchicalItem("Layouts", 14);
-        ASSERT_NE(h, nullptr);
-        ASSERT_NE(h->createHierarchicalItem("Tab", 15), nullptr);
-        fwkVariant v;
-        ASSERT_EQ(h->createRecord("x", text(&v, "7")), 0);
-        fwkArchiveUserItemImpl* u = new fwkArchiveUserItemImpl(&archive);
-        ASSERT_EQ(u->build("u", 0), 0);
-        const int one = 1;
-        fwkVariant count(fwkTYPE_INT32, &one);
-        ASSERT_EQ(archive.setAttrValue(3, &count), 0);
-        ASSERT_EQ(archive.close(), 0);
-        ASSERT_EQ(archive.open(seed.c_str()), 0);
-    }
+    writeSeed(seed);
     auto data = [](std::vector<unsigned char> b) {
         return [b](int nc) {
             const int g = subGroup(nc, kLayouts);
@@ -653,14 +660,9 @@ TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
              nc_put_att_float(g, NC_GLOBAL, kHieSubtype, NC_FLOAT, 1, &f);
          },
          18, "Bad archive format: structural attribute @subtype has type 10 instead of 6"},
-        {"live item without description",
-         [](int nc) { nc_del_att(subGroup(nc, kLayouts), NC_GLOBAL, kHieDescription); }, 18,
-         "Bad archive format: live hierarchical item Layouts without @description"},
         {"formula count larger than the formulas",
          putInt("ARC_000___F_0001_@formulaCount", 2000000000, false), 13,
          "Unable to load formula 1 of archive /"},
-        {"negative formula count", putInt("ARC_000___F_0001_@formulaCount", -1, false), 18,
-         "Bad archive format: count attribute 2 is negative (-1)"},
         {"absurd parameter count", putInt("FRM_000___F_0001_@parCount", 2147483647, false), 13,
          "Unable to load parameter 1 of formula f"},
         {"parameter without its third separator",
@@ -687,6 +689,115 @@ TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
         editedCopy(seedBytes, path, c.edit);
         expectRefusedUnchanged(path, c.code, c.message);
     }
+}
+
+// Files of other writers that open whole: an item without "@description"
+// reads the blank description, a negative count loads none of its items and
+// an attribute of a negative id belongs to no item. The read-only open writes
+// nothing and no record; everything else reads as written.
+TEST_F(ArchiveRecords, ToleratedFilesOpenWhole)
+{
+    const std::string seed = file("seed.hdf5");
+    writeSeed(seed);
+    const char kTab[] = "HIE_000_RWF_0000_Tab";
+    auto drop = [](std::vector<const char*> groups, const char* name) {
+        return [=](int nc) {
+            for (const char* g : groups) {
+                nc = subGroup(nc, g);
+            }
+            ASSERT_EQ(nc_del_att(nc, NC_GLOBAL, name), NC_NOERR);
+        };
+    };
+    auto putInt = [](const char* name, int value) {
+        return [=](int nc) { ASSERT_EQ(nc_put_att_int(nc, NC_GLOBAL, name, NC_INT, 1, &value), NC_NOERR); };
+    };
+    using Find = std::function<fwkArchiveItemImpl*(fwkArchiveImpl&)>;
+    const Find layouts = [](fwkArchiveImpl& a) { return a.getHierarchicalItem("Layouts"); };
+    const Find tab = [](fwkArchiveImpl& a) {
+        return a.getHierarchicalItem("Layouts")->getHierarchicalItem("Tab");
+    };
+    const Find user = [](fwkArchiveImpl& a) { return a.getChild(fwkNetCDFHelper::NODEKIND_USER, "u"); };
+    const Find root = [](fwkArchiveImpl& a) { return &a; };
+    struct Case {
+        const char* what;
+        std::function<void(int)> edit;
+        Find undescribed; // the item whose description reads blank, if any
+        int formulas;
+        int events;
+    };
+    const Case cases[] = {
+        {"hierarchical item without description", drop({kLayouts}, kHieDescription), layouts, 1, 1},
+        {"nested item without description", drop({kLayouts, kTab}, kHieDescription), tab, 1, 1},
+        {"user item without description", drop({}, "USR_000___F_0256_@description"), user, 1, 1},
+        {"root without description", drop({}, "ARC_000___F_0256_@description"), root, 1, 1},
+        {"negative formula count", putInt("ARC_000___F_0001_@formulaCount", -1), nullptr, 0, 1},
+        {"negative event count", putInt("ARC_000___F_0001_@eventCount", -1), nullptr, 1, 0},
+        {"attribute of a negative id",
+         [](int nc) { ASSERT_EQ(nc_put_att_text(nc, NC_GLOBAL, "ARC_-01___F_0001_foo", 1, "x"), NC_NOERR); },
+         nullptr, 1, 1},
+    };
+    const std::vector<char> seedBytes = bytes(seed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file(std::string("tolerated_") + std::to_string(&c - cases) + ".hdf5");
+        editedCopy(seedBytes, path, c.edit);
+        const std::vector<char> before = bytes(path);
+        fwkArchiveImpl archive;
+        StderrCapture cap;
+        const int opened = archive.open(path.c_str(), 1);
+        EXPECT_EQ(opened, 0) << cap.text();
+        if (opened != 0) {
+            archive.close();
+            continue;
+        }
+        fwkArchiveHierarchicalItemImpl* h = archive.getHierarchicalItem("Layouts");
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(recordText(h, "x"), "7");
+        EXPECT_NE(h->getHierarchicalItem("Tab"), nullptr);
+        auto* u = dynamic_cast<fwkArchiveUserItemImpl*>(user(archive));
+        ASSERT_NE(u, nullptr);
+        fwkVariant v;
+        ASSERT_EQ(u->getRecord("k", &v), 0);
+        EXPECT_STREQ(static_cast<const char*>(v.get(0, 0)), "8");
+        fwkList<fwkArchiveFormulaImpl*> formulas;
+        ASSERT_NE(archive.getFormulas(&formulas), nullptr);
+        EXPECT_EQ(formulas.count(), c.formulas);
+        fwkList<fwkArchiveEventImpl*> events;
+        ASSERT_NE(archive.getEvents(&events), nullptr);
+        EXPECT_EQ(events.count(), c.events);
+        unsigned int t = 0;
+        unsigned long long d = 0;
+        EXPECT_EQ(archive.getEventOccurrence(0, &t, &d), 0);
+        EXPECT_EQ(t, 250u);
+        EXPECT_EQ(d, 3u);
+        EXPECT_EQ(archive.getAttribute("foo"), nullptr);
+        if (c.undescribed != nullptr) {
+            EXPECT_STREQ(c.undescribed(archive)->getDescription(), "");
+        }
+        EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
+        ASSERT_EQ(archive.close(), 0);
+        EXPECT_EQ(bytes(path), before);
+    }
+
+    // The blank description is written by its first change, which a
+    // read-only archive refuses.
+    const std::string path = file("tolerated_0.hdf5");
+    const std::vector<char> before = bytes(path);
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(archive.getHierarchicalItem("Layouts")->setDescription("side"), 17);
+    }
+    ASSERT_EQ(archive.close(), 0);
+    EXPECT_EQ(bytes(path), before);
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    ASSERT_EQ(archive.getHierarchicalItem("Layouts")->setDescription("side"), 0);
+    ASSERT_EQ(archive.close(), 0);
+    ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+    EXPECT_STREQ(archive.getHierarchicalItem("Layouts")->getDescription(), "side");
+    EXPECT_EQ(recordText(archive.getHierarchicalItem("Layouts"), "x"), "7");
+    ASSERT_EQ(archive.close(), 0);
 }
 
 // A rename moves the item with its records, children and subtype to the new

@@ -422,16 +422,12 @@ TEST_F(ArchiveRoot, OpenRefusesWhatIsNoArchive)
 TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
 {
     using Case = HostileCase;
-    const int minusFive = -5, big = 2000000000, three[] = {0, 0, 0};
+    const int big = 2000000000, three[] = {0, 0, 0};
     const double real = 1.0;
     const char* strings[] = {"QZD"};
     const Case cases[] = {
-        {"no description", [](int nc) { nc_del_att(nc, NC_GLOBAL, kDescription); }, 13,
-         "Unable to add structural attribute @description"},
         {"no version", [](int nc) { nc_del_att(nc, NC_GLOBAL, kVersion); }, 13,
          "Unable to add structural attribute @version"},
-        {"negative count", [&](int nc) { nc_put_att_int(nc, NC_GLOBAL, kEventCount, NC_INT, 1, &minusFive); },
-         18, "Bad archive format: count attribute 1 is negative (-5)"},
         {"count larger than the data",
          [&](int nc) { nc_put_att_int(nc, NC_GLOBAL, kEventCount, NC_INT, 1, &big); }, 13,
          "Unable to load event 0 of group /"},

@@ -107,8 +107,6 @@ TEST(NetCDFHelper, DecodeRefusesMalformedNames)
          "Encoded attribute name gro_000_RWF_0000_abc has a bad format: invalid prefix"},
         {"GRO_000_RWF_-001_abc",
          "Encoded attribute name GRO_000_RWF_-001_abc has a bad format: negative field"},
-        {"GRO_-01_RWF_0001_abc",
-         "Encoded attribute name GRO_-01_RWF_0001_abc has a bad format: negative field"},
     };
     for (const Case& c : cases) {
         StderrCapture cap;
@@ -139,6 +137,13 @@ TEST(NetCDFHelper, DecodeReadsFieldsLeniently)
     EXPECT_STREQ(H::decodeName("EVE_001234567890_n", nullptr, &id, &length, nullptr, nullptr, nullptr), "n");
     EXPECT_EQ(id, 1);
     EXPECT_EQ(length, 7890u);
+    // A signed id reads as signed.
+    StderrCapture cap;
+    EXPECT_STREQ(H::decodeName("GRO_-01_RWF_0001_abc", nullptr, &id, &length, nullptr, nullptr, nullptr),
+                 "abc");
+    EXPECT_EQ(id, -1);
+    EXPECT_EQ(length, 1u);
+    EXPECT_EQ(countRecords(cap.text()), 0);
 }
 
 TEST(NetCDFHelper, TypeMapsAreInverse)

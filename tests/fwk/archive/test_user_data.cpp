@@ -176,11 +176,12 @@ TEST(UserData, HostileBytesAreRefused)
         Bytes bytes;
         int code;
         const char* message;
-        bool listKept; // refused before the list is cleaned
+        bool listKept;   // refused before the list is cleaned
+        int records = 0; // the number of records written, when not 0
     };
     const Case cases[] = {
         {"fewer than four bytes", {1, 0}, 18, "Error in serialization", true},
-        {"negative count", list(-1, {record("x", text("7"))}), 18, "Error in serialization", true},
+        {"negative count", list(-1, {record("x", text("7"))}), 18, "Error in serialization", true, 1},
         {"count larger than the data", list(2, {record("x", text("7"))}), 18, "Error in serialization", true},
         {"absurd count", list(0x7fffffff, {}), 18, "Error in serialization", true},
         {"record length past the buffer", list(1, {record("x", text("7"), 200)}), 18,
@@ -214,6 +215,9 @@ TEST(UserData, HostileBytesAreRefused)
         EXPECT_EQ(fwkUserData::deserializeList(&r.list, &in, &consumed, 0), c.code);
         const std::string log = cap.text();
         EXPECT_TRUE(hasRecord(log, c.message)) << log;
+        if (c.records != 0) {
+            EXPECT_EQ(countRecords(log), c.records) << log;
+        }
         if (c.listKept) {
             ASSERT_EQ(r.list.count(), 1);
             EXPECT_STREQ(r.list.at(0)->getKey(), "old");

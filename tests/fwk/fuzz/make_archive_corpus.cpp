@@ -136,6 +136,21 @@ int main(int argc, char** argv)
              int sub = -1;
              nc_def_grp(nc, "provenance", &sub);
          });
+    // Shapes another writer may leave that load: items without their
+    // description, negative counts, an attribute of a negative id.
+    ok = ok && copy(out("every_kind.hdf5"), out("tolerated_shapes.hdf5")) &&
+         rawEditFile(out("tolerated_shapes.hdf5"), [](int nc) {
+             int layouts = -1;
+             nc_inq_grp_ncid(nc, "HIE_000_RWF_0000_Layouts", &layouts);
+             nc_del_att(layouts, NC_GLOBAL, "HIE_000___F_0256_@description");
+             nc_del_att(nc, NC_GLOBAL, "USR_000___F_0256_@description");
+             const int minusOne = -1;
+             nc_put_att_int(nc, NC_GLOBAL, "ARC_000___F_0001_@formulaCount", NC_INT, 1, &minusOne);
+             int car = -1;
+             nc_inq_grp_ncid(nc, "GRO_000_RWF_0000_Car", &car);
+             nc_put_att_int(car, NC_GLOBAL, "GRO_000___F_0001_@eventCount", NC_INT, 1, &minusOne);
+             nc_put_att_text(nc, NC_GLOBAL, "ARC_-01___F_0001_foo", 1, "x");
+         });
     // A name of the archive's form that does not decode.
     ok = ok && copy(out("session.hdf5"), out("prefix_form_undecodable.hdf5")) &&
          rawEditFile(out("prefix_form_undecodable.hdf5"),

@@ -103,7 +103,11 @@ TEST_F(WorkspaceTest, PathCases)
     fwkPath in("/::SECTION_data::Orvane", "::");
     fwkPath out("", "::");
     ARCHIVES section = USER_ARCHIVE;
-    EXPECT_EQ(18, m_manager.wks2arc(&in, &section, &out));
+    {
+        StderrCapture capture;
+        EXPECT_EQ(18, m_manager.wks2arc(&in, &section, &out));
+        EXPECT_EQ(0, countRecords(capture.text())); // the caller writes the one record
+    }
     EXPECT_STREQ("/", out.get()); // the branches before the bad section
     EXPECT_EQ(USER_ARCHIVE, section);
     in.set("/::SECTION_DERIVED::Orvane::5.000000Hz");
