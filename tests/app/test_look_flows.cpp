@@ -5,6 +5,7 @@
 // the file and input dialogs) keep their texts readable. Pictures go to
 // test-artifacts/look/.
 #include "ModalDriver.h"
+#include "ProgramActions.h"
 #include "ProgramWindow.h"
 
 #include "Model/AppSettings.h"
@@ -520,7 +521,7 @@ void TestLookFlows::languageChangeReachesEveryText()
     for (const char* text : {"Lap Viewer", "Time Table", "DRIVER", "LAP"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
 
-    window->setLanguage(QStringLiteral("Italiano"));
+    changeLanguage(*window, QStringLiteral("Italiano"));
     QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("PILOTA")));
     window->grab().save(artifact(QStringLiteral("italian_after_change")));
     shown = shownTexts(window.get());
@@ -529,7 +530,7 @@ void TestLookFlows::languageChangeReachesEveryText()
     const QStringList left = untranslated(m_italian, window.get());
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(" | "))));
 
-    window->setLanguage(QStringLiteral("English"));
+    changeLanguage(*window, QStringLiteral("English"));
     QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("DRIVER")));
     shown = shownTexts(window.get());
     for (const char* text : {"Lap Viewer", "Time Table", "DRIVER"})
@@ -1037,7 +1038,7 @@ void TestLookFlows::gForceMenuFollowsTheLanguage()
     QVERIFY(!italian.isEmpty());
     QVERIFY(!entries().contains(italian));
 
-    window->setLanguage(QStringLiteral("Italiano"));
+    changeLanguage(*window, QStringLiteral("Italiano"));
     QTRY_VERIFY2(entries().contains(italian), qPrintable(entries().join(QStringLiteral(" | "))));
 }
 
