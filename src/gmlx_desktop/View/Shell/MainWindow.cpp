@@ -698,10 +698,8 @@ void MainWindow::retranslateUi()
             dock->setWindowTitle(tr("Reference Lap Data"));
         } else if (widget == m_explorer) {
             dock->setWindowTitle(tr("Telemetry Explorer"));
-        } else if (widget == m_lapViewer) {
-            dock->setWindowTitle(tr("Lap Viewer"));
-            sized = false;
         } else {
+            // The lap list's dock among them keeps the title it was made with.
             sized = false;
         }
         if (sized) {
