@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
 
@@ -99,6 +100,8 @@ void TestTranslations::italianStartAndRunTimeSwitch()
     QTRY_COMPARE(menuTitles(window), (QStringList{"&Dati", "&Widget", "&Workspace", "&Impostazioni"}));
     QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("Lap Data"))->windowTitle(),
              QStringLiteral("Dati giro"));
+    // A language change leaves the status bar's "Ready" alone.
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
     QCOMPARE(dockNames(window), kDockNames);
     QCOMPARE(AppSettings().language(), QStringLiteral("Italiano"));
 }

@@ -210,7 +210,8 @@ MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags fl
     createToolBars();
     QCoreApplication::processEvents();
 
-    showReady();
+    // Before any language is loaded: "Ready" stays in the source language.
+    statusBar()->showMessage(tr("Ready"));
     QCoreApplication::processEvents();
     readSettings();
     QCoreApplication::processEvents();
@@ -648,12 +649,6 @@ void MainWindow::changeEvent(QEvent* event)
         retranslateUi();
 }
 
-void MainWindow::showReady()
-{
-    m_ready = tr("Ready");
-    statusBar()->showMessage(m_ready);
-}
-
 void MainWindow::retranslateUi()
 {
     const auto set = [](QAction* action, const QString& text, const QString& tip) {
@@ -710,9 +705,6 @@ void MainWindow::retranslateUi()
     m_helpView->retranslateUi();
     setWindowTitle(m_kwtrMode ? tr("Orvane Telemetry - KWTR Mode") : tr("Orvane Telemetry"));
     m_model->setTooltipHeader(tr("Signals:"));
-    // "Ready" is shown before the start-up loads the language.
-    if (statusBar()->currentMessage() == m_ready)
-        showReady();
 }
 
 // ---------------------------------------------------------------------------

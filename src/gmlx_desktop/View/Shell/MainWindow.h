@@ -120,8 +120,6 @@ private:
     void createActions();
     void createMenus();
     void createToolBars();
-    // Shows "Ready" in the current language until the next message.
-    void showReady();
     // To the other workspace for the vehicle model `code`.
     void switchWorkspace(bool kwtr, const QString& code);
     // Why the temporary files folder cannot take the derived archives, or
@@ -148,8 +146,6 @@ private:
     bool m_kwtrMode = false;
     bool m_videoPlayable = false;
     QString m_language;
-    // The "Ready" text last shown, in the language of its time.
-    QString m_ready;
 
     // The stored session, read at start-up.
     QString m_session;
