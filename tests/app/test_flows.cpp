@@ -3,10 +3,10 @@
 // dialog or restored at start-up (time table rows, "Deltas", the lap
 // panels), plots made from the "&Widgets" menu over sessions of different
 // vehicles, the archive closed, the distance unit switched in the settings,
-// a session opened with an unusable temporary files folder, the sector
-// times of the session and its reference after the track's markers change,
-// and the second vehicle's sessions, of which only the first switches the
-// workspace.
+// a session opened with an unusable temporary files folder, a picked session
+// that fails to open (stored all the same), the sector times of the session
+// and its reference after the track's markers change, and the second
+// vehicle's sessions, of which only the first switches the workspace.
 #include "AppConstants.h"
 #include "ModalDriver.h"
 #include "PlayerPeer.h"
@@ -370,6 +370,7 @@ private slots:
     void sectorTimesFollowTheChangedTrack();
     void unusableTemporaryFolderIsNamed_data();
     void unusableTemporaryFolderIsNamed();
+    void pickedSessionIsStoredEvenWhenItFails();
     void playerHoldsNothingOfTheProgram();
     void filesOpenAgainWhileThePlayerRuns_data();
     void filesOpenAgainWhileThePlayerRuns();
@@ -971,6 +972,38 @@ void TestAppFlows::unusableTemporaryFolderIsNamed()
 
     typeTemporaryFolder(AppConstants::DERIVED_DIR_DEFAULT());
     openThroughThePicker(*window, kSession);
+    QVERIFY(window->dataModel()->isArchiveOpen(0));
+}
+
+// A session picked in the picker is stored even when it fails to open: the
+// next start tries it again.
+void TestAppFlows::pickedSessionIsStoredEvenWhenItFails()
+{
+    const QString session = ProgramWindow::sampleSession(SampleData::kSessionFile);
+    // A file of the user's own holds the name of its derived archive.
+    const QString blocker = AppConstants::DERIVED_DIR_DEFAULT() + QStringLiteral("/5_") + kSession;
+    QVERIFY(QDir().mkpath(AppConstants::DERIVED_DIR_DEFAULT()));
+    QFile notes(blocker);
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("notes") == 5);
+    notes.close();
+    {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        QString error;
+        openThroughThePicker(*window, kSession, [&error]() {
+            onNextModal([&error](QWidget* box) {
+                error = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+                box->close();
+            });
+        });
+        QCOMPARE(error, QStringLiteral("Unable to open telemetry archive %1").arg(session));
+        QVERIFY(!window->dataModel()->isArchiveOpen(0));
+        QCOMPARE(AppSettings().session().session, session);
+        quit(window);
+    }
+    QVERIFY(QFile::remove(blocker));
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
     QVERIFY(window->dataModel()->isArchiveOpen(0));
 }
 

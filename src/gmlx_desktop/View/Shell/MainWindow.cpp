@@ -1218,8 +1218,9 @@ void MainWindow::openArchive()
     CURRENT_DATA_DIR = dialog.getTrackPathSelected();
     closeArchives();
     const QString path = dialog.getPathFileSelected();
-    if (loadArchive(path))
-        AppSettings().setSession(path);
+    // Stored whatever the load gives: the next start tries it again.
+    loadArchive(path);
+    AppSettings().setSession(path);
 }
 
 void MainWindow::openRecentArchive()
