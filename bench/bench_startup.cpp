@@ -102,7 +102,6 @@ Run runOnce(const Case& c)
         if (FILE* err = std::freopen(log.c_str(), "w", stderr); err == nullptr)
             _exit(126);
         setenv("HOME", pattern, 1);
-        setenv("ORVANE_STARTUP_PROBE", "1", 1);
         if (getuid() == 0)
             setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
         execl(c.program, c.program, static_cast<char*>(nullptr));

@@ -1,5 +1,5 @@
 // The start-up benchmark's floor: a bare QMainWindow with a QWebEngineView,
-// with gmlx_desktop's probe (StartupProbe.h).
+// under the probe of gmlx_desktop_probe (StartupProbe.h).
 #include "StartupProbe.h"
 
 #include <QApplication>
@@ -17,5 +17,5 @@ int main(int argc, char* argv[])
     QMainWindow window;
     window.setCentralWidget(new QWebEngineView(&window));
     window.resize(1024, 768);
-    return execMainWindow(window, clock);
+    return execProbed(window, clock);
 }

@@ -38,11 +38,12 @@ inline QAction* dataAction(const MainWindow& window, const QString& text)
     return findAction(menu(window, QStringLiteral("&Data"))->actions(), text);
 }
 
-// Switches the interface language as the program does, and lets the change
-// reach every widget (the language-change events are posted).
+// Switches the interface language through the window's slot, reached by its
+// signature as a connection reaches it, and lets the change reach every
+// widget (the language-change events are posted).
 inline void changeLanguage(MainWindow& window, const QString& language)
 {
-    window.setLanguage(language);
+    QVERIFY(QMetaObject::invokeMethod(&window, "setLanguage", Q_ARG(QString, language)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 

@@ -1,8 +1,9 @@
-# The real program under xvfb-run with a home of its own that holds a stored
-# session: it starts, reopens the session and, told by the start-up probe,
+# The program's start-up (gmlx_desktop_probe: main()'s set-up and main window
+# under the start-up probe) under xvfb-run with a home of its own that holds a
+# stored session: it starts, reopens the session and, told by the probe,
 # saves a picture of its window, names its title, docks and menus and quits
 # with exit code 0, writing no Qt warning but those allowed below.
-#   cmake -DPROGRAM=<gmlx_desktop> -DHOME_DIR=<folder> -DSAMPLE_DIR=<sample folder>
+#   cmake -DPROGRAM=<gmlx_desktop_probe> -DHOME_DIR=<folder> -DSAMPLE_DIR=<sample folder>
 #         -DPICTURE=<png> -P desktop_e2e.cmake
 # The home holds its own copy of the sample sessions: other tests open the
 # build's copy at the same time, and an archive open elsewhere is locked.
@@ -13,12 +14,12 @@ file(GLOB SESSION "${HOME_DIR}/${sample}/*/001_*.hdf5")
 file(WRITE "${HOME_DIR}/.QVN/settings3.ini" "[dataSession]\nsession=${SESSION}\n")
 file(REMOVE "${PICTURE}")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env "HOME=${HOME_DIR}" "ORVANE_STARTUP_PROBE=${PICTURE}"
+  COMMAND ${CMAKE_COMMAND} -E env "HOME=${HOME_DIR}"
           "QT_MESSAGE_PATTERN=%{type}: %{message}" xvfb-run -a -s "-screen 0 1600x900x24"
-          "${PROGRAM}"
+          "${PROGRAM}" "${PICTURE}"
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
 if(NOT result STREQUAL "0")
-  message(FATAL_ERROR "gmlx_desktop exited with ${result}\n${out}\n${err}")
+  message(FATAL_ERROR "the program exited with ${result}\n${out}\n${err}")
 endif()
 if(NOT out MATCHES "first expose [0-9]+ ms")
   message(FATAL_ERROR "no first-expose line\n${out}\n${err}")

@@ -3,10 +3,10 @@
 // dialog or restored at start-up (time table rows, "Deltas", the lap
 // panels), plots made from the "&Widgets" menu over sessions of different
 // vehicles, the archive closed, the distance unit switched in the settings,
-// a session opened with an unusable temporary files folder, the sector
-// times of the session and its reference after the track's markers change,
-// and the second vehicle's sessions, of which only the first switches the
-// workspace.
+// a session opened with an unusable temporary files folder, a picked session
+// that fails to open (stored all the same), the sector times of the session
+// and its reference after the track's markers change, and the second
+// vehicle's sessions, of which only the first switches the workspace.
 #include "AppConstants.h"
 #include "ModalDriver.h"
 #include "PlayerPeer.h"
@@ -371,6 +371,7 @@ private slots:
     void sectorTimesFollowTheChangedTrack();
     void unusableTemporaryFolderIsNamed_data();
     void unusableTemporaryFolderIsNamed();
+    void pickedSessionIsStoredEvenWhenItFails();
     void playerHoldsNothingOfTheProgram();
     void filesOpenAgainWhileThePlayerRuns_data();
     void filesOpenAgainWhileThePlayerRuns();
@@ -975,6 +976,38 @@ void TestAppFlows::unusableTemporaryFolderIsNamed()
     QVERIFY(window->dataModel()->isArchiveOpen(0));
 }
 
+// A session picked in the picker is stored even when it fails to open: the
+// next start tries it again.
+void TestAppFlows::pickedSessionIsStoredEvenWhenItFails()
+{
+    const QString session = ProgramWindow::sampleSession(SampleData::kSessionFile);
+    // A file of the user's own holds the name of its derived archive.
+    const QString blocker = AppConstants::DERIVED_DIR_DEFAULT() + QStringLiteral("/5_") + kSession;
+    QVERIFY(QDir().mkpath(AppConstants::DERIVED_DIR_DEFAULT()));
+    QFile notes(blocker);
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("notes") == 5);
+    notes.close();
+    {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        QString error;
+        openThroughThePicker(*window, kSession, [&error]() {
+            onNextModal([&error](QWidget* box) {
+                error = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+                box->close();
+            });
+        });
+        QCOMPARE(error, QStringLiteral("Unable to open telemetry archive %1").arg(session));
+        QVERIFY(!window->dataModel()->isArchiveOpen(0));
+        QCOMPARE(AppSettings().session().session, session);
+        quit(window);
+    }
+    QVERIFY(QFile::remove(blocker));
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QVERIFY(window->dataModel()->isArchiveOpen(0));
+}
+
 void TestAppFlows::playerHoldsNothingOfTheProgram()
 {
     const std::unique_ptr<MainWindow> window = ProgramWindow::start();
@@ -1075,9 +1108,13 @@ void TestAppFlows::closingAsksTheClosedSlotOnlyForData_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<bool>("requests"); // the gadgets ask a closed slot for data
-    QTest::newRow("session closed") << QStringLiteral("close") << true;
-    QTest::newRow("another reference lap") << QStringLiteral("reference") << false;
-    QTest::newRow("program quit") << QStringLiteral("quit") << true;
+    // Other failure records the step leaves: the lap events of the emptied
+    // reference slot are looked up and refused by the framework.
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("session closed") << QStringLiteral("close") << true << QStringList();
+    QTest::newRow("another reference lap")
+        << QStringLiteral("reference") << false << QStringList{QStringLiteral("Archive 1 is closed")};
+    QTest::newRow("program quit") << QStringLiteral("quit") << true << QStringList();
 }
 
 void TestAppFlows::closingAsksTheClosedSlotOnlyForData()
@@ -1085,6 +1122,7 @@ void TestAppFlows::closingAsksTheClosedSlotOnlyForData()
     // Every gadget but the video ones, showing the session and its reference.
     QFETCH(QString, step);
     QFETCH(bool, requests);
+    QFETCH(QStringList, expected);
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
     // What the query engine writes for a gadget's requests (a time range, the
@@ -1138,11 +1176,17 @@ void TestAppFlows::closingAsksTheClosedSlotOnlyForData()
     QStringList written;
     for (const std::string& record : records(capture.text()))
         written << QString::fromStdString(record);
-    QCOMPARE(!written.isEmpty(), requests);
+    bool asked = false;
     QStringList others;
-    for (const QString& record : written)
-        if (!answers.contains(record))
+    for (const QString& record : written) {
+        if (answers.contains(record))
+            asked = true;
+        else if (!expected.contains(record))
             others << record;
+    }
+    QCOMPARE(asked, requests);
+    for (const QString& record : expected)
+        QVERIFY2(written.contains(record), qPrintable(record));
     QVERIFY2(others.isEmpty(), qPrintable(QStringLiteral("%1 other records: ").arg(others.size()) +
                                           others.join(QLatin1String(" | ")).left(2000)));
 }

@@ -419,9 +419,11 @@ void TestGadgetBase::samplesOfAChannel()
     emit speed->dataUpdated();
     QCOMPARE(changed.count(), 1);
 
-    // A slot without archive fails with a debug line, and still reports.
+    // A slot without archive fails with a debug line naming the channel and
+    // the query, and still reports.
     QVERIFY(holder.setArchiveIndex(1));
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^DisplayChannel::queryData error "));
+    QTest::ignoreMessage(
+        QtDebugMsg, qPrintable(QStringLiteral("DisplayChannel::queryData error %1 qui %1").arg(kSpeedPath)));
     holder.updateData(true);
     QCOMPARE(changed.count(), 2);
 }

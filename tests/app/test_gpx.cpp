@@ -140,6 +140,7 @@ private slots:
     void oppositeDirection();
     void oppositeDirectionAppendsSwappedWord();
     void addAndRemoveMarkers();
+    void removeMarkerByDistanceWithoutMatch_data();
     void removeMarkerByDistanceWithoutMatch();
     void renameTrack();
     void editLeavingNoPointEmptiesTheTrack();
@@ -875,21 +876,32 @@ void TestGpx::addAndRemoveMarkers()
     QCOMPARE(h.getMarkers().size(), 1);
 }
 
+void TestGpx::removeMarkerByDistanceWithoutMatch_data()
+{
+    QTest::addColumn<bool>("withTrack");
+    QTest::newRow("no marker at the distance") << true;
+    QTest::newRow("no track") << false;
+}
+
 void TestGpx::removeMarkerByDistanceWithoutMatch()
 {
-    // A track without a start whose first point is a sector marker: a
-    // distance that matches no marker removes nothing, not the marker at 0.
+    // A track without a start whose first point is a sector marker, or no
+    // track at all: a distance that matches no marker removes nothing, not
+    // the marker at 0, and emits nothing.
+    QFETCH(bool, withTrack);
     const QList<GeoCoordinate> L = loop();
     QStringList seg;
     for (int i = 0; i < L.size(); ++i)
         seg << pt(L[i], i == 0 || i == 4 ? "intertime" : QString());
     GpxHandler h;
-    QVERIFY(h.setGpx(gpxFile(seg)));
-    QCOMPARE(h.getMarkers().size(), 2);
+    if (withTrack)
+        QVERIFY(h.setGpx(gpxFile(seg)));
+    const QList<GeoCoordinate> kept = withTrack ? QList<GeoCoordinate>({L[0], L[4]}) : QList<GeoCoordinate>();
+    QCOMPARE(h.getMarkers(), kept);
     QSignalSpy markers(&h, &GpxHandler::markersChanged);
-    h.removeMarkerByDistance(h.getDistance(L[2]));
-    QCOMPARE(markers.count(), 1);
-    QCOMPARE(h.getMarkers(), QList<GeoCoordinate>({L[0], L[4]}));
+    h.removeMarkerByDistance(withTrack ? h.getDistance(L[2]) : 5.0);
+    QCOMPARE(markers.count(), 0);
+    QCOMPARE(h.getMarkers(), kept);
 }
 
 void TestGpx::renameTrack()

@@ -147,6 +147,7 @@ private slots:
     void workspaceFlowsCreateCloseAndReopen();
     void unansweredWorkspaceQuestionKeepsTheWorkspace();
     void unansweredTelemetryQuestionKeepsTheSession();
+    void docksAndWindowSettingsThroughPublicOperations();
 };
 
 void TestMainWindow::initTestCase()
@@ -804,6 +805,36 @@ void TestMainWindow::unansweredTelemetryQuestionKeepsTheSession()
     QCOMPARE(shown, QString());
     QVERIFY(window.dataModel()->isArchiveOpen(0));
     QCOMPARE(window.dataModel()->getArchiveName(0), kSessionArchive);
+}
+
+// A dock made through createDockWindow: named by its title, closable,
+// movable and floatable in the allowed areas, placed in the one asked for; its
+// title stays through retranslateUi, and writeSettings and readSettings keep
+// where it lies.
+void TestMainWindow::docksAndWindowSettingsThroughPublicOperations()
+{
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* notes = new QLabel(QStringLiteral("notes"));
+    const Qt::DockWidgetAreas sides = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
+    QDockWidget* dock =
+        window.createDockWindow(notes, QStringLiteral("Notes"), sides, Qt::RightDockWidgetArea);
+    QVERIFY(dock != nullptr);
+    QCOMPARE(dock->parent(), &window);
+    QCOMPARE(dock->widget(), notes);
+    QCOMPARE(dock->objectName(), QStringLiteral("Notes"));
+    QCOMPARE(dock->features(), QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                                   QDockWidget::DockWidgetFloatable);
+    QCOMPARE(dock->allowedAreas(), sides);
+    QCOMPARE(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    window.retranslateUi();
+    QCOMPARE(dock->windowTitle(), QStringLiteral("Notes"));
+
+    window.writeSettings();
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    window.readSettings();
+    QCOMPARE(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
 }
 
 ORVANE_QTEST_MAIN(TestMainWindow)

@@ -2,6 +2,7 @@
 // and at run time, with docks that keep their English object names.
 #include "AppTestSupport.h"
 #include "Model/AppSettings.h"
+#include "ProgramActions.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/Shell/ChangeWorkspaceNotification.h"
 #include "View/Shell/MainWindow.h"
@@ -9,9 +10,11 @@
 #include <QActionGroup>
 #include <QDir>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
 
@@ -56,6 +59,7 @@ private slots:
     void italianStartAndRunTimeSwitch();
     void stateSavedInEnglishRestoresInItalian();
     void workspaceNoticeFollowsTheLanguage();
+    void languageSlotTakesAConnectionBySignature();
 };
 
 void TestTranslations::bothTranslationsAreCompiledIn()
@@ -79,7 +83,7 @@ void TestTranslations::italianStartAndRunTimeSwitch()
     QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("Telemetry Explorer"))->windowTitle(),
              QStringLiteral("Esplora telemetria"));
 
-    window.setLanguage(QStringLiteral("English"));
+    changeLanguage(window, QStringLiteral("English"));
     QTRY_COMPARE(menuTitles(window), (QStringList{"&Data", "&Widgets", "&Workspace", "&Settings"}));
     // The layout manager followed: LAP, REF and CMP stay one exclusive group.
     const QList<QAction*> dataSet = window.layoutManager()->getLapsToolBar()->actions();
@@ -92,10 +96,12 @@ void TestTranslations::italianStartAndRunTimeSwitch()
              QStringLiteral("Telemetry Explorer"));
     QCOMPARE(AppSettings().language(), QStringLiteral("English"));
 
-    window.setLanguage(QStringLiteral("Italiano"));
+    changeLanguage(window, QStringLiteral("Italiano"));
     QTRY_COMPARE(menuTitles(window), (QStringList{"&Dati", "&Widget", "&Workspace", "&Impostazioni"}));
     QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("Lap Data"))->windowTitle(),
              QStringLiteral("Dati giro"));
+    // A language change leaves the status bar's "Ready" alone.
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
     QCOMPARE(dockNames(window), kDockNames);
     QCOMPARE(AppSettings().language(), QStringLiteral("Italiano"));
 }
@@ -136,11 +142,24 @@ void TestTranslations::workspaceNoticeFollowsTheLanguage()
     const ChangeWorkspaceNotification* notice = window.changeWorkspaceNotification();
     QCOMPARE(notice->text(), QStringLiteral("Change of the workspace in progress, please wait..."));
 
-    window.setLanguage(QStringLiteral("Italiano"));
+    changeLanguage(window, QStringLiteral("Italiano"));
     QTRY_COMPARE(notice->text(), QStringLiteral("Cambio del workspace in corso, attendere..."));
     QVERIFY(!notice->isVisible());
-    window.setLanguage(QStringLiteral("English"));
+    changeLanguage(window, QStringLiteral("English"));
     QTRY_COMPARE(notice->text(), QStringLiteral("Change of the workspace in progress, please wait..."));
+}
+
+// The window's signals and slots are connected by their signature strings:
+// so is the language slot, which switches the interface and stores the
+// language.
+void TestTranslations::languageSlotTakesAConnectionBySignature()
+{
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QLineEdit typed;
+    QVERIFY(QObject::connect(&typed, SIGNAL(textChanged(QString)), &window, SLOT(setLanguage(QString))));
+    typed.setText(QStringLiteral("Italiano"));
+    QTRY_COMPARE(menuTitles(window), (QStringList{"&Dati", "&Widget", "&Workspace", "&Impostazioni"}));
+    QCOMPARE(AppSettings().language(), QStringLiteral("Italiano"));
 }
 
 ORVANE_QTEST_MAIN(TestTranslations)

@@ -166,8 +166,7 @@ bool readSlotEventOccurrences(fwkWorkspaceManagerImpl* manager, int slot, const 
 {
     fwkList<unsigned int> stamps;
     fwkList<unsigned long long> values;
-    // A closed slot is asked nothing.
-    if (manager == nullptr || ((slot == 0 || slot == 1) && manager->isArchiveOpen(slot) == 0) ||
+    if (manager == nullptr ||
         manager->getEventOccurrences(slot, kGroupPath, eventName, &stamps, &values, 0) != fwkOK) {
         return false;
     }

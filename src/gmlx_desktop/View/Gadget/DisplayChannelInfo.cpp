@@ -79,8 +79,8 @@ bool DisplayChannelInfo::queryData(bool force)
     if (!hasQuery("queryData"))
         return false;
     if (!m_ch->queryData(m_query.get(), force)) {
-        qDebug() << "DisplayChannel::queryData error " << m_ch->getPath() << " qui "
-                 << FwkText::fromFwk(m_query->getPath());
+        qDebug().noquote().nospace() << "DisplayChannel::queryData error " << m_ch->getPath() << " qui "
+                                     << FwkText::fromFwk(m_query->getPath());
         return false;
     }
     return true;

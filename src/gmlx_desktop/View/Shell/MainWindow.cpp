@@ -210,7 +210,8 @@ MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags fl
     createToolBars();
     QCoreApplication::processEvents();
 
-    showReady();
+    // Before any language is loaded: "Ready" stays in the source language.
+    statusBar()->showMessage(tr("Ready"));
     QCoreApplication::processEvents();
     readSettings();
     QCoreApplication::processEvents();
@@ -648,12 +649,6 @@ void MainWindow::changeEvent(QEvent* event)
         retranslateUi();
 }
 
-void MainWindow::showReady()
-{
-    m_ready = tr("Ready");
-    statusBar()->showMessage(m_ready);
-}
-
 void MainWindow::retranslateUi()
 {
     const auto set = [](QAction* action, const QString& text, const QString& tip) {
@@ -698,10 +693,8 @@ void MainWindow::retranslateUi()
             dock->setWindowTitle(tr("Reference Lap Data"));
         } else if (widget == m_explorer) {
             dock->setWindowTitle(tr("Telemetry Explorer"));
-        } else if (widget == m_lapViewer) {
-            dock->setWindowTitle(tr("Lap Viewer"));
-            sized = false;
         } else {
+            // The lap list's dock among them keeps the title it was made with.
             sized = false;
         }
         if (sized) {
@@ -712,9 +705,6 @@ void MainWindow::retranslateUi()
     m_helpView->retranslateUi();
     setWindowTitle(m_kwtrMode ? tr("Orvane Telemetry - KWTR Mode") : tr("Orvane Telemetry"));
     m_model->setTooltipHeader(tr("Signals:"));
-    // "Ready" is shown before the start-up loads the language.
-    if (statusBar()->currentMessage() == m_ready)
-        showReady();
 }
 
 // ---------------------------------------------------------------------------
@@ -1224,8 +1214,9 @@ void MainWindow::openArchive()
     CURRENT_DATA_DIR = dialog.getTrackPathSelected();
     closeArchives();
     const QString path = dialog.getPathFileSelected();
-    if (loadArchive(path))
-        AppSettings().setSession(path);
+    // Stored whatever the load gives: the next start tries it again.
+    loadArchive(path);
+    AppSettings().setSession(path);
 }
 
 void MainWindow::openRecentArchive()

@@ -58,7 +58,14 @@ public:
     void errorMessage(const QString& title, const QString& text, bool flag);
     void addArchiveToRecentList(const QString& path);
     void addWorkspaceToRecentList(const QString& path);
-    void setLanguage(const QString& language);
+    QDockWidget* createDockWindow(QWidget* widget, const QString& title, Qt::DockWidgetAreas allowedAreas,
+                                  Qt::DockWidgetArea area);
+    void retranslateUi();
+    void readSettings();
+    void writeSettings();
+    // The start-up sequence: folders, language, vehicle workspace, last
+    // session with its lap and reference lap.
+    void loadDefaultSettings();
 
 signals:
     void settingsUpdated();
@@ -91,6 +98,7 @@ private slots:
     void clearRecentWorkspace();
     void about();
     void changeSettings();
+    void setLanguage(const QString& language);
     void resetWorkspace();
     void createWorkspace();
     bool buildWorkspace(const QString& workspacePath, const QString& archivePath);
@@ -112,14 +120,6 @@ private:
     void createActions();
     void createMenus();
     void createToolBars();
-    QDockWidget* createDockWindow(QWidget* widget, const QString& title, Qt::DockWidgetAreas allowedAreas,
-                                  Qt::DockWidgetArea area);
-    void retranslateUi();
-    // Shows "Ready" in the current language until the next message.
-    void showReady();
-    void readSettings();
-    void loadDefaultSettings();
-    void writeSettings();
     // To the other workspace for the vehicle model `code`.
     void switchWorkspace(bool kwtr, const QString& code);
     // Why the temporary files folder cannot take the derived archives, or
@@ -146,8 +146,6 @@ private:
     bool m_kwtrMode = false;
     bool m_videoPlayable = false;
     QString m_language;
-    // The "Ready" text last shown, in the language of its time.
-    QString m_ready;
 
     // The stored session, read at start-up.
     QString m_session;

@@ -728,11 +728,10 @@ void GpxHandler::removeMarkerByDistance(double distance)
             found = true;
         }
     }
-    // No marker there: nothing is removed, not even one lying at distance 0.
-    if (!found) {
-        emit markersChanged();
+    // No marker there: nothing is removed, not even one lying at distance 0,
+    // and nothing is said.
+    if (!found)
         return;
-    }
     removeMarkerAt(target);
 }
 

@@ -15,23 +15,23 @@
 
 #include <cstdio>
 
-// ORVANE_STARTUP_PROBE: the start-up probe of the benchmark and the end-to-end
-// test. At the main window's first expose the program prints one line with
-// the milliseconds since main began and quits with the event loop's result 0.
-// When the variable names a ".png" file, the probe first lets the window
-// settle, saves a picture of it there and prints its title, dock object names
-// and menu titles. Header-only, so that the benchmark's peer program probes
-// the same way.
+// The start-up probe of the benchmark and the end-to-end test. At the
+// window's first expose it prints one line with the milliseconds since the
+// clock started and quits with the event loop's result 0. Given a ".png"
+// path, it first lets the window settle, saves a picture of it there and
+// prints its title, dock object names and menu titles. Header-only, so that
+// the benchmark's peer program probes the same way.
 class StartupProbe : public QObject {
 public:
-    explicit StartupProbe(const QElapsedTimer& clock) : m_clock(clock) {}
+    StartupProbe(const QElapsedTimer& clock, const QString& picture) : m_clock(clock)
+    {
+        if (picture.endsWith(QLatin1String(".png")))
+            m_picture = picture;
+    }
 
     void watch(QWidget* widget)
     {
         m_widget = widget;
-        const QString target = qEnvironmentVariable("ORVANE_STARTUP_PROBE");
-        if (target.endsWith(QLatin1String(".png")))
-            m_picture = target;
         QWindow* window = widget->windowHandle();
         // The start-up may already have shown the window maximised: then it
         // is exposed by the time the constructor returns.
@@ -97,13 +97,12 @@ private:
     bool m_done = false;
 };
 
-// Shows the main window, probes it when ORVANE_STARTUP_PROBE is set and runs
-// the event loop.
-inline int execMainWindow(QWidget& window, const QElapsedTimer& clock)
+// Shows the window, probes it and runs the event loop; the first argument of
+// the command line, when there is one, names the picture.
+inline int execProbed(QWidget& window, const QElapsedTimer& clock)
 {
-    StartupProbe probe(clock);
+    StartupProbe probe(clock, QCoreApplication::arguments().value(1));
     window.show();
-    if (qEnvironmentVariableIsSet("ORVANE_STARTUP_PROBE"))
-        probe.watch(&window);
+    probe.watch(&window);
     return QApplication::exec();
 }
