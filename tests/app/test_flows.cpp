@@ -1108,13 +1108,16 @@ void TestAppFlows::closingAsksTheClosedSlotOnlyForData_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<bool>("requests"); // the gadgets ask a closed slot for data
-    // Other failure records the step leaves: the lap events of the emptied
-    // reference slot are looked up and refused by the framework.
+    // Other failure records the step leaves: the lap events of an emptied
+    // slot are looked up and refused by the framework.
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("session closed") << QStringLiteral("close") << true << QStringList();
+    // The curves of the closed slots look their laps up again.
+    const QStringList bothClosed{QStringLiteral("Archive 0 is closed"),
+                                 QStringLiteral("Archive 1 is closed")};
+    QTest::newRow("session closed") << QStringLiteral("close") << true << bothClosed;
     QTest::newRow("another reference lap")
         << QStringLiteral("reference") << false << QStringList{QStringLiteral("Archive 1 is closed")};
-    QTest::newRow("program quit") << QStringLiteral("quit") << true << QStringList();
+    QTest::newRow("program quit") << QStringLiteral("quit") << true << bothClosed;
 }
 
 void TestAppFlows::closingAsksTheClosedSlotOnlyForData()
