@@ -1035,6 +1035,9 @@ void TestInstruments::suspensionRows()
             textOverArtwork(image, ":/images/suspension/Suspension_background.png", qRgb(0x7f, 0x8c, 0x8d)),
             0);
     }
+    // A height without a value has no row: far above, like a missing sample.
+    QCOMPARE(widget_suspensionOrvane::fillRow(kNaN, true), INT_MIN);
+    QCOMPARE(widget_suspensionOrvane::fillRow(kNaN, false), INT_MIN);
     // A row far above the picture fills nothing.
     gadget->feed({NO_SAMPLE_VALUE, NO_SAMPLE_VALUE, NO_SAMPLE_VALUE, NO_SAMPLE_VALUE});
     const QImage image = grabbed(gadget, QStringLiteral("suspension_no_sample"));
@@ -1049,7 +1052,7 @@ void TestInstruments::gaugeRows()
         int row;
     };
     for (const Row& row : {Row{(90 + 40) / 255.0, 170}, Row{0, 293}, Row{1, 52}, Row{63.75 / 127.5, 172},
-                           Row{31.875 / 127.5, 232}, Row{kNaN, 0}, Row{1e300, INT_MIN}})
+                           Row{31.875 / 127.5, 232}, Row{kNaN, INT_MIN}, Row{1e300, INT_MIN}})
         QCOMPARE(Widget_gaugeOrvane::barRow(row.fraction), row.row);
     QCOMPARE(Widget_gaugeOrvane::valueText(5.4), QStringLiteral("05"));
     QCOMPARE(Widget_gaugeOrvane::valueText(63.75 * 100 / 127.5), QStringLiteral("50"));
@@ -1073,6 +1076,7 @@ void TestInstruments::gaugeLevelDrawing_data()
     QTest::newRow("380 C: row -103") << 380.0 << 52 << 233;
     QTest::newRow("600 C: row -311") << 600.0 << -1 << -1;
     QTest::newRow("no sample") << NO_SAMPLE_VALUE << -1 << -1;
+    QTest::newRow("NaN: no value") << kNaN << -1 << -1;
 }
 
 // The rows of the oil bar that show its level picture, at width 399 where the

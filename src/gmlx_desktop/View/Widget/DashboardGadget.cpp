@@ -70,6 +70,11 @@ QPen arcPen(double end, const QColor& middle)
     return pen;
 }
 
+int levelRow(double row)
+{
+    return std::isnan(row) ? INT_MIN : toInt(row);
+}
+
 void drawLevelFrom(QPainter* painter, const QPixmap& level, int row)
 {
     // The rows `row` .. `row` + height - 1 that lie inside the picture. Qt

@@ -51,6 +51,10 @@ QPen arcPen(double end, const QColor& middle);
 // at or below the bottom or a full height above the top.
 void drawLevelFrom(QPainter* painter, const QPixmap& level, int row);
 
+// The top row of a level for `drawLevelFrom`: as `toInt`, but a NaN level,
+// which has no value, lies far above every picture and draws nothing.
+int levelRow(double row);
+
 } // namespace Instruments
 
 // The size of a gadget that follows its width: limits the sub-window holding

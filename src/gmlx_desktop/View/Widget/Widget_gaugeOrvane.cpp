@@ -33,7 +33,7 @@ Widget_gaugeOrvane::Widget_gaugeOrvane(const QString& name, QWidget* parent)
 
 int Widget_gaugeOrvane::barRow(double fraction)
 {
-    return Instruments::toInt(293.0 - fraction * 241.0);
+    return Instruments::levelRow(293.0 - fraction * 241.0);
 }
 
 QString Widget_gaugeOrvane::valueText(double value)
