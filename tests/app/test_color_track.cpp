@@ -53,6 +53,8 @@ void TestColorTrack::initTestCase()
     SyntheticSessionOptions options = shortSessionOptions(3);
     options.lapDistanceMm = true;
     options.markerFractions = {0.3, 0.6};
+    // The receiver has no fix at the first sample: no position there.
+    options.gpsFixMs = 1.0;
     m_session = std::make_unique<SyntheticSession>(options);
     m_archive = m_folder.path(QStringLiteral("Circuit/001_session.hdf5"));
     QCOMPARE(writeSession(m_archive, options), fwkOK);
@@ -162,19 +164,27 @@ void TestColorTrack::clickMovesTheTimeToTheNearestSample()
     QSignalSpy times(gadget.get(), &ColorTrackWidget::goToTime);
     QSignalSpy seeks(gadget.get(), &ColorTrackWidget::syncVideoWidget);
     // No lap selected: the click counts within the recording's first lap
-    // length, here 300 m after the session start.
-    const double metres = 300.0;
-    QVERIFY(QMetaObject::invokeMethod(gadget.get(), "onPositionChanged", Q_ARG(double, metres)));
-    QCOMPARE(times.count(), 1);
-    QCOMPARE(seeks.count(), 1);
-    const double expected = m_session->timeAtDistanceMs(metres * 1000.0);
-    QVERIFY2(qAbs(times.first().at(0).toDouble() - expected) <= 200.0,
-             qPrintable(QStringLiteral("%1 vs %2").arg(times.first().at(0).toDouble()).arg(expected)));
+    // length, here so far after the session start. The first sample, which
+    // has no position, is never the nearest.
+    for (const double metres : {300.0, 900.0}) {
+        times.clear();
+        seeks.clear();
+        QVERIFY(QMetaObject::invokeMethod(gadget.get(), "onPositionChanged", Q_ARG(double, metres)));
+        QCOMPARE(times.count(), 1);
+        QCOMPARE(seeks.count(), 1);
+        const double expected = m_session->timeAtDistanceMs(metres * 1000.0);
+        QVERIFY2(qAbs(times.first().at(0).toDouble() - expected) <= 200.0,
+                 qPrintable(QStringLiteral("%1 m: %2 vs %3")
+                                .arg(metres)
+                                .arg(times.first().at(0).toDouble())
+                                .arg(expected)));
+    }
 
     // Showing the reference lap, a click on the lap's track does nothing.
     gadget->selectSourceArchive(1);
-    QVERIFY(QMetaObject::invokeMethod(gadget.get(), "onPositionChanged", Q_ARG(double, metres)));
-    QCOMPARE(times.count(), 1);
+    times.clear();
+    QVERIFY(QMetaObject::invokeMethod(gadget.get(), "onPositionChanged", Q_ARG(double, 300.0)));
+    QCOMPARE(times.count(), 0);
 }
 
 void TestColorTrack::closingTheSessionClearsTheDrawing()

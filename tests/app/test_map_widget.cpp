@@ -191,17 +191,16 @@ void TestMapWidget::bridgeRefusesPositionsNoMapHas()
     QCOMPARE(moved.count(), 1);
     QCOMPARE(movedRef.count(), 1);
 
-    // A track goes to the page in one message, between its start and end.
+    // A track goes to the page point by point, between its start and end.
     QSignalSpy started(&bridge, &MapData::newTrackInitialize);
-    QSignalSpy one(&bridge, &MapData::newTrackPointAdded);
-    QSignalSpy all(&bridge, &MapData::newTrackPointsAdded);
+    QSignalSpy points(&bridge, &MapData::newTrackPointAdded);
     QSignalSpy ended(&bridge, &MapData::newTrackTerminated);
     bridge.newTrack({47.0, 47.1, 47.2}, {8.0, 8.1, 8.2}, true, false);
     QCOMPARE(started.count(), 1);
-    QCOMPARE(one.count(), 0);
-    QCOMPARE(all.count(), 1);
-    QCOMPARE(all.first().at(0).toList(), (QVariantList{47.0, 47.1, 47.2}));
-    QCOMPARE(all.first().at(1).toList(), (QVariantList{8.0, 8.1, 8.2}));
+    QCOMPARE(points.count(), 3);
+    QCOMPARE(points.at(0), (QList<QVariant>{47.0, 8.0}));
+    QCOMPARE(points.at(1), (QList<QVariant>{47.1, 8.1}));
+    QCOMPARE(points.at(2), (QList<QVariant>{47.2, 8.2}));
     QCOMPARE(ended.first(), (QList<QVariant>{1, 0}));
     QCOMPARE(bridge.getCoordinates().size(), 3);
 }

@@ -530,9 +530,15 @@ const ChannelInfo kLapDistanceMm = {
 
 const ChannelInfo kSlowChannels[] = {
     {synthetic::kLatitude, "deg", fwkTYPE_FLOAT64,
-     [](const SyntheticSession&, const SyntheticSample& s) { return s.latitudeDeg; }},
+     [](const SyntheticSession& session, const SyntheticSample& s) {
+         return s.timeMs < session.options().gpsFixMs ? std::numeric_limits<double>::quiet_NaN()
+                                                      : s.latitudeDeg;
+     }},
     {synthetic::kLongitude, "deg", fwkTYPE_FLOAT64,
-     [](const SyntheticSession&, const SyntheticSample& s) { return s.longitudeDeg; }},
+     [](const SyntheticSession& session, const SyntheticSample& s) {
+         return s.timeMs < session.options().gpsFixMs ? std::numeric_limits<double>::quiet_NaN()
+                                                      : s.longitudeDeg;
+     }},
 };
 const ChannelInfo kFastChannels[] = {
     {synthetic::kSpeed, "km/h", fwkTYPE_FLOAT32,

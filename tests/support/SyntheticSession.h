@@ -158,6 +158,9 @@ struct SyntheticSessionOptions {
     // without the other vehicle channels; not together with vehicleChannels,
     // which hold the same channel.
     bool lapDistanceMm = false;
+    // GPS_Latitude and GPS_Longitude hold NaN before this moment, ms, as a
+    // receiver without a fix writes them; sampleAt() keeps the positions.
+    double gpsFixMs = 0.0;
     bool instrumentChannels = false;                       // the instrument channels (above)
     std::map<std::string, std::vector<double>> stepValues; // channel name -> value per second
 };

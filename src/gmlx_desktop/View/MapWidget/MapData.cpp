@@ -40,18 +40,10 @@ void MapData::newTrack(QList<double> lat, QList<double> lon, bool isOpenTrack, b
     emit newTrackInitialize();
     m_points.clear();
     const int count = std::min(lat.size(), lon.size());
-    QVariantList latitudes;
-    QVariantList longitudes;
-    latitudes.reserve(count);
-    longitudes.reserve(count);
     for (int k = 0; k < count; ++k) {
-        latitudes.append(lat.at(k));
-        longitudes.append(lon.at(k));
+        emit newTrackPointAdded(lat.at(k), lon.at(k));
         m_points.append(GeoCoordinate(lat.at(k), lon.at(k), 0, 0.0));
     }
-    // One channel message for the whole track: a message per point costs
-    // several times the drawing itself.
-    emit newTrackPointsAdded(latitudes, longitudes);
     emit newTrackTerminated(isOpenTrack ? 1 : 0, showTrackMarkers ? 1 : 0);
 }
 

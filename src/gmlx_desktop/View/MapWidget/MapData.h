@@ -9,7 +9,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QVariantList>
 
 class fwkArchiveQueryDataImpl;
 
@@ -36,9 +35,6 @@ signals:
     void Initialize();
     void newTrackInitialize();
     void newTrackPointAdded(double lat, double lon);
-    // A track's points in one message (latitudes and longitudes, degrees):
-    // newTrack sends this rather than one newTrackPointAdded per point.
-    void newTrackPointsAdded(const QVariantList& lat, const QVariantList& lon);
     void newTrackTerminated(int isOpenTrack, int showTrackMarkers);
     void positionChanged(double lat, double lon);
     void positionRefChanged(double lat, double lon);

@@ -139,21 +139,27 @@ bool LapGpsSource::nearestSampleTime(double latitude, double longitude, double* 
 {
     const fwkArchiveQueryDataImpl* lat = nullptr;
     const fwkArchiveQueryDataImpl* lon = nullptr;
-    if (!results(m_source, &lat, &lon))
+    if (!validSample(latitude) || !validSample(longitude) || !results(m_source, &lat, &lon))
         return false;
     const unsigned long count = std::min(lat->getLength(), lon->getLength());
-    if (count == 0)
-        return false;
+    bool found = false;
     unsigned long best = 0;
     double bestDistance = 0.0;
     for (unsigned long i = 0; i < count; ++i) {
-        const double d =
-            std::fabs(lat->getSampleAt(i, 1) - latitude) + std::fabs(lon->getSampleAt(i, 1) - longitude);
-        if (i == 0 || d < bestDistance) {
+        const double la = lat->getSampleAt(i, 1);
+        const double lo = lon->getSampleAt(i, 1);
+        // A sample without a position (no fix yet) is never the nearest.
+        if (!validSample(la) || !validSample(lo))
+            continue;
+        const double d = std::fabs(la - latitude) + std::fabs(lo - longitude);
+        if (!found || d < bestDistance) {
+            found = true;
             bestDistance = d;
             best = i;
         }
     }
+    if (!found)
+        return false;
     *time = lat->getTimeAt(best);
     return true;
 }

@@ -51,7 +51,8 @@ protected:
     // are valid.
     bool positionAt(int slot, double time, double* latitude, double* longitude) const;
     // Time of the source slot's sample nearest to a position (sum of the
-    // absolute degree differences, the earlier sample on a tie).
+    // absolute degree differences, the earlier sample on a tie); samples
+    // and positions without a value take no part.
     bool nearestSampleTime(double latitude, double longitude, double* time) const;
     // A current-lap time on the reference lap's time line; false beyond the
     // reference lap's end.

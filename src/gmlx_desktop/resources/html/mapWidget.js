@@ -178,14 +178,9 @@ function connectAll() {
     [[mapData, newTrack, addPointToTrack, showTrack, showMarker, hideMarker],
      [mapData1, newTrack1, addPointToTrack1, showTrack1, showMarker1, hideMarker1]].forEach(function (row) {
         var bridge = row[0];
-        var addPoint = row[2];
         bridge.Initialize.connect(initialize);
         bridge.newTrackInitialize.connect(row[1]);
-        bridge.newTrackPointAdded.connect(addPoint);
-        bridge.newTrackPointsAdded.connect(function (lats, lons) {
-            for (var i = 0; i < lats.length && i < lons.length; ++i)
-                addPoint(lats[i], lons[i]);
-        });
+        bridge.newTrackPointAdded.connect(row[2]);
         bridge.newTrackTerminated.connect(row[3]);
         bridge.showMarker.connect(row[4]);
         bridge.hideMarker.connect(row[5]);
