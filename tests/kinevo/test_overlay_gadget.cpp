@@ -279,9 +279,9 @@ void TestOverlayGadget::sessionThroughTheLayouts()
             const Command command = splitCommand(datagram);
             if (command.word != Word::currentPosition)
                 continue;
-            const auto point = parsePosition(command.argument);
-            QVERIFY2(point, datagram.constData());
-            positions.append({point->first, point->second});
+            QVERIFY2(command.argument.count(QLatin1Char('#')) == 1, datagram.constData());
+            const std::pair<int, int> point = parsePosition(command.argument);
+            positions.append({point.first, point.second});
         }
         QCOMPARE(positions.size(), withTrack ? 1 : 0);
         for (const QPair<int, int>& point : qAsConst(positions))
