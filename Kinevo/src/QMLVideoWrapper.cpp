@@ -30,8 +30,6 @@ QMLVideoWrapper::QMLVideoWrapper(const QString& title, const QUrl& scene, QWindo
     findSceneFunctions();
     if (m_video != nullptr)
         connect(m_video, SIGNAL(posChanged(int)), this, SLOT(onPositionChanged(int)));
-    // The user closing the window; the program then quits as well.
-    connect(m_view, SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(closing()));
     m_view->setTitle(title);
     m_view->show();
 }
@@ -180,9 +178,6 @@ void QMLVideoWrapper::onPositionChanged(int val)
 
 void QMLVideoWrapper::closing()
 {
-    if (m_exitingSent)
-        return;
-    m_exitingSent = true;
     m_endpoint->send(commandDatagram(Word::exiting));
 }
 

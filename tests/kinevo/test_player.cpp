@@ -491,8 +491,11 @@ void TestPlayer::ignoresStrangersAndImages()
 
 void TestPlayer::closingSendsOneExiting()
 {
+    // Closing the view ends the event loop; the program's quit that follows
+    // reports it, once.
     m_player->view()->close();
-    // The program's quit reports the closing too; still one datagram.
+    sendAndSettle({});
+    QVERIFY(!m_peer->received().contains("exiting;"));
     QMetaObject::invokeMethod(m_player.get(), "closing");
     sendAndSettle({});
     QTRY_VERIFY(m_peer->received().contains("exiting;"));
