@@ -30,8 +30,6 @@ QMLVideoWrapper::QMLVideoWrapper(const QString& title, const QUrl& scene, QWindo
     findSceneFunctions();
     if (m_video != nullptr)
         connect(m_video, SIGNAL(posChanged(int)), this, SLOT(onPositionChanged(int)));
-    // The user closing the window; the program then quits as well.
-    connect(m_view, SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(closing()));
     m_view->setTitle(title);
     m_view->show();
 }
@@ -145,24 +143,19 @@ void QMLVideoWrapper::dispatchCommand(const QByteArray& data)
     if (!command.hasArgument)
         return;
     const QString& argument = command.argument;
-    // A number that does not parse is dropped: taken as 0 it would move the
-    // video to its start.
     if (word == Word::sendRPM) {
-        if (const std::optional<int> value = parseInt(argument))
-            setRPM(*value);
+        setRPM(parseInt(argument));
     } else if (word == Word::setNotifyInterval) {
-        if (const std::optional<int> value = parseInt(argument))
-            setNotifyInterval(*value);
+        setNotifyInterval(parseInt(argument));
     } else if (word == Word::currentPosition) {
-        if (const std::optional<std::pair<int, int>> position = parsePosition(argument))
-            setCursorPos(position->first, position->second);
+        const std::pair<int, int> position = parsePosition(argument);
+        setCursorPos(position.first, position.second);
     } else if (word == Word::setMedia) {
         // Only a local file: the player fetches nothing from the network.
         if (const std::optional<QUrl> url = localMediaUrl(argument))
             setMedia(*url);
     } else if (word == Word::setPosition) {
-        if (const std::optional<qint64> value = parseInt64(argument))
-            setPosition(*value);
+        setPosition(parseInt64(argument));
     } else if (word == Word::show) {
         if (m_view != nullptr)
             m_view->setVisible(argument == QLatin1String("true"));
@@ -185,9 +178,6 @@ void QMLVideoWrapper::onPositionChanged(int val)
 
 void QMLVideoWrapper::closing()
 {
-    if (m_exitingSent)
-        return;
-    m_exitingSent = true;
     m_endpoint->send(commandDatagram(Word::exiting));
 }
 

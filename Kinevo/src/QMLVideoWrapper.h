@@ -46,7 +46,7 @@ public slots:
 
 protected slots:
     void onPositionChanged(int val);
-    // Sends "exiting;" once, when the view is closed or the program quits.
+    // Sends "exiting;"; the program calls it as it quits.
     void closing();
 
 private:
@@ -74,7 +74,6 @@ private:
     QMetaMethod m_addPoint;
     // The root's text setters by their command word.
     QHash<QString, QMetaMethod> m_textSetters;
-    bool m_exitingSent = false;
 };
 
 #endif

@@ -1127,6 +1127,11 @@ void TestInstruments::carStatusUnits_data()
     QTest::newRow("fahrenheit") << "pressure"
                                 << "Bar" << AppSettings::fahrenheit() << "2.10"
                                 << "186";
+    // An unquoted comma in the file makes a list, which reads as no unit.
+    QTest::newRow("listed temperature: fahrenheit") << "pressure"
+                                                    << "Bar" << celsius + ", x"
+                                                    << "2.10"
+                                                    << "186";
 }
 
 void TestInstruments::carStatusUnits()
@@ -1139,7 +1144,9 @@ void TestInstruments::carStatusUnits()
     {
         QSettings file(AppSettings().fileName(), QSettings::IniFormat);
         file.beginGroup(QStringLiteral("measureUnits"));
-        file.setValue(QStringLiteral("temperature"), temperature);
+        file.setValue(QStringLiteral("temperature"), temperature.contains(QLatin1String(", "))
+                                                         ? QVariant(temperature.split(QStringLiteral(", ")))
+                                                         : QVariant(temperature));
         if (!key.isEmpty())
             file.setValue(key, pressure);
     }

@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -38,6 +39,7 @@
 #include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QTextDocument>
+#include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -438,6 +440,7 @@ private slots:
     void italianPinnedRowLabelsShowWhole();
     void colourTrackBoxShowsItsWholeText();
     void gForceMenuFollowsTheLanguage();
+    void everyTextOfTheSourcesHasItsItalian();
 
 private:
     // An Italian start that reopens the sample session with lap 3 as its
@@ -1045,6 +1048,57 @@ void TestLookFlows::gForceMenuFollowsTheLanguage()
 
     changeLanguage(*window, QStringLiteral("Italiano"));
     QTRY_VERIFY2(entries().contains(italian), qPrintable(entries().join(QStringLiteral(" | "))));
+}
+
+// Every text the application's code hands to tr() as one literal has a
+// finished Italian translation under its class, as the compiled catalogue
+// looks it up: a message added without one shows in English in the Italian
+// interface.
+void TestLookFlows::everyTextOfTheSourcesHasItsItalian()
+{
+    QTranslator italian;
+    QVERIFY(italian.load(QStringLiteral(":/translations/gmlx_it.qm")));
+    static const QRegularExpression call(QStringLiteral("\\btr\\(\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*[,)]"));
+    // The class of the member function a call stands in; a file may route
+    // its tr() to one context of its own.
+    static const QRegularExpression member(QStringLiteral("^(?:[\\w:<>,\\*&]+[ \\t]+)*(\\w+)::~?\\w+\\s*\\("),
+                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression ownContext(QStringLiteral(
+        R"re(QString tr\(const char\* \w+\)\s*\{\s*return QCoreApplication::translate\("(\w+)")re"));
+    QStringList missing;
+    int found = 0;
+    QDirIterator files(QStringLiteral(GMLX_SOURCE_DIR), {QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString code = QString::fromUtf8(file.readAll());
+        const QString fileContext = ownContext.match(code).captured(1);
+        QList<QPair<int, QString>> members;
+        for (auto m = member.globalMatch(code); m.hasNext();) {
+            const QRegularExpressionMatch head = m.next();
+            members.append({head.capturedStart(), head.captured(1)});
+        }
+        for (auto match = call.globalMatch(code); match.hasNext();) {
+            const QRegularExpressionMatch at = match.next();
+            QString context = fileContext;
+            for (int k = 0; context.isEmpty() && k < members.size(); ++k) {
+                if (members.at(k).first < at.capturedStart() &&
+                    (k + 1 == members.size() || members.at(k + 1).first > at.capturedStart()))
+                    context = members.at(k).second;
+            }
+            if (context.isEmpty())
+                continue; // a free function names its class itself
+            QString text = at.captured(1);
+            text.replace(QLatin1String("\\n"), QLatin1String("\n"))
+                .replace(QLatin1String("\\\""), QLatin1String("\""));
+            ++found;
+            if (italian.translate(context.toLatin1().constData(), text.toUtf8().constData()).isEmpty())
+                missing << context + ": " + text;
+        }
+    }
+    QVERIFY(found > 300);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLookFlows)

@@ -230,10 +230,11 @@ void TestTrackFlows::overlayTakesTheUnitsAtOnce()
     };
     const double time = 61234.0;
     QTRY_VERIFY((manager->updateTime(time), !lastSpeed().isEmpty()));
-    QCOMPARE(lastSpeed(), "setSpeed;" + QByteArray::number(plot->legendPoint(curve).y(), 'f', 0));
+    const double kmh = plot->legendPoint(curve).y();
+    QCOMPARE(lastSpeed(), "setSpeed;" + QByteArray::number(kmh, 'f', 0));
 
-    // Miles and back: each change alone brings the unit and the speed the
-    // plot now reads, in whole units.
+    // Miles and back: each change alone brings the unit and the speed in it,
+    // in whole units; the overlay takes 0.62 miles to the kilometre.
     QList<double> readings;
     for (const QString& unit : {AppSettings::miles(), AppSettings::metres()}) {
         player.received().clear();
@@ -247,7 +248,7 @@ void TestTrackFlows::overlayTakesTheUnitsAtOnce()
         QVERIFY(!player.received().contains(miles ? "setUnit;Km/h" : "setUnit;MPH"));
         const double reading = plot->legendPoint(curve).y();
         readings.append(reading);
-        QTRY_COMPARE(lastSpeed(), "setSpeed;" + QByteArray::number(reading, 'f', 0));
+        QTRY_COMPARE(lastSpeed(), "setSpeed;" + QByteArray::number(miles ? kmh * 0.62 : reading, 'f', 0));
     }
     // The plot's readings are the one speed in the two units.
     QVERIFY2(std::abs(readings.at(0) / readings.at(1) - 0.6214) < 0.001,

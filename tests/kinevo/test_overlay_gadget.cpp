@@ -109,8 +109,8 @@ void TestOverlayGadget::texts()
         {OverlayText::gearboxMode(1), "M"},
         {OverlayText::speed(100, false), "100"},
         {OverlayText::speed(100, true), "62"},
-        // As a speed channel reads it in miles: 129.56 mi/h.
-        {OverlayText::speed(208.5, true), "130"},
+        // The overlay's own factor: 208.5 x 0.62 = 129.27 (129.56 mi/h exactly).
+        {OverlayText::speed(208.5, true), "129"},
         {OverlayText::delta(-1234), "-01.234"},
         {OverlayText::deltaColor(-1234), "#a1fa6f"},
         {OverlayText::delta(0), "00.000"},
@@ -279,9 +279,9 @@ void TestOverlayGadget::sessionThroughTheLayouts()
             const Command command = splitCommand(datagram);
             if (command.word != Word::currentPosition)
                 continue;
-            const auto point = parsePosition(command.argument);
-            QVERIFY2(point, datagram.constData());
-            positions.append({point->first, point->second});
+            QVERIFY2(command.argument.count(QLatin1Char('#')) == 1, datagram.constData());
+            const std::pair<int, int> point = parsePosition(command.argument);
+            positions.append({point.first, point.second});
         }
         QCOMPARE(positions.size(), withTrack ? 1 : 0);
         for (const QPair<int, int>& point : qAsConst(positions))

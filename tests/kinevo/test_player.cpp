@@ -86,7 +86,7 @@ private slots:
     void compareModeShowsReferenceAndDelta();
     void rpmBarColoursItsShare_data();
     void rpmBarColoursItsShare();
-    void numbersThatDoNotParseAreIgnored();
+    void numbersThatDoNotParseCountAsZero();
     void cursorPosition();
     void secondOutlineReplacesTheFirst();
     void outlineTakesThePathsPoints_data();
@@ -356,19 +356,26 @@ void TestPlayer::rpmBarColoursItsShare()
     QCOMPARE(qBlue(stem) > 0xe0 && qGreen(stem) > 0xe0, needle);
 }
 
-void TestPlayer::numbersThatDoNotParseAreIgnored()
+void TestPlayer::numbersThatDoNotParseCountAsZero()
 {
     sendAndSettle({"sendRPM;5000", "currentPosition;12#34"});
-    // Junk numbers and words without their argument leave the scene as it
-    // was; a negative engine speed passes unchanged.
-    sendAndSettle({"sendRPM;abc", "sendRPM", "sendRPM;", "currentPosition;1234", "currentPosition;x#3",
-                   "currentPosition", "setNotifyInterval;fast", "setPosition;abc", "setPosition"});
+    // Words without their argument leave the scene as it was.
+    sendAndSettle({"sendRPM", "currentPosition", "setNotifyInterval", "setPosition"});
     QCOMPARE(rootProperty("rpmVal").toInt(), 5000);
     QCOMPARE(rootProperty("cursorPos").toMap().value("x").toInt(), 12);
     QCOMPARE(m_player->videoItem()->property("notifyInterval").toInt(), 100);
-    sendAndSettle({"sendRPM;-5000", "setNotifyInterval;250"});
+    // A number that does not parse counts as 0; a negative engine speed
+    // passes unchanged.
+    sendAndSettle({"sendRPM;abc", "currentPosition;x#3", "setNotifyInterval;fast"});
+    QCOMPARE(rootProperty("rpmVal").toInt(), 0);
+    QCOMPARE(rootProperty("cursorPos").toMap().value("x").toInt(), 0);
+    QCOMPARE(rootProperty("cursorPos").toMap().value("y").toInt(), 3);
+    QCOMPARE(m_player->videoItem()->property("notifyInterval").toInt(), 0);
+    sendAndSettle({"sendRPM;-5000", "setNotifyInterval;250", "currentPosition;1234"});
     QCOMPARE(rootProperty("rpmVal").toInt(), -5000);
     QCOMPARE(m_player->videoItem()->property("notifyInterval").toInt(), 250);
+    QCOMPARE(rootProperty("cursorPos").toMap().value("x").toInt(), 1234);
+    QCOMPARE(rootProperty("cursorPos").toMap().value("y").toInt(), 0);
 }
 
 void TestPlayer::cursorPosition()
@@ -484,8 +491,11 @@ void TestPlayer::ignoresStrangersAndImages()
 
 void TestPlayer::closingSendsOneExiting()
 {
+    // Closing the view ends the event loop; the program's quit that follows
+    // reports it, once.
     m_player->view()->close();
-    // The program's quit reports the closing too; still one datagram.
+    sendAndSettle({});
+    QVERIFY(!m_peer->received().contains("exiting;"));
     QMetaObject::invokeMethod(m_player.get(), "closing");
     sendAndSettle({});
     QTRY_VERIFY(m_peer->received().contains("exiting;"));

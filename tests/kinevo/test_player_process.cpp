@@ -85,15 +85,18 @@ void TestPlayerProcess::playsSeeksPausesAndExits()
     QVERIFY2(playing, "no tick past 600 ms");
     QVERIFY(ticks.last() > ticks.first());
 
-    // A junk position is ignored (it used to seek to 0); the next seek lands.
+    // A junk position counts as 0: the video goes back to its start; the next
+    // seek lands.
+    const auto shown = [&ticks]() {
+        return QStringLiteral("ticks: %1").arg(QVariant::fromValue(ticks).toStringList().join(' '));
+    };
     ticks.clear();
     m_peer.send("setPosition;abc");
+    QVERIFY2(waitForTick([](qint64 tick) { return tick < 500; }, 10000, &ticks), qPrintable(shown()));
+    ticks.clear();
     m_peer.send(commandDatagram(Word::setPosition, QStringLiteral("2000")));
-    QVERIFY2(
-        waitForTick([](qint64 tick) { return tick >= 1900 && tick <= 2600; }, 10000, &ticks),
-        qPrintable(QStringLiteral("ticks: %1").arg(QVariant::fromValue(ticks).toStringList().join(' '))));
-    for (qint64 tick : ticks)
-        QVERIFY2(tick >= 500, "the junk position moved the video to its start");
+    QVERIFY2(waitForTick([](qint64 tick) { return tick >= 1900 && tick <= 2600; }, 10000, &ticks),
+             qPrintable(shown()));
 
     // Paused, the ticks stop.
     m_peer.send(commandDatagram(Word::pause));

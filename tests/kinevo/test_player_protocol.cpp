@@ -112,62 +112,49 @@ void TestPlayerProtocol::writesCommands()
 void TestPlayerProtocol::parsesNumbers_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("isInt");
-    QTest::addColumn<bool>("isInt64");
-    QTest::addColumn<qlonglong>("value");
-    QTest::newRow("positive") << "4200" << true << true << 4200LL;
-    QTest::newRow("negative") << "-5000" << true << true << -5000LL;
-    QTest::newRow("zero") << "0" << true << true << 0LL;
-    QTest::newRow("beyond int") << "3000000000" << false << true << 3000000000LL;
-    QTest::newRow("beyond int64") << "9223372036854775808" << false << false << 0LL;
-    QTest::newRow("empty") << "" << false << false << 0LL;
-    QTest::newRow("junk") << "abc" << false << false << 0LL;
-    QTest::newRow("trailing junk") << "12abc" << false << false << 0LL;
-    QTest::newRow("decimal point") << "1.5" << false << false << 0LL;
-    QTest::newRow("hexadecimal") << "0x10" << false << false << 0LL;
+    QTest::addColumn<int>("asInt");
+    QTest::addColumn<qlonglong>("asInt64");
+    QTest::newRow("positive") << "4200" << 4200 << 4200LL;
+    QTest::newRow("negative") << "-5000" << -5000 << -5000LL;
+    QTest::newRow("zero") << "0" << 0 << 0LL;
+    // Text that does not parse, or lies outside the type, counts as 0.
+    QTest::newRow("beyond int") << "3000000000" << 0 << 3000000000LL;
+    QTest::newRow("beyond int64") << "9223372036854775808" << 0 << 0LL;
+    QTest::newRow("empty") << "" << 0 << 0LL;
+    QTest::newRow("junk") << "abc" << 0 << 0LL;
+    QTest::newRow("trailing junk") << "12abc" << 0 << 0LL;
+    QTest::newRow("decimal point") << "1.5" << 0 << 0LL;
+    QTest::newRow("hexadecimal") << "0x10" << 0 << 0LL;
 }
 
 void TestPlayerProtocol::parsesNumbers()
 {
     QFETCH(QString, text);
-    QFETCH(bool, isInt);
-    QFETCH(bool, isInt64);
-    QFETCH(qlonglong, value);
-    const std::optional<int> asInt = parseInt(text);
-    const std::optional<qint64> asInt64 = parseInt64(text);
-    QCOMPARE(asInt.has_value(), isInt);
-    QCOMPARE(asInt64.has_value(), isInt64);
-    if (isInt)
-        QCOMPARE(qlonglong(*asInt), value);
-    if (isInt64)
-        QCOMPARE(qlonglong(*asInt64), value);
+    QTEST(parseInt(text), "asInt");
+    QTEST(qlonglong(parseInt64(text)), "asInt64");
 }
 
 void TestPlayerProtocol::parsesPositions_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
-    QTest::newRow("pair") << "12#34" << true << 12 << 34;
-    QTest::newRow("negative") << "-1#0" << true << -1 << 0;
-    QTest::newRow("third part dropped") << "1#2#3" << true << 1 << 2;
-    QTest::newRow("no hash") << "1234" << false << 0 << 0;
-    QTest::newRow("hash alone") << "#" << false << 0 << 0;
-    QTest::newRow("junk x") << "a#1" << false << 0 << 0;
-    QTest::newRow("junk y") << "1#" << false << 0 << 0;
+    QTest::newRow("pair") << "12#34" << 12 << 34;
+    QTest::newRow("negative") << "-1#0" << -1 << 0;
+    QTest::newRow("third part dropped") << "1#2#3" << 1 << 2;
+    // A missing or unparsable part counts as 0.
+    QTest::newRow("no hash") << "1234" << 1234 << 0;
+    QTest::newRow("hash alone") << "#" << 0 << 0;
+    QTest::newRow("junk x") << "a#1" << 0 << 1;
+    QTest::newRow("empty y") << "1#" << 1 << 0;
 }
 
 void TestPlayerProtocol::parsesPositions()
 {
     QFETCH(QString, text);
-    QFETCH(bool, valid);
-    const std::optional<std::pair<int, int>> position = parsePosition(text);
-    QCOMPARE(position.has_value(), valid);
-    if (valid) {
-        QTEST(position->first, "x");
-        QTEST(position->second, "y");
-    }
+    const std::pair<int, int> position = parsePosition(text);
+    QTEST(position.first, "x");
+    QTEST(position.second, "y");
 }
 
 void TestPlayerProtocol::readsWrittenPaths()

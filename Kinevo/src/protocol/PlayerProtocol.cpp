@@ -46,41 +46,20 @@ QByteArray commandDatagram(const QString& word, const QString& argument)
     return (word + QLatin1Char(kSeparator) + argument).toUtf8();
 }
 
-namespace {
-
-template <typename T> std::optional<T> parseDecimal(const QString& text)
+int parseInt(const QString& text)
 {
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok, 10);
-    if (!ok || value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
-        return std::nullopt;
-    return T(value);
+    return text.toInt(nullptr, 10);
 }
 
-} // namespace
-
-std::optional<int> parseInt(const QString& text)
+qint64 parseInt64(const QString& text)
 {
-    return parseDecimal<int>(text);
+    return text.toLongLong(nullptr, 10);
 }
 
-std::optional<qint64> parseInt64(const QString& text)
+std::pair<int, int> parsePosition(const QString& text)
 {
-    return parseDecimal<qint64>(text);
-}
-
-std::optional<std::pair<int, int>> parsePosition(const QString& text)
-{
-    const int hash = text.indexOf(QLatin1Char('#'));
-    if (hash < 0)
-        return std::nullopt;
-    // Parts after a second "#" are dropped, as with the command's own parts.
-    const int next = text.indexOf(QLatin1Char('#'), hash + 1);
-    const std::optional<int> x = parseInt(text.left(hash));
-    const std::optional<int> y = parseInt(text.mid(hash + 1, next < 0 ? -1 : next - hash - 1));
-    if (!x || !y)
-        return std::nullopt;
-    return std::make_pair(*x, *y);
+    const QStringList parts = text.split(QLatin1Char('#'));
+    return {parseInt(parts.at(0)), parts.size() > 1 ? parseInt(parts.at(1)) : 0};
 }
 
 QString positionArgument(int x, int y)

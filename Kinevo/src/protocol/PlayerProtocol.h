@@ -79,11 +79,11 @@ Command splitCommand(const QByteArray& datagram);
 QByteArray commandDatagram(const QString& word, const QString& argument = QString());
 
 // Decimal integers as the protocol writes them. Text that does not parse as a
-// whole, or lies outside the type, gives nothing (not 0).
-std::optional<int> parseInt(const QString& text);
-std::optional<qint64> parseInt64(const QString& text);
-// "x#y" with two decimal ints; nothing when either part does not parse.
-std::optional<std::pair<int, int>> parsePosition(const QString& text);
+// whole, or lies outside the type, counts as 0.
+int parseInt(const QString& text);
+qint64 parseInt64(const QString& text);
+// "x#y": the first two parts at "#" as ints, a missing one as 0.
+std::pair<int, int> parsePosition(const QString& text);
 QString positionArgument(int x, int y);
 
 // The track outline: "#" followed by a QPainterPath in QDataStream's form

@@ -490,8 +490,7 @@ _fwkCODE fwkProtocolManager_csv::writeData()
         return fwkOK;
     }
     const unsigned long s = _timeDim->getLength();
-    // T0 never changes within an import: written with the first block only.
-    _fwkCODE code = s == 0 ? _timeDim->setT0(_t0) : fwkOK;
+    _fwkCODE code = _timeDim->setT0(_t0);
     if (code != fwkOK) {
         FWK_LOG("Unable to set T0");
         return code;

@@ -2268,6 +2268,10 @@ Do you want to continue ?</source>
         <source>The video player cannot be started: the application&apos;s port is in use (%1).</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The video player cannot be started: %1 cannot be run.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VideoOverlayTopBar</name>

@@ -563,172 +563,6 @@
     </message>
 </context>
 <context>
-    <name>LayoutStore</name>
-    <message>
-        <source>the name is empty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the name is too long</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the name holds a NUL byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the name holds &quot;::&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to get graph item</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to set/create record layout/subWindow/type</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to save gadget properties</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Invalid channel path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>unable to create the record: path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>unable to create the record: KWTR_Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>unable to create the record: KWTR_Signal</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to save channel properties</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to save layout manager properties</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to get Layout Item</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to get graph layout item reference</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to save graph properties</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to get workspace reference</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to get user data item</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No workspace loaded</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No saved graph at %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No model set</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No workspace open</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to get Layout Info Item</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to get Graph Info Item</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to replace the saved layouts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unable to write the workspace file</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>LayoutStore::Reader</name>
-    <message>
-        <source>%1 left out: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 records, more than %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1, record %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the key is empty or too long</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1, record &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the value is not a text</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>kind %1 where %2 is expected</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1: items after the first %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 items, more than %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not an integer from %2 to %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no &quot;path&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no known &quot;KWTR_Signal&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no known &quot;KWTR_Message&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;type&quot; names no gadget kind</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>LayoutTabBar</name>
     <message>
         <source>Change Name</source>
@@ -1116,7 +950,7 @@ Continuare?</translation>
     </message>
     <message>
         <source>Error while saving workspace %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Errore durante il salvataggio del workspace %1</translation>
     </message>
 </context>
 <context>
@@ -2273,6 +2107,10 @@ Continuare?</translation>
         <source>The video player cannot be started: the application&apos;s port is in use (%1).</source>
         <translation>Il lettore video non può essere avviato: la porta dell&apos;applicazione è in uso (%1).</translation>
     </message>
+    <message>
+        <source>The video player cannot be started: %1 cannot be run.</source>
+        <translation>Il lettore video non può essere avviato: impossibile eseguire %1.</translation>
+    </message>
 </context>
 <context>
     <name>VideoOverlayTopBar</name>
@@ -2325,6 +2163,334 @@ Continuare?</translation>
     <message>
         <source>The track file cannot be opened</source>
         <translation>Il file del tracciato non può essere aperto</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutStore</name>
+    <message>
+        <source>the name is empty</source>
+        <translation>il nome è vuoto</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>il nome è troppo lungo</translation>
+    </message>
+    <message>
+        <source>the name holds a NUL byte</source>
+        <translation>il nome contiene un byte NUL</translation>
+    </message>
+    <message>
+        <source>the name holds &quot;::&quot;</source>
+        <translation>il nome contiene &quot;::&quot;</translation>
+    </message>
+    <message>
+        <source>Unable to get graph item</source>
+        <translation>Impossibile ottenere l&apos;elemento del grafico</translation>
+    </message>
+    <message>
+        <source>Unable to set/create record layout/subWindow/type</source>
+        <translation>Impossibile impostare/creare il record layout/subWindow/type</translation>
+    </message>
+    <message>
+        <source>Unable to save gadget properties</source>
+        <translation>Impossibile salvare le proprietà del widget</translation>
+    </message>
+    <message>
+        <source>Invalid channel path</source>
+        <translation>Percorso del canale non valido</translation>
+    </message>
+    <message>
+        <source>unable to create the record: path</source>
+        <translation>impossibile creare il record: path</translation>
+    </message>
+    <message>
+        <source>unable to create the record: KWTR_Message</source>
+        <translation>impossibile creare il record: KWTR_Message</translation>
+    </message>
+    <message>
+        <source>unable to create the record: KWTR_Signal</source>
+        <translation>impossibile creare il record: KWTR_Signal</translation>
+    </message>
+    <message>
+        <source>Unable to save channel properties</source>
+        <translation>Impossibile salvare le proprietà del canale</translation>
+    </message>
+    <message>
+        <source>Unable to save layout manager properties</source>
+        <translation>Impossibile salvare le proprietà del gestore dei layout</translation>
+    </message>
+    <message>
+        <source>Unable to get Layout Item</source>
+        <translation>Impossibile ottenere l&apos;elemento del layout</translation>
+    </message>
+    <message>
+        <source>Unable to get graph layout item reference</source>
+        <translation>Impossibile ottenere il riferimento al layout del grafico</translation>
+    </message>
+    <message>
+        <source>Unable to save graph properties</source>
+        <translation>Impossibile salvare le proprietà del grafico</translation>
+    </message>
+    <message>
+        <source>Unable to get workspace reference</source>
+        <translation>Impossibile ottenere il riferimento al workspace</translation>
+    </message>
+    <message>
+        <source>Unable to get user data item</source>
+        <translation>Impossibile ottenere l&apos;elemento dei dati utente</translation>
+    </message>
+    <message>
+        <source>No workspace loaded</source>
+        <translation>Nessun workspace caricato</translation>
+    </message>
+    <message>
+        <source>No saved graph at %1</source>
+        <translation>Nessun grafico salvato in %1</translation>
+    </message>
+    <message>
+        <source>No model set</source>
+        <translation>Nessun modello impostato</translation>
+    </message>
+    <message>
+        <source>No workspace open</source>
+        <translation>Nessun workspace aperto</translation>
+    </message>
+    <message>
+        <source>Unable to get Layout Info Item</source>
+        <translation>Impossibile ottenere le informazioni del layout</translation>
+    </message>
+    <message>
+        <source>Unable to get Graph Info Item</source>
+        <translation>Impossibile ottenere le informazioni del grafico</translation>
+    </message>
+    <message>
+        <source>Unable to replace the saved layouts</source>
+        <translation>Impossibile sostituire i layout salvati</translation>
+    </message>
+    <message>
+        <source>Unable to write the workspace file</source>
+        <translation>Impossibile scrivere il file del workspace</translation>
+    </message>
+    <message>
+        <source>%1 left out: %2</source>
+        <translation>%1 escluso: %2</translation>
+    </message>
+    <message>
+        <source>%1 records, more than %2</source>
+        <translation>%1 record, più di %2</translation>
+    </message>
+    <message>
+        <source>%1, record %2</source>
+        <translation>%1, record %2</translation>
+    </message>
+    <message>
+        <source>the key is empty or too long</source>
+        <translation>la chiave è vuota o troppo lunga</translation>
+    </message>
+    <message>
+        <source>%1, record &quot;%2&quot;</source>
+        <translation>%1, record &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>the value is not a text</source>
+        <translation>il valore non è un testo</translation>
+    </message>
+    <message>
+        <source>kind %1 where %2 is expected</source>
+        <translation>tipo %1 dove è atteso %2</translation>
+    </message>
+    <message>
+        <source>%1: items after the first %2</source>
+        <translation>%1: elementi oltre i primi %2</translation>
+    </message>
+    <message>
+        <source>%1 items, more than %2</source>
+        <translation>%1 elementi, più di %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an integer from %2 to %3</source>
+        <translation>&quot;%1&quot; non è un intero da %2 a %3</translation>
+    </message>
+    <message>
+        <source>no &quot;path&quot;</source>
+        <translation>nessun &quot;path&quot;</translation>
+    </message>
+    <message>
+        <source>no known &quot;KWTR_Signal&quot;</source>
+        <translation>nessun &quot;KWTR_Signal&quot; noto</translation>
+    </message>
+    <message>
+        <source>no known &quot;KWTR_Message&quot;</source>
+        <translation>nessun &quot;KWTR_Message&quot; noto</translation>
+    </message>
+    <message>
+        <source>&quot;type&quot; names no gadget kind</source>
+        <translation>&quot;type&quot; non indica alcun tipo di widget</translation>
+    </message>
+</context>
+<context>
+    <name>ImportWindow</name>
+    <message>
+        <source>Import files</source>
+        <translation>Importa file</translation>
+    </message>
+    <message>
+        <source>Open imported archive</source>
+        <translation>Apri l&apos;archivio importato</translation>
+    </message>
+    <message>
+        <source>Create new workspace</source>
+        <translation>Crea un nuovo workspace</translation>
+    </message>
+    <message>
+        <source>Current workspace</source>
+        <translation>Workspace corrente</translation>
+    </message>
+    <message>
+        <source>Open existing workspace</source>
+        <translation>Apri un workspace esistente</translation>
+    </message>
+    <message>
+        <source>Source file:</source>
+        <translation>File sorgente:</translation>
+    </message>
+    <message>
+        <source>Archive destination file:</source>
+        <translation>File archivio di destinazione:</translation>
+    </message>
+    <message>
+        <source>Workspace destination file:</source>
+        <translation>File workspace di destinazione:</translation>
+    </message>
+    <message>
+        <source>Choose File to Import</source>
+        <translation>Scegli il file da importare</translation>
+    </message>
+    <message>
+        <source>Choose archive name</source>
+        <translation>Scegli il nome dell&apos;archivio</translation>
+    </message>
+    <message>
+        <source>hdf5 archive (*.hdf5)</source>
+        <translation>Archivio hdf5 (*.hdf5)</translation>
+    </message>
+    <message>
+        <source>Choose workspace name</source>
+        <translation>Scegli il nome del workspace</translation>
+    </message>
+    <message>
+        <source>qZD Workspace (*.wks)</source>
+        <translation>Workspace qZD (*.wks)</translation>
+    </message>
+</context>
+<context>
+    <name>ExportWindow</name>
+    <message>
+        <source>CSV Export</source>
+        <translation>Esportazione CSV</translation>
+    </message>
+    <message>
+        <source>Workspace is not defined (NULL)</source>
+        <translation>Workspace non definito (NULL)</translation>
+    </message>
+    <message>
+        <source>;</source>
+        <translation>;</translation>
+    </message>
+    <message>
+        <source>Linear interpolation</source>
+        <translation>Interpolazione lineare</translation>
+    </message>
+    <message>
+        <source>Zero order holder</source>
+        <translation>Mantenimento di ordine zero</translation>
+    </message>
+    <message>
+        <source>Export file</source>
+        <translation>File di esportazione</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archivio</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppo</translation>
+    </message>
+    <message>
+        <source>Insert heading</source>
+        <translation>Inserisci intestazione</translation>
+    </message>
+    <message>
+        <source>Output sample rate</source>
+        <translation>Frequenza di campionamento in uscita</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Separatore</translation>
+    </message>
+    <message>
+        <source>Convert sample to float</source>
+        <translation>Converti i campioni in virgola mobile</translation>
+    </message>
+    <message>
+        <source>Interpolation mode</source>
+        <translation>Modalità di interpolazione</translation>
+    </message>
+    <message>
+        <source>Maximum available rate</source>
+        <translation>Massima frequenza disponibile</translation>
+    </message>
+    <message>
+        <source>Choose export filename</source>
+        <translation>Scegli il nome del file di esportazione</translation>
+    </message>
+    <message>
+        <source>CSV Comma Separated Values (*.csv)</source>
+        <translation>CSV valori separati da virgola (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>CsvImportOpt</name>
+    <message>
+        <source>CSV Import Options</source>
+        <translation>Opzioni di importazione CSV</translation>
+    </message>
+    <message>
+        <source>CSV has heading</source>
+        <translation>Il CSV ha un&apos;intestazione</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Separatore</translation>
+    </message>
+    <message>
+        <source>Timestamp column</source>
+        <translation>Colonna del tempo</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Frequenza di campionamento</translation>
+    </message>
+    <message>
+        <source>Time scale</source>
+        <translation>Scala dei tempi</translation>
+    </message>
+    <message>
+        <source>Data Type</source>
+        <translation>Tipo di dato</translation>
+    </message>
+    <message>
+        <source>CSV file preview:</source>
+        <translation>Anteprima del file CSV:</translation>
+    </message>
+    <message>
+        <source>Not present</source>
+        <translation>Assente</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Colonna %1</translation>
     </message>
 </context>
 </TS>

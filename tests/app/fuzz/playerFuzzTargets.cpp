@@ -38,16 +38,15 @@ void checkPath(const QByteArray& datagram)
 
 void checkNumbers(const QString& argument)
 {
-    const std::optional<int> asInt = parseInt(argument);
-    const std::optional<qint64> asInt64 = parseInt64(argument);
-    if (asInt && (!asInt64 || *asInt64 != *asInt))
+    const int asInt = parseInt(argument);
+    const qint64 asInt64 = parseInt64(argument);
+    if (asInt != 0 && asInt64 != asInt)
         broken("an int that does not read as the same 64-bit int");
-    if (asInt64 && parseInt64(QString::number(*asInt64)) != asInt64)
+    if (parseInt64(QString::number(asInt64)) != asInt64)
         broken("a 64-bit int that does not read back from its text");
-    if (const std::optional<std::pair<int, int>> position = parsePosition(argument)) {
-        if (parsePosition(positionArgument(position->first, position->second)) != position)
-            broken("a position that does not read back from its text");
-    }
+    const std::pair<int, int> position = parsePosition(argument);
+    if (parsePosition(positionArgument(position.first, position.second)) != position)
+        broken("a position that does not read back from its text");
 }
 
 void checkMedia(const QString& argument)

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <sstream>
 
 using recordings::EmdChannel;
 using recordings::EmdFile;
@@ -163,8 +164,18 @@ TEST_F(EmdImport, FilesAreJoinedByTheMinuteRule)
     const std::string target = file("run.hdf5");
     // Given out of order: imported in path order, the caller's list kept.
     SourceList sources({c, a, b});
+    StderrCapture err;
     ASSERT_EQ(m_importer.importFiles(sources.get(), target.c_str()), 0);
     EXPECT_STREQ(sources.get()->at(0)->get(0), c.c_str());
+    // Each file is named at the framework's ordinary level as its turn comes.
+    std::vector<std::string> working;
+    std::istringstream lines(err.text());
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find("]: Working file ");
+        if (at != std::string::npos)
+            working.push_back(line.substr(0, line.find(',')) + " " + line.substr(at + 16));
+    }
+    EXPECT_EQ(working, (std::vector<std::string>{"DEBUG " + a, "DEBUG " + b, "DEBUG " + c}));
 
     ArchiveReader first(target);
     ASSERT_TRUE(first.ok());

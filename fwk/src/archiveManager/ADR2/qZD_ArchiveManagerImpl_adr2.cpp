@@ -858,7 +858,7 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importFiles(const fwkStringList* srcFileP
             FWK_LOG("Unable to create group structure from file %s", path);
             break;
         }
-        FWK_TRACE("Working file %s", path);
+        FWK_LOG("Working file %s", path);
         // A file that starts before the previous one ends would wrap its
         // offsets: it opens a new archive, as a late one does.
         if (group == nullptr || start > previousStart + JOIN_GAP_MS || start < previousEnd) {

@@ -195,10 +195,7 @@ void RemoteMediaObjectWrapper::processDatagram(const QByteArray& data)
 {
     const Command command = splitCommand(data);
     if (command.word == Word::tick && command.hasArgument) {
-        // A position that does not parse is dropped: read as 0 it would move
-        // the layouts' time to the video's start.
-        if (const std::optional<qint64> position = parseInt64(command.argument))
-            emit positionChanged(*position);
+        emit positionChanged(parseInt(command.argument));
     } else if (command.word == Word::exiting) {
         emit closeAllVideoWidget();
     }

@@ -2,7 +2,6 @@
 
 #include "Model/AppSettings.h"
 #include "Model/SessionInfo.h"
-#include "Model/UnitConversion.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/DiffTimeWidget/diffCurveData.h"
@@ -71,7 +70,7 @@ QString gearboxMode(double mode)
 
 QString speed(double kmh, bool miles)
 {
-    return QString::number(miles ? UnitConversion::kmhToMph(kmh) : kmh, 'f', 0);
+    return QString::number(miles ? kmh * 0.62 : kmh, 'f', 0);
 }
 
 QString delta(double deltaMs)

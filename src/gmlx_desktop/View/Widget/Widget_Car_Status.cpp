@@ -67,7 +67,7 @@ void Widget_Car_Status::updateMeasureUnit()
 {
     // The pressure unit is the one the settings dialog stores, under
     // "pressure"; only "Bar" means bar, so an absent key means psi.
-    const AppSettings::Units units = AppSettings().units(QStringLiteral("bar"));
+    const AppSettings::Units units = AppSettings().channelUnits();
     m_isBar = units.pressure == AppSettings::bar();
     m_isCelsius = units.temperature == AppSettings::celsius();
     repaint();
