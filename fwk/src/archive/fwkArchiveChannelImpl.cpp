@@ -190,14 +190,6 @@ _fwkCODE fwkArchiveChannelImpl::load(int varid)
         FWK_LOG("Bad archive format: channel %s has %lu columns", name, depth);
         return fwkE_FORMAT;
     }
-    // Callers index all seven coefficients.
-    fwkVariant coefficients;
-    code = getAttrValue(kPolynomialIndex, &coefficients);
-    if (code != fwkOK || coefficients.length() != POLYNOMIAL_GRADE) {
-        FWK_LOG("Bad archive format: channel %s has no polynomial of %lu coefficients", name,
-                POLYNOMIAL_GRADE);
-        return code != fwkOK ? code : fwkE_FORMAT;
-    }
     int argCount = 0;
     code = getAttrInt32(kArgCountIndex, &argCount);
     if (code != fwkOK) {

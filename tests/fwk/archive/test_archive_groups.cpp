@@ -372,14 +372,6 @@ TEST_F(Groups, HostileTimeBasesAreRefused)
              nc_put_att_text(nc, NC_GLOBAL, "DIM_001___F_0257_@name", name.size(), name.data());
          },
          13, "Bad archive format: text attribute @name has no terminating NUL"},
-        {"a short polynomial",
-         [](int nc) {
-             int v = -1;
-             nc_inq_varid(nc, "CHA_001_RWF_0000_@time", &v);
-             const double two[2] = {0, 1};
-             nc_put_att_double(nc, v, "CHA_000___F_0007_@polinomial", NC_DOUBLE, 2, two);
-         },
-         18, "Bad archive format: channel @time has no polynomial of 7 coefficients"},
     };
     const std::vector<char> pristine = bytes(m_path);
     for (const Case& c : cases) {
@@ -388,4 +380,47 @@ TEST_F(Groups, HostileTimeBasesAreRefused)
         editedCopy(pristine, path, c.edit);
         expectRefusedUnchanged(path, c.code, c.message);
     }
+}
+
+// A channel whose polynomial another writer stored short costs only that
+// channel's coefficients: the file opens and every channel still reads.
+TEST_F(Groups, ShortPolynomialLeavesTheFileReadable)
+{
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("fast", 10.0, 4);
+    ASSERT_NE(dim, nullptr);
+    ASSERT_NE(dim->createChannel("a", "", fwkTYPE_INT32, 1), nullptr);
+    ASSERT_NE(dim->createChannel("b", "", fwkTYPE_INT32, 1), nullptr);
+    const unsigned int stamps[3] = {0, 100, 200};
+    fwkVariant ts(fwkTYPE_UINT32, stamps, 3);
+    ASSERT_EQ(dim->addSlots(&ts), 3);
+    const int values[3] = {5, 6, 7};
+    fwkVariant v(fwkTYPE_INT32, values, 3);
+    ASSERT_EQ(dim->getChannel("a")->write(0, 3, &v), 0);
+    ASSERT_EQ(dim->getChannel("b")->write(0, 3, &v), 0);
+    ASSERT_EQ(m_archive.close(), 0);
+    rawEdit(m_path, [](int nc) {
+        int var = -1;
+        ASSERT_EQ(nc_inq_varid(nc, "CHA_001_RWF_0000_b", &var), NC_NOERR);
+        const double two[2] = {0, 1};
+        ASSERT_EQ(nc_put_att_double(nc, var, "CHA_000___F_0007_@polinomial", NC_DOUBLE, 2, two), NC_NOERR);
+    });
+
+    ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+    dim = m_archive.getTimeDim("fast");
+    ASSERT_NE(dim, nullptr);
+    for (const char* name : {"a", "b"}) {
+        SCOPED_TRACE(name);
+        fwkArchiveChannelImpl* channel = dim->getChannel(name);
+        ASSERT_NE(channel, nullptr);
+        fwkVariant out;
+        ASSERT_EQ(channel->read(0, 3, &out), 0);
+        ASSERT_EQ(out.length(), 3u);
+        for (unsigned long i = 0; i < 3; ++i) {
+            EXPECT_EQ(out.getAs<int>(i, 0), values[i]);
+        }
+    }
+    EXPECT_NE(dim->getChannel("a")->getPolynomial(), nullptr);
+    StderrCapture cap;
+    EXPECT_EQ(dim->getChannel("b")->getPolynomial(), nullptr);
+    EXPECT_TRUE(hasRecord(cap.text(), "Unable to get structural feature polynomial")) << cap.text();
 }
