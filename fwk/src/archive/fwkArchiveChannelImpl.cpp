@@ -410,7 +410,10 @@ _fwkCODE fwkArchiveChannelImpl::setFormula(const char* text)
     }
     const unsigned long n = static_cast<unsigned long>(std::strlen(text));
     if (n > kMaxFormulaLength) {
+        // Refused as the attribute refuses it, with 16 rather than the item
+        // base's 13.
         FWK_LOG("<value> length exceed maximal attribute");
+        FWK_LOG("Unable to set structural feature value formula");
         return fwkE_SIZE_LIMIT;
     }
     fwkVariant value(fwkTYPE_CHAR, text, n + 1);

@@ -439,6 +439,7 @@ TEST_F(TimeDims, UnitFormulaPolynomialAndSearches)
     {
         StderrCapture cap;
         EXPECT_EQ(ch->setFormula((formula + "y").c_str()), 16);
+        EXPECT_TRUE(hasRecord(cap.text(), "Unable to set structural feature value formula")) << cap.text();
         EXPECT_EQ(ch->setFormula(nullptr), 15);
         const std::string unit256(256, 'u');
         EXPECT_NE(dim->createChannel("u256", unit256.c_str(), fwkTYPE_INT8, 1), nullptr);
