@@ -463,12 +463,21 @@ _fwkCODE fwkArchiveChannelImpl::setPolynomial(const fwkVariant* coefficients)
         FWK_LOG("Invalid polynomial type");
         return fwkE_INVALID;
     }
-    if (coefficients->length() != POLYNOMIAL_GRADE || coefficients->depth() != 1) {
+    if (coefficients->length() != POLYNOMIAL_GRADE) {
         FWK_LOG("Invalid polynomial grade: %lu instead of %u", coefficients->length(),
                 static_cast<unsigned int>(POLYNOMIAL_GRADE));
         return fwkE_INVALID;
     }
-    _fwkCODE code = polynomial.copy(coefficients);
+    // A channel loaded and never read holds no coefficients yet: give it the
+    // shape they are copied into, so that only a wrong depth is refused.
+    _fwkCODE code = fwkOK;
+    if (polynomial.type() != fwkTYPE_FLOAT64 || polynomial.length() != POLYNOMIAL_GRADE ||
+        polynomial.depth() != 1) {
+        code = polynomial.redef(fwkTYPE_FLOAT64, POLYNOMIAL_GRADE, 1);
+    }
+    if (code == fwkOK) {
+        code = polynomial.set(coefficients, 0);
+    }
     if (code != fwkOK) {
         FWK_LOG("Unable to set variant");
         return code;
