@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <netcdf.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +34,50 @@ std::vector<std::string> names(const fwkList<fwkArchiveChannelImpl*>& list)
         out.push_back(list.at(i)->getName());
     }
     return out;
+}
+
+// Another writer's copy of the column `var` (an encoded variable of the root
+// group over the event series) stored with checksums, one of whose stored
+// bytes then flips: the file still opens, reading the column fails.
+void damageEventColumn(const std::string& path, const char* var)
+{
+    const unsigned char marker[8] = {0xDE, 0xC0, 0x17, 0x5A, 0xDE, 0xC0, 0x17, 0x5A};
+    rawEdit(path, [&](int nc) {
+        int old = -1;
+        ASSERT_EQ(nc_inq_varid(nc, var, &old), NC_NOERR);
+        nc_type type = NC_NAT;
+        int dim = -1;
+        int natts = 0;
+        ASSERT_EQ(nc_inq_var(nc, old, nullptr, &type, nullptr, &dim, &natts), NC_NOERR);
+        size_t slots = 0;
+        size_t size = 0;
+        ASSERT_EQ(nc_inq_dimlen(nc, dim, &slots), NC_NOERR);
+        ASSERT_EQ(nc_inq_type(nc, type, nullptr, &size), NC_NOERR);
+        ASSERT_LE(size, sizeof marker);
+        ASSERT_EQ(nc_rename_var(nc, old, "CHA_000_RWF_0000_replaced"), NC_NOERR);
+        int fresh = -1;
+        ASSERT_EQ(nc_def_var(nc, var, type, 1, &dim, &fresh), NC_NOERR);
+        ASSERT_EQ(nc_def_var_chunking(nc, fresh, NC_CHUNKED, &slots), NC_NOERR);
+        ASSERT_EQ(nc_def_var_fletcher32(nc, fresh, NC_FLETCHER32), NC_NOERR);
+        for (int a = 0; a < natts; ++a) {
+            char name[NC_MAX_NAME + 1] = {0};
+            ASSERT_EQ(nc_inq_attname(nc, old, a, name), NC_NOERR);
+            ASSERT_EQ(nc_copy_att(nc, old, name, nc, fresh), NC_NOERR);
+        }
+        ASSERT_EQ(nc_enddef(nc), NC_NOERR);
+        std::vector<unsigned char> column(slots * size);
+        ASSERT_EQ(nc_get_var(nc, old, column.data()), NC_NOERR);
+        std::copy(marker, marker + size, column.end() - static_cast<long>(size)); // an unused slot
+        ASSERT_EQ(nc_put_var(nc, fresh, column.data()), NC_NOERR);
+        ASSERT_EQ(nc_redef(nc), NC_NOERR);
+    });
+    std::vector<char> file = ArchiveTest::bytes(path);
+    const auto at = std::search(file.begin(), file.end(), marker, marker + 4,
+                                [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+    ASSERT_NE(at, file.end());
+    *at = static_cast<char>(*at ^ 0x01);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
 }
 
 } // namespace
@@ -423,4 +469,51 @@ TEST_F(Groups, ShortPolynomialLeavesTheFileReadable)
     StderrCapture cap;
     EXPECT_EQ(dim->getChannel("b")->getPolynomial(), nullptr);
     EXPECT_TRUE(hasRecord(cap.text(), "Unable to get structural feature polynomial")) << cap.text();
+}
+
+// Occurrences read from a file whose event codes or event data cannot be read
+// fail with the read's code and say which column failed.
+TEST_F(Groups, DamagedEventColumnsAreReported)
+{
+    ASSERT_NE(m_archive.createEvent("A"), nullptr);
+    ASSERT_EQ(m_archive.addEventSlot(0, 100, 7), 0);
+    ASSERT_EQ(m_archive.addEventSlot(0, 200, 8), 1);
+    ASSERT_EQ(m_archive.close(), 0);
+    const std::vector<char> pristine = bytes(m_path);
+    struct Case {
+        const char* column;
+        std::vector<std::string> records;
+        const char* absent;
+    };
+    const Case cases[] = {
+        {"CHA_000_RWF_0000_@eventCode",
+         {"Unable to read event code channel", "Unable to get slots"},
+         nullptr},
+        {"CHA_000_RWF_0000_@eventData", {"Unable to get event occurrence"}, "Unable to get slots"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const std::string path = file(std::string("damaged_") + std::to_string(&c - cases) + ".hdf5");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(pristine.data(), static_cast<std::streamsize>(pristine.size()));
+        }
+        ASSERT_NO_FATAL_FAILURE(damageEventColumn(path, c.column));
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+        fwkList<unsigned int> times;
+        fwkList<unsigned long long> data;
+        StderrCapture cap;
+        EXPECT_EQ(archive.getEventOccurrences("A", &times, &data, 0), 13);
+        const std::string log = cap.text();
+        for (const std::string& record : c.records) {
+            EXPECT_TRUE(hasRecord(log, record)) << record << "\n" << log;
+        }
+        if (c.absent != nullptr) {
+            EXPECT_FALSE(hasRecord(log, c.absent)) << log;
+        }
+        EXPECT_EQ(times.count(), 0);
+        EXPECT_EQ(data.count(), 0);
+        EXPECT_EQ(archive.close(), 0);
+    }
 }
