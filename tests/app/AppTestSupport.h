@@ -4,6 +4,7 @@
 #ifndef ORVANE_APP_TEST_SUPPORT_H
 #define ORVANE_APP_TEST_SUPPORT_H
 
+#include "ProbeQuery.h"
 #include "SyntheticSession.h"
 #include "fwkArchiveQueryManagerImpl.h"
 
@@ -131,12 +132,7 @@ void flushDeferred();
 // The workspace node behind an index of the data model.
 WorkspaceItem* itemOf(const QModelIndex& index);
 
-// A request that shows the query manager it was attached to.
-class ProbeQuery : public fwkArchiveQueryImpl {
-public:
-    ProbeQuery(const char* path, unsigned int slot) : fwkArchiveQueryImpl(path, slot) {}
-    fwkArchiveQueryManagerImpl* manager() const { return queryManager; }
-};
+using ::ProbeQuery;
 
 // A temporary folder with "Circuit" (the session archives) and "derived"
 // (the derived archives), and a data model over it.

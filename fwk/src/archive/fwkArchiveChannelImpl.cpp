@@ -190,14 +190,6 @@ _fwkCODE fwkArchiveChannelImpl::load(int varid)
         FWK_LOG("Bad archive format: channel %s has %lu columns", name, depth);
         return fwkE_FORMAT;
     }
-    // Callers index all seven coefficients.
-    fwkVariant coefficients;
-    code = getAttrValue(kPolynomialIndex, &coefficients);
-    if (code != fwkOK || coefficients.length() != POLYNOMIAL_GRADE) {
-        FWK_LOG("Bad archive format: channel %s has no polynomial of %lu coefficients", name,
-                POLYNOMIAL_GRADE);
-        return code != fwkOK ? code : fwkE_FORMAT;
-    }
     int argCount = 0;
     code = getAttrInt32(kArgCountIndex, &argCount);
     if (code != fwkOK) {
@@ -418,7 +410,10 @@ _fwkCODE fwkArchiveChannelImpl::setFormula(const char* text)
     }
     const unsigned long n = static_cast<unsigned long>(std::strlen(text));
     if (n > kMaxFormulaLength) {
+        // Refused as the attribute refuses it, with 16 rather than the item
+        // base's 13.
         FWK_LOG("<value> length exceed maximal attribute");
+        FWK_LOG("Unable to set structural feature value formula");
         return fwkE_SIZE_LIMIT;
     }
     fwkVariant value(fwkTYPE_CHAR, text, n + 1);
@@ -468,12 +463,21 @@ _fwkCODE fwkArchiveChannelImpl::setPolynomial(const fwkVariant* coefficients)
         FWK_LOG("Invalid polynomial type");
         return fwkE_INVALID;
     }
-    if (coefficients->length() != POLYNOMIAL_GRADE || coefficients->depth() != 1) {
+    if (coefficients->length() != POLYNOMIAL_GRADE) {
         FWK_LOG("Invalid polynomial grade: %lu instead of %u", coefficients->length(),
                 static_cast<unsigned int>(POLYNOMIAL_GRADE));
         return fwkE_INVALID;
     }
-    _fwkCODE code = polynomial.copy(coefficients);
+    // A channel loaded and never read holds no coefficients yet: give it the
+    // shape they are copied into, so that only a wrong depth is refused.
+    _fwkCODE code = fwkOK;
+    if (polynomial.type() != fwkTYPE_FLOAT64 || polynomial.length() != POLYNOMIAL_GRADE ||
+        polynomial.depth() != 1) {
+        code = polynomial.redef(fwkTYPE_FLOAT64, POLYNOMIAL_GRADE, 1);
+    }
+    if (code == fwkOK) {
+        code = polynomial.set(coefficients, 0);
+    }
     if (code != fwkOK) {
         FWK_LOG("Unable to set variant");
         return code;

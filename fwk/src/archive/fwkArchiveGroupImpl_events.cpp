@@ -339,13 +339,15 @@ _fwkCODE fwkArchiveGroupImpl::getEventOccurrences(const char* name, fwkList<unsi
     // One read of each column from the start slot on; every occurrence is
     // kept, also when two share a time stamp or a data value.
     fwkVariant codes;
-    fwkVariant values;
-    code = _eventCodeChannel->read(start, used - start, &codes);
-    if (code == fwkOK) {
-        code = _eventDataChannel->read(start, used - start, &values);
-    }
-    if (code != fwkOK || codes.length() != used - start || values.length() != used - start) {
+    code = readEventCodes(start, &codes);
+    if (code != fwkOK || codes.length() != used - start) {
         FWK_LOG("Unable to get slots");
+        return code != fwkOK ? code : fwkE_INNER;
+    }
+    fwkVariant values;
+    code = _eventDataChannel->read(start, used - start, &values);
+    if (code != fwkOK || values.length() != used - start) {
+        FWK_LOG("Unable to get event occurrence");
         return code != fwkOK ? code : fwkE_INNER;
     }
     const int id = event->getEventId();

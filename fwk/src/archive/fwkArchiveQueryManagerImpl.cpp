@@ -726,10 +726,6 @@ fwkArchiveQueryManagerImpl::fwkArchiveQueryManagerImpl(fwkWorkspaceManagerImpl* 
 {
 }
 
-fwkArchiveQueryManagerImpl::fwkArchiveQueryManagerImpl(fwkArchiveQuerySource* source) : owner(source)
-{
-}
-
 fwkArchiveQueryManagerImpl::~fwkArchiveQueryManagerImpl()
 {
     clean();

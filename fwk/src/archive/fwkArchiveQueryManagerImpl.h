@@ -186,8 +186,6 @@ class fwkArchiveQueryManagerImpl {
 public:
     // The cache of `owner`: results read the channels of its slots.
     explicit fwkArchiveQueryManagerImpl(fwkWorkspaceManagerImpl* owner);
-    // The cache over any source of channels.
-    explicit fwkArchiveQueryManagerImpl(fwkArchiveQuerySource* source);
     ~fwkArchiveQueryManagerImpl();
 
     fwkArchiveQueryManagerImpl(const fwkArchiveQueryManagerImpl&) = delete;

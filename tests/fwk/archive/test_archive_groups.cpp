@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <netcdf.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +34,50 @@ std::vector<std::string> names(const fwkList<fwkArchiveChannelImpl*>& list)
         out.push_back(list.at(i)->getName());
     }
     return out;
+}
+
+// Another writer's copy of the column `var` (an encoded variable of the root
+// group over the event series) stored with checksums, one of whose stored
+// bytes then flips: the file still opens, reading the column fails.
+void damageEventColumn(const std::string& path, const char* var)
+{
+    const unsigned char marker[8] = {0xDE, 0xC0, 0x17, 0x5A, 0xDE, 0xC0, 0x17, 0x5A};
+    rawEdit(path, [&](int nc) {
+        int old = -1;
+        ASSERT_EQ(nc_inq_varid(nc, var, &old), NC_NOERR);
+        nc_type type = NC_NAT;
+        int dim = -1;
+        int natts = 0;
+        ASSERT_EQ(nc_inq_var(nc, old, nullptr, &type, nullptr, &dim, &natts), NC_NOERR);
+        size_t slots = 0;
+        size_t size = 0;
+        ASSERT_EQ(nc_inq_dimlen(nc, dim, &slots), NC_NOERR);
+        ASSERT_EQ(nc_inq_type(nc, type, nullptr, &size), NC_NOERR);
+        ASSERT_LE(size, sizeof marker);
+        ASSERT_EQ(nc_rename_var(nc, old, "CHA_000_RWF_0000_replaced"), NC_NOERR);
+        int fresh = -1;
+        ASSERT_EQ(nc_def_var(nc, var, type, 1, &dim, &fresh), NC_NOERR);
+        ASSERT_EQ(nc_def_var_chunking(nc, fresh, NC_CHUNKED, &slots), NC_NOERR);
+        ASSERT_EQ(nc_def_var_fletcher32(nc, fresh, NC_FLETCHER32), NC_NOERR);
+        for (int a = 0; a < natts; ++a) {
+            char name[NC_MAX_NAME + 1] = {0};
+            ASSERT_EQ(nc_inq_attname(nc, old, a, name), NC_NOERR);
+            ASSERT_EQ(nc_copy_att(nc, old, name, nc, fresh), NC_NOERR);
+        }
+        ASSERT_EQ(nc_enddef(nc), NC_NOERR);
+        std::vector<unsigned char> column(slots * size);
+        ASSERT_EQ(nc_get_var(nc, old, column.data()), NC_NOERR);
+        std::copy(marker, marker + size, column.end() - static_cast<long>(size)); // an unused slot
+        ASSERT_EQ(nc_put_var(nc, fresh, column.data()), NC_NOERR);
+        ASSERT_EQ(nc_redef(nc), NC_NOERR);
+    });
+    std::vector<char> file = ArchiveTest::bytes(path);
+    const auto at = std::search(file.begin(), file.end(), marker, marker + 4,
+                                [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+    ASSERT_NE(at, file.end());
+    *at = static_cast<char>(*at ^ 0x01);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
 }
 
 } // namespace
@@ -372,14 +418,6 @@ TEST_F(Groups, HostileTimeBasesAreRefused)
              nc_put_att_text(nc, NC_GLOBAL, "DIM_001___F_0257_@name", name.size(), name.data());
          },
          13, "Bad archive format: text attribute @name has no terminating NUL"},
-        {"a short polynomial",
-         [](int nc) {
-             int v = -1;
-             nc_inq_varid(nc, "CHA_001_RWF_0000_@time", &v);
-             const double two[2] = {0, 1};
-             nc_put_att_double(nc, v, "CHA_000___F_0007_@polinomial", NC_DOUBLE, 2, two);
-         },
-         18, "Bad archive format: channel @time has no polynomial of 7 coefficients"},
     };
     const std::vector<char> pristine = bytes(m_path);
     for (const Case& c : cases) {
@@ -387,5 +425,95 @@ TEST_F(Groups, HostileTimeBasesAreRefused)
         const std::string path = file(std::string("hostile_") + std::to_string(&c - cases) + ".hdf5");
         editedCopy(pristine, path, c.edit);
         expectRefusedUnchanged(path, c.code, c.message);
+    }
+}
+
+// A channel whose polynomial another writer stored short costs only that
+// channel's coefficients: the file opens and every channel still reads.
+TEST_F(Groups, ShortPolynomialLeavesTheFileReadable)
+{
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("fast", 10.0, 4);
+    ASSERT_NE(dim, nullptr);
+    ASSERT_NE(dim->createChannel("a", "", fwkTYPE_INT32, 1), nullptr);
+    ASSERT_NE(dim->createChannel("b", "", fwkTYPE_INT32, 1), nullptr);
+    const unsigned int stamps[3] = {0, 100, 200};
+    fwkVariant ts(fwkTYPE_UINT32, stamps, 3);
+    ASSERT_EQ(dim->addSlots(&ts), 3);
+    const int values[3] = {5, 6, 7};
+    fwkVariant v(fwkTYPE_INT32, values, 3);
+    ASSERT_EQ(dim->getChannel("a")->write(0, 3, &v), 0);
+    ASSERT_EQ(dim->getChannel("b")->write(0, 3, &v), 0);
+    ASSERT_EQ(m_archive.close(), 0);
+    rawEdit(m_path, [](int nc) {
+        int var = -1;
+        ASSERT_EQ(nc_inq_varid(nc, "CHA_001_RWF_0000_b", &var), NC_NOERR);
+        const double two[2] = {0, 1};
+        ASSERT_EQ(nc_put_att_double(nc, var, "CHA_000___F_0007_@polinomial", NC_DOUBLE, 2, two), NC_NOERR);
+    });
+
+    ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+    dim = m_archive.getTimeDim("fast");
+    ASSERT_NE(dim, nullptr);
+    for (const char* name : {"a", "b"}) {
+        SCOPED_TRACE(name);
+        fwkArchiveChannelImpl* channel = dim->getChannel(name);
+        ASSERT_NE(channel, nullptr);
+        fwkVariant out;
+        ASSERT_EQ(channel->read(0, 3, &out), 0);
+        ASSERT_EQ(out.length(), 3u);
+        for (unsigned long i = 0; i < 3; ++i) {
+            EXPECT_EQ(out.getAs<int>(i, 0), values[i]);
+        }
+    }
+    EXPECT_NE(dim->getChannel("a")->getPolynomial(), nullptr);
+    StderrCapture cap;
+    EXPECT_EQ(dim->getChannel("b")->getPolynomial(), nullptr);
+    EXPECT_TRUE(hasRecord(cap.text(), "Unable to get structural feature polynomial")) << cap.text();
+}
+
+// Occurrences read from a file whose event codes or event data cannot be read
+// fail with the read's code and say which column failed.
+TEST_F(Groups, DamagedEventColumnsAreReported)
+{
+    ASSERT_NE(m_archive.createEvent("A"), nullptr);
+    ASSERT_EQ(m_archive.addEventSlot(0, 100, 7), 0);
+    ASSERT_EQ(m_archive.addEventSlot(0, 200, 8), 1);
+    ASSERT_EQ(m_archive.close(), 0);
+    const std::vector<char> pristine = bytes(m_path);
+    struct Case {
+        const char* column;
+        std::vector<std::string> records;
+        const char* absent;
+    };
+    const Case cases[] = {
+        {"CHA_000_RWF_0000_@eventCode",
+         {"Unable to read event code channel", "Unable to get slots"},
+         nullptr},
+        {"CHA_000_RWF_0000_@eventData", {"Unable to get event occurrence"}, "Unable to get slots"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const std::string path = file(std::string("damaged_") + std::to_string(&c - cases) + ".hdf5");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(pristine.data(), static_cast<std::streamsize>(pristine.size()));
+        }
+        ASSERT_NO_FATAL_FAILURE(damageEventColumn(path, c.column));
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+        fwkList<unsigned int> times;
+        fwkList<unsigned long long> data;
+        StderrCapture cap;
+        EXPECT_EQ(archive.getEventOccurrences("A", &times, &data, 0), 13);
+        const std::string log = cap.text();
+        for (const std::string& record : c.records) {
+            EXPECT_TRUE(hasRecord(log, record)) << record << "\n" << log;
+        }
+        if (c.absent != nullptr) {
+            EXPECT_FALSE(hasRecord(log, c.absent)) << log;
+        }
+        EXPECT_EQ(times.count(), 0);
+        EXPECT_EQ(data.count(), 0);
+        EXPECT_EQ(archive.close(), 0);
     }
 }

@@ -429,7 +429,11 @@ TEST_F(TimeDims, UnitFormulaPolynomialAndSearches)
         EXPECT_EQ(ch->setPolynomial(&eight), 23);
         EXPECT_EQ(ch->setPolynomial(&floats), 23);
         EXPECT_EQ(ch->setPolynomial(nullptr), 15);
+        fwkVariant twoColumns(fwkTYPE_FLOAT64, nullptr, 7, 2);
+        EXPECT_EQ(ch->setPolynomial(&twoColumns), 21);
         const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, "depth mismatch")) << log;
+        EXPECT_TRUE(hasRecord(log, "Unable to set variant")) << log;
         EXPECT_TRUE(hasRecord(log, "Invalid polynomial grade: 6 instead of 7"));
         EXPECT_TRUE(hasRecord(log, "Invalid polynomial grade: 8 instead of 7"));
         EXPECT_TRUE(hasRecord(log, "Invalid polynomial type"));
@@ -439,6 +443,7 @@ TEST_F(TimeDims, UnitFormulaPolynomialAndSearches)
     {
         StderrCapture cap;
         EXPECT_EQ(ch->setFormula((formula + "y").c_str()), 16);
+        EXPECT_TRUE(hasRecord(cap.text(), "Unable to set structural feature value formula")) << cap.text();
         EXPECT_EQ(ch->setFormula(nullptr), 15);
         const std::string unit256(256, 'u');
         EXPECT_NE(dim->createChannel("u256", unit256.c_str(), fwkTYPE_INT8, 1), nullptr);
@@ -473,6 +478,7 @@ TEST_F(TimeDims, UnitFormulaPolynomialAndSearches)
     reopen();
     fwkArchiveChannelImpl* again = m_archive.getTimeDim("t")->getChannel("rpm");
     ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->setPolynomial(&coefficients), 0); // loaded, never read
     poly = again->getPolynomial();
     ASSERT_NE(poly, nullptr);
     for (unsigned long i = 0; i < 7; ++i) {

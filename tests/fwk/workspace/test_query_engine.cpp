@@ -1,11 +1,13 @@
 // The query engine: requests, results on an even time grid and the cache that
-// shares them, read from real archives through a small channel source.
+// shares them, read from real archives in the slots of a workspace.
 #include "../archive/ArchiveTestSupport.h"
+#include "ProbeQuery.h"
 #include "StderrCapture.h"
 #include "SyntheticSession.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkString.h"
+#include "fwkWorkspaceManagerImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -13,61 +15,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Resolves "/::SECTION_DATA::[group::]dim::channel" in one archive per slot and
-// counts the channel reads.
-class TestSource : public fwkArchiveQuerySource {
-public:
-    fwkArchiveImpl* slots[2] = {nullptr, nullptr};
-    int reads = 0;
-    bool readNothing = false;
-    bool readNoDistances = false;
-
-    fwkArchiveChannelImpl* getQueryChannel(const char* path, unsigned int archiveIndex) override
-    {
-        if (path == nullptr || archiveIndex > 1 || slots[archiveIndex] == nullptr) {
-            return nullptr;
-        }
-        fwkPath p(path, "::");
-        const int n = p.getBranchCount();
-        if (n < 4) {
-            return nullptr;
-        }
-        fwkString branch;
-        fwkArchiveGroupImpl* group = slots[archiveIndex];
-        for (int i = 2; i < n - 2 && group != nullptr; ++i) {
-            group = group->getGroup(p.getBranch(static_cast<unsigned long>(i), &branch));
-        }
-        fwkArchiveTimeDimImpl* dim =
-            group != nullptr ? group->getTimeDim(p.getBranch(static_cast<unsigned long>(n - 2), &branch))
-                             : nullptr;
-        return dim != nullptr ? dim->getChannel(p.getBranch(static_cast<unsigned long>(n - 1), &branch))
-                              : nullptr;
-    }
-
-    _fwkCODE queryChannel(int archiveIndex, const char* path, unsigned int from, unsigned int to,
-                          unsigned long density, fwkVariant* values, fwkVariant* timestamps,
-                          fwkVariant* distances, fwkINTERPOLATION interpolation,
-                          signed char roundStride) override
-    {
-        ++reads;
-        fwkArchiveChannelImpl* channel = getQueryChannel(path, static_cast<unsigned int>(archiveIndex));
-        if (channel == nullptr) {
-            FWK_LOG("Unable to retrieve channel owner (LOCAL)");
-            return 13;
-        }
-        if (readNothing) {
-            return 0;
-        }
-        return channel->query(from, to, density, values, timestamps, readNoDistances ? nullptr : distances,
-                              interpolation, roundStride);
-    }
-};
 
 const char* const kPath = "/::SECTION_DATA::100Hz::value";
 constexpr signed char kEng = 0; // engineering units (raw clear)
@@ -77,16 +30,30 @@ protected:
     void SetUp() override
     {
         ArchiveTest::SetUp();
-        m_source.slots[0] = &m_archive;
-        m_source.slots[1] = &m_reference;
-        makeArchive(&m_archive, "session.hdf5", 0, 1000);
-        makeArchive(&m_reference, "reference.hdf5", 0, 1000);
+        m_derivedDir = file("derived");
+        std::filesystem::create_directories(m_derivedDir);
+        fwkArchiveImpl session;
+        fwkArchiveImpl reference;
+        ASSERT_NO_FATAL_FAILURE(makeArchive(&session, "session.hdf5", 0, 1000));
+        ASSERT_NO_FATAL_FAILURE(makeArchive(&reference, "reference.hdf5", 0, 1000));
+        ASSERT_EQ(session.close(), 0);
+        ASSERT_EQ(reference.close(), 0);
+        ASSERT_NO_FATAL_FAILURE(openWorkspace(file("session.hdf5"), file("reference.hdf5")));
+        // The workspace's own query manager, as an attached request sees it.
+        ProbeQuery probe(kPath, 0);
+        ASSERT_EQ(m_wks.getData(&probe, 0), 0);
+        m_manager = probe.manager();
+        ASSERT_NE(m_manager, nullptr);
+        ASSERT_EQ(m_wks.remove(&probe), 0);
     }
     void TearDown() override
     {
-        m_manager.clean();
-        m_archive.close();
-        m_reference.close();
+        if (m_manager != nullptr) {
+            m_manager->clean();
+        }
+        if (m_wks.isOpen()) {
+            m_wks.close();
+        }
         m_other.close();
         ArchiveTest::TearDown();
     }
@@ -117,8 +84,31 @@ protected:
         fwkVariant dist(fwkTYPE_UINT32, d.data(), slots);
         ASSERT_EQ(dim->getDistChannel()->write(0, slots, &dist), 0);
     }
-    // m_other in slot 0: a 100 Hz dimension at the given time stamps (room for
-    // 1000 at least).
+    // The workspace built from the session archive `session`, with that
+    // session in slot 0 and, when given, `reference` in slot 1; a workspace
+    // open before is closed first.
+    void openWorkspace(const std::string& session, const std::string& reference = std::string())
+    {
+        if (m_wks.isOpen()) {
+            ASSERT_EQ(m_wks.close(), 0);
+        }
+        const std::string wks = session + ".wks";
+        ASSERT_EQ(m_wks.build(wks.c_str(), session.c_str()), 0);
+        ASSERT_EQ(m_wks.open(wks.c_str()), 0);
+        ASSERT_EQ(m_wks.openArchive(0, session.c_str(), m_derivedDir.c_str()), 0);
+        if (!reference.empty()) {
+            ASSERT_EQ(m_wks.openArchive(1, reference.c_str(), m_derivedDir.c_str()), 0);
+        }
+    }
+    // m_other, made by the test, closed and opened in a workspace of its own.
+    void useOther()
+    {
+        const std::string path = m_other.getFileName();
+        ASSERT_EQ(m_other.close(), 0);
+        openWorkspace(path);
+    }
+    // m_other: a 100 Hz dimension at the given time stamps (room for 1000 at
+    // least), open for the test to add channels; useOther() puts it in slot 0.
     fwkArchiveTimeDimImpl* makeStampedArchive(const char* name, const std::vector<unsigned int>& stamps)
     {
         const std::string path = file(name);
@@ -131,10 +121,20 @@ protected:
         if (dim == nullptr || dim->addSlots(&ts) != static_cast<long>(stamps.size())) {
             return nullptr;
         }
-        m_source.slots[0] = &m_other;
         return dim;
     }
-    fwkArchiveChannelImpl* channel(unsigned int slot = 0) { return m_source.getQueryChannel(kPath, slot); }
+    // Every sample of slot 0's channel becomes `value`: a result that reads
+    // afterwards shows it, one that does not keeps what it read.
+    void rewrite(int value)
+    {
+        std::vector<int> v(1000, value);
+        fwkVariant values(fwkTYPE_INT32, v.data(), v.size());
+        ASSERT_EQ(channel()->write(0, v.size(), &values), 0);
+    }
+    fwkArchiveChannelImpl* channel(unsigned int slot = 0)
+    {
+        return m_wks.getChannel(kPath, 0, static_cast<int>(slot));
+    }
     // The channel read of [from, to] and the rows a result keeps of it: the
     // even axis t0 + i * step over all rows read, cut to the span by a strict
     // search of that axis.
@@ -185,7 +185,7 @@ protected:
     fwkArchiveQueryDataImpl* run(fwkArchiveQueryImpl* q, unsigned int from, unsigned int to)
     {
         EXPECT_EQ(q->setTimeRange(from, to), 0);
-        EXPECT_EQ(m_manager.getData(q, 0), 0);
+        EXPECT_EQ(m_manager->getData(q, 0), 0);
         return q->getQueryData();
     }
     static std::vector<double> timesOf(const fwkArchiveQueryDataImpl* r)
@@ -197,11 +197,10 @@ protected:
         return out;
     }
 
-    fwkArchiveImpl m_archive;
-    fwkArchiveImpl m_reference;
+    std::string m_derivedDir;
     fwkArchiveImpl m_other;
-    TestSource m_source;
-    fwkArchiveQueryManagerImpl m_manager{&m_source};
+    fwkWorkspaceManagerImpl m_wks;
+    fwkArchiveQueryManagerImpl* m_manager = nullptr;
 };
 
 // --- requests -----------------------------------------------------------------
@@ -282,12 +281,12 @@ TEST_F(QueryEngine, SettersKeepOrLeaveTheResult)
     EXPECT_EQ(q.setMaxSamples(0), 0);
     EXPECT_EQ(q.setCastToFloat(1), 0);
     EXPECT_EQ(q.getQueryData(), r);
-    EXPECT_EQ(m_manager.getResultCount(), 1);
+    EXPECT_EQ(m_manager->getResultCount(), 1);
 
     // A change leaves (and frees) the result.
     EXPECT_EQ(q.setMaxSamples(10), 0);
     EXPECT_EQ(q.getQueryData(), nullptr);
-    EXPECT_EQ(m_manager.getResultCount(), 0);
+    EXPECT_EQ(m_manager->getResultCount(), 0);
 }
 
 // The mode is a compared field: a request switched from whole to range over
@@ -295,19 +294,21 @@ TEST_F(QueryEngine, SettersKeepOrLeaveTheResult)
 TEST_F(QueryEngine, ModeChangeAloneLeavesTheResult)
 {
     fwkArchiveQueryImpl q(kPath, 0);
-    ASSERT_EQ(m_manager.getData(&q, 0), 0);
+    ASSERT_EQ(m_manager->getData(&q, 0), 0);
     EXPECT_EQ(q.getTimeFrom(), 0u);
     EXPECT_EQ(q.getTimeTo(), 9990u);
     ASSERT_NE(q.getQueryData(), nullptr);
 
     EXPECT_EQ(q.setTimeRange(0, 9990), 0);
     EXPECT_EQ(q.getQueryData(), nullptr);
-    EXPECT_EQ(m_manager.getResultCount(), 0);
-    EXPECT_EQ(m_manager.remove(&q), 0); // nothing left to remove
+    EXPECT_EQ(m_manager->getResultCount(), 0);
+    EXPECT_EQ(m_manager->remove(&q), 0); // nothing left to remove
 }
 
 // --- the cache ----------------------------------------------------------------
 
+// Whether a request read shows in its values: the channel is rewritten
+// between the calls, and only a read finds the new samples.
 TEST_F(QueryEngine, EqualRequestsShareOneReadAndOneResult)
 {
     fwkArchiveQueryImpl a(kPath, 0);
@@ -315,54 +316,56 @@ TEST_F(QueryEngine, EqualRequestsShareOneReadAndOneResult)
     fwkArchiveQueryImpl otherSlot(kPath, 1);
     fwkArchiveQueryDataImpl* r = run(&a, 1000, 2000);
     ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->getSampleAt(0, 1), 200.0);
+    ASSERT_NO_FATAL_FAILURE(rewrite(1));
     EXPECT_EQ(run(&b, 1000, 2000), r);
-    EXPECT_EQ(m_source.reads, 1);
+    EXPECT_EQ(r->getSampleAt(0, 1), 200.0);
     EXPECT_EQ(r->getQueries()->count(), 2);
     // Another slot never shares.
     EXPECT_NE(run(&otherSlot, 1000, 2000), r);
-    EXPECT_EQ(m_source.reads, 2);
 
     // Attached and run again: no read without refresh, one read with it.
-    EXPECT_EQ(m_manager.getData(&a, 0), 0);
-    EXPECT_EQ(m_source.reads, 2);
-    EXPECT_EQ(m_manager.getData(&a, 1), 0);
-    EXPECT_EQ(m_source.reads, 3);
+    EXPECT_EQ(m_manager->getData(&a, 0), 0);
+    EXPECT_EQ(r->getSampleAt(0, 1), 200.0);
+    EXPECT_EQ(m_manager->getData(&a, 1), 0);
+    EXPECT_EQ(r->getSampleAt(0, 1), 1.0);
     // Equal but not attached: attached without a read, even with refresh.
+    ASSERT_NO_FATAL_FAILURE(rewrite(2));
     fwkArchiveQueryImpl c(kPath, 0);
     ASSERT_EQ(c.setTimeRange(1000, 2000), 0);
-    EXPECT_EQ(m_manager.getData(&c, 1), 0);
+    EXPECT_EQ(m_manager->getData(&c, 1), 0);
     EXPECT_EQ(c.getQueryData(), r);
-    EXPECT_EQ(m_source.reads, 3);
+    EXPECT_EQ(r->getSampleAt(0, 1), 1.0);
 
     // The result lives until its last request leaves.
-    EXPECT_EQ(m_manager.remove(&a), 0);
-    EXPECT_EQ(m_manager.remove(&c), 0);
-    EXPECT_EQ(m_manager.getResultCount(), 2);
+    EXPECT_EQ(m_manager->remove(&a), 0);
+    EXPECT_EQ(m_manager->remove(&c), 0);
+    EXPECT_EQ(m_manager->getResultCount(), 2);
     EXPECT_EQ(b.getQueryData(), r);
-    EXPECT_EQ(m_manager.remove(&b), 0);
-    EXPECT_EQ(m_manager.remove(&otherSlot), 0);
-    EXPECT_EQ(m_manager.getResultCount(), 0);
+    EXPECT_EQ(m_manager->remove(&b), 0);
+    EXPECT_EQ(m_manager->remove(&otherSlot), 0);
+    EXPECT_EQ(m_manager->getResultCount(), 0);
     EXPECT_EQ(b.getQueryData(), nullptr);
 }
 
 TEST_F(QueryEngine, RemoveCodes)
 {
     fwkArchiveQueryImpl never(kPath, 0);
-    EXPECT_EQ(m_manager.remove(&never), 0); // empty cache
+    EXPECT_EQ(m_manager->remove(&never), 0); // empty cache
 
     fwkArchiveQueryImpl a(kPath, 0);
     ASSERT_NE(run(&a, 1000, 2000), nullptr);
-    EXPECT_EQ(m_manager.remove(&never), 27); // no equal result
+    EXPECT_EQ(m_manager->remove(&never), 27); // no equal result
 
     ASSERT_EQ(never.setTimeRange(1000, 2000), 0);
     StderrCapture capture;
-    EXPECT_EQ(m_manager.remove(&never), 12); // equal result without it
+    EXPECT_EQ(m_manager->remove(&never), 12); // equal result without it
     EXPECT_TRUE(hasRecord(capture.text(), "Unable to remove item"));
 
     StderrCapture nulls;
-    EXPECT_EQ(m_manager.remove(nullptr), 15);
-    EXPECT_EQ(m_manager.getData(nullptr, 0), 15);
-    EXPECT_EQ(m_manager.seek(nullptr), nullptr);
+    EXPECT_EQ(m_manager->remove(nullptr), 15);
+    EXPECT_EQ(m_manager->getData(nullptr, 0), 15);
+    EXPECT_EQ(m_manager->seek(nullptr), nullptr);
     EXPECT_EQ(countRecords(nulls.text()), 3);
 }
 
@@ -370,66 +373,68 @@ TEST_F(QueryEngine, WholeModeFailures)
 {
     fwkArchiveQueryImpl missing("/::SECTION_DATA::100Hz::none", 0);
     StderrCapture capture;
-    EXPECT_EQ(m_manager.getData(&missing, 0), 13);
+    EXPECT_EQ(m_manager->getData(&missing, 0), 13);
     EXPECT_TRUE(hasRecord(capture.text(), "Unable to retrieve channel owner (LOCAL)"));
-    EXPECT_EQ(m_manager.getResultCount(), 0);
+    EXPECT_EQ(m_manager->getResultCount(), 0);
 
     // A dimension without slots: span 0 to 0, the read fails, nothing survives.
-    m_archive.close();
-    makeArchive(&m_other, "empty.hdf5", 0, 0);
-    m_source.slots[0] = &m_other;
+    ASSERT_NO_FATAL_FAILURE(makeArchive(&m_other, "empty.hdf5", 0, 0));
+    ASSERT_NO_FATAL_FAILURE(useOther());
     fwkArchiveQueryImpl q(kPath, 0);
     StderrCapture empty;
-    EXPECT_NE(m_manager.getData(&q, 0), 0);
+    EXPECT_NE(m_manager->getData(&q, 0), 0);
     EXPECT_TRUE(hasRecord(empty.text(), "Unable to query"));
     EXPECT_EQ(q.getTimeFrom(), 0u);
     EXPECT_EQ(q.getTimeTo(), 0u);
     EXPECT_EQ(q.getQueryData(), nullptr);
-    EXPECT_EQ(m_manager.getResultCount(), 0);
+    EXPECT_EQ(m_manager->getResultCount(), 0);
 }
 
-// Results read from an archive a slot held before are dropped with the slot;
-// whole-mode requests then take the new span from the new archive.
+// Results read from an archive a slot held before are dropped when the slot
+// opens another; whole-mode requests then take the new span from it.
 TEST_F(QueryEngine, DropArchiveForgetsTheSlotsResults)
 {
     fwkArchiveQueryImpl whole(kPath, 0);
     fwkArchiveQueryImpl ref(kPath, 1);
-    ASSERT_EQ(m_manager.getData(&whole, 0), 0);
-    ASSERT_EQ(m_manager.getData(&ref, 0), 0);
+    ASSERT_EQ(m_manager->getData(&whole, 0), 0);
+    ASSERT_EQ(m_manager->getData(&ref, 0), 0);
     fwkArchiveQueryDataImpl* refResult = ref.getQueryData();
 
-    makeArchive(&m_other, "replacement.hdf5", 5000, 100);
-    m_source.slots[0] = &m_other;
-    EXPECT_EQ(m_manager.dropArchive(0), 0);
+    ASSERT_NO_FATAL_FAILURE(makeArchive(&m_other, "replacement.hdf5", 5000, 100));
+    ASSERT_EQ(m_other.close(), 0);
+    ASSERT_EQ(m_wks.closeArchive(0), 0);
+    ASSERT_EQ(m_wks.openArchive(0, file("replacement.hdf5").c_str(), m_derivedDir.c_str()), 0);
     EXPECT_EQ(whole.getQueryData(), nullptr);
     EXPECT_EQ(ref.getQueryData(), refResult);
-    EXPECT_EQ(m_manager.getResultCount(), 1);
+    EXPECT_EQ(m_manager->getResultCount(), 1);
 
-    ASSERT_EQ(m_manager.getData(&whole, 0), 0);
+    ASSERT_EQ(m_manager->getData(&whole, 0), 0);
     EXPECT_EQ(whole.getTimeFrom(), 5000u);
     EXPECT_EQ(whole.getTimeTo(), 5990u);
     ASSERT_NE(whole.getQueryData(), nullptr);
     EXPECT_EQ(whole.getQueryData()->getLength(), 100u);
     EXPECT_EQ(whole.getQueryData()->getTimeAt(0), 5000.0);
 
-    EXPECT_EQ(m_manager.remove(&whole), 0);
-    EXPECT_EQ(m_manager.remove(&ref), 0);
-    EXPECT_EQ(m_manager.getResultCount(), 0);
+    EXPECT_EQ(m_manager->remove(&whole), 0);
+    EXPECT_EQ(m_manager->remove(&ref), 0);
+    EXPECT_EQ(m_manager->getResultCount(), 0);
 }
 
-// A whole-mode request whose channel now spans other times leaves its former
-// result and joins one for the new span.
+// A whole-mode request whose channel now spans other times (the session
+// grew) leaves its former result and joins one for the new span.
 TEST_F(QueryEngine, WholeModeSpanChangeLeavesTheFormerResult)
 {
     fwkArchiveQueryImpl whole(kPath, 0);
-    ASSERT_EQ(m_manager.getData(&whole, 0), 0);
-    makeArchive(&m_other, "replacement.hdf5", 5000, 100);
-    m_source.slots[0] = &m_other;
-    ASSERT_EQ(m_manager.getData(&whole, 1), 0);
-    EXPECT_EQ(whole.getTimeFrom(), 5000u);
-    EXPECT_EQ(m_manager.getResultCount(), 1);
-    EXPECT_EQ(m_manager.remove(&whole), 0);
-    EXPECT_EQ(m_manager.getResultCount(), 0);
+    ASSERT_EQ(m_manager->getData(&whole, 0), 0);
+    fwkArchiveTimeDimImpl* dim = m_wks.getTimeDim("/::SECTION_DATA::100Hz", 0, 0);
+    ASSERT_NE(dim, nullptr);
+    ASSERT_EQ(dim->addSlots(10000, 100, 1), 1000); // the first new slot
+    ASSERT_EQ(m_manager->getData(&whole, 1), 0);
+    EXPECT_EQ(whole.getTimeFrom(), 0u);
+    EXPECT_EQ(whole.getTimeTo(), 10990u);
+    EXPECT_EQ(m_manager->getResultCount(), 1);
+    EXPECT_EQ(m_manager->remove(&whole), 0);
+    EXPECT_EQ(m_manager->getResultCount(), 0);
 }
 
 TEST_F(QueryEngine, RefreshSharesNewDataAndEmptiesOnNoSamples)
@@ -443,23 +448,28 @@ TEST_F(QueryEngine, RefreshSharesNewDataAndEmptiesOnNoSamples)
     std::vector<int> v(10, 42);
     fwkVariant values(fwkTYPE_INT32, v.data(), 10);
     ASSERT_EQ(channel()->write(0, 10, &values), 0);
-    ASSERT_EQ(m_manager.getData(&a, 1), 0);
+    ASSERT_EQ(m_manager->getData(&a, 1), 0);
     EXPECT_EQ(b.getQueryData()->getSampleAt(3, 1), 42.0);
 
-    // A read without samples leaves no stale samples behind.
-    m_source.readNothing = true;
-    ASSERT_EQ(m_manager.getData(&b, 1), 0);
-    EXPECT_EQ(r->getLength(), 0u);
+    // A read without samples (one sample asked of a span twice as long as
+    // the data: its stride passes the last slot) leaves none of the read
+    // before it behind.
+    fwkArchiveQueryImpl sparse(kPath, 0);
+    ASSERT_EQ(sparse.setMaxSamples(1), 0);
+    fwkArchiveQueryDataImpl* none = run(&sparse, 0, 20000);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getLength(), 0u);
     double lo = 0;
     double hi = 0;
-    EXPECT_EQ(r->getTimeRange(&lo, &hi), 0);
+    EXPECT_EQ(none->getTimeRange(&lo, &hi), 0);
     EXPECT_EQ(lo, NO_SAMPLE_VALUE);
-    EXPECT_EQ(r->getSampleAtTime(30.0, nullptr, 1, 1), NO_SAMPLE_VALUE);
+    EXPECT_EQ(none->getSampleAtTime(30.0, nullptr, 1, 1), NO_SAMPLE_VALUE);
 
-    EXPECT_EQ(m_manager.refreshData(), 0);
-    EXPECT_EQ(m_manager.remove(&a), 0);
-    EXPECT_EQ(m_manager.remove(&b), 0);
-    EXPECT_EQ(m_manager.getResultCount(), 0);
+    EXPECT_EQ(m_manager->refreshData(), 0);
+    EXPECT_EQ(m_manager->remove(&a), 0);
+    EXPECT_EQ(m_manager->remove(&b), 0);
+    EXPECT_EQ(m_manager->remove(&sparse), 0);
+    EXPECT_EQ(m_manager->getResultCount(), 0);
 }
 
 TEST_F(QueryEngine, ManagerQueryHandsOutTheArrays)
@@ -469,15 +479,15 @@ TEST_F(QueryEngine, ManagerQueryHandsOutTheArrays)
     const fwkVariant* values = nullptr;
     const fwkVariant* times = nullptr;
     StderrCapture capture;
-    EXPECT_EQ(m_manager.query(&q, nullptr, nullptr, nullptr), 15);
+    EXPECT_EQ(m_manager->query(&q, nullptr, nullptr, nullptr), 15);
     EXPECT_TRUE(hasRecord(capture.text(), "Parameter <values> is null"));
-    ASSERT_EQ(m_manager.query(&q, &values, &times, nullptr), 0);
+    ASSERT_EQ(m_manager->query(&q, &values, &times, nullptr), 0);
     ASSERT_NE(values, nullptr);
     EXPECT_EQ(values->length(), 10u);
     EXPECT_EQ(times->getAs<double>(9, 0), 90.0);
     // The request can leave the result like any attached one.
     EXPECT_EQ(q.setMaxSamples(5), 0);
-    EXPECT_EQ(m_manager.getResultCount(), 0);
+    EXPECT_EQ(m_manager->getResultCount(), 0);
 }
 
 // The arrays handed out are the result's own, float64 (the request casts) and
@@ -487,14 +497,14 @@ TEST_F(QueryEngine, HandedArraysAreTheResultsThroughARefresh)
     fwkArchiveQueryImpl q(kPath, 0);
     ASSERT_EQ(q.setTimeRange(0, 90), 0);
     const fwkVariant* handed[3] = {nullptr, nullptr, nullptr};
-    ASSERT_EQ(m_manager.query(&q, &handed[0], &handed[1], &handed[2]), 0);
-    const fwkArchiveQueryDataImpl* r = m_manager.seek(&q);
+    ASSERT_EQ(m_manager->query(&q, &handed[0], &handed[1], &handed[2]), 0);
+    const fwkArchiveQueryDataImpl* r = m_manager->seek(&q);
     ASSERT_NE(r, nullptr);
 
     std::vector<int> v(10, 42);
     fwkVariant values(fwkTYPE_INT32, v.data(), 10);
     ASSERT_EQ(channel()->write(0, 10, &values), 0);
-    ASSERT_EQ(m_manager.refreshData(), 0);
+    ASSERT_EQ(m_manager->refreshData(), 0);
     ASSERT_EQ(r->getLength(), 10u);
     for (const fwkVariant* column : handed) {
         ASSERT_EQ(column->type(), fwkTYPE_FLOAT64);
@@ -505,7 +515,7 @@ TEST_F(QueryEngine, HandedArraysAreTheResultsThroughARefresh)
         EXPECT_EQ(handed[1]->getAs<double>(k, 0), r->getTimeAt(k)) << k;
         EXPECT_EQ(handed[2]->getAs<double>(k, 0), r->getDistAt(k)) << k;
     }
-    EXPECT_EQ(m_manager.remove(&q), 0);
+    EXPECT_EQ(m_manager->remove(&q), 0);
 }
 
 // --- results on an even time grid ---------------------------------------------
@@ -527,15 +537,16 @@ TEST_F(QueryEngine, JitteredTimesLieOnAnEvenAxis)
     const int v[] = {7, 3, 5};
     fwkVariant values(fwkTYPE_INT32, v, 3);
     ASSERT_EQ(ch->write(0, 3, &values), 0);
+    ASSERT_NO_FATAL_FAILURE(useOther());
 
     fwkArchiveQueryImpl q(kPath, 0);
-    ASSERT_EQ(m_manager.getData(&q, 0), 0);
+    ASSERT_EQ(m_manager->getData(&q, 0), 0);
     fwkArchiveQueryDataImpl* r = q.getQueryData();
     EXPECT_EQ(timesOf(r), (std::vector<double>{0.0, 10.5, 21.0}));
     EXPECT_EQ(r->getSampleAt(0, 1), 7.0);
     EXPECT_EQ(r->getSampleAt(1, 1), 3.0);
     EXPECT_EQ(r->getSampleAt(2, 1), 5.0);
-    EXPECT_EQ(m_manager.remove(&q), 0);
+    EXPECT_EQ(m_manager->remove(&q), 0);
 }
 
 // What a result hands out, against the columns the channel read gives: the
@@ -561,23 +572,19 @@ TEST_F(QueryEngine, ReadOutMatchesTheAxisAndTheDistancesRead)
     ASSERT_EQ(ch->write(0, rows, &values), 0);
     fwkVariant dist(fwkTYPE_UINT32, d.data(), rows);
     ASSERT_EQ(dim->getDistChannel()->write(0, rows, &dist), 0);
+    ASSERT_NO_FATAL_FAILURE(useOther());
 
     struct Case {
         unsigned int from;
         unsigned int to;
-        bool distances;
     };
-    const Case cases[] = {
-        {0, 3000, true}, {45, 2000, true}, {1101, 1102, true}, {10, 2993, true}, {45, 2000, false},
-    };
+    const Case cases[] = {{0, 3000}, {45, 2000}, {1101, 1102}, {10, 2993}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.to) +
-                     (c.distances ? "" : " no distances"));
-        m_source.readNoDistances = !c.distances;
+        SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.to));
         const unsigned int from = start + c.from;
         const unsigned int to = start + c.to;
         Read read;
-        readAndCut(ch, from, to, &read);
+        readAndCut(channel(), from, to, &read);
         if (HasFatalFailure()) {
             return;
         }
@@ -600,7 +607,7 @@ TEST_F(QueryEngine, ReadOutMatchesTheAxisAndTheDistancesRead)
         for (unsigned long k = 0; k < kept; ++k) {
             EXPECT_EQ(bits(r->getTimeAt(k)), bits(axis[first + k])) << k;
             EXPECT_EQ(bits(times->getAs<double>(k, 0)), bits(axis[first + k])) << k;
-            wantDists.push_back(c.distances ? readDists.getAs<double>(first + k, 0) : NO_SAMPLE_VALUE);
+            wantDists.push_back(readDists.getAs<double>(first + k, 0));
             EXPECT_EQ(r->getDistAt(k), wantDists.back()) << k;
             EXPECT_EQ(dists->getAs<double>(k, 0), wantDists.back()) << k;
             EXPECT_EQ(r->getSampleAt(k, 1), readValues.getAs<double>(first + k, 0)) << k;
@@ -611,10 +618,8 @@ TEST_F(QueryEngine, ReadOutMatchesTheAxisAndTheDistancesRead)
         EXPECT_EQ(lo, kept != 0 ? axis[first] : NO_SAMPLE_VALUE);
         EXPECT_EQ(hi, kept != 0 ? axis[last] : NO_SAMPLE_VALUE);
         ASSERT_EQ(r->getDistanceRange(&lo, &hi), 0);
-        EXPECT_EQ(lo, kept != 0 && c.distances ? *std::min_element(wantDists.begin(), wantDists.end())
-                                               : NO_SAMPLE_VALUE);
-        EXPECT_EQ(hi, kept != 0 && c.distances ? *std::max_element(wantDists.begin(), wantDists.end())
-                                               : NO_SAMPLE_VALUE);
+        EXPECT_EQ(lo, kept != 0 ? *std::min_element(wantDists.begin(), wantDists.end()) : NO_SAMPLE_VALUE);
+        EXPECT_EQ(hi, kept != 0 ? *std::max_element(wantDists.begin(), wantDists.end()) : NO_SAMPLE_VALUE);
 
         // Look-ups by distance: the rows a monotonic search of the distance
         // column finds, a run of equal distances and missing ones included.
@@ -638,10 +643,10 @@ TEST_F(QueryEngine, ReadOutMatchesTheAxisAndTheDistancesRead)
         const fwkVariant* handedValues = nullptr;
         const fwkVariant* handedTimes = nullptr;
         const fwkVariant* handedDists = nullptr;
-        ASSERT_EQ(m_manager.query(&q, &handedValues, &handedTimes, &handedDists), 0);
+        ASSERT_EQ(m_manager->query(&q, &handedValues, &handedTimes, &handedDists), 0);
         EXPECT_EQ(handedTimes, times);
         EXPECT_EQ(handedDists, dists);
-        EXPECT_EQ(m_manager.remove(&q), 0);
+        EXPECT_EQ(m_manager->remove(&q), 0);
     }
 }
 
@@ -681,6 +686,7 @@ TEST_F(QueryEngine, ReadOutMatchesTheValuesRead)
         fwkVariant values(c.type, c.items, rows);
         ASSERT_EQ(ch->write(0, rows, &values), 0);
     }
+    ASSERT_NO_FATAL_FAILURE(useOther());
 
     const unsigned int spans[][2] = {{0, 29990}, {1005, 25000}, {100, 2000}};
     for (const Column& c : columns) {
@@ -690,7 +696,7 @@ TEST_F(QueryEngine, ReadOutMatchesTheValuesRead)
                 SCOPED_TRACE(path + " cast " + std::to_string(cast) + " " + std::to_string(span[0]) + " " +
                              std::to_string(span[1]));
                 Read read;
-                readAndCut(m_source.getQueryChannel(path.c_str(), 0), span[0], span[1], &read);
+                readAndCut(m_wks.getChannel(path.c_str(), 0, 0), span[0], span[1], &read);
                 ASSERT_FALSE(HasFatalFailure());
                 // What a result stored: the read cast when asked, cut to the span.
                 fwkVariant stored;
@@ -736,9 +742,9 @@ TEST_F(QueryEngine, ReadOutMatchesTheValuesRead)
                     EXPECT_EQ(hi, NO_SAMPLE_VALUE);
                 }
                 const fwkVariant* handed = nullptr;
-                ASSERT_EQ(m_manager.query(&q, &handed, nullptr, nullptr), 0);
+                ASSERT_EQ(m_manager->query(&q, &handed, nullptr, nullptr), 0);
                 EXPECT_EQ(handed, column);
-                EXPECT_EQ(m_manager.remove(&q), 0);
+                EXPECT_EQ(m_manager->remove(&q), 0);
             }
         }
     }
@@ -827,7 +833,7 @@ TEST_F(QueryEngine, ConversionPolynomial)
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->getSampleAt(3, 1), c.raw);
         EXPECT_EQ(r->getSampleAt(3, kEng), c.eng);
-        EXPECT_EQ(m_manager.remove(&q), 0);
+        EXPECT_EQ(m_manager->remove(&q), 0);
     }
     setPolynomial({1, 2});
     fwkArchiveQueryImpl q(kPath, 0);
@@ -836,7 +842,7 @@ TEST_F(QueryEngine, ConversionPolynomial)
 
     // A decreasing polynomial swaps the bounds.
     setPolynomial({0, -1});
-    ASSERT_EQ(m_manager.getData(&q, 1), 0);
+    ASSERT_EQ(m_manager->getData(&q, 1), 0);
     double lo = 0;
     double hi = 0;
     EXPECT_EQ(r->getSampleRange(&lo, &hi, 1), 0);
@@ -924,26 +930,6 @@ TEST_F(QueryEngine, RawValuesWithoutCast)
     EXPECT_EQ(lo, NO_SAMPLE_VALUE);
 }
 
-// Results read one after another through the manager's shared read
-// columns: a read without distances finds none of the previous read's.
-TEST_F(QueryEngine, ReadWithoutDistancesAfterOneWith)
-{
-    fwkArchiveQueryImpl a(kPath, 0);
-    fwkArchiveQueryDataImpl* first = run(&a, 0, 90);
-    ASSERT_EQ(first->getLength(), 10u);
-    EXPECT_EQ(first->getDistAt(3), 15.0);
-
-    m_source.readNoDistances = true;
-    fwkArchiveQueryImpl b(kPath, 1);
-    fwkArchiveQueryDataImpl* second = run(&b, 0, 90);
-    ASSERT_NE(second, first);
-    ASSERT_EQ(second->getLength(), 10u);
-    EXPECT_EQ(second->getDistAt(3), NO_SAMPLE_VALUE);
-    EXPECT_EQ(first->getDistAt(3), 15.0);
-    EXPECT_EQ(m_manager.remove(&a), 0);
-    EXPECT_EQ(m_manager.remove(&b), 0);
-}
-
 // The value range of a float64 column is the one fwkVariant::getMinMax gives,
 // NaN and infinities included, for every length around the four-row lanes.
 TEST_F(QueryEngine, ValueRangeAsTheRowRule)
@@ -975,11 +961,12 @@ TEST_F(QueryEngine, ValueRangeAsTheRowRule)
         ASSERT_EQ(dim->addSlots(0, column.size(), 1), 0);
         fwkVariant values(fwkTYPE_FLOAT64, column.data(), column.size());
         ASSERT_EQ(ch->write(0, column.size(), &values), 0);
+        ASSERT_EQ(archive.close(), 0);
+        ASSERT_NO_FATAL_FAILURE(openWorkspace(path));
 
-        m_source.slots[0] = &archive;
         fwkArchiveQueryImpl q(kPath, 0);
         ASSERT_EQ(q.setTimeRangeWhole(), 0);
-        ASSERT_EQ(m_manager.getData(&q, 1), 0);
+        ASSERT_EQ(m_manager->getData(&q, 1), 0);
         ASSERT_NE(q.getQueryData(), nullptr);
         double lo = 0;
         double hi = 0;
@@ -991,9 +978,7 @@ TEST_F(QueryEngine, ValueRangeAsTheRowRule)
         const double expectHi = wantHi.getAs<double>(0, 0);
         EXPECT_TRUE(lo == expectLo || (std::isnan(lo) && std::isnan(expectLo))) << lo << " " << expectLo;
         EXPECT_TRUE(hi == expectHi || (std::isnan(hi) && std::isnan(expectHi))) << hi << " " << expectHi;
-        EXPECT_EQ(m_manager.remove(&q), 0);
-        m_source.slots[0] = &m_archive;
-        archive.close();
+        EXPECT_EQ(m_manager->remove(&q), 0);
     }
 }
 
@@ -1006,12 +991,11 @@ TEST_F(QueryEngine, SyntheticSessionSpeedAtTime)
     options.invalidLap = -1;
     SyntheticSession session(options);
     ASSERT_EQ(session.write(path.c_str()), 0);
-    ASSERT_EQ(m_other.open(path.c_str()), 0);
-    m_source.slots[0] = &m_other;
+    ASSERT_NO_FATAL_FAILURE(openWorkspace(path));
     const std::string speed = std::string("/::SECTION_DATA::") + synthetic::kGroup +
                               "::" + SyntheticSession::timeDimName(100.0) + "::" + synthetic::kSpeed;
     fwkArchiveQueryImpl q(speed.c_str(), 0);
-    ASSERT_EQ(m_manager.getData(&q, 0), 0);
+    ASSERT_EQ(m_manager->getData(&q, 0), 0);
     fwkArchiveQueryDataImpl* r = q.getQueryData();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->getLength(), session.slotCount(100.0));
@@ -1021,7 +1005,7 @@ TEST_F(QueryEngine, SyntheticSessionSpeedAtTime)
         EXPECT_EQ(r->getTimeAt(idx), t);
         EXPECT_NEAR(r->getDistAt(idx), session.sampleAt(t).distanceMm, 1.0);
     }
-    EXPECT_EQ(m_manager.remove(&q), 0);
+    EXPECT_EQ(m_manager->remove(&q), 0);
 }
 
 } // namespace
