@@ -300,6 +300,7 @@ void TestPlayback::lapListFromSession()
     PlaybackControl* bar = manager.getPlaybackControl();
     QVERIFY(!bar->playPauseAction()->isEnabled());
     QVERIFY(!bar->lapSelector()->isEnabled());
+    QCOMPARE(bar->property("time").toDouble(), 0.0);
     QSignalSpy laps(&manager, &LayoutManager::lapChanged);
 
     QCOMPARE(m_model->openArchive(m_session, m_folder.derivedFolder(), 0, true), 0);
