@@ -17,7 +17,10 @@
 #include <QDataStream>
 #include <QDir>
 #include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -131,6 +134,7 @@ private slots:
     void fitToAreaWithoutExtentDoesNothing();
     void frameToggleKeepsWindowStates();
     void subWindowGeometryAndState();
+    void closeKeysBesideCtrlWCloseTheSubWindow();
     void wheelOverAMapDoesNotScroll();
     void hostileDropsDoNothing();
     void dropOfChannelsAndGraphs();
@@ -491,6 +495,26 @@ void TestGraphicArea::subWindowGeometryAndState()
     // A restored state goes through the same path.
     QVERIFY(window->setProperty("state", QVariant::fromValue(Qt::WindowStates(Qt::WindowMaximized))));
     QVERIFY(window->isMaximized());
+}
+
+// Ctrl+W belongs to the main window's "Close telemetry archive"; every other
+// close key of the platform still closes the focused gadget's sub-window.
+void TestGraphicArea::closeKeysBesideCtrlWCloseTheSubWindow()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    keys.removeAll(QKeySequence(QStringLiteral("Ctrl+W")));
+    QVERIFY2(!keys.isEmpty(), "the offscreen platform also closes with Ctrl+F4");
+    m_area->resize(400, 300);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_host));
+    for (const QKeySequence& key : qAsConst(keys)) {
+        const QPointer<GraphicSubWindow> window = addWindow<QLineEdit>(m_area, QRect(10, 10, 200, 100));
+        window->widget()->setFocus();
+        QCOMPARE(window->systemMenu()->actions().last()->shortcuts(), keys);
+        QTest::keySequence(window->widget(), key);
+        flushDeferred();
+        QVERIFY2(window.isNull(), qPrintable(key.toString()));
+    }
 }
 
 void TestGraphicArea::wheelOverAMapDoesNotScroll()

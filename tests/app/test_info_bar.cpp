@@ -89,7 +89,7 @@ void TestInfoBar::init()
     QStringList archives;
     QVERIFY(LapSessions::openWorkspace(m_folder, {options}, &archives));
     m_session = archives.first();
-    m_bar = new InfoBar(m_model);
+    m_bar = new InfoBar(m_model, nullptr);
     QCOMPARE(m_model->openArchive(m_session, m_folder.derivedFolder(), 0, true), 0);
 }
 

@@ -601,16 +601,17 @@ void TestLayoutManager::updateTimeRelay()
     auto manager = makeManager();
     manager->createLayout(QStringLiteral("B"));
     manager->setSynchroLayout(synchronised);
+    const double before[2] = {manager->layoutAt(0)->getActualTime(), manager->layoutAt(1)->getActualTime()};
     QSignalSpy spy(manager.get(), &LayoutManager::goToTime);
     manager->updateTime(5000);
     manager->updateTime(5000);
     QCOMPARE(manager->lastTime(), 5000.0);
     QCOMPARE(spy.size(), synchronised ? 1 : 0);
     for (int i = 0; i < 2; ++i)
-        QCOMPARE(manager->layoutAt(i)->getActualTime(), synchronised ? 5000.0 : -1.0);
+        QCOMPARE(manager->layoutAt(i)->getActualTime(), synchronised ? 5000.0 : before[i]);
     // A time from one area reaches the others only while synchronised.
     manager->layoutAt(0)->updateTime(7000);
-    QCOMPARE(manager->layoutAt(1)->getActualTime(), synchronised ? 7000.0 : -1.0);
+    QCOMPARE(manager->layoutAt(1)->getActualTime(), synchronised ? 7000.0 : before[1]);
     QCOMPARE(manager->lastTime(), 7000.0);
 }
 

@@ -308,24 +308,30 @@ void TestPlaybackArea::barFollowsTheManager()
     QCOMPARE(own->lapCount(), 0);
     QVERIFY(!own->playPauseAction()->isEnabled());
     QSignalSpy applied(manager.get(), &LayoutManager::lapChanged);
+    QSignalSpy reported(area, &PlaybackArea::lapChanged);
     QCOMPARE(m_model->openArchive(m_archive, m_folder.derivedFolder(), 0, true), 0);
     QVERIFY(manager->getPlaybackControl()->lapCount() >= 2);
     QCOMPARE(own->lapCount(), manager->getPlaybackControl()->lapCount());
     QVERIFY(own->playPauseAction()->isEnabled());
     QCOMPARE(own->getLap(), 1);
-    // The first lap is applied once, by the manager's bar.
-    QCOMPARE(applied.size(), 1);
+    // Each bar selects the first lap and reports it: the manager applies it
+    // twice, the second time from this bar.
+    QCOMPARE(applied.size(), 2);
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported.first(), applied.first());
 
-    // A lap chosen elsewhere: applied, echoed once by the manager's bar as
-    // with one bar; this bar follows without applying it again.
+    // A lap chosen elsewhere: applied, then echoed once by each bar.
     manager->setLap(1);
     const QList<QVariant> second = applied.last();
     manager->setLap(0);
     applied.clear();
+    reported.clear();
     manager->setFilterRange(second.at(0).toString(), second.at(1).toString(), second.at(2).toString(),
                             second.at(3).toString(), second.at(4).value<uint32_t>(),
                             second.at(5).value<uint32_t>(), 0, second.at(7).toString());
-    QCOMPARE(applied.size(), 2);
+    QCOMPARE(applied.size(), 3);
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported.first(), second);
     QCOMPARE(own->getLap(), 2);
 
     // A lap picked in this bar's selector reaches the manager.

@@ -81,7 +81,7 @@ private slots:
 void TestPropertyEditor::columnsInNameOrder()
 {
     Properties source(allTypes());
-    PropertyEditor editor(&source);
+    PropertyEditor editor(&source, nullptr, Qt::WindowFlags());
     QCOMPARE(editor.windowTitle(), QStringLiteral("Properties editor"));
     QCOMPARE(headers(editor),
              QStringList({"Name", "big", "count", "flag", "gain", "letter", "list", "map", "mask", "title"}));
@@ -115,7 +115,7 @@ void TestPropertyEditor::editorsByValueType()
     QFETCH(QVariant, value);
 
     Properties source(allTypes());
-    PropertyEditor editor(allTypes());
+    PropertyEditor editor(allTypes(), nullptr, Qt::WindowFlags());
     editor.addElement(QStringLiteral("one"), &source);
     const int column = headers(editor).indexOf(property);
     QVERIFY(column > 0);
@@ -132,7 +132,7 @@ void TestPropertyEditor::editorsByValueType()
 void TestPropertyEditor::editedValuesComeBack()
 {
     Properties source(allTypes());
-    PropertyEditor editor(&source);
+    PropertyEditor editor(&source, nullptr, Qt::WindowFlags());
     editor.addElement(QStringLiteral("one"), &source);
     const QStringList names = headers(editor);
     auto* flag = qobject_cast<QCheckBox*>(cell(editor, 1, names.indexOf("flag")));
@@ -161,7 +161,8 @@ void TestPropertyEditor::editedValuesComeBack()
 
 void TestPropertyEditor::differingTypeLeavesCellEmpty()
 {
-    PropertyEditor editor(QMap<QString, QVariant>{{"count", 1}, {"title", QStringLiteral("a")}});
+    PropertyEditor editor(QMap<QString, QVariant>{{"count", 1}, {"title", QStringLiteral("a")}}, nullptr,
+                          Qt::WindowFlags());
     Properties other({{"count", QStringLiteral("seven")}, {"title", QStringLiteral("b")}});
     Properties missing({{"title", QStringLiteral("c")}});
     editor.addElement(QStringLiteral("other"), &other);
@@ -178,7 +179,7 @@ void TestPropertyEditor::differingTypeLeavesCellEmpty()
 
 void TestPropertyEditor::laterRowOfSameNameWins()
 {
-    PropertyEditor editor(QMap<QString, QVariant>{{"count", 0}});
+    PropertyEditor editor(QMap<QString, QVariant>{{"count", 0}}, nullptr, Qt::WindowFlags());
     Properties first({{"count", 1}});
     Properties second({{"count", 2}});
     editor.addElement(QStringLiteral("gadget"), &first);
@@ -189,12 +190,12 @@ void TestPropertyEditor::laterRowOfSameNameWins()
 
 void TestPropertyEditor::unknownRowAndNullWidget()
 {
-    PropertyEditor editor(QMap<QString, QVariant>{{"count", 0}});
+    PropertyEditor editor(QMap<QString, QVariant>{{"count", 0}}, nullptr, Qt::WindowFlags());
     QVERIFY(editor.getValues(QStringLiteral("nobody")).isEmpty());
     editor.addElement(QStringLiteral("null"), nullptr);
     QVERIFY(editor.getValues(QStringLiteral("null")).isEmpty());
 
-    PropertyEditor empty(static_cast<SavableWidget*>(nullptr));
+    PropertyEditor empty(static_cast<SavableWidget*>(nullptr), nullptr, Qt::WindowFlags());
     QVERIFY(!cell(empty, 0, 0));
     Properties source({{"count", 3}});
     empty.addElement(QStringLiteral("one"), &source);

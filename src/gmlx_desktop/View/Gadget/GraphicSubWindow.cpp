@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeySequence>
 #include <QMenu>
 
 GraphicSubWindow::GraphicSubWindow(QWidget* parent, Qt::WindowFlags flags) : QMdiSubWindow(parent, flags)
@@ -12,12 +13,16 @@ GraphicSubWindow::GraphicSubWindow(QWidget* parent, Qt::WindowFlags flags) : QMd
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     setStyleSheet(QStringLiteral("QMdiSubWindow{border:1px solid #373737;}"));
-    // The system menu keeps its entries but takes no keys: its Close would
-    // claim the platform's close key (Ctrl+W) while the gadget has the focus,
-    // which the main window's "Close telemetry archive" owns.
+    // The system menu's Close gives up Ctrl+W, which the main window's "Close
+    // telemetry archive" owns: both would claim it while the gadget has the
+    // focus. The platform's other close keys (Ctrl+F4) still close the gadget.
+    const QKeySequence archiveClose(QStringLiteral("Ctrl+W"));
     if (QMenu* menu = systemMenu())
-        for (QAction* action : menu->actions())
-            action->setShortcuts({});
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(archiveClose) > 0)
+                action->setShortcuts(keys);
+        }
 }
 
 int GraphicSubWindow::getNormalX() const

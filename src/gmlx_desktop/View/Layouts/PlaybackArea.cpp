@@ -39,8 +39,6 @@ void PlaybackArea::setLayout(int layout, int layoutCount)
 
 void PlaybackArea::archiveStatusUpdate(bool isOpen, int archiveIndex, const QString&)
 {
-    // The bar selects the first lap as the manager's bar has applied it.
-    const QSignalBlocker follow(m_playbackControl);
     m_playbackControl->updateLapBounds(isOpen, archiveIndex);
 }
 
@@ -60,9 +58,6 @@ void PlaybackArea::lapChangedSlot(const QString& eventNameBegin, const QString& 
                                   uint32_t timeBegin, uint32_t timeEnd, int archiveIndex,
                                   const QString& groupPath)
 {
-    // The manager has applied this lap: the bar follows it, and its echo ends
-    // here instead of applying it once more.
-    const QSignalBlocker follow(m_playbackControl);
     m_playbackControl->lapChangedSlot(eventNameBegin, eventDataBegin, eventNameEnd, eventDataEnd, timeBegin,
                                       timeEnd, archiveIndex, groupPath);
 }

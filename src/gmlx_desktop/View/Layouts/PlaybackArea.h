@@ -1,8 +1,8 @@
 // The full-screen window of the layout manager for playback: it holds a
 // playback bar of its own, relays the bar's layout stepping and lap choice
 // and keeps the playback time. Its bar follows the archive state and the
-// laps chosen elsewhere without reporting them back: only a lap picked in
-// its own selector reaches the manager.
+// laps chosen elsewhere and, like the manager's bar, reports the lap it
+// selects back to the manager.
 #ifndef GMLX_PLAYBACK_AREA_H
 #define GMLX_PLAYBACK_AREA_H
 

@@ -17,11 +17,9 @@ class PropertyEditor : public QDialog {
 
 public:
     // Columns from the names and value types of `properties`.
-    PropertyEditor(const QMap<QString, QVariant>& properties, QWidget* parent = nullptr,
-                   Qt::WindowFlags flags = Qt::WindowFlags());
+    PropertyEditor(const QMap<QString, QVariant>& properties, QWidget* parent, Qt::WindowFlags flags);
     // Columns from the widget's properties; none for a null widget.
-    PropertyEditor(SavableWidget* widget, QWidget* parent = nullptr,
-                   Qt::WindowFlags flags = Qt::WindowFlags());
+    PropertyEditor(SavableWidget* widget, QWidget* parent, Qt::WindowFlags flags);
 
     // A row named `name` with the widget's current values; a later row of the
     // same name replaces the earlier one in getValues().

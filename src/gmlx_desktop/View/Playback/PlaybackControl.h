@@ -133,7 +133,7 @@ private:
     QHBoxLayout* m_offsetLayout = nullptr;
 
     int m_status = 0; // 0 stopped, 1 playing, 2 paused
-    double m_time = -1.0;
+    double m_time = 0.0;
     int m_selectedLap = -1;
     QVector<SessionInfo::Lap> m_laps;
     uint32_t m_visualBegin[2] = {0, 0};

@@ -22,7 +22,7 @@ class InfoBar : public QWidget {
     Q_OBJECT
 
 public:
-    InfoBar(WorkspaceDataModel* model, QWidget* parent = nullptr);
+    InfoBar(WorkspaceDataModel* model, QWidget* parent);
 
 signals:
     void setFilterEvent(const QString& eventNameBegin, const QString& eventDataBegin,
