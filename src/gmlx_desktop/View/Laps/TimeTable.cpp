@@ -578,7 +578,7 @@ void TimeTable::addRow(qint64 timeMs, bool, const QString& label, int lapIndex, 
         QString text;
         if (m_timesMode) {
             text = SessionInfo::durationText(timeMs);
-        } else if (refValid && timeMs > 0 && m_refLapTime >= 0) {
+        } else if (refValid && m_refLapTime >= 0) {
             text = deltaText(timeMs - m_refLapTime);
         }
         setCellText(this, row, 1, text, false);
