@@ -30,6 +30,7 @@ private slots:
     void choices_data();
     void choices();
     void okWithoutCurrentRowCancels();
+    void debugLinesOfListingAndAttempts();
     void whileTheSessionIsOpenInSlot0();
 
 private:
@@ -262,6 +263,34 @@ void TestReferenceLapSelector::okWithoutCurrentRowCancels()
     QCOMPARE(again.getSelectedLap(), 3);
     QCOMPARE(again.getTimeBegin(), 150000u);
     QCOMPARE(again.getTimeEnd(), 240000u);
+}
+
+void TestReferenceLapSelector::debugLinesOfListingAndAttempts()
+{
+    QVERIFY(SessionArchive().withoutAttribute("meteo").triggers({0, 90000}).write(file("e_no_weather.hdf5")));
+    std::unique_ptr<ReferenceLapSelector> selector;
+    {
+        // An archive that does not open is listed without a word.
+        AppTestSupport::DebugLines listing;
+        AppTestSupport::expectMessage(QtWarningMsg, "Unhandled weather condition");
+        selector = std::make_unique<ReferenceLapSelector>(file("a_ref.hdf5"), QString());
+        QCOMPARE(listing.lines(), QStringList{"Unable to get weather attribute"});
+    }
+    auto* tree = selector->findChild<QTreeWidget*>();
+    // An attempt reads the lap events only.
+    const struct {
+        const char* archive;
+        QStringList lines;
+    } attempts[] = {
+        {"x.hdf5", {"Open file Failed"}},
+        {"e_no_weather.hdf5", {}},
+    };
+    for (const auto& attempt : attempts) {
+        AppTestSupport::DebugLines lines;
+        emit tree->itemDoubleClicked(archiveRow(tree, QString::fromLatin1(attempt.archive)), 0);
+        QCOMPARE(lines.lines(), attempt.lines);
+    }
+    QCOMPARE(selector->result(), int(QDialog::Accepted));
 }
 
 void TestReferenceLapSelector::whileTheSessionIsOpenInSlot0()
