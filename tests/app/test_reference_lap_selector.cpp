@@ -1,6 +1,7 @@
 // "Reference Lap": the archives of the session's folder with their laps, and
 // which choices it accepts; also while the session is open in slot 0.
 #include "AppTestSupport.h"
+#include "ArchiveContent.h"
 #include "GmlxResources.h"
 #include "Model/SessionInfo.h"
 #include "Model/WorkspaceDataModel.h"
@@ -31,6 +32,7 @@ private slots:
     void choices();
     void okWithoutCurrentRowCancels();
     void debugLinesOfListingAndAttempts();
+    void archiveThatDoesNotOpenWhole();
     void whileTheSessionIsOpenInSlot0();
 
 private:
@@ -291,6 +293,26 @@ void TestReferenceLapSelector::debugLinesOfListingAndAttempts()
         QCOMPARE(lines.lines(), attempt.lines);
     }
     QCOMPARE(selector->result(), int(QDialog::Accepted));
+}
+
+void TestReferenceLapSelector::archiveThatDoesNotOpenWhole()
+{
+    // Its session attributes and lap events read, its channels do not: the
+    // reference slot could not load it.
+    const QString spoilt = file("e_spoilt.hdf5");
+    QVERIFY(SessionArchive().triggers({1000, 91000}).distances(10.0, {0, 100, 200}).write(spoilt));
+    QVERIFY(ArchiveContent::spoilChannelUnit(spoilt.toStdString()));
+    ReferenceLapSelector selector(file("a_ref.hdf5"), QString());
+    auto* tree = selector.findChild<QTreeWidget*>();
+    QTreeWidgetItem* row = archiveRow(tree, QStringLiteral("e_spoilt.hdf5"));
+    QCOMPARE(row->childCount(), 0);
+    for (int column = 1; column < ReferenceLapSelector::ColumnCount; ++column) {
+        QCOMPARE(row->text(column), QString());
+    }
+    emit tree->itemDoubleClicked(row, 0);
+    QCOMPARE(selector.result(), int(QDialog::Rejected));
+    QVERIFY(m_seam->criticals.isEmpty());
+    QCOMPARE(selector.getTimeEnd(), 0u);
 }
 
 void TestReferenceLapSelector::whileTheSessionIsOpenInSlot0()

@@ -212,8 +212,23 @@ bool readSlotEventOccurrences(fwkWorkspaceManagerImpl* manager, int slot, const 
 
 bool openForReading(fwkArchiveImpl& archive, const QString& path)
 {
-    // Metadata and lap events are all a listing needs: the channels stay unread.
-    return archive.openEventsOnly(FwkText::toFwkFile(path).constData()) == fwkOK;
+    // The whole tree, as a slot loads it: an archive whose channels do not
+    // load is no session to list.
+    return archive.open(FwkText::toFwkFile(path).constData(), 1) == fwkOK;
+}
+
+bool openAsSlot(fwkArchiveImpl& archive, const QString& path)
+{
+    // A slot opens its data archive for reading and writing: the file must be
+    // an archive and writable. Opening read-only leaves it untouched.
+    if (!openForReading(archive, path)) {
+        return false;
+    }
+    if (!QFileInfo(path).isWritable()) {
+        archive.close();
+        return false;
+    }
+    return true;
 }
 
 ArchiveContent readArchive(const QString& path, const char* weatherLabel)
@@ -232,14 +247,12 @@ ArchiveContent readArchive(const QString& path, const char* weatherLabel)
 
 bool isOpenable(const QString& path)
 {
-    // A slot opens its data archive for reading and writing: the file must be
-    // an archive and writable. Probing read-only leaves it untouched.
     fwkArchiveImpl archive;
-    if (archive.open(FwkText::toFwkFile(path).constData(), 1) != fwkOK) {
+    if (!openAsSlot(archive, path)) {
         return false;
     }
     archive.close();
-    return QFileInfo(path).isWritable();
+    return true;
 }
 
 LapSummary summariseLaps(const QVector<qint64>& triggers, const QVector<qint64>& invalidations,

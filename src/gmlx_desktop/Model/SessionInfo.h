@@ -80,14 +80,17 @@ struct ArchiveContent {
     QVector<qint64> invalidations;
 };
 
-// Opens the archive at `path` for reading only: nothing is written, not even
-// on close. False when it does not open.
+// Opens the archive at `path` whole for reading only: nothing is written, not
+// even on close. False when it does not open.
 bool openForReading(fwkArchiveImpl& archive, const QString& path);
+// The same, and false (the archive closed) when an archive slot could not
+// load it: a slot also needs to write the file.
+bool openAsSlot(fwkArchiveImpl& archive, const QString& path);
 // Opens the archive at `path` for reading, reads its metadata and lap events
 // and closes it again.
 ArchiveContent readArchive(const QString& path, const char* weatherLabel = "meteo");
-// Opens the archive at `path` the way an archive slot does (read and write)
-// and closes it again: whether a slot can load it.
+// Whether an archive slot can load the archive at `path` (openAsSlot), which
+// is closed again.
 bool isOpenable(const QString& path);
 
 // --- laps -----------------------------------------------------------------

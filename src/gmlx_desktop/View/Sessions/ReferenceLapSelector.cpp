@@ -216,7 +216,7 @@ void ReferenceLapSelector::treeItemDoubleClicked(QTreeWidgetItem* item, int)
 bool ReferenceLapSelector::loadAttributes(const QString& path, int lap)
 {
     fwkArchiveImpl archive;
-    if (!SessionInfo::openForReading(archive, path)) {
+    if (!SessionInfo::openAsSlot(archive, path)) {
         qDebug() << "Open file Failed";
         return false;
     }
