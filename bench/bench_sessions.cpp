@@ -7,7 +7,7 @@
 //    archive model, four attributes, both lap events, the lap summary and the
 //    cell texts), without widgets;
 //  - OpenClose: the archive model's open and close alone, /0 the full
-//    read-only open, /1 the events-only open that the picker uses;
+//    read-only open that the picker uses, /1 the events-only open;
 //  - Dialog: the click on the circuit in the dialog, table filling included.
 // Each benchmark times one whole folder per iteration. The summary gives the
 // medians and the ratios to Raw; Dialog - Read is the widgets' own share.
@@ -153,7 +153,8 @@ void BM_ListFolder_Read(benchmark::State& state)
 }
 
 // The archive model's open and close alone: the share of the item tree's
-// loading in Read (/1, the picker's open) and the full read-only open (/0).
+// loading in Read (/0, the picker's full read-only open) and the events-only
+// open (/1).
 void BM_ListFolder_OpenClose(benchmark::State& state)
 {
     const bool eventsOnly = state.range(0) == 1;
@@ -216,8 +217,8 @@ void printSummary()
     std::printf("  raw nc_open + 1 attribute + nc_close  %8.2f ms\n", raw * 1e3);
     std::printf("  picker's reads, no widgets            %8.2f ms  ratio %.2f (target <= 2)\n", read * 1e3,
                 read / raw);
-    std::printf("  of which the model's open and close   %8.2f ms\n", median("open events") * 1e3);
-    std::printf("  the full read-only open and close     %8.2f ms\n", median("open") * 1e3);
+    std::printf("  of which the model's open and close   %8.2f ms\n", median("open") * 1e3);
+    std::printf("  the events-only open and close        %8.2f ms\n", median("open events") * 1e3);
     std::printf("  dialog listing, table included        %8.2f ms  ratio %.2f\n", dialog * 1e3, dialog / raw);
     std::printf("  widgets' own share (dialog - reads)   %8.2f ms\n", (dialog - read) * 1e3);
 }

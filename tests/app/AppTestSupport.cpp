@@ -184,6 +184,35 @@ void logMessage(QtMsgType type, const QString& message)
         log->m_lines.append(line);
 }
 
+namespace {
+QStringList debugLines;
+QtMessageHandler handlerBeforeDebugLines = nullptr;
+
+void debugLinesHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg) {
+        debugLines.append(message);
+    }
+    handlerBeforeDebugLines(type, context, message);
+}
+} // namespace
+
+DebugLines::DebugLines()
+{
+    debugLines.clear();
+    handlerBeforeDebugLines = qInstallMessageHandler(debugLinesHandler);
+}
+
+DebugLines::~DebugLines()
+{
+    qInstallMessageHandler(handlerBeforeDebugLines);
+}
+
+QStringList DebugLines::lines() const
+{
+    return debugLines;
+}
+
 MessageLog::MessageLog()
 {
     QMutexLocker locker(&expectationsLock);

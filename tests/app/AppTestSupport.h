@@ -61,6 +61,17 @@ private:
     MessageLog* m_outer; // an enclosing log, which sees the lines too
 };
 
+// Every debug line written while it lives; the lines go on to the handler
+// that was installed before.
+class DebugLines {
+public:
+    DebugLines();
+    ~DebugLines();
+    DebugLines(const DebugLines&) = delete;
+    DebugLines& operator=(const DebugLines&) = delete;
+    QStringList lines() const;
+};
+
 // --- pictures -----------------------------------------------------------------
 // The contrast ratio of text in a grabbed picture, as the web accessibility
 // guidelines define it (1 to 21; 4.5 is their minimum for body text): between

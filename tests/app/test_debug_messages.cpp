@@ -16,29 +16,6 @@
 
 namespace {
 
-// Collects the debug lines written while it lives.
-class DebugCapture {
-public:
-    DebugCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&DebugCapture::handler);
-    }
-    ~DebugCapture() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtDebugMsg) {
-            s_lines.append(text);
-        }
-    }
-    static QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-QStringList DebugCapture::s_lines;
-
 const char* const kNotAMessagePath = "KWTR_MessageManager::getMessageFromChannelPath - DBG_MSG_NOT_A_MESSAGE";
 const char* const kNotAMessageList = "KWTR_MessageManager::getSignalsFromMessage - DBG_MSG_NOT_A_MESSAGE";
 
@@ -173,7 +150,7 @@ void TestDebugMessages::unknownSignalNameIsNoSignal_data()
 void TestDebugMessages::unknownSignalNameIsNoSignal()
 {
     QFETCH(QString, name);
-    DebugCapture capture;
+    AppTestSupport::DebugLines capture;
     QCOMPARE(KWTR_MessageManager::getSignalFromString(name), KWTR_SIG_NONE);
     QVERIFY(capture.lines().isEmpty());
 }
@@ -219,12 +196,12 @@ void TestDebugMessages::signalLists()
 void TestDebugMessages::signalListsOutsideTheMessages()
 {
     {
-        DebugCapture capture;
+        AppTestSupport::DebugLines capture;
         QVERIFY(KWTR_MessageManager::getSignalsFromMessage(DBG_MSG_NOT_A_MESSAGE).isEmpty());
         QVERIFY(capture.lines().isEmpty());
     }
     for (int value : {21, -1, 1000}) {
-        DebugCapture capture;
+        AppTestSupport::DebugLines capture;
         QVERIFY(KWTR_MessageManager::getSignalsFromMessage(msg(value)).isEmpty());
         QCOMPARE(capture.lines(), QStringList{kNotAMessageList});
     }
@@ -267,7 +244,7 @@ void TestDebugMessages::channelPaths()
     QFETCH(QString, path);
     QFETCH(int, message);
     QCOMPARE(KWTR_MessageManager::isAn_KWTR_Channel(path), message != 20);
-    DebugCapture capture;
+    AppTestSupport::DebugLines capture;
     QCOMPARE(KWTR_MessageManager::getMessageFromChannelPath(path), msg(message));
     QCOMPARE(capture.lines(), message == 20 ? QStringList{kNotAMessagePath} : QStringList());
 }

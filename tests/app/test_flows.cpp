@@ -42,7 +42,6 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -366,7 +365,6 @@ private slots:
     void flowsCloseTheFilesTheyOpened();
     void deltasStayWithAnotherReference();
     void closeLeavesNoLapInTheBox();
-    void timeTableCornerIsDark();
     void sectorTimesFollowTheChangedTrack_data();
     void sectorTimesFollowTheChangedTrack();
     void unusableTemporaryFolderIsNamed_data();
@@ -836,24 +834,6 @@ void TestAppFlows::closeLeavesNoLapInTheBox()
     QCOMPARE(lapBox->text(), unused);
     openThroughThePicker(*window, kSession);
     QCOMPARE(lapBox->text(), QStringLiteral("1"));
-}
-
-void TestAppFlows::timeTableCornerIsDark()
-{
-    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
-    QVERIFY(window);
-    openThroughThePicker(*window, kSession);
-    TimeTable* table = timeTable(*window);
-    QCoreApplication::processEvents();
-    // The corner between the row numbers and the column titles, as shown.
-    const QRect corner(table->frameWidth(), table->frameWidth(), table->verticalHeader()->width(),
-                       table->horizontalHeader()->height());
-    QVERIFY(corner.width() > 4 && corner.height() > 4);
-    const QImage shown = table->grab().toImage();
-    const QColor centre = shown.pixelColor(corner.center());
-    QVERIFY2(qGray(centre.rgb()) < 64, qPrintable(centre.name()));
-    // As the column titles' bar beside it.
-    QCOMPARE(centre, shown.pixelColor(table->horizontalHeader()->geometry().left() + 1, corner.center().y()));
 }
 
 void TestAppFlows::sectorTimesFollowTheChangedTrack_data()

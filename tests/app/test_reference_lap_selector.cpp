@@ -1,6 +1,7 @@
 // "Reference Lap": the archives of the session's folder with their laps, and
 // which choices it accepts; also while the session is open in slot 0.
 #include "AppTestSupport.h"
+#include "ArchiveContent.h"
 #include "GmlxResources.h"
 #include "Model/SessionInfo.h"
 #include "Model/WorkspaceDataModel.h"
@@ -30,6 +31,8 @@ private slots:
     void choices_data();
     void choices();
     void okWithoutCurrentRowCancels();
+    void debugLinesOfListingAndAttempts();
+    void archiveThatDoesNotOpenWhole();
     void whileTheSessionIsOpenInSlot0();
 
 private:
@@ -262,6 +265,54 @@ void TestReferenceLapSelector::okWithoutCurrentRowCancels()
     QCOMPARE(again.getSelectedLap(), 3);
     QCOMPARE(again.getTimeBegin(), 150000u);
     QCOMPARE(again.getTimeEnd(), 240000u);
+}
+
+void TestReferenceLapSelector::debugLinesOfListingAndAttempts()
+{
+    QVERIFY(SessionArchive().withoutAttribute("meteo").triggers({0, 90000}).write(file("e_no_weather.hdf5")));
+    std::unique_ptr<ReferenceLapSelector> selector;
+    {
+        // An archive that does not open is listed without a word.
+        AppTestSupport::DebugLines listing;
+        AppTestSupport::expectMessage(QtWarningMsg, "Unhandled weather condition");
+        selector = std::make_unique<ReferenceLapSelector>(file("a_ref.hdf5"), QString());
+        QCOMPARE(listing.lines(), QStringList{"Unable to get weather attribute"});
+    }
+    auto* tree = selector->findChild<QTreeWidget*>();
+    // An attempt reads the lap events only.
+    const struct {
+        const char* archive;
+        QStringList lines;
+    } attempts[] = {
+        {"x.hdf5", {"Open file Failed"}},
+        {"e_no_weather.hdf5", {}},
+    };
+    for (const auto& attempt : attempts) {
+        AppTestSupport::DebugLines lines;
+        emit tree->itemDoubleClicked(archiveRow(tree, QString::fromLatin1(attempt.archive)), 0);
+        QCOMPARE(lines.lines(), attempt.lines);
+    }
+    QCOMPARE(selector->result(), int(QDialog::Accepted));
+}
+
+void TestReferenceLapSelector::archiveThatDoesNotOpenWhole()
+{
+    // Its session attributes and lap events read, its channels do not: the
+    // reference slot could not load it.
+    const QString spoilt = file("e_spoilt.hdf5");
+    QVERIFY(SessionArchive().triggers({1000, 91000}).distances(10.0, {0, 100, 200}).write(spoilt));
+    QVERIFY(ArchiveContent::spoilChannelUnit(spoilt.toStdString()));
+    ReferenceLapSelector selector(file("a_ref.hdf5"), QString());
+    auto* tree = selector.findChild<QTreeWidget*>();
+    QTreeWidgetItem* row = archiveRow(tree, QStringLiteral("e_spoilt.hdf5"));
+    QCOMPARE(row->childCount(), 0);
+    for (int column = 1; column < ReferenceLapSelector::ColumnCount; ++column) {
+        QCOMPARE(row->text(column), QString());
+    }
+    emit tree->itemDoubleClicked(row, 0);
+    QCOMPARE(selector.result(), int(QDialog::Rejected));
+    QVERIFY(m_seam->criticals.isEmpty());
+    QCOMPARE(selector.getTimeEnd(), 0u);
 }
 
 void TestReferenceLapSelector::whileTheSessionIsOpenInSlot0()

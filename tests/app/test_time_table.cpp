@@ -1,8 +1,8 @@
 // The lap and sector time table: sector ends found through each slot's own
 // distance, the theoretical and reference rows, Times and Deltas, the
-// colours, deltas and lap selection of the two-sector example, the bounds
-// of the reference lap and of the sector store, and one rebuild per archive
-// status change however often the slots open.
+// colours, deltas and lap selection of the two-sector example, a lap of no
+// time, the bounds of the reference lap and of the sector store, and one
+// rebuild per archive status change however often the slots open.
 #include "AppTestSupport.h"
 #include "LapSessions.h"
 
@@ -118,6 +118,7 @@ private slots:
     void referenceOutsideTheStoreShowsNothing_data();
     void referenceOutsideTheStoreShowsNothing();
     void equalFastestSectorsColourTheEarlierLap();
+    void repeatedTriggerGivesALapOfNoTime();
     void sectorColumnsFollowTheTrack_data();
     void sectorColumnsFollowTheTrack();
     void lapsPastTheStoreHaveNoSectorTimes();
@@ -360,6 +361,32 @@ void TestTimeTable::equalFastestSectorsColourTheEarlierLap()
     loadReference(0, 89000, 1100);
     QCOMPARE(sectorColours(*m_table, 2), (QList<QColor>{kPurple, kWhite}));
     QCOMPARE(sectorColours(*m_table, 3), (QList<QColor>{kGreen, kWhite}));
+}
+
+void TestTimeTable::repeatedTriggerGivesALapOfNoTime()
+{
+    // Two triggers at the same time: a lap of 0 ms, faster than the reference
+    // by the reference's whole time.
+    for (int times = 0; times < 2; ++times)
+        AppTestSupport::expectMessage(QtWarningMsg, "Laps are not ordered");
+    open({exampleSession({1000, 91000, 91000, 179500}, {}), exampleSession({1100, 90100}, {{40500}})});
+    loadReference(0, 89000, 1100);
+    const struct {
+        const char* mode;
+        QStringList lapTimes;
+    } modes[] = {
+        {"Times", {"00:01:30.000", "00:00:00.000", "00:01:28.500"}},
+        {"Deltas", {"1.000", "-89.000", "-0.500"}},
+    };
+    for (const auto& mode : modes) {
+        headerButton(QString::fromLatin1(mode.mode))->click();
+        QCOMPARE(m_table->rowCount(), 5);
+        QStringList lapTimes;
+        for (int row = 2; row < 5; ++row) {
+            lapTimes.append(m_table->item(row, 1)->text());
+        }
+        QCOMPARE(lapTimes, mode.lapTimes);
+    }
 }
 
 void TestTimeTable::sectorColumnsFollowTheTrack_data()

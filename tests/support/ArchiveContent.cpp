@@ -163,4 +163,39 @@ uint64_t digest(const std::string& text)
     return fnv(text.data(), text.size());
 }
 
+bool spoilChannelUnit(const std::string& path)
+{
+    int nc = -1;
+    if (nc_open(path.c_str(), NC_WRITE, &nc) != NC_NOERR) {
+        return false;
+    }
+    int groups = 0;
+    int group = -1;
+    int variables = 0;
+    std::vector<int> ids;
+    bool done = nc_inq_grps(nc, &groups, nullptr) == NC_NOERR && groups > 0;
+    if (done) {
+        std::vector<int> all(static_cast<size_t>(groups));
+        nc_inq_grps(nc, nullptr, all.data());
+        group = all.front();
+        done = nc_inq_varids(group, &variables, nullptr) == NC_NOERR;
+        ids.resize(static_cast<size_t>(variables));
+        done = done && nc_inq_varids(group, nullptr, ids.data()) == NC_NOERR;
+    }
+    const char* unit = "CHA_000___F_0257_@unit";
+    const int one = 1;
+    bool spoilt = false;
+    char name[NC_MAX_NAME + 1];
+    for (int id : ids) {
+        if (!done || nc_inq_varname(group, id, name) != NC_NOERR ||
+            std::string(name).rfind("CHA_001_", 0) != 0) {
+            continue;
+        }
+        spoilt = nc_redef(nc) == NC_NOERR && nc_del_att(group, id, unit) == NC_NOERR &&
+                 nc_put_att_int(group, id, unit, NC_INT, 1, &one) == NC_NOERR;
+        break;
+    }
+    return nc_close(nc) == NC_NOERR && spoilt;
+}
+
 } // namespace ArchiveContent

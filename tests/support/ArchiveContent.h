@@ -18,6 +18,12 @@ std::string text(const std::string& path);
 // FNV-1a of `text`, for pinning a large content in a test.
 uint64_t digest(const std::string& text);
 
+// Stores the unit of the first channel of the first group's second time
+// dimension as a number, as no writer does: the archive's full open refuses
+// it, while its session attributes and events stay readable. False when the
+// file has no such channel or cannot be changed.
+bool spoilChannelUnit(const std::string& path);
+
 } // namespace ArchiveContent
 
 #endif

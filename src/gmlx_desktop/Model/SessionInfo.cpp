@@ -108,23 +108,33 @@ bool attributeNumber(const fwkArchiveAttributeImpl* attribute, double* number)
     return true;
 }
 
-Metadata readMetadata(fwkArchiveImpl& archive, const char* weatherLabel)
+QString metadataText(const fwkArchiveImpl& archive, const char* name)
 {
-    fwkArchiveGroupImpl* group = archive.getGroup(kGroupName);
+    return groupText(archive.getGroup(kGroupName), name);
+}
+
+int metadataWeather(const fwkArchiveImpl& archive, const char* weatherLabel)
+{
+    fwkVariant value;
+    if (!readAttribute(archive.getGroup(kGroupName), "meteo", &value, weatherLabel)) {
+        return -1;
+    }
+    // The stored number as an unsigned 32-bit code, then as int.
+    if (!isNumber(value)) {
+        qDebug().noquote() << QStringLiteral("Unable to get %1 value").arg(QLatin1String(weatherLabel));
+        return -1;
+    }
+    return static_cast<int>(value.getAs<unsigned int>(0, 0));
+}
+
+Metadata readMetadata(const fwkArchiveImpl& archive, const char* weatherLabel)
+{
     Metadata metadata;
     // In the order the dialogs fill their cells: weather, driver, time, car.
-    fwkVariant value;
-    if (readAttribute(group, "meteo", &value, weatherLabel)) {
-        // The stored number as an unsigned 32-bit code, then as int.
-        if (isNumber(value)) {
-            metadata.meteo = static_cast<int>(value.getAs<unsigned int>(0, 0));
-        } else {
-            qDebug().noquote() << QStringLiteral("Unable to get %1 value").arg(QLatin1String(weatherLabel));
-        }
-    }
-    metadata.driver = groupText(group, "driver");
-    metadata.time = groupText(group, "time");
-    metadata.carModel = groupText(group, "carModel");
+    metadata.meteo = metadataWeather(archive, weatherLabel);
+    metadata.driver = metadataText(archive, "driver");
+    metadata.time = metadataText(archive, "time");
+    metadata.carModel = metadataText(archive, "carModel");
     return metadata;
 }
 
@@ -136,9 +146,22 @@ void appendTimes(const fwkList<unsigned int>& stamps, QVector<qint64>* times)
         times->append(static_cast<qint64>(stamps.at(i)));
     }
 }
+
+void appendData(const fwkList<unsigned long long>& values, QVector<qint64>* data)
+{
+    data->reserve(data->size() + values.count());
+    for (int i = 0; i < values.count(); ++i) {
+        // Data beyond the qint64 range can never equal a lap number.
+        const unsigned long long v = values.at(i);
+        data->append(v > static_cast<unsigned long long>(std::numeric_limits<qint64>::max())
+                         ? -1
+                         : static_cast<qint64>(v));
+    }
+}
 } // namespace
 
-bool readEventTimes(fwkArchiveImpl& archive, const char* eventName, QVector<qint64>* times)
+bool readEventTimes(const fwkArchiveImpl& archive, const char* eventName, QVector<qint64>* times,
+                    QVector<qint64>* data)
 {
     fwkArchiveGroupImpl* group = archive.getGroup(kGroupName);
     if (group == nullptr) {
@@ -146,13 +169,23 @@ bool readEventTimes(fwkArchiveImpl& archive, const char* eventName, QVector<qint
         return false;
     }
     fwkList<unsigned int> stamps;
-    fwkList<unsigned long long> data;
-    if (group->getEventOccurrences(eventName, &stamps, &data, 0) != fwkOK) {
+    fwkList<unsigned long long> values;
+    if (group->getEventOccurrences(eventName, &stamps, &values, 0) != fwkOK) {
         qDebug() << "Unable to get event occurrences data";
         return false;
     }
     appendTimes(stamps, times);
+    if (data != nullptr) {
+        appendData(values, data);
+    }
     return true;
+}
+
+bool readLapEvents(const fwkArchiveImpl& archive, QVector<qint64>* triggers, QVector<qint64>* invalidations)
+{
+    const bool triggersRead = readEventTimes(archive, kLapTrigger, triggers);
+    const bool invalidationsRead = readEventTimes(archive, kLapInvalid, invalidations);
+    return triggersRead && invalidationsRead;
 }
 
 bool readSlotEventTimes(fwkWorkspaceManagerImpl* manager, int slot, const char* eventName,
@@ -172,14 +205,28 @@ bool readSlotEventOccurrences(fwkWorkspaceManagerImpl* manager, int slot, const 
     }
     appendTimes(stamps, times);
     if (data != nullptr) {
-        data->reserve(data->size() + values.count());
-        for (int i = 0; i < values.count(); ++i) {
-            // Data beyond the qint64 range can never equal a lap number.
-            const unsigned long long v = values.at(i);
-            data->append(v > static_cast<unsigned long long>(std::numeric_limits<qint64>::max())
-                             ? -1
-                             : static_cast<qint64>(v));
-        }
+        appendData(values, data);
+    }
+    return true;
+}
+
+bool openForReading(fwkArchiveImpl& archive, const QString& path)
+{
+    // The whole tree, as a slot loads it: an archive whose channels do not
+    // load is no session to list.
+    return archive.open(FwkText::toFwkFile(path).constData(), 1) == fwkOK;
+}
+
+bool openAsSlot(fwkArchiveImpl& archive, const QString& path)
+{
+    // A slot opens its data archive for reading and writing: the file must be
+    // an archive and writable. Opening read-only leaves it untouched.
+    if (!openForReading(archive, path)) {
+        return false;
+    }
+    if (!QFileInfo(path).isWritable()) {
+        archive.close();
+        return false;
     }
     return true;
 }
@@ -187,31 +234,25 @@ bool readSlotEventOccurrences(fwkWorkspaceManagerImpl* manager, int slot, const 
 ArchiveContent readArchive(const QString& path, const char* weatherLabel)
 {
     ArchiveContent content;
-    // Metadata and lap events are all a listing needs: the channels stay unread.
     fwkArchiveImpl archive;
-    if (archive.openEventsOnly(FwkText::toFwkFile(path).constData()) != fwkOK) {
-        qDebug() << "Error open archive";
+    if (!openForReading(archive, path)) {
         return content;
     }
     content.opened = true;
     content.metadata = readMetadata(archive, weatherLabel);
-    const bool triggers = readEventTimes(archive, kLapTrigger, &content.triggers);
-    const bool invalidations = readEventTimes(archive, kLapInvalid, &content.invalidations);
-    content.lapsRead = triggers && invalidations;
+    content.lapsRead = readLapEvents(archive, &content.triggers, &content.invalidations);
     archive.close();
     return content;
 }
 
 bool isOpenable(const QString& path)
 {
-    // A slot opens its data archive for reading and writing: the file must be
-    // an archive and writable. Probing read-only leaves it untouched.
     fwkArchiveImpl archive;
-    if (archive.open(FwkText::toFwkFile(path).constData(), 1) != fwkOK) {
+    if (!openAsSlot(archive, path)) {
         return false;
     }
     archive.close();
-    return QFileInfo(path).isWritable();
+    return true;
 }
 
 LapSummary summariseLaps(const QVector<qint64>& triggers, const QVector<qint64>& invalidations,

@@ -45,12 +45,18 @@ struct Metadata {
 // The session attributes of an open archive's group "Orvane"; what is missing
 // or unreadable stays empty (-1 for the weather), with a debug line. The
 // lines call the weather attribute `weatherLabel`.
-Metadata readMetadata(fwkArchiveImpl& archive, const char* weatherLabel = "meteo");
+Metadata readMetadata(const fwkArchiveImpl& archive, const char* weatherLabel = "meteo");
+// One text attribute of that group, as readMetadata reads it.
+QString metadataText(const fwkArchiveImpl& archive, const char* name);
+// The weather code of that group, as readMetadata reads it.
+int metadataWeather(const fwkArchiveImpl& archive, const char* weatherLabel = "meteo");
 
 // Appends the times of every occurrence of `eventName` in the group
-// "Orvane" of an open archive. True when the group exists and the query
-// succeeds (an unknown event type gives true and nothing).
-bool readEventTimes(fwkArchiveImpl& archive, const char* eventName, QVector<qint64>* times);
+// "Orvane" of an open archive, and with `data` the data of each (-1 for data
+// beyond the qint64 range). True when the group exists and the query succeeds
+// (an unknown event type gives true and nothing).
+bool readEventTimes(const fwkArchiveImpl& archive, const char* eventName, QVector<qint64>* times,
+                    QVector<qint64>* data = nullptr);
 
 // The same for the session group of an archive slot of the workspace (its
 // data archive, then its derived archive). False when the slot is closed or
@@ -63,6 +69,9 @@ bool readSlotEventTimes(fwkWorkspaceManagerImpl* manager, int slot, const char* 
 bool readSlotEventOccurrences(fwkWorkspaceManagerImpl* manager, int slot, const char* eventName,
                               QVector<qint64>* times, QVector<qint64>* data);
 
+// Both lap events of an open archive; false when either query fails.
+bool readLapEvents(const fwkArchiveImpl& archive, QVector<qint64>* triggers, QVector<qint64>* invalidations);
+
 struct ArchiveContent {
     bool opened = false;
     bool lapsRead = false; // both lap-event queries succeeded
@@ -71,11 +80,17 @@ struct ArchiveContent {
     QVector<qint64> invalidations;
 };
 
-// Opens the archive at `path` read-only (nothing is written, not even on
-// close), reads its metadata and lap events and closes it again.
+// Opens the archive at `path` whole for reading only: nothing is written, not
+// even on close. False when it does not open.
+bool openForReading(fwkArchiveImpl& archive, const QString& path);
+// The same, and false (the archive closed) when an archive slot could not
+// load it: a slot also needs to write the file.
+bool openAsSlot(fwkArchiveImpl& archive, const QString& path);
+// Opens the archive at `path` for reading, reads its metadata and lap events
+// and closes it again.
 ArchiveContent readArchive(const QString& path, const char* weatherLabel = "meteo");
-// Opens the archive at `path` the way an archive slot does (read and write)
-// and closes it again: whether a slot can load it.
+// Whether an archive slot can load the archive at `path` (openAsSlot), which
+// is closed again.
 bool isOpenable(const QString& path);
 
 // --- laps -----------------------------------------------------------------

@@ -83,9 +83,7 @@ TimeTable::TimeTable(WorkspaceDataModel* model, QWidget* parent)
         "padding:0px;border:0px;}QTableWidget#FrozenTable{alternate-background-color: "
         "#000000;background-color: #161616;font-size:13px;margin:0px;padding:0px;border-width: "
         "1px;border-style: solid;border-bottom-color: #ff0000;}QHeaderView,QHeaderView::section "
-        "{background-color: #000000;padding-left: 2px;border:0px;color:#555555;height:43px;}"
-        // The corner between the headers takes their colour.
-        "QTableCornerButton::section{background-color: #000000;border:0px;}"));
+        "{background-color: #000000;padding-left: 2px;border:0px;color:#555555;height:43px;}"));
     setObjectName(tr("Time Table"));
     for (int s = 0; s < 2; ++s) {
         m_slots[s].store.resize(kStoredLaps);
@@ -578,7 +576,7 @@ void TimeTable::addRow(qint64 timeMs, bool, const QString& label, int lapIndex, 
         QString text;
         if (m_timesMode) {
             text = SessionInfo::durationText(timeMs);
-        } else if (refValid && timeMs > 0 && m_refLapTime >= 0) {
+        } else if (refValid && m_refLapTime >= 0) {
             text = deltaText(timeMs - m_refLapTime);
         }
         setCellText(this, row, 1, text, false);

@@ -5,6 +5,7 @@
 #include "View/Sessions/SessionStyle.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDirModel>
@@ -216,6 +217,7 @@ bool OpenArchiveDialog::openArcSetVars(const QString& path, int& meteo, QString&
 {
     const SessionInfo::ArchiveContent content = SessionInfo::readArchive(path);
     if (!content.opened) {
+        qDebug() << "Error open archive";
         return false;
     }
     meteo = content.metadata.meteo;

@@ -3,6 +3,7 @@
 #include "Model/SessionInfo.h"
 #include "View/Dialogs/DialogSeam.h"
 #include "View/Sessions/SessionStyle.h"
+#include "fwkArchiveImpl.h"
 
 #include <QBrush>
 #include <QDebug>
@@ -72,10 +73,55 @@ void ReferenceLapSelector::retranslateUi()
     m_errorText = tr("Invalid lap. Please select a valid lap and retry");
 }
 
-QPixmap ReferenceLapSelector::toMeteoIcon(int code)
+QString ReferenceLapSelector::getCarModel(const fwkArchiveImpl* archive) const
+{
+    return SessionInfo::metadataText(*archive, "carModel");
+}
+
+QString ReferenceLapSelector::getDriver(const fwkArchiveImpl* archive) const
+{
+    return SessionInfo::metadataText(*archive, "driver");
+}
+
+QString ReferenceLapSelector::getTime(const fwkArchiveImpl* archive) const
+{
+    return SessionInfo::metadataText(*archive, "time");
+}
+
+int ReferenceLapSelector::getMeteo(const fwkArchiveImpl* archive) const
+{
+    return SessionInfo::metadataWeather(*archive, "weather");
+}
+
+bool ReferenceLapSelector::getEventOccurrences(const fwkArchiveImpl* archive, const QString& eventName,
+                                               QList<int>* times, QList<int>* data) const
+{
+    QVector<qint64> eventTimes;
+    QVector<qint64> eventData;
+    if (!SessionInfo::readEventTimes(*archive, eventName.toLatin1().constData(), &eventTimes, &eventData)) {
+        return false;
+    }
+    for (int i = 0; i < eventTimes.size(); ++i) {
+        times->append(static_cast<int>(eventTimes.at(i)));
+        data->append(static_cast<int>(eventData.at(i)));
+    }
+    return true;
+}
+
+QString ReferenceLapSelector::toStringMonth(int month) const
+{
+    return SessionInfo::toStringMonth(month);
+}
+
+QPixmap ReferenceLapSelector::toMeteoIcon(int code) const
 {
     const QString path = SessionInfo::weatherIconPath(code, SessionInfo::WeatherIcons::Selector);
     return path.isEmpty() ? QPixmap() : QPixmap(path);
+}
+
+QString ReferenceLapSelector::toDataTime(const QString& time) const
+{
+    return SessionInfo::selectorTimeText(SessionInfo::parseSessionTime(time));
 }
 
 void ReferenceLapSelector::populateTreeWidget()
@@ -84,18 +130,17 @@ void ReferenceLapSelector::populateTreeWidget()
     for (const QFileInfo& entry : entries) {
         auto* row = new QTreeWidgetItem;
         row->setText(FileName, entry.fileName());
-        const SessionInfo::ArchiveContent content =
-            SessionInfo::readArchive(entry.absoluteFilePath(), "weather");
-        if (content.opened) {
-            row->setIcon(Weather, QIcon(toMeteoIcon(content.metadata.meteo)));
-            row->setText(Driver, content.metadata.driver);
-            row->setText(Time,
-                         SessionInfo::selectorTimeText(SessionInfo::parseSessionTime(content.metadata.time)));
-            row->setText(CarModel, SessionInfo::carModelDisplayName(content.metadata.carModel));
+        fwkArchiveImpl archive;
+        if (SessionInfo::openForReading(archive, entry.absoluteFilePath())) {
+            row->setIcon(Weather, QIcon(toMeteoIcon(getMeteo(&archive))));
+            row->setText(Driver, getDriver(&archive));
+            row->setText(Time, toDataTime(getTime(&archive)));
+            row->setText(CarModel, SessionInfo::carModelDisplayName(getCarModel(&archive)));
             for (int column = Driver; column <= CarModel; ++column) {
                 row->setTextAlignment(column, Qt::AlignLeft);
             }
-            treeAddArchiveLaps(row, content);
+            treeAddArchiveLaps(row, &archive);
+            archive.close();
         }
         m_tree->addTopLevelItem(row);
     }
@@ -105,14 +150,15 @@ void ReferenceLapSelector::populateTreeWidget()
     }
 }
 
-bool ReferenceLapSelector::treeAddArchiveLaps(QTreeWidgetItem* archiveRow,
-                                              const SessionInfo::ArchiveContent& content)
+bool ReferenceLapSelector::treeAddArchiveLaps(QTreeWidgetItem* archiveRow, const fwkArchiveImpl* archive)
 {
-    if (!content.lapsRead) {
+    QVector<qint64> triggers;
+    QVector<qint64> invalidations;
+    if (!SessionInfo::readLapEvents(*archive, &triggers, &invalidations)) {
         return false;
     }
-    const SessionInfo::LapSummary summary = SessionInfo::summariseLaps(
-        content.triggers, content.invalidations, SessionInfo::InvalidRule::FromFirstTrigger);
+    const SessionInfo::LapSummary summary =
+        SessionInfo::summariseLaps(triggers, invalidations, SessionInfo::InvalidRule::FromFirstTrigger);
     for (const SessionInfo::Lap& lap : summary.laps) {
         auto* lapRow = new QTreeWidgetItem({QString(), QString(), QString::number(lap.number),
                                             SessionInfo::durationText(lap.duration()), QString(), QString(),
@@ -169,17 +215,21 @@ void ReferenceLapSelector::treeItemDoubleClicked(QTreeWidgetItem* item, int)
 
 bool ReferenceLapSelector::loadAttributes(const QString& path, int lap)
 {
-    const SessionInfo::ArchiveContent content = SessionInfo::readArchive(path, "weather");
-    if (!content.opened) {
+    fwkArchiveImpl archive;
+    if (!SessionInfo::openAsSlot(archive, path)) {
         qDebug() << "Open file Failed";
         return false;
     }
-    if (!content.lapsRead) {
+    QVector<qint64> triggers;
+    QVector<qint64> invalidations;
+    const bool read = SessionInfo::readLapEvents(archive, &triggers, &invalidations);
+    archive.close();
+    if (!read) {
         qDebug() << "Query of getEventOccurences(...) Failed";
         return false;
     }
-    const SessionInfo::LapSummary summary = SessionInfo::summariseLaps(
-        content.triggers, content.invalidations, SessionInfo::InvalidRule::FromFirstTrigger);
+    const SessionInfo::LapSummary summary =
+        SessionInfo::summariseLaps(triggers, invalidations, SessionInfo::InvalidRule::FromFirstTrigger);
     // A row without a lap of its archive (no best lap, or none at all) is no
     // choice either, nor a lap that ends before it begins.
     if (lap < 1 || lap > summary.laps.size() || !summary.laps.at(lap - 1).counts()) {

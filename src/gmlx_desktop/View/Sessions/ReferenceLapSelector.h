@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 
@@ -13,10 +14,7 @@ class QDialogButtonBox;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-namespace SessionInfo {
-struct ArchiveContent;
-}
+class fwkArchiveImpl;
 
 class ReferenceLapSelector : public QDialog {
     Q_OBJECT
@@ -34,7 +32,20 @@ public:
     uint32_t getTimeBegin() const { return m_lapBegin; }
     uint32_t getTimeEnd() const { return m_lapEnd; }
 
-    static QPixmap toMeteoIcon(int code);
+    // The session attributes of an open archive.
+    QString getCarModel(const fwkArchiveImpl* archive) const;
+    QString getDriver(const fwkArchiveImpl* archive) const;
+    QString getTime(const fwkArchiveImpl* archive) const;
+    int getMeteo(const fwkArchiveImpl* archive) const;
+    // Appends the time and data of every occurrence of the event in an open
+    // archive (as int); true on success.
+    bool getEventOccurrences(const fwkArchiveImpl* archive, const QString& eventName, QList<int>* times,
+                             QList<int>* data) const;
+    QString toStringMonth(int month) const;
+    QPixmap toMeteoIcon(int code) const;
+    // "dd Month yyyy\thh.mm" of a "time" attribute.
+    QString toDataTime(const QString& time) const;
+
     void retranslateUi();
 
 protected slots:
@@ -44,9 +55,9 @@ protected slots:
 
 private:
     void populateTreeWidget();
-    // Adds the lap rows of one archive's content under its row; false when
-    // its lap events could not be read.
-    bool treeAddArchiveLaps(QTreeWidgetItem* archiveRow, const SessionInfo::ArchiveContent& content);
+    // Adds the lap rows of an open archive under its row; false when its lap
+    // events could not be read.
+    bool treeAddArchiveLaps(QTreeWidgetItem* archiveRow, const fwkArchiveImpl* archive);
     // Checks lap k of the archive at `path` and keeps its times when valid.
     bool loadAttributes(const QString& path, int lap);
 
