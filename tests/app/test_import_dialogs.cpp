@@ -119,6 +119,8 @@ class TestImportDialogs : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(gmlx_desktop); }
+
     void init()
     {
         QVERIFY(m_dir.isValid());
@@ -443,6 +445,24 @@ private slots:
         QVERIFY(spins.at(1)->isEnabled());
         spins.at(0)->setValue(25);
         QCOMPARE(dialog.getRate(), 25.0);
+    }
+
+    // The browse buttons have no text: their icon is all the user sees.
+    void browseButtonsShowAnIcon()
+    {
+        fwkWorkspaceManagerImpl manager;
+        ImportWindow import(false);
+        ExportWindow exporter(&manager);
+        for (QDialog* dialog : {static_cast<QDialog*>(&import), static_cast<QDialog*>(&exporter)}) {
+            int browse = 0;
+            for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text().isEmpty()) {
+                    ++browse;
+                    QVERIFY2(!button->icon().pixmap(16).isNull(), qPrintable(dialog->windowTitle()));
+                }
+            }
+            QVERIFY2(browse > 0, qPrintable(dialog->windowTitle()));
+        }
     }
 
     // --- "CSV Export" ----------------------------------------------------------
