@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 
 using namespace NorixCapture;
@@ -126,6 +127,47 @@ TEST_F(NorixImport, CaptureWithForeignBytesHoldsTheGeneratedChannels)
     EXPECT_EQ(tree.find("FAU1_BUFF2_CH1_GROUP"), std::string::npos);
 }
 
+// Each time dimension holds twice the samples the analysis counts for its
+// group, also where that is more than the capture has bytes (the FAU's
+// buffer groups).
+TEST_F(NorixImport, TimeDimensionsHoldTwiceTheCountedGroupLength)
+{
+    const NorixBytes capture = rs485(pks, 0);
+    ASSERT_EQ(importRs485(capture, "capacity"), 0);
+    // The VAU's frame buffers keep a manager off the stack.
+    std::unique_ptr<NorixTM_ProtocolManager> manager(new NorixTM_ProtocolManager);
+    NorixTM_ProtocolManager& counted = *manager;
+    ASSERT_EQ(counted.toInfoMode(), 0);
+    for (const NorixBytes& b : session.blocks) {
+        ASSERT_EQ(feedBlock(&counted, b, false), 0);
+    }
+    ArchiveView view(file("capacity.hdf5"));
+    const char* const phases[2] = {"PRE-LIFTOFF", "LIFTOFF"};
+    unsigned long long largest = 0;
+    for (char_t p = 0; p < 2; ++p) {
+        for (unsigned short d = 0; d < counted.getMaxDeviceCount(p); ++d) {
+            for (unsigned short b = 0; b < counted.getMaxBoardCount(p, d); ++b) {
+                if (!counted.existBoard(p, d, b)) {
+                    continue;
+                }
+                const std::string board = std::string(phases[p]) + "/" + counted.getBoardName(p, d, b) + "/";
+                for (unsigned short g = 0; g < counted.getMaxGroupCount(p, d, b); ++g) {
+                    if (!counted.existGroup(p, d, b, g)) {
+                        continue;
+                    }
+                    const std::string key = board + counted.getGroupName(p, d, b, g);
+                    const unsigned long long length = counted.getGroupMaxLength(p, d, b, g);
+                    fwkArchiveTimeDimImpl* dim = view.dimension(key);
+                    ASSERT_NE(dim, nullptr) << key;
+                    EXPECT_EQ(dim->getMaxLength(), 2 * length) << key;
+                    largest = std::max(largest, length);
+                }
+            }
+        }
+    }
+    EXPECT_GT(largest, capture.size());
+}
+
 // A capture long enough for several batches per group, imported to a
 // digest of its tree, time stamps and values: a change of the import's
 // buffering or batching must leave every archive item as it was.
@@ -158,7 +200,7 @@ TEST_F(NorixImport, BatchedImportKeepsItsArchive)
     // Every dimension, variable (all its values, unused capacity too) and
     // attribute of the file, whatever the HDF5 layout: a change of how the
     // archive is written must not change what it holds.
-    EXPECT_EQ(ArchiveContent::digest(ArchiveContent::text(file("many.hdf5"))), 408965852365652731ull);
+    EXPECT_EQ(ArchiveContent::digest(ArchiveContent::text(file("many.hdf5"))), 14393893240952088371ull);
 }
 
 TEST_F(NorixImport, CortexTwinGivesTheSameArchiveButTheLastPacket)

@@ -37,7 +37,7 @@ bool anyPacket(const unsigned char*)
 } // namespace
 
 qZD_ArchiveImporterImpl_norix_RS485::qZD_ArchiveImporterImpl_norix_RS485()
-    : manager(new NorixTM_ProtocolManager), captureBytes(0), blocksFound(0)
+    : manager(new NorixTM_ProtocolManager), blocksFound(0)
 {
 }
 
@@ -166,8 +166,6 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::walk(const char* srcFileName, bool
         return fwkE_INNER;
     }
     if (!data) {
-        const long long size = fwkImport_fileSize(fp);
-        captureBytes = size > 0 ? static_cast<unsigned long long>(size) : 0;
         blocksFound = 0;
     }
     beginPass();
@@ -258,12 +256,7 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::createBoard(char_t phase, unsigned
         if (!manager->existGroup(phase, device, board, g)) {
             continue;
         }
-        // No group holds more samples than the capture has bytes: a count
-        // above that (the FAU's nominal buffer groups) sizes nothing.
-        unsigned long long slots = manager->getGroupMaxLength(phase, device, board, g);
-        if (slots > captureBytes) {
-            slots = captureBytes;
-        }
+        const unsigned long long slots = manager->getGroupMaxLength(phase, device, board, g);
         const double rate = manager->getGroupRate(phase, device, board, g);
         const char* dimName = manager->getGroupName(phase, device, board, g);
         fwkArchiveTimeDimImpl* dim =

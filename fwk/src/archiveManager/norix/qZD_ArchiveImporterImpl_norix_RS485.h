@@ -59,9 +59,6 @@ private:
 
     NorixTM_ProtocolManager* manager;
     unsigned char packetBuffer[NORIX_PACKET_BYTES];
-    // Bytes of the capture, known after the analysis pass: no group can hold
-    // more samples than that.
-    unsigned long long captureBytes;
     // Data blocks the analysis pass handed to the protocol manager: none
     // means the file is no Norix capture.
     unsigned long long blocksFound;
