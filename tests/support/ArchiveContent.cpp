@@ -163,4 +163,21 @@ uint64_t digest(const std::string& text)
     return fnv(text.data(), text.size());
 }
 
+std::vector<std::string> variableNames(int ncid)
+{
+    int count = 0;
+    if (nc_inq_nvars(ncid, &count) != NC_NOERR) {
+        return {};
+    }
+    std::vector<std::string> names;
+    for (int varid = 0; varid < count; ++varid) {
+        char name[NC_MAX_NAME + 1] = {0};
+        if (nc_inq_varname(ncid, varid, name) != NC_NOERR) {
+            return {};
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
 } // namespace ArchiveContent

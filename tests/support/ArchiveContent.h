@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ArchiveContent {
 
@@ -17,6 +18,10 @@ std::string text(const std::string& path);
 
 // FNV-1a of `text`, for pinning a large content in a test.
 uint64_t digest(const std::string& text);
+
+// The stored (encoded) names of the variables of the open netCDF group
+// `ncid`, in the order they were defined; empty when unreadable.
+std::vector<std::string> variableNames(int ncid);
 
 } // namespace ArchiveContent
 

@@ -168,6 +168,54 @@ TEST_F(NorixImport, TimeDimensionsHoldTwiceTheCountedGroupLength)
     EXPECT_GT(largest, capture.size());
 }
 
+// A board's channel variables are defined in channel index order, whatever
+// their owner groups' order (the FAU's tables interleave them).
+TEST_F(NorixImport, ChannelsAreDefinedInChannelIndexOrder)
+{
+    ASSERT_EQ(importRs485(rs485(pks, 0), "order"), 0);
+    std::unique_ptr<NorixTM_ProtocolManager> counted(new NorixTM_ProtocolManager);
+    ASSERT_EQ(counted->toInfoMode(), 0);
+    for (const NorixBytes& b : session.blocks) {
+        ASSERT_EQ(feedBlock(counted.get(), b, false), 0);
+    }
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(file("order.hdf5").c_str(), 1), 0);
+    const char* const phases[2] = {"PRE-LIFTOFF", "LIFTOFF"};
+    int boards = 0;
+    for (char_t p = 0; p < 2; ++p) {
+        fwkArchiveGroupImpl* phase = archive.getGroup("import")->getGroup(phases[p]);
+        ASSERT_NE(phase, nullptr);
+        for (unsigned short d = 0; d < counted->getMaxDeviceCount(p); ++d) {
+            for (unsigned short b = 0; b < counted->getMaxBoardCount(p, d); ++b) {
+                if (!counted->existBoard(p, d, b)) {
+                    continue;
+                }
+                const std::string board = counted->getBoardName(p, d, b);
+                std::vector<std::string> expected;
+                for (unsigned short c = 0; c < counted->getMaxChannelCount(p, d, b); ++c) {
+                    if (counted->existChannel(p, d, b, c)) {
+                        expected.push_back(counted->getChannelName(p, d, b, c));
+                    }
+                }
+                fwkArchiveGroupImpl* group = phase->getGroup(board.c_str());
+                ASSERT_NE(group, nullptr) << board;
+                std::vector<std::string> defined;
+                for (const std::string& coded : ArchiveContent::variableNames(group->getID())) {
+                    const char* name = fwkNetCDFHelper::decodeName(coded.c_str(), nullptr, nullptr, nullptr,
+                                                                   nullptr, nullptr, nullptr);
+                    if (name != nullptr && name[0] != '@') {
+                        defined.push_back(name);
+                    }
+                }
+                EXPECT_EQ(defined, expected) << phases[p] << "/" << board;
+                ++boards;
+            }
+        }
+    }
+    EXPECT_GT(boards, 0);
+    archive.close();
+}
+
 // A capture long enough for several batches per group, imported to a
 // digest of its tree, time stamps and values: a change of the import's
 // buffering or batching must leave every archive item as it was.
