@@ -260,15 +260,34 @@ TEST_F(NorixImport, CortexTwinGivesTheSameArchiveButTheLastPacket)
     ASSERT_EQ(importRs485(rs485(head, 5), "rs485"), 0);
     expectSameArchive("cortex", "rs485");
 
-    // The first message is taken whatever its counters, and a message found
-    // after foreign bytes is confirmed by its own trailer.
-    options.firstSequence = 1000;
-    options.firstFrameCount = 77;
-    NorixBytes shifted(100, 0x49);
-    const NorixBytes twin = cortex(pks, options);
-    shifted.insert(shifted.end(), twin.begin(), twin.end());
-    ASSERT_EQ(importCortex(shifted, "shifted"), 0);
-    expectSameArchive("shifted", "rs485");
+    // A message found after foreign bytes is confirmed by its own trailer.
+    // Each pass starts from counters 0: a first frame counted otherwise is
+    // used all the same, a first message counted otherwise is dropped with
+    // the packet starting in it.
+    const std::vector<NorixBytes> tail(pks.begin() + 1, pks.end() - 1);
+    ASSERT_EQ(importRs485(rs485(tail, 5), "tail"), 0);
+    const struct {
+        uint32_t firstSequence;
+        uint8_t firstFrameCount;
+        const char* record;
+        const char* same;
+    } cases[] = {
+        {1, 77, "INVALID TRANSFER FRAME SEQUENCE", "rs485"},
+        {1000, 1, "CRT: CRT_MSG_TELEMETRY_HDR bad sequence", "tail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        options.firstSequence = c.firstSequence;
+        options.firstFrameCount = c.firstFrameCount;
+        NorixBytes shifted(100, 0x49);
+        const NorixBytes twin = cortex(pks, options);
+        shifted.insert(shifted.end(), twin.begin(), twin.end());
+        StderrCapture capture;
+        ASSERT_EQ(importCortex(shifted, "shifted"), 0);
+        const std::string text = capture.text();
+        EXPECT_TRUE(hasRecord(text, c.record)) << text;
+        expectSameArchive("shifted", c.same);
+    }
 }
 
 // Frames the reassembly passes over: a frame of another spacecraft, a message

@@ -50,8 +50,6 @@ const char* qZD_ArchiveImporterImpl_norix_cortex::importDescription() const
 
 void qZD_ArchiveImporterImpl_norix_cortex::beginPass()
 {
-    sequenceSynced = false;
-    frameSynced = false;
     lastSequence = 0;
     lastFrameCount = 0;
     emptyCollection();
@@ -87,9 +85,8 @@ int qZD_ArchiveImporterImpl_norix_cortex::takeMessage(unsigned char* msg)
         FWK_LOG("Invalid CRT_MSG_TELEMETRY_HDR");
         return -1;
     }
-    // The first message of a pass sets the sequence, whatever its counter.
-    const bool inSequence = !sequenceSynced || header->sequence == lastSequence + 1u;
-    sequenceSynced = true;
+    // From the zero state only the message counted 1 follows.
+    const bool inSequence = header->sequence == lastSequence + 1u;
     lastSequence = header->sequence;
     if (!inSequence) {
         FWK_TRACE("CRT: CRT_MSG_TELEMETRY_HDR bad sequence");
@@ -117,11 +114,10 @@ int qZD_ArchiveImporterImpl_norix_cortex::takeMessage(unsigned char* msg)
         FWK_TRACE("INVALID TRANSFER FRAME");
         return 0;
     }
-    if (frameSynced && frame->vcFrameCount != static_cast<unsigned char>(lastFrameCount + 1)) {
+    if (frame->vcFrameCount != static_cast<unsigned char>(lastFrameCount + 1)) {
         FWK_TRACE("INVALID TRANSFER FRAME SEQUENCE");
         emptyCollection();
     }
-    frameSynced = true;
     lastFrameCount = frame->vcFrameCount;
     const unsigned char* field = msg + DATA_FIELD_OFFSET;
     const unsigned int pointer = frame->firstHdrPtr;

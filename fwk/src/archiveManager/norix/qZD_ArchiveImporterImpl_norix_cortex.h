@@ -27,7 +27,8 @@ public:
     unsigned char* seekSourcePacket(std::FILE* fp) override;
 
 protected:
-    // The reassembly starts afresh: both passes see the same packets.
+    // The reassembly starts afresh from the zero state: both passes see the
+    // same packets.
     void beginPass() override;
 
 private:
@@ -37,8 +38,6 @@ private:
     void emptyCollection();
     void append(const unsigned char* bytes, unsigned long n);
 
-    bool sequenceSynced;
-    bool frameSynced;
     unsigned int lastSequence;
     unsigned char lastFrameCount;
     unsigned long fill;
