@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -656,6 +657,28 @@ TEST_F(NorixImport, HostileCapturesAreRefused)
     ASSERT_TRUE(writeFile(source, cortex({longPacket, longPacket})));
     qZD_ArchiveImporterImpl_norix_cortex importer;
     expectImportRefused(&importer, source, file("long.hdf5"), 20, "Packet data length 65535 exceeds 5509");
+}
+
+// Every search refuses a null stream with a record.
+TEST_F(NorixImport, SearchesRefuseANullStream)
+{
+    qZD_ArchiveImporterImpl_norix_RS485 rs485Importer;
+    qZD_ArchiveImporterImpl_norix_cortex cortexImporter;
+    const struct {
+        const char* name;
+        std::function<const unsigned char*()> search;
+    } cases[] = {
+        {"RS485 packet", [&] { return rs485Importer.seekSourcePacket(nullptr); }},
+        {"Cortex packet", [&] { return cortexImporter.seekSourcePacket(nullptr); }},
+        {"Cortex message", [&] { return cortexImporter.seekCRT_MSG_TELEMETRY_PCK(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StderrCapture capture;
+        EXPECT_EQ(c.search(), nullptr);
+        const std::string text = capture.text();
+        EXPECT_TRUE(hasRecord(text, "Parameter <fp> is NULL")) << text;
+    }
 }
 
 // A read error is not the end of the capture: the pass fails with 13

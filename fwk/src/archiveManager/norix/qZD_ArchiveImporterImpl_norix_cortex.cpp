@@ -163,8 +163,9 @@ int qZD_ArchiveImporterImpl_norix_cortex::takeMessage(unsigned char* msg)
 
 unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekSourcePacket(std::FILE* fp)
 {
-    while (fp != nullptr && !std::feof(fp)) {
-        // No message: the end of the stream, or a read error for the pass.
+    for (;;) {
+        // No message: a null stream, the end of the stream, or a read error
+        // for the pass.
         unsigned char* msg = seekCRT_MSG_TELEMETRY_PCK(fp);
         if (msg == nullptr) {
             return nullptr;
@@ -177,5 +178,4 @@ unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekSourcePacket(std::FILE*
             return packet;
         }
     }
-    return nullptr;
 }
