@@ -169,9 +169,11 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::walk(const char* srcFileName, bool
     }
     beginPass();
     while (code == fwkOK && !std::feof(fp)) {
-        unsigned char* packet = seekSourcePacket(fp);
+        const unsigned char* packet = seekSourcePacket(fp);
         if (packet != nullptr) {
-            code = walkPacket(packet, data);
+            // The packet lies in the importer's own buffer, which the walk
+            // converts in place.
+            code = walkPacket(const_cast<unsigned char*>(packet), data);
         } else if (std::ferror(fp)) {
             // A read error is not the end of the capture: the pass fails.
             FWK_LOG("Unable to read file [%s]", srcFileName);
@@ -228,7 +230,7 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::walkPacket(unsigned char* packet, 
     return fwkOK;
 }
 
-unsigned char* qZD_ArchiveImporterImpl_norix_RS485::seekSourcePacket(std::FILE* fp)
+const unsigned char* qZD_ArchiveImporterImpl_norix_RS485::seekSourcePacket(std::FILE* fp)
 {
     return norixSeekWindow(fp, packetBuffer, NORIX_PACKET_BYTES, CANDIDATES, 0x83, packetStart, anyPacket);
 }

@@ -68,14 +68,15 @@ void qZD_ArchiveImporterImpl_norix_cortex::append(const unsigned char* bytes, un
     fill += n;
 }
 
-unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekCRT_MSG_TELEMETRY_PCK(std::FILE* fp)
+const unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekCRT_MSG_TELEMETRY_PCK(std::FILE* fp)
 {
     return norixSeekWindow(fp, message, CORTEX_MESSAGE_BYTES, CANDIDATES, START_MARKER >> 24, messageStart,
                            messageEnd);
 }
 
-int qZD_ArchiveImporterImpl_norix_cortex::takeMessage(unsigned char* msg)
+int qZD_ArchiveImporterImpl_norix_cortex::takeMessage()
 {
+    unsigned char* msg = message;
     CRT_MSG_TELEMETRY_HDR* header = reinterpret_cast<CRT_MSG_TELEMETRY_HDR*>(msg);
     if (rotate_CRT_MSG_TELEMETRY_HDR(header) != fwkOK) {
         FWK_LOG("Unable to perform rotate_CRT_MSG_TELEMETRY_HDR()");
@@ -161,16 +162,15 @@ int qZD_ArchiveImporterImpl_norix_cortex::takeMessage(unsigned char* msg)
     return completed;
 }
 
-unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekSourcePacket(std::FILE* fp)
+const unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekSourcePacket(std::FILE* fp)
 {
     for (;;) {
         // No message: a null stream, the end of the stream, or a read error
         // for the pass.
-        unsigned char* msg = seekCRT_MSG_TELEMETRY_PCK(fp);
-        if (msg == nullptr) {
+        if (seekCRT_MSG_TELEMETRY_PCK(fp) == nullptr) {
             return nullptr;
         }
-        const int taken = takeMessage(msg);
+        const int taken = takeMessage();
         if (taken < 0) {
             return nullptr;
         }
