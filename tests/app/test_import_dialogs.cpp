@@ -7,6 +7,7 @@
 #include "View/ImportExport/CsvImportOpt.h"
 #include "View/ImportExport/ExportWindow.h"
 #include "View/ImportExport/ImportWindow.h"
+#include "fwkArchiveImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QCheckBox>
@@ -119,6 +120,8 @@ class TestImportDialogs : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(gmlx_desktop); }
+
     void init()
     {
         QVERIFY(m_dir.isValid());
@@ -445,6 +448,24 @@ private slots:
         QCOMPARE(dialog.getRate(), 25.0);
     }
 
+    // The browse buttons have no text: their icon is all the user sees.
+    void browseButtonsShowAnIcon()
+    {
+        fwkWorkspaceManagerImpl manager;
+        ImportWindow import(false);
+        ExportWindow exporter(&manager);
+        for (QDialog* dialog : {static_cast<QDialog*>(&import), static_cast<QDialog*>(&exporter)}) {
+            int browse = 0;
+            for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text().isEmpty()) {
+                    ++browse;
+                    QVERIFY2(!button->icon().pixmap(16).isNull(), qPrintable(dialog->windowTitle()));
+                }
+            }
+            QVERIFY2(browse > 0, qPrintable(dialog->windowTitle()));
+        }
+    }
+
     // --- "CSV Export" ----------------------------------------------------------
 
     void exportWithoutManager()
@@ -487,6 +508,28 @@ private slots:
         QCOMPARE(dialog.getInterpolation(), INTERPOLATION_LINEAR);
         combos.at(2)->setCurrentIndex(1);
         QCOMPARE(dialog.getRate(), 5.0);
+        manager.close();
+    }
+
+    // A data section without groups: no group is looked up, so only the
+    // maximum rate is offered.
+    void exportWithoutGroupsOffersOnlyTheMaximumRate()
+    {
+        const QByteArray session = QFile::encodeName(m_dir.filePath(QStringLiteral("empty.hdf5")));
+        const QByteArray wks = QFile::encodeName(m_dir.filePath(QStringLiteral("empty.wks")));
+        {
+            fwkArchiveImpl archive;
+            QCOMPARE(archive.build(session.constData()), 0);
+        }
+        fwkWorkspaceManagerImpl manager;
+        QCOMPARE(manager.build(wks.constData(), session.constData()), 0);
+        QCOMPARE(manager.open(wks.constData()), 0);
+        QTest::ignoreMessage(QtDebugMsg, "ExportWindow::groupChanged - group is NULL");
+        ExportWindow dialog(&manager);
+        const QList<QComboBox*> combos = dialog.findChildren<QComboBox*>();
+        QCOMPARE(combos.at(1)->count(), 0);
+        QCOMPARE(items(combos.at(2)), QStringList{QStringLiteral("Maximum available rate=0")});
+        QCOMPARE(dialog.getRate(), 0.0);
         manager.close();
     }
 

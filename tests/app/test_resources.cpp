@@ -40,6 +40,7 @@ private slots:
             {":open_workspace", "png"},
             {":close_workspace", "png"},
             {":open_archive", "png"},
+            {":open", "png"},
             {":close_archive", "png"},
             {":dataarchive", "png"},
             {":derivedarchive", "png"},

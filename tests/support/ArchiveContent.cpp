@@ -198,4 +198,21 @@ bool spoilChannelUnit(const std::string& path)
     return nc_close(nc) == NC_NOERR && spoilt;
 }
 
+std::vector<std::string> variableNames(int ncid)
+{
+    int count = 0;
+    if (nc_inq_nvars(ncid, &count) != NC_NOERR) {
+        return {};
+    }
+    std::vector<std::string> names;
+    for (int varid = 0; varid < count; ++varid) {
+        char name[NC_MAX_NAME + 1] = {0};
+        if (nc_inq_varname(ncid, varid, name) != NC_NOERR) {
+            return {};
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
 } // namespace ArchiveContent

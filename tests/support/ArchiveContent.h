@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ArchiveContent {
 
@@ -23,6 +24,10 @@ uint64_t digest(const std::string& text);
 // it, while its session attributes and events stay readable. False when the
 // file has no such channel or cannot be changed.
 bool spoilChannelUnit(const std::string& path);
+
+// The stored (encoded) names of the variables of the open netCDF group
+// `ncid`, in the order they were defined; empty when unreadable.
+std::vector<std::string> variableNames(int ncid);
 
 } // namespace ArchiveContent
 

@@ -71,18 +71,27 @@ ArchiveView::~ArchiveView()
     }
 }
 
-ChannelData ArchiveView::channel(const std::string& key)
+fwkArchiveTimeDimImpl* ArchiveView::dimension(const std::string& key)
 {
-    ChannelData out;
     const std::vector<std::string> parts = split(key);
-    if (!m_open || parts.size() != 4) {
-        return out;
+    if (!m_open || parts.size() < 3) {
+        return nullptr;
     }
     fwkArchiveGroupImpl* group = m_archive.getGroup("import");
     for (size_t i = 0; i < 2 && group != nullptr; ++i) {
         group = group->getGroup(parts[i].c_str());
     }
-    fwkArchiveTimeDimImpl* dim = group != nullptr ? group->getTimeDim(parts[2].c_str()) : nullptr;
+    return group != nullptr ? group->getTimeDim(parts[2].c_str()) : nullptr;
+}
+
+ChannelData ArchiveView::channel(const std::string& key)
+{
+    ChannelData out;
+    const std::vector<std::string> parts = split(key);
+    if (parts.size() != 4) {
+        return out;
+    }
+    fwkArchiveTimeDimImpl* dim = dimension(key);
     fwkArchiveChannelImpl* channel = dim != nullptr ? dim->getChannel(parts[3].c_str()) : nullptr;
     if (channel == nullptr) {
         return out;

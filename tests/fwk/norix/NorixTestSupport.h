@@ -33,6 +33,8 @@ public:
     ArchiveView& operator=(const ArchiveView&) = delete;
 
     ChannelData channel(const std::string& key);
+    // A time dimension by "<phase>/<board>/<dimension>" under "import".
+    fwkArchiveTimeDimImpl* dimension(const std::string& key);
     // The names under "import" (groups, dimensions with their used slots,
     // channels), one path a line; built-in items left out.
     std::string tree();

@@ -17,6 +17,13 @@ using namespace NorixCapture;
 
 namespace {
 
+// An RS485 importer whose protocol manager the test drives between the
+// structure step and the import pass.
+class ManagedImporter : public qZD_ArchiveImporterImpl_norix_RS485 {
+public:
+    NorixTM_ProtocolManager* protocolManager() { return manager; }
+};
+
 class NorixDevices : public ImportTest {
 protected:
     // The blocks as a capture `name`.bin, analysed by `importer`, whose
@@ -236,7 +243,7 @@ TEST_F(NorixDevices, ScuBatchWrittenByTheBlockAfterIt)
         blocks.push_back(scuBlock(0, 0, i, static_cast<uint8_t>(i)));
     }
     blocks.push_back(scuBlock(1, 0, 7, 42));
-    qZD_ArchiveImporterImpl_norix_RS485 importer;
+    ManagedImporter importer;
     fwkArchiveImpl archive;
     ASSERT_TRUE(structure(blocks, "scu", &importer, &archive));
     NorixTM_ProtocolManager* m = importer.protocolManager();
@@ -278,7 +285,7 @@ TEST_F(NorixDevices, VauFlushKeepsTheFirstFailedWrite)
     for (unsigned i = 0; i < 5001; ++i) {
         blocks.push_back(block(1, 0, i, vauData(static_cast<uint8_t>(i), 0, false, segment)));
     }
-    qZD_ArchiveImporterImpl_norix_RS485 importer;
+    ManagedImporter importer;
     fwkArchiveImpl archive;
     ASSERT_TRUE(structure(blocks, "vau", &importer, &archive));
     NorixTM_ProtocolManager* m = importer.protocolManager();

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 
 using namespace NorixCapture;
@@ -126,6 +128,95 @@ TEST_F(NorixImport, CaptureWithForeignBytesHoldsTheGeneratedChannels)
     EXPECT_EQ(tree.find("FAU1_BUFF2_CH1_GROUP"), std::string::npos);
 }
 
+// Each time dimension holds twice the samples the analysis counts for its
+// group, also where that is more than the capture has bytes (the FAU's
+// buffer groups).
+TEST_F(NorixImport, TimeDimensionsHoldTwiceTheCountedGroupLength)
+{
+    const NorixBytes capture = rs485(pks, 0);
+    ASSERT_EQ(importRs485(capture, "capacity"), 0);
+    // The VAU's frame buffers keep a manager off the stack.
+    std::unique_ptr<NorixTM_ProtocolManager> manager(new NorixTM_ProtocolManager);
+    NorixTM_ProtocolManager& counted = *manager;
+    ASSERT_EQ(counted.toInfoMode(), 0);
+    for (const NorixBytes& b : session.blocks) {
+        ASSERT_EQ(feedBlock(&counted, b, false), 0);
+    }
+    ArchiveView view(file("capacity.hdf5"));
+    const char* const phases[2] = {"PRE-LIFTOFF", "LIFTOFF"};
+    unsigned long long largest = 0;
+    for (char_t p = 0; p < 2; ++p) {
+        for (unsigned short d = 0; d < counted.getMaxDeviceCount(p); ++d) {
+            for (unsigned short b = 0; b < counted.getMaxBoardCount(p, d); ++b) {
+                if (!counted.existBoard(p, d, b)) {
+                    continue;
+                }
+                const std::string board = std::string(phases[p]) + "/" + counted.getBoardName(p, d, b) + "/";
+                for (unsigned short g = 0; g < counted.getMaxGroupCount(p, d, b); ++g) {
+                    if (!counted.existGroup(p, d, b, g)) {
+                        continue;
+                    }
+                    const std::string key = board + counted.getGroupName(p, d, b, g);
+                    const unsigned long long length = counted.getGroupMaxLength(p, d, b, g);
+                    fwkArchiveTimeDimImpl* dim = view.dimension(key);
+                    ASSERT_NE(dim, nullptr) << key;
+                    EXPECT_EQ(dim->getMaxLength(), 2 * length) << key;
+                    largest = std::max(largest, length);
+                }
+            }
+        }
+    }
+    EXPECT_GT(largest, capture.size());
+}
+
+// A board's channel variables are defined in channel index order, whatever
+// their owner groups' order (the FAU's tables interleave them).
+TEST_F(NorixImport, ChannelsAreDefinedInChannelIndexOrder)
+{
+    ASSERT_EQ(importRs485(rs485(pks, 0), "order"), 0);
+    std::unique_ptr<NorixTM_ProtocolManager> counted(new NorixTM_ProtocolManager);
+    ASSERT_EQ(counted->toInfoMode(), 0);
+    for (const NorixBytes& b : session.blocks) {
+        ASSERT_EQ(feedBlock(counted.get(), b, false), 0);
+    }
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(file("order.hdf5").c_str(), 1), 0);
+    const char* const phases[2] = {"PRE-LIFTOFF", "LIFTOFF"};
+    int boards = 0;
+    for (char_t p = 0; p < 2; ++p) {
+        fwkArchiveGroupImpl* phase = archive.getGroup("import")->getGroup(phases[p]);
+        ASSERT_NE(phase, nullptr);
+        for (unsigned short d = 0; d < counted->getMaxDeviceCount(p); ++d) {
+            for (unsigned short b = 0; b < counted->getMaxBoardCount(p, d); ++b) {
+                if (!counted->existBoard(p, d, b)) {
+                    continue;
+                }
+                const std::string board = counted->getBoardName(p, d, b);
+                std::vector<std::string> expected;
+                for (unsigned short c = 0; c < counted->getMaxChannelCount(p, d, b); ++c) {
+                    if (counted->existChannel(p, d, b, c)) {
+                        expected.push_back(counted->getChannelName(p, d, b, c));
+                    }
+                }
+                fwkArchiveGroupImpl* group = phase->getGroup(board.c_str());
+                ASSERT_NE(group, nullptr) << board;
+                std::vector<std::string> defined;
+                for (const std::string& coded : ArchiveContent::variableNames(group->getID())) {
+                    const char* name = fwkNetCDFHelper::decodeName(coded.c_str(), nullptr, nullptr, nullptr,
+                                                                   nullptr, nullptr, nullptr);
+                    if (name != nullptr && name[0] != '@') {
+                        defined.push_back(name);
+                    }
+                }
+                EXPECT_EQ(defined, expected) << phases[p] << "/" << board;
+                ++boards;
+            }
+        }
+    }
+    EXPECT_GT(boards, 0);
+    archive.close();
+}
+
 // A capture long enough for several batches per group, imported to a
 // digest of its tree, time stamps and values: a change of the import's
 // buffering or batching must leave every archive item as it was.
@@ -158,7 +249,7 @@ TEST_F(NorixImport, BatchedImportKeepsItsArchive)
     // Every dimension, variable (all its values, unused capacity too) and
     // attribute of the file, whatever the HDF5 layout: a change of how the
     // archive is written must not change what it holds.
-    EXPECT_EQ(ArchiveContent::digest(ArchiveContent::text(file("many.hdf5"))), 408965852365652731ull);
+    EXPECT_EQ(ArchiveContent::digest(ArchiveContent::text(file("many.hdf5"))), 14393893240952088371ull);
 }
 
 TEST_F(NorixImport, CortexTwinGivesTheSameArchiveButTheLastPacket)
@@ -170,15 +261,34 @@ TEST_F(NorixImport, CortexTwinGivesTheSameArchiveButTheLastPacket)
     ASSERT_EQ(importRs485(rs485(head, 5), "rs485"), 0);
     expectSameArchive("cortex", "rs485");
 
-    // The first message is taken whatever its counters, and a message found
-    // after foreign bytes is confirmed by its own trailer.
-    options.firstSequence = 1000;
-    options.firstFrameCount = 77;
-    NorixBytes shifted(100, 0x49);
-    const NorixBytes twin = cortex(pks, options);
-    shifted.insert(shifted.end(), twin.begin(), twin.end());
-    ASSERT_EQ(importCortex(shifted, "shifted"), 0);
-    expectSameArchive("shifted", "rs485");
+    // A message found after foreign bytes is confirmed by its own trailer.
+    // Each pass starts from counters 0: a first frame counted otherwise is
+    // used all the same, a first message counted otherwise is dropped with
+    // the packet starting in it.
+    const std::vector<NorixBytes> tail(pks.begin() + 1, pks.end() - 1);
+    ASSERT_EQ(importRs485(rs485(tail, 5), "tail"), 0);
+    const struct {
+        uint32_t firstSequence;
+        uint8_t firstFrameCount;
+        const char* record;
+        const char* same;
+    } cases[] = {
+        {1, 77, "INVALID TRANSFER FRAME SEQUENCE", "rs485"},
+        {1000, 1, "CRT: CRT_MSG_TELEMETRY_HDR bad sequence", "tail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        options.firstSequence = c.firstSequence;
+        options.firstFrameCount = c.firstFrameCount;
+        NorixBytes shifted(100, 0x49);
+        const NorixBytes twin = cortex(pks, options);
+        shifted.insert(shifted.end(), twin.begin(), twin.end());
+        StderrCapture capture;
+        ASSERT_EQ(importCortex(shifted, "shifted"), 0);
+        const std::string text = capture.text();
+        EXPECT_TRUE(hasRecord(text, c.record)) << text;
+        expectSameArchive("shifted", c.same);
+    }
 }
 
 // Frames the reassembly passes over: a frame of another spacecraft, a message
@@ -547,6 +657,28 @@ TEST_F(NorixImport, HostileCapturesAreRefused)
     ASSERT_TRUE(writeFile(source, cortex({longPacket, longPacket})));
     qZD_ArchiveImporterImpl_norix_cortex importer;
     expectImportRefused(&importer, source, file("long.hdf5"), 20, "Packet data length 65535 exceeds 5509");
+}
+
+// Every search refuses a null stream with a record.
+TEST_F(NorixImport, SearchesRefuseANullStream)
+{
+    qZD_ArchiveImporterImpl_norix_RS485 rs485Importer;
+    qZD_ArchiveImporterImpl_norix_cortex cortexImporter;
+    const struct {
+        const char* name;
+        std::function<const unsigned char*()> search;
+    } cases[] = {
+        {"RS485 packet", [&] { return rs485Importer.seekSourcePacket(nullptr); }},
+        {"Cortex packet", [&] { return cortexImporter.seekSourcePacket(nullptr); }},
+        {"Cortex message", [&] { return cortexImporter.seekCRT_MSG_TELEMETRY_PCK(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StderrCapture capture;
+        EXPECT_EQ(c.search(), nullptr);
+        const std::string text = capture.text();
+        EXPECT_TRUE(hasRecord(text, "Parameter <fp> is NULL")) << text;
+    }
 }
 
 // A read error is not the end of the capture: the pass fails with 13

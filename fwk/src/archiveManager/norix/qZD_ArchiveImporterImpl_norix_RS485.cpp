@@ -9,7 +9,6 @@
 #include "norixBits.h"
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -37,7 +36,7 @@ bool anyPacket(const unsigned char*)
 } // namespace
 
 qZD_ArchiveImporterImpl_norix_RS485::qZD_ArchiveImporterImpl_norix_RS485()
-    : manager(new NorixTM_ProtocolManager), captureBytes(0), blocksFound(0)
+    : manager(new NorixTM_ProtocolManager), blocksFound(0)
 {
 }
 
@@ -166,15 +165,15 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::walk(const char* srcFileName, bool
         return fwkE_INNER;
     }
     if (!data) {
-        const long long size = fwkImport_fileSize(fp);
-        captureBytes = size > 0 ? static_cast<unsigned long long>(size) : 0;
         blocksFound = 0;
     }
     beginPass();
     while (code == fwkOK && !std::feof(fp)) {
-        unsigned char* packet = seekSourcePacket(fp);
+        const unsigned char* packet = seekSourcePacket(fp);
         if (packet != nullptr) {
-            code = walkPacket(packet, data);
+            // The packet lies in the importer's own buffer, which the walk
+            // converts in place.
+            code = walkPacket(const_cast<unsigned char*>(packet), data);
         } else if (std::ferror(fp)) {
             // A read error is not the end of the capture: the pass fails.
             FWK_LOG("Unable to read file [%s]", srcFileName);
@@ -231,7 +230,7 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::walkPacket(unsigned char* packet, 
     return fwkOK;
 }
 
-unsigned char* qZD_ArchiveImporterImpl_norix_RS485::seekSourcePacket(std::FILE* fp)
+const unsigned char* qZD_ArchiveImporterImpl_norix_RS485::seekSourcePacket(std::FILE* fp)
 {
     return norixSeekWindow(fp, packetBuffer, NORIX_PACKET_BYTES, CANDIDATES, 0x83, packetStart, anyPacket);
 }
@@ -245,25 +244,14 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::createBoard(char_t phase, unsigned
         FWK_LOG("Unable to create group %s", boardName != nullptr ? boardName : "");
         return fwkE_INNER;
     }
-    // Each group's channels are created in one call: their variables reach
-    // the file together, then their attributes.
-    const unsigned short channels = manager->getMaxChannelCount(phase, device, board);
-    std::unique_ptr<fwkString[]> names(new fwkString[channels]);
-    std::unique_ptr<fwkArchiveTimeDimImpl::ChannelDefinition[]> definitions(
-        new fwkArchiveTimeDimImpl::ChannelDefinition[channels]);
-    std::unique_ptr<unsigned short[]> ids(new unsigned short[channels]);
-    std::unique_ptr<fwkArchiveChannelImpl*[]> made(new fwkArchiveChannelImpl*[channels]);
+    // The board's time dimensions first, then each channel under the
+    // dimension of its owner group, registered as soon as it exists.
     const unsigned short groups = manager->getMaxGroupCount(phase, device, board);
     for (unsigned short g = 0; g < groups; ++g) {
         if (!manager->existGroup(phase, device, board, g)) {
             continue;
         }
-        // No group holds more samples than the capture has bytes: a count
-        // above that (the FAU's nominal buffer groups) sizes nothing.
-        unsigned long long slots = manager->getGroupMaxLength(phase, device, board, g);
-        if (slots > captureBytes) {
-            slots = captureBytes;
-        }
+        const unsigned long long slots = manager->getGroupMaxLength(phase, device, board, g);
         const double rate = manager->getGroupRate(phase, device, board, g);
         const char* dimName = manager->getGroupName(phase, device, board, g);
         fwkArchiveTimeDimImpl* dim =
@@ -274,36 +262,33 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::createBoard(char_t phase, unsigned
             FWK_LOG("Unable to create dimension %s", dimName != nullptr ? dimName : "");
             return fwkE_INNER;
         }
-        unsigned long n = 0;
-        for (unsigned short c = 0; c < channels; ++c) {
-            if (!manager->existChannel(phase, device, board, c) ||
-                manager->getChannelGroupOwner(phase, device, board, c) != g) {
-                continue;
-            }
-            const char* name = manager->getChannelName(phase, device, board, c);
-            if (name == nullptr || names[n].set(name) == nullptr) {
-                FWK_LOG("Unable to create channel %s", name != nullptr ? name : "");
-                return fwkE_INNER;
-            }
-            definitions[n] = {names[n].get(0), "", manager->getChannelType(phase, device, board, c),
-                              static_cast<unsigned long>(manager->getChannelDepth(phase, device, board, c))};
-            ids[n++] = c;
+    }
+    const unsigned short channels = manager->getMaxChannelCount(phase, device, board);
+    for (unsigned short c = 0; c < channels; ++c) {
+        if (!manager->existChannel(phase, device, board, c)) {
+            continue;
         }
-        if (dim->createChannels(definitions.get(), n, made.get()) != fwkOK) {
-            // The first channel not made names the failure.
-            unsigned long k = 0;
-            while (k + 1 < n && made[k] != nullptr) {
-                ++k;
-            }
-            FWK_LOG("Unable to create channel %s", n > 0 ? definitions[k].name : "");
+        const unsigned short owner = manager->getChannelGroupOwner(phase, device, board, c);
+        const char* dimName = manager->getGroupName(phase, device, board, owner);
+        const fwkTYPE type = manager->getChannelType(phase, device, board, c);
+        const unsigned long depth =
+            static_cast<unsigned long>(manager->getChannelDepth(phase, device, board, c));
+        const char* name = manager->getChannelName(phase, device, board, c);
+        fwkArchiveTimeDimImpl* dim = dimName != nullptr ? boardGroup->getTimeDim(dimName) : nullptr;
+        if (dim == nullptr) {
+            FWK_LOG("Unable to create dimension %s", dimName != nullptr ? dimName : "");
             return fwkE_INNER;
         }
-        for (unsigned long k = 0; k < n; ++k) {
-            const _fwkCODE code = manager->setArcChRef(phase, device, board, ids[k], made[k]);
-            if (code != fwkOK) {
-                FWK_LOG("Unable to set archive reference for channel %s", definitions[k].name);
-                return code;
-            }
+        fwkArchiveChannelImpl* channel =
+            name != nullptr ? dim->createChannel(name, "", type, depth) : nullptr;
+        if (channel == nullptr) {
+            FWK_LOG("Unable to create channel %s", name != nullptr ? name : "");
+            return fwkE_INNER;
+        }
+        const _fwkCODE code = manager->setArcChRef(phase, device, board, c, channel);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to set archive reference for channel %s", name);
+            return code;
         }
     }
     return fwkOK;

@@ -42,13 +42,13 @@ public:
     // The next packet of the stream, or null at its end (or on a read error,
     // which leaves the stream's error flag set). The bytes stay valid until
     // the next call; the passes convert them in place.
-    virtual unsigned char* seekSourcePacket(std::FILE* fp);
-
-    NorixTM_ProtocolManager* protocolManager() { return manager; }
+    virtual const unsigned char* seekSourcePacket(std::FILE* fp);
 
 protected:
     // Called at the start of each pass: the search starts afresh.
     virtual void beginPass() {}
+
+    NorixTM_ProtocolManager* manager;
 
 private:
     _fwkCODE checkSource(const char* srcFileName, bool needGroup, const fwkArchiveGroupImpl* group) const;
@@ -57,11 +57,7 @@ private:
     _fwkCODE createBoard(char_t phase, unsigned short device, unsigned short board,
                          fwkArchiveGroupImpl* parent);
 
-    NorixTM_ProtocolManager* manager;
     unsigned char packetBuffer[NORIX_PACKET_BYTES];
-    // Bytes of the capture, known after the analysis pass: no group can hold
-    // more samples than that.
-    unsigned long long captureBytes;
     // Data blocks the analysis pass handed to the protocol manager: none
     // means the file is no Norix capture.
     unsigned long long blocksFound;

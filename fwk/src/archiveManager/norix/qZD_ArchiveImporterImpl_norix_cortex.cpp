@@ -50,8 +50,6 @@ const char* qZD_ArchiveImporterImpl_norix_cortex::importDescription() const
 
 void qZD_ArchiveImporterImpl_norix_cortex::beginPass()
 {
-    sequenceSynced = false;
-    frameSynced = false;
     lastSequence = 0;
     lastFrameCount = 0;
     emptyCollection();
@@ -70,14 +68,15 @@ void qZD_ArchiveImporterImpl_norix_cortex::append(const unsigned char* bytes, un
     fill += n;
 }
 
-unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekCRT_MSG_TELEMETRY_PCK(std::FILE* fp)
+const unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekCRT_MSG_TELEMETRY_PCK(std::FILE* fp)
 {
     return norixSeekWindow(fp, message, CORTEX_MESSAGE_BYTES, CANDIDATES, START_MARKER >> 24, messageStart,
                            messageEnd);
 }
 
-int qZD_ArchiveImporterImpl_norix_cortex::takeMessage(unsigned char* msg)
+int qZD_ArchiveImporterImpl_norix_cortex::takeMessage()
 {
+    unsigned char* msg = message;
     CRT_MSG_TELEMETRY_HDR* header = reinterpret_cast<CRT_MSG_TELEMETRY_HDR*>(msg);
     if (rotate_CRT_MSG_TELEMETRY_HDR(header) != fwkOK) {
         FWK_LOG("Unable to perform rotate_CRT_MSG_TELEMETRY_HDR()");
@@ -87,9 +86,8 @@ int qZD_ArchiveImporterImpl_norix_cortex::takeMessage(unsigned char* msg)
         FWK_LOG("Invalid CRT_MSG_TELEMETRY_HDR");
         return -1;
     }
-    // The first message of a pass sets the sequence, whatever its counter.
-    const bool inSequence = !sequenceSynced || header->sequence == lastSequence + 1u;
-    sequenceSynced = true;
+    // From the zero state only the message counted 1 follows.
+    const bool inSequence = header->sequence == lastSequence + 1u;
     lastSequence = header->sequence;
     if (!inSequence) {
         FWK_TRACE("CRT: CRT_MSG_TELEMETRY_HDR bad sequence");
@@ -117,11 +115,10 @@ int qZD_ArchiveImporterImpl_norix_cortex::takeMessage(unsigned char* msg)
         FWK_TRACE("INVALID TRANSFER FRAME");
         return 0;
     }
-    if (frameSynced && frame->vcFrameCount != static_cast<unsigned char>(lastFrameCount + 1)) {
+    if (frame->vcFrameCount != static_cast<unsigned char>(lastFrameCount + 1)) {
         FWK_TRACE("INVALID TRANSFER FRAME SEQUENCE");
         emptyCollection();
     }
-    frameSynced = true;
     lastFrameCount = frame->vcFrameCount;
     const unsigned char* field = msg + DATA_FIELD_OFFSET;
     const unsigned int pointer = frame->firstHdrPtr;
@@ -165,15 +162,15 @@ int qZD_ArchiveImporterImpl_norix_cortex::takeMessage(unsigned char* msg)
     return completed;
 }
 
-unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekSourcePacket(std::FILE* fp)
+const unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekSourcePacket(std::FILE* fp)
 {
-    while (fp != nullptr && !std::feof(fp)) {
-        // No message: the end of the stream, or a read error for the pass.
-        unsigned char* msg = seekCRT_MSG_TELEMETRY_PCK(fp);
-        if (msg == nullptr) {
+    for (;;) {
+        // No message: a null stream, the end of the stream, or a read error
+        // for the pass.
+        if (seekCRT_MSG_TELEMETRY_PCK(fp) == nullptr) {
             return nullptr;
         }
-        const int taken = takeMessage(msg);
+        const int taken = takeMessage();
         if (taken < 0) {
             return nullptr;
         }
@@ -181,5 +178,4 @@ unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekSourcePacket(std::FILE*
             return packet;
         }
     }
-    return nullptr;
 }

@@ -22,23 +22,23 @@ public:
 
     // The next message whose start marker, length and end marker are in
     // place, or null at the end of the stream (or on a read error).
-    unsigned char* seekCRT_MSG_TELEMETRY_PCK(std::FILE* fp);
+    const unsigned char* seekCRT_MSG_TELEMETRY_PCK(std::FILE* fp);
     // The next reassembled packet, or null.
-    unsigned char* seekSourcePacket(std::FILE* fp) override;
+    const unsigned char* seekSourcePacket(std::FILE* fp) override;
 
 protected:
-    // The reassembly starts afresh: both passes see the same packets.
+    // The reassembly starts afresh from the zero state: both passes see the
+    // same packets.
     void beginPass() override;
 
 private:
-    // What one message does to the reassembly: 1 a packet completed, 0 none,
-    // -1 the call fails.
-    int takeMessage(unsigned char* msg);
+    // What the message just found does to the reassembly (its header and
+    // frame header converted in place): 1 a packet completed, 0 none, -1 the
+    // call fails.
+    int takeMessage();
     void emptyCollection();
     void append(const unsigned char* bytes, unsigned long n);
 
-    bool sequenceSynced;
-    bool frameSynced;
     unsigned int lastSequence;
     unsigned char lastFrameCount;
     unsigned long fill;

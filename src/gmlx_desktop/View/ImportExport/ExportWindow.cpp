@@ -160,7 +160,8 @@ void ExportWindow::groupChanged(int index)
     m_rate->clear();
     m_rate->addItem(tr("Maximum available rate"), 0.0);
     const QByteArray path = m_group->itemData(index).toString().toLatin1();
-    fwkArchiveGroupImpl* group = m_manager->getGroup(path.constData(), 1, 2);
+    // An empty path would find the workspace root: no item, no group.
+    fwkArchiveGroupImpl* group = path.isEmpty() ? nullptr : m_manager->getGroup(path.constData(), 1, 2);
     fwkList<fwkArchiveTimeDimImpl*> dims;
     if (group == nullptr) {
         qDebug() << "ExportWindow::groupChanged - group is NULL";
