@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -174,7 +175,7 @@ _fwkCODE fwkArchiveExporterImpl_csv::collect(fwkArchiveGroupImpl* group, fwkArch
 }
 
 _fwkCODE fwkArchiveExporterImpl_csv::fetch(fwkArchiveTimeDimImpl* master, fwkVariant* times,
-                                           fwkVariant* values)
+                                           fwkVariant* values, fwkVariant* stamps)
 {
     const unsigned long used = master->getLength();
     const unsigned int first = master->getTimestamp(0);
@@ -192,9 +193,8 @@ _fwkCODE fwkArchiveExporterImpl_csv::fetch(fwkArchiveTimeDimImpl* master, fwkVar
     }
     const unsigned long rows = s1 - s0 + 1;
     for (int i = 0; i < _channels.count(); ++i) {
-        fwkVariant stamps;
         const _fwkCODE code =
-            _channels.at(i)->query(t0, t1, rows, &values[i], &stamps, nullptr, _interpolation, _flag);
+            _channels.at(i)->query(t0, t1, rows, &values[i], &stamps[i], nullptr, _interpolation, _flag);
         if (code != fwkOK) {
             FWK_LOG("Unable to query channel %s", _channels.at(i)->getName());
             return code;
@@ -225,12 +225,15 @@ _fwkCODE fwkArchiveExporterImpl_csv::fetch(fwkArchiveTimeDimImpl* master, fwkVar
 }
 
 _fwkCODE fwkArchiveExporterImpl_csv::writeText(FILE* out, const fwkVariant* times, const fwkVariant* values,
-                                               const char* destFileName)
+                                               const fwkVariant* stamps, const char* destFileName)
 {
     const char* sep = _separator.get(0) != nullptr ? _separator.get(0) : "";
     fwkString line;
     fwkString item;
     const unsigned long rows = times->length();
+    // Per channel, how many of its values are stamped at or before the row:
+    // the last of them is held on the row (zero-order hold).
+    std::vector<unsigned long> held(static_cast<size_t>(_channels.count()), 0);
     // Row 0 is the heading line when there is one.
     const unsigned long first = _withHeadings ? 0 : 1;
     for (unsigned long r = first; r <= rows; ++r) {
@@ -239,17 +242,22 @@ _fwkCODE fwkArchiveExporterImpl_csv::writeText(FILE* out, const fwkVariant* time
         } else {
             line.set(times->printItem(&item, r - 1, 0));
         }
+        const unsigned int rowTime = r > 0 ? times->getAs<unsigned int>(r - 1, 0) : 0;
         for (int i = 0; i < _channels.count(); ++i) {
             line.append(sep);
             if (r == 0) {
                 line.append(_channels.at(i)->getName());
                 continue;
             }
-            // A channel with fewer values than rows repeats its last one; one
-            // without any value leaves its cells empty.
-            const unsigned long n = values[i].length();
-            if (n > 0) {
-                line.append(values[i].printItem(&item, r - 1 < n ? r - 1 : n - 1, 0));
+            // A channel without a value at or before the row leaves its cell
+            // empty.
+            const unsigned long n =
+                values[i].length() < stamps[i].length() ? values[i].length() : stamps[i].length();
+            while (held[i] < n && stamps[i].getAs<unsigned int>(held[i], 0) <= rowTime) {
+                ++held[i];
+            }
+            if (held[i] > 0) {
+                line.append(values[i].printItem(&item, held[i] - 1, 0));
             }
         }
         if (std::fprintf(out, "%s\n", line.get(0)) < 0) {
@@ -286,19 +294,20 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, cons
         code = fwkE_INNER;
     }
     ValueSets values(_channels.count());
+    ValueSets stamps(_channels.count());
     fwkVariant times;
     if (code == fwkOK) {
         code = times.redef(fwkTYPE_UINT32, 0, 1);
     }
-    if (code == fwkOK && values.sets == nullptr) {
+    if (code == fwkOK && (values.sets == nullptr || stamps.sets == nullptr)) {
         FWK_LOG("Unable to allocate memory");
         code = fwkE_INNER;
     }
     if (code == fwkOK && master->getLength() > 0) {
-        code = fetch(master, &times, values.sets);
+        code = fetch(master, &times, values.sets, stamps.sets);
     }
     if (code == fwkOK) {
-        code = writeText(out, &times, values.sets, destFileName);
+        code = writeText(out, &times, values.sets, stamps.sets, destFileName);
     }
     if (std::fclose(out) != 0) {
         FWK_LOG("Unable to close file [%s]", destFileName);

@@ -45,10 +45,11 @@ public:
 private:
     // The master time dimension and the columns of `group`.
     _fwkCODE collect(fwkArchiveGroupImpl* group, fwkArchiveTimeDimImpl** master);
-    // The rows of the window on the master: time stamps and one value set per
-    // channel.
-    _fwkCODE fetch(fwkArchiveTimeDimImpl* master, fwkVariant* times, fwkVariant* values);
-    _fwkCODE writeText(FILE* out, const fwkVariant* times, const fwkVariant* values,
+    // The rows of the window on the master: their time stamps, and per channel
+    // the queried values with their own time stamps.
+    _fwkCODE fetch(fwkArchiveTimeDimImpl* master, fwkVariant* times, fwkVariant* values, fwkVariant* stamps);
+    // Each row holds, per channel, its last value stamped at or before the row.
+    _fwkCODE writeText(FILE* out, const fwkVariant* times, const fwkVariant* values, const fwkVariant* stamps,
                        const char* destFileName);
 
     signed char _withHeadings;

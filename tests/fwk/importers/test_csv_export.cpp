@@ -6,6 +6,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -87,6 +92,58 @@ TEST_F(CsvExportTest, AWindowTakesTheMastersSlotsInside)
     ASSERT_EQ(0, m_exporter.setOption_timeRange(500, 600));
     ASSERT_EQ(0, m_exporter.exportFile(m_group, m_out.c_str()));
     EXPECT_EQ("TIMESTAMP;A;B\n", exported());
+}
+
+// A 100 Hz A and a 10 Hz B, each holding its own time stamp as its value:
+// on every row A is the row's time and B its last sample at or before it.
+TEST_F(CsvExportTest, EachValueLandsOnTheRowsOfItsOwnTime)
+{
+    fwkArchiveGroupImpl* group = m_archive.createGroup("w");
+    fwkArchiveTimeDimImpl* fast = group->createTimeDim("100.000000_Hz", 100, 300);
+    fwkArchiveTimeDimImpl* slow = group->createTimeDim("10.000000_Hz", 10, 30);
+    ASSERT_EQ(0, fast->addSlots(0, 300, 1));
+    ASSERT_EQ(0, slow->addSlots(0, 30, 1));
+    std::vector<int> a(300);
+    std::vector<int> b(30);
+    for (int i = 0; i < 300; ++i) {
+        a[i] = i * 10;
+    }
+    for (int i = 0; i < 30; ++i) {
+        b[i] = i * 100;
+    }
+    fwkVariant va(fwkTYPE_INT32, a.data(), 300);
+    fwkVariant vb(fwkTYPE_INT32, b.data(), 30);
+    ASSERT_EQ(0, fast->createChannel("A", "", fwkTYPE_INT32, 1)->write(0, 300, &va));
+    ASSERT_EQ(0, slow->createChannel("B", "", fwkTYPE_INT32, 1)->write(0, 30, &vb));
+    m_exporter.setOption_castToFloat64(0);
+    const struct {
+        unsigned int from;
+        unsigned int to;
+        size_t rows;
+    } windows[] = {{1005, 1995, 100}, {1234, 1777, 55}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(std::to_string(w.from) + " to " + std::to_string(w.to));
+        ASSERT_EQ(0, m_exporter.setOption_timeRange(w.from, w.to));
+        ASSERT_EQ(0, m_exporter.exportFile(group, m_out.c_str()));
+        std::istringstream text(exported());
+        std::string line;
+        ASSERT_TRUE(std::getline(text, line));
+        EXPECT_EQ("TIMESTAMP;A;B", line);
+        size_t rows = 0;
+        while (std::getline(text, line)) {
+            ++rows;
+            unsigned int time = 0;
+            int valueA = -1;
+            char rest[32] = "";
+            const int fields = std::sscanf(line.c_str(), "%u;%d;%31s", &time, &valueA, rest);
+            ASSERT_LE(2, fields) << line;
+            EXPECT_EQ(static_cast<int>(time), valueA) << line;
+            if (fields == 3) {
+                EXPECT_EQ(std::to_string(time / 100 * 100), rest) << line;
+            }
+        }
+        EXPECT_EQ(w.rows, rows);
+    }
 }
 
 TEST_F(CsvExportTest, RefusalsAndTheirFiles)
