@@ -64,8 +64,9 @@ TEST_F(CsvExportTest, OptionsShapeTheText)
          "TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n10.000000;2.000000;5.000000\n20.000000;3.000000;5."
          "000000\n"},
         {"own types", 1, 0, ";", 0, "TIMESTAMP;A;B\n0;1.000000;5\n10;2.000000;5\n20;3.000000;5\n"},
-        // The channel query gives A no value on the 10 Hz rows: its cells stay empty.
-        {"the 10 Hz master", 1, 10, ";", 1, "TIMESTAMP;A;B\n0.000000;;5.000000\n100.000000;;6.000000\n"},
+        // A holds its sample at or before each 10 Hz row.
+        {"the 10 Hz master", 1, 10, ";", 1,
+         "TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n100.000000;3.000000;6.000000\n"},
         {"a separator of two characters", 1, 0, ", ", 0,
          "TIMESTAMP, A, B\n0, 1.000000, 5\n10, 2.000000, 5\n20, 3.000000, 5\n"},
         {"no heading", 0, 0, ";", 0, "0;1.000000;5\n10;2.000000;5\n20;3.000000;5\n"},
@@ -120,7 +121,7 @@ TEST_F(CsvExportTest, EachValueLandsOnTheRowsOfItsOwnTime)
         unsigned int from;
         unsigned int to;
         size_t rows;
-    } windows[] = {{1005, 1995, 100}, {1234, 1777, 55}};
+    } windows[] = {{0, 4294967295u, 300}, {1000, 2000, 101}, {1005, 1995, 100}, {1234, 1777, 55}};
     for (const auto& w : windows) {
         SCOPED_TRACE(std::to_string(w.from) + " to " + std::to_string(w.to));
         ASSERT_EQ(0, m_exporter.setOption_timeRange(w.from, w.to));
@@ -135,14 +136,43 @@ TEST_F(CsvExportTest, EachValueLandsOnTheRowsOfItsOwnTime)
             unsigned int time = 0;
             int valueA = -1;
             char rest[32] = "";
-            const int fields = std::sscanf(line.c_str(), "%u;%d;%31s", &time, &valueA, rest);
-            ASSERT_LE(2, fields) << line;
+            ASSERT_EQ(3, std::sscanf(line.c_str(), "%u;%d;%31s", &time, &valueA, rest)) << line;
             EXPECT_EQ(static_cast<int>(time), valueA) << line;
-            if (fields == 3) {
-                EXPECT_EQ(std::to_string(time / 100 * 100), rest) << line;
-            }
+            EXPECT_EQ(std::to_string(time / 100 * 100), rest) << line;
         }
         EXPECT_EQ(w.rows, rows);
+    }
+}
+
+// A 10 Hz B of a single sample, for which the query returns nothing on the
+// 100 Hz rows, repeats it on every line; on its own 10 Hz row A shows its
+// sample at that time.
+TEST_F(CsvExportTest, ASingleSampleIsHeldOnEveryRow)
+{
+    fwkArchiveGroupImpl* group = m_archive.createGroup("one");
+    fwkArchiveTimeDimImpl* fast = group->createTimeDim("100.000000_Hz", 100, 3);
+    fwkArchiveTimeDimImpl* slow = group->createTimeDim("10.000000_Hz", 10, 1);
+    ASSERT_EQ(0, fast->addSlots(0, 3, 1));
+    ASSERT_EQ(0, slow->addSlots(0, 1, 1));
+    const double a[] = {1, 2, 3};
+    const int b[] = {5};
+    fwkVariant va(fwkTYPE_FLOAT64, a, 3);
+    fwkVariant vb(fwkTYPE_INT32, b, 1);
+    ASSERT_EQ(0, fast->createChannel("A", "", fwkTYPE_FLOAT64, 1)->write(0, 3, &va));
+    ASSERT_EQ(0, slow->createChannel("B", "", fwkTYPE_INT32, 1)->write(0, 1, &vb));
+    const struct {
+        double rate;
+        const char* text;
+    } cases[] = {
+        {0, "TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n10.000000;2.000000;5.000000\n20.000000;3.000000;5."
+            "000000\n"},
+        {10, "TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        ASSERT_EQ(0, m_exporter.setOption_rate(c.rate));
+        ASSERT_EQ(0, m_exporter.exportFile(group, m_out.c_str()));
+        EXPECT_EQ(c.text, exported());
     }
 }
 
@@ -227,7 +257,7 @@ TEST_F(CsvExportTest, AFailedExportLeavesTheEarlierFile)
     writeText(m_out + ".tmp" + std::to_string(deadPid()) + "_0", "TIMESTAMP;A;B\n0.000000;1.0");
     ASSERT_EQ(0, m_exporter.setOption_rate(10));
     ASSERT_EQ(0, m_exporter.exportFile(m_group, m_out.c_str()));
-    EXPECT_EQ("TIMESTAMP;A;B\n0.000000;;5.000000\n100.000000;;6.000000\n", exported());
+    EXPECT_EQ("TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n100.000000;3.000000;6.000000\n", exported());
     EXPECT_EQ(after, folderNames(m_dir));
 }
 
