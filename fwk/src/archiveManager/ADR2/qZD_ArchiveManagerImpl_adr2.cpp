@@ -109,8 +109,7 @@ void channelName(const ChannelConfig_t& record, fwkString* out)
 }
 
 // The channel records that follow the headers, converted. Their count must
-// fit in the bytes left before anything is allocated; a rate word of 0 has no
-// time dimension.
+// fit in the bytes left before anything is allocated.
 _fwkCODE readRecords(EmdFile* file, const char* path, fwkArray<ChannelConfig_t>* records)
 {
     const unsigned long long n = file->config.ChannelCount;
@@ -131,16 +130,6 @@ _fwkCODE readRecords(EmdFile* file, const char* path, fwkArray<ChannelConfig_t>*
         if (rotate_ChannelConfig_t(records->get(i)) != fwkOK) {
             FWK_LOG("Unable to fix ChannelConfig_t endianness [%s]", path);
             return fwkE_INNER;
-        }
-        fwkString name;
-        channelName(*records->get(i), &name);
-        if (name.get(0)[0] == '\0') {
-            FWK_LOG("Channel %lu of file [%s] has no name", i, path);
-            return fwkE_INVALID;
-        }
-        if (records->get(i)->Rate == 0) {
-            FWK_LOG("Channel %.8s of file [%s] has a rate of 0", records->get(i)->Name, path);
-            return fwkE_INVALID;
         }
     }
     return fwkOK;
@@ -599,6 +588,11 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::createStructure(const char* srcFileName, 
         fwkString unit;
         fwkString description;
         channelName(r, &name);
+        // A channel without a name makes an archive that no longer opens.
+        if (name.get(0)[0] == '\0') {
+            FWK_LOG("Channel %lu of file [%s] has no name", i, srcFileName);
+            return fwkE_INVALID;
+        }
         fieldText(r.Unit, sizeof r.Unit, &unit);
         fieldText(r.Description, sizeof r.Description, &description);
         if (dim->getChannel(name.get(0)) != nullptr) {
