@@ -321,22 +321,28 @@ _fwkCODE deriveDistance(const FileSamples& f, const ChannelConfig_t& record, con
     return code;
 }
 
-_fwkCODE lastLap(fwkArchiveGroupImpl* group, int id, unsigned long long* lap)
+// The slots of every occurrence of lap event `id`.
+_fwkCODE lapSlots(fwkArchiveGroupImpl* group, int id, fwkList<unsigned long>* slots)
 {
-    fwkList<unsigned long> slots;
-    _fwkCODE code = group->getEventSlots(id, &slots, 0);
+    const _fwkCODE code = group->getEventSlots(id, slots, 0);
     if (code != fwkOK) {
         FWK_LOG("Unable to get events [%s]", eventNames[id]);
-        return code;
     }
+    return code;
+}
+
+// The lap of the last of `slots`; NO_LAP when there is none.
+_fwkCODE lastLap(fwkArchiveGroupImpl* group, const fwkList<unsigned long>& slots, unsigned long long* lap)
+{
     *lap = NO_LAP;
-    if (slots.count() > 0) {
-        const unsigned long slot = slots.at(slots.count() - 1);
-        unsigned int time = 0;
-        code = group->getEventOccurrence(slot, &time, lap);
-        if (code != fwkOK) {
-            FWK_LOG("Unable to get event data for slot %lu", slot);
-        }
+    if (slots.count() == 0) {
+        return fwkOK;
+    }
+    const unsigned long slot = slots.at(slots.count() - 1);
+    unsigned int time = 0;
+    const _fwkCODE code = group->getEventOccurrence(slot, &time, lap);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to get event data for slot %lu", slot);
     }
     return code;
 }
@@ -354,11 +360,11 @@ _fwkCODE addLapEvent(fwkArchiveGroupImpl* group, int id, unsigned int time, unsi
 // begun and ended earlier in the archive; numbers of 255 and above end a lap.
 _fwkCODE deriveLaps(const FileSamples& f, const ChannelConfig_t& record, const fwkVariant& raw)
 {
-    unsigned long long begun = NO_LAP;
-    unsigned long long ended = NO_LAP;
-    _fwkCODE code = lastLap(f.group, EVENT_LAP_BEGIN, &begun);
+    fwkList<unsigned long> beginSlots;
+    fwkList<unsigned long> endSlots;
+    _fwkCODE code = lapSlots(f.group, EVENT_LAP_BEGIN, &beginSlots);
     if (code == fwkOK) {
-        code = lastLap(f.group, EVENT_LAP_END, &ended);
+        code = lapSlots(f.group, EVENT_LAP_END, &endSlots);
     }
     if (code != fwkOK) {
         return code;
@@ -375,6 +381,15 @@ _fwkCODE deriveLaps(const FileSamples& f, const ChannelConfig_t& record, const f
     if (dim->getChannel(name.get(0)) == nullptr) {
         FWK_LOG("Unable to get channel [%s]", name.get(0));
         return fwkOK;
+    }
+    unsigned long long begun = NO_LAP;
+    unsigned long long ended = NO_LAP;
+    code = lastLap(f.group, beginSlots, &begun);
+    if (code == fwkOK) {
+        code = lastLap(f.group, endSlots, &ended);
+    }
+    if (code != fwkOK) {
+        return code;
     }
     const unsigned long first = dim->getTimeslot(offsetFrom(f.start, dim->getT0()), 1);
     for (unsigned long k = 0; code == fwkOK && k < raw.length(); ++k) {
