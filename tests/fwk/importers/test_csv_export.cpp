@@ -23,19 +23,38 @@ protected:
     void SetUp() override
     {
         OpenArchiveTest::SetUp();
-        m_group = m_archive.createGroup("g");
-        ASSERT_NE(nullptr, m_group);
-        fwkArchiveTimeDimImpl* fast = m_group->createTimeDim("100.000000_Hz", 100, 3);
-        fwkArchiveTimeDimImpl* slow = m_group->createTimeDim("10.000000_Hz", 10, 2);
-        ASSERT_EQ(0, fast->addSlots(0, 3, 1));
-        ASSERT_EQ(0, slow->addSlots(0, 2, 1));
         const double a[] = {1, 2, 3};
         const int b[] = {5, 6};
-        fwkVariant va(fwkTYPE_FLOAT64, a, 3);
-        fwkVariant vb(fwkTYPE_INT32, b, 2);
-        ASSERT_EQ(0, fast->createChannel("A", "", fwkTYPE_FLOAT64, 1)->write(0, 3, &va));
-        ASSERT_EQ(0, slow->createChannel("B", "", fwkTYPE_INT32, 1)->write(0, 2, &vb));
+        const fwkVariant va(fwkTYPE_FLOAT64, a, 3);
+        const fwkVariant vb(fwkTYPE_INT32, b, 2);
+        m_group = twoRateGroup("g", va, vb);
+        ASSERT_NE(nullptr, m_group);
         m_out = file("out.csv");
+    }
+
+    // A group `name` with a 100 Hz dimension holding the channel A = `a` and a
+    // 10 Hz one holding B = `b`, one slot per value from 0 ms on; null on
+    // failure.
+    fwkArchiveGroupImpl* twoRateGroup(const char* name, const fwkVariant& a, const fwkVariant& b)
+    {
+        fwkArchiveGroupImpl* group = m_archive.createGroup(name);
+        const struct {
+            const char* dim;
+            double rate;
+            const char* channel;
+            const fwkVariant* values;
+        } dims[] = {{"100.000000_Hz", 100, "A", &a}, {"10.000000_Hz", 10, "B", &b}};
+        for (const auto& d : dims) {
+            const unsigned long n = d.values->length();
+            fwkArchiveTimeDimImpl* dim = group != nullptr ? group->createTimeDim(d.dim, d.rate, n) : nullptr;
+            fwkArchiveChannelImpl* channel = dim != nullptr && dim->addSlots(0, n, 1) == 0
+                                                 ? dim->createChannel(d.channel, "", d.values->type(), 1)
+                                                 : nullptr;
+            if (channel == nullptr || channel->write(0, n, d.values) != 0) {
+                return nullptr;
+            }
+        }
+        return group;
     }
 
     std::string exported()
@@ -99,11 +118,6 @@ TEST_F(CsvExportTest, AWindowTakesTheMastersSlotsInside)
 // on every row A is the row's time and B its last sample at or before it.
 TEST_F(CsvExportTest, EachValueLandsOnTheRowsOfItsOwnTime)
 {
-    fwkArchiveGroupImpl* group = m_archive.createGroup("w");
-    fwkArchiveTimeDimImpl* fast = group->createTimeDim("100.000000_Hz", 100, 300);
-    fwkArchiveTimeDimImpl* slow = group->createTimeDim("10.000000_Hz", 10, 30);
-    ASSERT_EQ(0, fast->addSlots(0, 300, 1));
-    ASSERT_EQ(0, slow->addSlots(0, 30, 1));
     std::vector<int> a(300);
     std::vector<int> b(30);
     for (int i = 0; i < 300; ++i) {
@@ -112,10 +126,9 @@ TEST_F(CsvExportTest, EachValueLandsOnTheRowsOfItsOwnTime)
     for (int i = 0; i < 30; ++i) {
         b[i] = i * 100;
     }
-    fwkVariant va(fwkTYPE_INT32, a.data(), 300);
-    fwkVariant vb(fwkTYPE_INT32, b.data(), 30);
-    ASSERT_EQ(0, fast->createChannel("A", "", fwkTYPE_INT32, 1)->write(0, 300, &va));
-    ASSERT_EQ(0, slow->createChannel("B", "", fwkTYPE_INT32, 1)->write(0, 30, &vb));
+    fwkArchiveGroupImpl* group =
+        twoRateGroup("w", fwkVariant(fwkTYPE_INT32, a.data(), 300), fwkVariant(fwkTYPE_INT32, b.data(), 30));
+    ASSERT_NE(nullptr, group);
     m_exporter.setOption_castToFloat64(0);
     const struct {
         unsigned int from;
@@ -149,17 +162,11 @@ TEST_F(CsvExportTest, EachValueLandsOnTheRowsOfItsOwnTime)
 // sample at that time.
 TEST_F(CsvExportTest, ASingleSampleIsHeldOnEveryRow)
 {
-    fwkArchiveGroupImpl* group = m_archive.createGroup("one");
-    fwkArchiveTimeDimImpl* fast = group->createTimeDim("100.000000_Hz", 100, 3);
-    fwkArchiveTimeDimImpl* slow = group->createTimeDim("10.000000_Hz", 10, 1);
-    ASSERT_EQ(0, fast->addSlots(0, 3, 1));
-    ASSERT_EQ(0, slow->addSlots(0, 1, 1));
     const double a[] = {1, 2, 3};
     const int b[] = {5};
-    fwkVariant va(fwkTYPE_FLOAT64, a, 3);
-    fwkVariant vb(fwkTYPE_INT32, b, 1);
-    ASSERT_EQ(0, fast->createChannel("A", "", fwkTYPE_FLOAT64, 1)->write(0, 3, &va));
-    ASSERT_EQ(0, slow->createChannel("B", "", fwkTYPE_INT32, 1)->write(0, 1, &vb));
+    fwkArchiveGroupImpl* group =
+        twoRateGroup("one", fwkVariant(fwkTYPE_FLOAT64, a, 3), fwkVariant(fwkTYPE_INT32, b, 1));
+    ASSERT_NE(nullptr, group);
     const struct {
         double rate;
         const char* text;
