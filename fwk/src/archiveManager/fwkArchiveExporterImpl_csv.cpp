@@ -8,7 +8,9 @@
 #include "fwkVariant.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -27,16 +29,36 @@ _fwkCODE checkDestination(const char* destFileName)
     return fwkOK;
 }
 
-// The values of one export, one set per channel, freed with it.
-struct ValueSets {
-    explicit ValueSets(int n) : sets(new (std::nothrow) fwkVariant[n > 0 ? n : 1]) {}
-    ~ValueSets() { delete[] sets; }
-    ValueSets(const ValueSets&) = delete;
-    ValueSets& operator=(const ValueSets&) = delete;
-    fwkVariant* sets;
-};
+// `v` in place as float64.
+_fwkCODE castInPlace(fwkVariant* v)
+{
+    fwkVariant cast;
+    const _fwkCODE code = v->cast(fwkTYPE_FLOAT64, &cast);
+    return code == fwkOK ? v->copy(&cast) : code;
+}
+
+// How many of the `n` time stamps from `first` on lie at or before `time`,
+// `held` of them known to; `stampAt(k)` gives the k-th.
+template <typename StampAt>
+unsigned long holdUpTo(unsigned long held, unsigned long n, unsigned int time, StampAt stampAt)
+{
+    while (held < n && stampAt(held) <= time) {
+        ++held;
+    }
+    return held;
+}
 
 } // namespace
+
+// One channel of an export: the queried values with their time stamps, and
+// its stored samples from slot `storedFirst` that stand in where the query
+// gave no later value.
+struct fwkArchiveExporterImpl_csv::Column {
+    fwkVariant values;
+    fwkVariant stamps;
+    fwkVariant stored;
+    unsigned long storedFirst = 0;
+};
 
 fwkArchiveExporterImpl_csv::fwkArchiveExporterImpl_csv()
     : _withHeadings(1), _rate(0), _wholeRange(1), _from(0), _to(4294967295u), _separator(";", 0),
@@ -173,8 +195,7 @@ _fwkCODE fwkArchiveExporterImpl_csv::collect(fwkArchiveGroupImpl* group, fwkArch
     return fwkOK;
 }
 
-_fwkCODE fwkArchiveExporterImpl_csv::fetch(fwkArchiveTimeDimImpl* master, fwkVariant* times,
-                                           fwkVariant* values)
+_fwkCODE fwkArchiveExporterImpl_csv::fetch(fwkArchiveTimeDimImpl* master, fwkVariant* times, Column* columns)
 {
     const unsigned long used = master->getLength();
     const unsigned int first = master->getTimestamp(0);
@@ -192,9 +213,9 @@ _fwkCODE fwkArchiveExporterImpl_csv::fetch(fwkArchiveTimeDimImpl* master, fwkVar
     }
     const unsigned long rows = s1 - s0 + 1;
     for (int i = 0; i < _channels.count(); ++i) {
-        fwkVariant stamps;
-        const _fwkCODE code =
-            _channels.at(i)->query(t0, t1, rows, &values[i], &stamps, nullptr, _interpolation, _flag);
+        Column& column = columns[i];
+        const _fwkCODE code = _channels.at(i)->query(t0, t1, rows, &column.values, &column.stamps, nullptr,
+                                                     _interpolation, _flag);
         if (code != fwkOK) {
             FWK_LOG("Unable to query channel %s", _channels.at(i)->getName());
             return code;
@@ -205,32 +226,65 @@ _fwkCODE fwkArchiveExporterImpl_csv::fetch(fwkArchiveTimeDimImpl* master, fwkVar
         FWK_LOG("Unable to read timestamps of dimension %s", master->getName());
         return code;
     }
-    if (!_castToFloat64) {
-        return fwkOK;
+    for (int i = 0; code == fwkOK && i < _channels.count(); ++i) {
+        code = readStored(_channels.at(i), times, &columns[i]);
+    }
+    if (code != fwkOK || !_castToFloat64) {
+        return code;
     }
     for (int i = 0; i < _channels.count(); ++i) {
-        fwkVariant cast;
-        code = values[i].cast(fwkTYPE_FLOAT64, &cast);
+        code = castInPlace(&columns[i].values);
         if (code == fwkOK) {
-            code = values[i].copy(&cast);
+            code = castInPlace(&columns[i].stored);
         }
         if (code != fwkOK) {
             FWK_LOG("Unable to cast dataset");
             return code;
         }
     }
-    fwkVariant cast;
-    code = times->cast(fwkTYPE_FLOAT64, &cast);
-    return code == fwkOK ? times->copy(&cast) : code;
+    return castInPlace(times);
 }
 
-_fwkCODE fwkArchiveExporterImpl_csv::writeText(FILE* out, const fwkVariant* times, const fwkVariant* values,
+_fwkCODE fwkArchiveExporterImpl_csv::readStored(fwkArchiveChannelImpl* channel, const fwkVariant* times,
+                                                Column* column)
+{
+    // The query leaves out samples of a slower channel (the one before the
+    // window, the last one, all of them when there are few): its stored
+    // samples from the one at or before the first row to the one at or before
+    // the last are read. A channel with more samples than rows that the
+    // query thinned keeps only the first, for a first row before its first
+    // queried value.
+    const unsigned long rows = times->length();
+    if (rows == 0) {
+        return fwkOK;
+    }
+    fwkArchiveTimeDimImpl* dim = channel->getDimension();
+    const unsigned long from = dim->getTimeslot(times->getAs<unsigned int>(0, 0), 1);
+    const unsigned long to = dim->getTimeslot(times->getAs<unsigned int>(rows - 1, 0), 1);
+    if (from == static_cast<unsigned long>(-1) || to == static_cast<unsigned long>(-1) || to < from) {
+        return fwkOK;
+    }
+    column->storedFirst = from;
+    const bool all = to - from < rows || column->values.length() == 0;
+    const _fwkCODE code = channel->read(from, all ? to - from + 1 : 1, &column->stored);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to query channel %s", channel->getName());
+    }
+    return code;
+}
+
+_fwkCODE fwkArchiveExporterImpl_csv::writeText(FILE* out, const fwkVariant* times, const Column* columns,
                                                const char* destFileName)
 {
     const char* sep = _separator.get(0) != nullptr ? _separator.get(0) : "";
     fwkString line;
     fwkString item;
     const unsigned long rows = times->length();
+    // Per channel, how many of its queried and of its stored values are
+    // stamped at or before the row: the later of the last of each is held on
+    // the row (zero-order hold), the queried one on a tie.
+    std::vector<unsigned long> heldQueried(static_cast<size_t>(_channels.count()), 0);
+    std::vector<unsigned long> heldStored(static_cast<size_t>(_channels.count()), 0);
     // Row 0 is the heading line when there is one.
     const unsigned long first = _withHeadings ? 0 : 1;
     for (unsigned long r = first; r <= rows; ++r) {
@@ -239,17 +293,30 @@ _fwkCODE fwkArchiveExporterImpl_csv::writeText(FILE* out, const fwkVariant* time
         } else {
             line.set(times->printItem(&item, r - 1, 0));
         }
+        const unsigned int rowTime = r > 0 ? times->getAs<unsigned int>(r - 1, 0) : 0;
         for (int i = 0; i < _channels.count(); ++i) {
             line.append(sep);
             if (r == 0) {
                 line.append(_channels.at(i)->getName());
                 continue;
             }
-            // A channel with fewer values than rows repeats its last one; one
-            // without any value leaves its cells empty.
-            const unsigned long n = values[i].length();
-            if (n > 0) {
-                line.append(values[i].printItem(&item, r - 1 < n ? r - 1 : n - 1, 0));
+            const Column& c = columns[i];
+            fwkArchiveTimeDimImpl* dim = _channels.at(i)->getDimension();
+            const unsigned long nq =
+                c.values.length() < c.stamps.length() ? c.values.length() : c.stamps.length();
+            const unsigned long q = heldQueried[i] =
+                holdUpTo(heldQueried[i], nq, rowTime,
+                         [&c](unsigned long k) { return c.stamps.getAs<unsigned int>(k, 0); });
+            const unsigned long s = heldStored[i] =
+                holdUpTo(heldStored[i], c.stored.length(), rowTime,
+                         [&c, dim](unsigned long k) { return dim->getTimestamp(c.storedFirst + k); });
+            // A channel without a value at or before the row leaves its cell
+            // empty.
+            if (s > 0 && (q == 0 || dim->getTimestamp(c.storedFirst + s - 1) >
+                                        c.stamps.getAs<unsigned int>(q - 1, 0))) {
+                line.append(c.stored.printItem(&item, s - 1, 0));
+            } else if (q > 0) {
+                line.append(c.values.printItem(&item, q - 1, 0));
             }
         }
         if (std::fprintf(out, "%s\n", line.get(0)) < 0) {
@@ -285,20 +352,21 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, cons
         FWK_LOG("Dimension output not found");
         code = fwkE_INNER;
     }
-    ValueSets values(_channels.count());
+    std::unique_ptr<Column[]> columns(new (std::nothrow)
+                                          Column[_channels.count() > 0 ? _channels.count() : 1]);
     fwkVariant times;
     if (code == fwkOK) {
         code = times.redef(fwkTYPE_UINT32, 0, 1);
     }
-    if (code == fwkOK && values.sets == nullptr) {
+    if (code == fwkOK && columns == nullptr) {
         FWK_LOG("Unable to allocate memory");
         code = fwkE_INNER;
     }
     if (code == fwkOK && master->getLength() > 0) {
-        code = fetch(master, &times, values.sets);
+        code = fetch(master, &times, columns.get());
     }
     if (code == fwkOK) {
-        code = writeText(out, &times, values.sets, destFileName);
+        code = writeText(out, &times, columns.get(), destFileName);
     }
     if (std::fclose(out) != 0) {
         FWK_LOG("Unable to close file [%s]", destFileName);

@@ -43,13 +43,17 @@ public:
     _fwkCODE exportFile(const char* archiveFileName, const char* groupName, const char* destFileName);
 
 private:
+    struct Column;
+
     // The master time dimension and the columns of `group`.
     _fwkCODE collect(fwkArchiveGroupImpl* group, fwkArchiveTimeDimImpl** master);
-    // The rows of the window on the master: time stamps and one value set per
-    // channel.
-    _fwkCODE fetch(fwkArchiveTimeDimImpl* master, fwkVariant* times, fwkVariant* values);
-    _fwkCODE writeText(FILE* out, const fwkVariant* times, const fwkVariant* values,
-                       const char* destFileName);
+    // The rows of the window on the master: their time stamps, and per channel
+    // its values for them.
+    _fwkCODE fetch(fwkArchiveTimeDimImpl* master, fwkVariant* times, Column* columns);
+    // The channel's stored samples over the rows of `times`.
+    _fwkCODE readStored(fwkArchiveChannelImpl* channel, const fwkVariant* times, Column* column);
+    // Each row holds, per channel, its last value stamped at or before the row.
+    _fwkCODE writeText(FILE* out, const fwkVariant* times, const Column* columns, const char* destFileName);
 
     signed char _withHeadings;
     double _rate;

@@ -6,6 +6,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -18,19 +23,38 @@ protected:
     void SetUp() override
     {
         OpenArchiveTest::SetUp();
-        m_group = m_archive.createGroup("g");
-        ASSERT_NE(nullptr, m_group);
-        fwkArchiveTimeDimImpl* fast = m_group->createTimeDim("100.000000_Hz", 100, 3);
-        fwkArchiveTimeDimImpl* slow = m_group->createTimeDim("10.000000_Hz", 10, 2);
-        ASSERT_EQ(0, fast->addSlots(0, 3, 1));
-        ASSERT_EQ(0, slow->addSlots(0, 2, 1));
         const double a[] = {1, 2, 3};
         const int b[] = {5, 6};
-        fwkVariant va(fwkTYPE_FLOAT64, a, 3);
-        fwkVariant vb(fwkTYPE_INT32, b, 2);
-        ASSERT_EQ(0, fast->createChannel("A", "", fwkTYPE_FLOAT64, 1)->write(0, 3, &va));
-        ASSERT_EQ(0, slow->createChannel("B", "", fwkTYPE_INT32, 1)->write(0, 2, &vb));
+        const fwkVariant va(fwkTYPE_FLOAT64, a, 3);
+        const fwkVariant vb(fwkTYPE_INT32, b, 2);
+        m_group = twoRateGroup("g", va, vb);
+        ASSERT_NE(nullptr, m_group);
         m_out = file("out.csv");
+    }
+
+    // A group `name` with a 100 Hz dimension holding the channel A = `a` and a
+    // 10 Hz one holding B = `b`, one slot per value from 0 ms on; null on
+    // failure.
+    fwkArchiveGroupImpl* twoRateGroup(const char* name, const fwkVariant& a, const fwkVariant& b)
+    {
+        fwkArchiveGroupImpl* group = m_archive.createGroup(name);
+        const struct {
+            const char* dim;
+            double rate;
+            const char* channel;
+            const fwkVariant* values;
+        } dims[] = {{"100.000000_Hz", 100, "A", &a}, {"10.000000_Hz", 10, "B", &b}};
+        for (const auto& d : dims) {
+            const unsigned long n = d.values->length();
+            fwkArchiveTimeDimImpl* dim = group != nullptr ? group->createTimeDim(d.dim, d.rate, n) : nullptr;
+            fwkArchiveChannelImpl* channel = dim != nullptr && dim->addSlots(0, n, 1) == 0
+                                                 ? dim->createChannel(d.channel, "", d.values->type(), 1)
+                                                 : nullptr;
+            if (channel == nullptr || channel->write(0, n, d.values) != 0) {
+                return nullptr;
+            }
+        }
+        return group;
     }
 
     std::string exported()
@@ -59,8 +83,9 @@ TEST_F(CsvExportTest, OptionsShapeTheText)
          "TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n10.000000;2.000000;5.000000\n20.000000;3.000000;5."
          "000000\n"},
         {"own types", 1, 0, ";", 0, "TIMESTAMP;A;B\n0;1.000000;5\n10;2.000000;5\n20;3.000000;5\n"},
-        // The channel query gives A no value on the 10 Hz rows: its cells stay empty.
-        {"the 10 Hz master", 1, 10, ";", 1, "TIMESTAMP;A;B\n0.000000;;5.000000\n100.000000;;6.000000\n"},
+        // A holds its sample at or before each 10 Hz row.
+        {"the 10 Hz master", 1, 10, ";", 1,
+         "TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n100.000000;3.000000;6.000000\n"},
         {"a separator of two characters", 1, 0, ", ", 0,
          "TIMESTAMP, A, B\n0, 1.000000, 5\n10, 2.000000, 5\n20, 3.000000, 5\n"},
         {"no heading", 0, 0, ";", 0, "0;1.000000;5\n10;2.000000;5\n20;3.000000;5\n"},
@@ -87,6 +112,75 @@ TEST_F(CsvExportTest, AWindowTakesTheMastersSlotsInside)
     ASSERT_EQ(0, m_exporter.setOption_timeRange(500, 600));
     ASSERT_EQ(0, m_exporter.exportFile(m_group, m_out.c_str()));
     EXPECT_EQ("TIMESTAMP;A;B\n", exported());
+}
+
+// A 100 Hz A and a 10 Hz B, each holding its own time stamp as its value:
+// on every row A is the row's time and B its last sample at or before it.
+TEST_F(CsvExportTest, EachValueLandsOnTheRowsOfItsOwnTime)
+{
+    std::vector<int> a(300);
+    std::vector<int> b(30);
+    for (int i = 0; i < 300; ++i) {
+        a[i] = i * 10;
+    }
+    for (int i = 0; i < 30; ++i) {
+        b[i] = i * 100;
+    }
+    fwkArchiveGroupImpl* group =
+        twoRateGroup("w", fwkVariant(fwkTYPE_INT32, a.data(), 300), fwkVariant(fwkTYPE_INT32, b.data(), 30));
+    ASSERT_NE(nullptr, group);
+    m_exporter.setOption_castToFloat64(0);
+    const struct {
+        unsigned int from;
+        unsigned int to;
+        size_t rows;
+    } windows[] = {{0, 4294967295u, 300}, {1000, 2000, 101}, {1005, 1995, 100}, {1234, 1777, 55}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(std::to_string(w.from) + " to " + std::to_string(w.to));
+        ASSERT_EQ(0, m_exporter.setOption_timeRange(w.from, w.to));
+        ASSERT_EQ(0, m_exporter.exportFile(group, m_out.c_str()));
+        std::istringstream text(exported());
+        std::string line;
+        ASSERT_TRUE(std::getline(text, line));
+        EXPECT_EQ("TIMESTAMP;A;B", line);
+        size_t rows = 0;
+        while (std::getline(text, line)) {
+            ++rows;
+            unsigned int time = 0;
+            int valueA = -1;
+            char rest[32] = "";
+            ASSERT_EQ(3, std::sscanf(line.c_str(), "%u;%d;%31s", &time, &valueA, rest)) << line;
+            EXPECT_EQ(static_cast<int>(time), valueA) << line;
+            EXPECT_EQ(std::to_string(time / 100 * 100), rest) << line;
+        }
+        EXPECT_EQ(w.rows, rows);
+    }
+}
+
+// A 10 Hz B of a single sample, for which the query returns nothing on the
+// 100 Hz rows, repeats it on every line; on its own 10 Hz row A shows its
+// sample at that time.
+TEST_F(CsvExportTest, ASingleSampleIsHeldOnEveryRow)
+{
+    const double a[] = {1, 2, 3};
+    const int b[] = {5};
+    fwkArchiveGroupImpl* group =
+        twoRateGroup("one", fwkVariant(fwkTYPE_FLOAT64, a, 3), fwkVariant(fwkTYPE_INT32, b, 1));
+    ASSERT_NE(nullptr, group);
+    const struct {
+        double rate;
+        const char* text;
+    } cases[] = {
+        {0, "TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n10.000000;2.000000;5.000000\n20.000000;3.000000;5."
+            "000000\n"},
+        {10, "TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        ASSERT_EQ(0, m_exporter.setOption_rate(c.rate));
+        ASSERT_EQ(0, m_exporter.exportFile(group, m_out.c_str()));
+        EXPECT_EQ(c.text, exported());
+    }
 }
 
 TEST_F(CsvExportTest, RefusalsAndTheirFiles)
@@ -170,7 +264,7 @@ TEST_F(CsvExportTest, AFailedExportLeavesTheEarlierFile)
     writeText(m_out + ".tmp" + std::to_string(deadPid()) + "_0", "TIMESTAMP;A;B\n0.000000;1.0");
     ASSERT_EQ(0, m_exporter.setOption_rate(10));
     ASSERT_EQ(0, m_exporter.exportFile(m_group, m_out.c_str()));
-    EXPECT_EQ("TIMESTAMP;A;B\n0.000000;;5.000000\n100.000000;;6.000000\n", exported());
+    EXPECT_EQ("TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n100.000000;3.000000;6.000000\n", exported());
     EXPECT_EQ(after, folderNames(m_dir));
 }
 

@@ -386,15 +386,35 @@ TEST_F(EmdImport, DataStepFailures)
         EXPECT_EQ(group->getTimeDim("1.000000Hz")->getLength(), 4u);
         m_archive.close();
     }
-    // A follow-on file with a channel the archive lacks.
+    // A follow-on file with a channel the archive lacks reads all its blocks
+    // and fails at the channel writes.
     {
         EmdFile extra = emdFile(60000);
         extra.channels.push_back(channel("Oil", 10));
-        const std::string a = write("a.emd", emdFile(0));
-        const std::string b = write("b.emd", extra);
-        StderrCapture err;
-        EXPECT_EQ(m_importer.importFiles(SourceList({a, b}).get(), file("ab.hdf5").c_str()), 13);
-        EXPECT_TRUE(hasRecord(err.text(), "Unable to get channel Oil"));
+        EmdFile rateZero = emdFile(60000);
+        rateZero.channels[0].rateWord = 0;
+        EmdFile blank = emdFile(60000);
+        blank.channels[0].name = "   ";
+        const struct {
+            const char* name;
+            const EmdFile* file;
+            const char* message;
+        } cases[] = {
+            {"oil", &extra, "Unable to get channel Oil"},
+            {"zero", &rateZero, "Unable to get dimension 0.000000Hz"},
+            {"blank", &blank, "Unable to get channel "},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string a = write(std::string(c.name) + "-a.emd", emdFile(0));
+            const std::string b = write(std::string(c.name) + "-b.emd", *c.file);
+            const std::string target = file(std::string(c.name) + ".hdf5");
+            StderrCapture err;
+            EXPECT_EQ(m_importer.importFiles(SourceList({a, b}).get(), target.c_str()), 13);
+            EXPECT_TRUE(hasRecord(err.text(), c.message)) << err.text();
+            ArchiveReader partial(target + ".partial");
+            EXPECT_EQ(partial.events("FILE_END").size(), 2u);
+        }
     }
     // A follow-on file with an undefined type fails before any block is read.
     {
@@ -546,7 +566,9 @@ TEST_F(EmdImport, HostileFiles)
     } cases[] = {
         {"many.emd", &many, 13, "Unable to read ChannelConfig_t for file"},
         {"more.emd", &someMore, 13, "Unable to read ChannelConfig_t for file"},
-        {"zero.emd", &rateZero, 23, "Channel Speed of file"},
+        // A rate of 0 sizes its time dimension to no slot, which is refused.
+        {"zero.emd", &rateZero, 13, "Unable to create a dimension object for frequency 0.000000"},
+        // A channel without a name would leave an archive that does not open.
         {"blank.emd", &blank, 23, "Channel 2 of file"},
         // A million samples a block share one slot time: the file's slot is
         // not found again and the write is refused.

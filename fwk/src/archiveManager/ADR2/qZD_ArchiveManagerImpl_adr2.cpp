@@ -109,8 +109,7 @@ void channelName(const ChannelConfig_t& record, fwkString* out)
 }
 
 // The channel records that follow the headers, converted. Their count must
-// fit in the bytes left before anything is allocated; a rate word of 0 has no
-// time dimension.
+// fit in the bytes left before anything is allocated.
 _fwkCODE readRecords(EmdFile* file, const char* path, fwkArray<ChannelConfig_t>* records)
 {
     const unsigned long long n = file->config.ChannelCount;
@@ -131,16 +130,6 @@ _fwkCODE readRecords(EmdFile* file, const char* path, fwkArray<ChannelConfig_t>*
         if (rotate_ChannelConfig_t(records->get(i)) != fwkOK) {
             FWK_LOG("Unable to fix ChannelConfig_t endianness [%s]", path);
             return fwkE_INNER;
-        }
-        fwkString name;
-        channelName(*records->get(i), &name);
-        if (name.get(0)[0] == '\0') {
-            FWK_LOG("Channel %lu of file [%s] has no name", i, path);
-            return fwkE_INVALID;
-        }
-        if (records->get(i)->Rate == 0) {
-            FWK_LOG("Channel %.8s of file [%s] has a rate of 0", records->get(i)->Name, path);
-            return fwkE_INVALID;
         }
     }
     return fwkOK;
@@ -332,22 +321,28 @@ _fwkCODE deriveDistance(const FileSamples& f, const ChannelConfig_t& record, con
     return code;
 }
 
-_fwkCODE lastLap(fwkArchiveGroupImpl* group, int id, unsigned long long* lap)
+// The slots of every occurrence of lap event `id`.
+_fwkCODE lapSlots(fwkArchiveGroupImpl* group, int id, fwkList<unsigned long>* slots)
 {
-    fwkList<unsigned long> slots;
-    _fwkCODE code = group->getEventSlots(id, &slots, 0);
+    const _fwkCODE code = group->getEventSlots(id, slots, 0);
     if (code != fwkOK) {
         FWK_LOG("Unable to get events [%s]", eventNames[id]);
-        return code;
     }
+    return code;
+}
+
+// The lap of the last of `slots`; NO_LAP when there is none.
+_fwkCODE lastLap(fwkArchiveGroupImpl* group, const fwkList<unsigned long>& slots, unsigned long long* lap)
+{
     *lap = NO_LAP;
-    if (slots.count() > 0) {
-        const unsigned long slot = slots.at(slots.count() - 1);
-        unsigned int time = 0;
-        code = group->getEventOccurrence(slot, &time, lap);
-        if (code != fwkOK) {
-            FWK_LOG("Unable to get event data for slot %lu", slot);
-        }
+    if (slots.count() == 0) {
+        return fwkOK;
+    }
+    const unsigned long slot = slots.at(slots.count() - 1);
+    unsigned int time = 0;
+    const _fwkCODE code = group->getEventOccurrence(slot, &time, lap);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to get event data for slot %lu", slot);
     }
     return code;
 }
@@ -365,11 +360,11 @@ _fwkCODE addLapEvent(fwkArchiveGroupImpl* group, int id, unsigned int time, unsi
 // begun and ended earlier in the archive; numbers of 255 and above end a lap.
 _fwkCODE deriveLaps(const FileSamples& f, const ChannelConfig_t& record, const fwkVariant& raw)
 {
-    unsigned long long begun = NO_LAP;
-    unsigned long long ended = NO_LAP;
-    _fwkCODE code = lastLap(f.group, EVENT_LAP_BEGIN, &begun);
+    fwkList<unsigned long> beginSlots;
+    fwkList<unsigned long> endSlots;
+    _fwkCODE code = lapSlots(f.group, EVENT_LAP_BEGIN, &beginSlots);
     if (code == fwkOK) {
-        code = lastLap(f.group, EVENT_LAP_END, &ended);
+        code = lapSlots(f.group, EVENT_LAP_END, &endSlots);
     }
     if (code != fwkOK) {
         return code;
@@ -386,6 +381,15 @@ _fwkCODE deriveLaps(const FileSamples& f, const ChannelConfig_t& record, const f
     if (dim->getChannel(name.get(0)) == nullptr) {
         FWK_LOG("Unable to get channel [%s]", name.get(0));
         return fwkOK;
+    }
+    unsigned long long begun = NO_LAP;
+    unsigned long long ended = NO_LAP;
+    code = lastLap(f.group, beginSlots, &begun);
+    if (code == fwkOK) {
+        code = lastLap(f.group, endSlots, &ended);
+    }
+    if (code != fwkOK) {
+        return code;
     }
     const unsigned long first = dim->getTimeslot(offsetFrom(f.start, dim->getT0()), 1);
     for (unsigned long k = 0; code == fwkOK && k < raw.length(); ++k) {
@@ -599,6 +603,11 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::createStructure(const char* srcFileName, 
         fwkString unit;
         fwkString description;
         channelName(r, &name);
+        // A channel without a name makes an archive that no longer opens.
+        if (name.get(0)[0] == '\0') {
+            FWK_LOG("Channel %lu of file [%s] has no name", i, srcFileName);
+            return fwkE_INVALID;
+        }
         fieldText(r.Unit, sizeof r.Unit, &unit);
         fieldText(r.Description, sizeof r.Description, &description);
         if (dim->getChannel(name.get(0)) != nullptr) {

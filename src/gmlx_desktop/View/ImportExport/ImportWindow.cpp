@@ -18,6 +18,22 @@ namespace {
 
 const QString kSourceSeparator = QStringLiteral("; ");
 
+// `path` itself when no file of that name exists, else the first of path with
+// "_1", "_2", ... in front of its final `extension` that is free.
+QString freeName(const QString& path, const QString& extension)
+{
+    if (!QFileInfo::exists(path)) {
+        return path;
+    }
+    const QString stem = path.left(path.size() - extension.size());
+    for (int i = 1;; ++i) {
+        const QString candidate = stem + QLatin1Char('_') + QString::number(i) + extension;
+        if (!QFileInfo::exists(candidate)) {
+            return candidate;
+        }
+    }
+}
+
 QPushButton* browseButton(QWidget* parent)
 {
     auto* button = new QPushButton(parent);
@@ -155,20 +171,6 @@ bool ImportWindow::useCurrentWorkspace() const
 bool ImportWindow::openArchive() const
 {
     return m_openArchive->isChecked();
-}
-
-QString ImportWindow::freeName(const QString& path, const QString& extension)
-{
-    if (!QFileInfo::exists(path)) {
-        return path;
-    }
-    const QString stem = path.left(path.size() - extension.size());
-    for (int i = 1;; ++i) {
-        const QString candidate = stem + QLatin1Char('_') + QString::number(i) + extension;
-        if (!QFileInfo::exists(candidate)) {
-            return candidate;
-        }
-    }
 }
 
 void ImportWindow::openArchiveChecked(bool isChecked)

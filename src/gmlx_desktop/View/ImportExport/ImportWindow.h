@@ -37,10 +37,6 @@ public:
     bool useCurrentWorkspace() const;
     bool openArchive() const;
 
-    // `path` itself when no file of that name exists, else the first of
-    // path with "_1", "_2", ... in front of its final `extension` that is free.
-    static QString freeName(const QString& path, const QString& extension);
-
 protected slots:
     void openArchiveChecked(bool isChecked);
     void wksButtonModeChecked(QAbstractButton* button);
