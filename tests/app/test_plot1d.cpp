@@ -113,6 +113,8 @@ private slots:
     void zoomPublishesWindowsAndRestartTimes();
     void visualRangeIsNotPublishedBack();
     void referenceTimeLine();
+    void cursorKeptByRedraws_data();
+    void cursorKeptByRedraws();
     void removeFromMenuInCompareMode();
     void propertyEditorAppliesChangedRows();
     void savedPropertiesRoundTrip();
@@ -754,6 +756,59 @@ void TestPlot1D::referenceTimeLine()
     plot->moveTracker(QPointF(rect.left() + 2000.0, 0.0));
     QCOMPARE(times.count(), 1);
     QVERIFY(qAbs(times.at(0).at(0).toDouble() - (lap0 + 2000.0)) <= 20.0);
+}
+
+void TestPlot1D::cursorKeptByRedraws_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("redraw");
+    QTest::addColumn<bool>("timeBased");
+    for (bool timeBased : {true, false}) {
+        const char* axis = timeBased ? "time axis" : "distance axis";
+        QTest::addRow("lap, %s, axis switched", axis) << 0 << "axis" << timeBased;
+    }
+}
+
+// A redraw of the plot leaves the cursor, the x-axis title and the legend
+// where the playback time put them, on the lap or on the reference lap.
+void TestPlot1D::cursorKeptByRedraws()
+{
+    QFETCH(int, shown);
+    QFETCH(QString, redraw);
+    QFETCH(bool, timeBased);
+    std::unique_ptr<Plot1D> plot(makePlot(timeBased));
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    plot->selectSourceArchive(shown);
+    const double playback = m_session->lapTriggerMs(1) + 3000.0;
+    const double cursorTime = m_session->lapTriggerMs(1 - shown) + 3000.0;
+    plot->updateTime(playback, false);
+    QCOMPARE(plot->getActualTime(), cursorTime);
+
+    if (redraw == QLatin1String("axis"))
+        plot->setTimebase(timeBased ? Plot1D::XAxisSpace : Plot1D::XAxisTime);
+    else if (redraw == QLatin1String("units"))
+        plot->updateMeasureUnit();
+    else if (redraw == QLatin1String("channel"))
+        plot->addChannelsToPlot({channel(kEnginePath)});
+    else
+        emit channel(kSpeedPath)->dataUpdated();
+
+    QwtPlotCurveExt* speed = plot->getCurveAtPos(0, shown);
+    auto legend = [&]() {
+        const auto* label =
+            qobject_cast<QwtLegendLabel*>(plot->legend()->legendWidget(plot->itemToInfo(speed)));
+        return label != nullptr ? label->text().text() : QString();
+    };
+    QCOMPARE(plot->getActualTime(), cursorTime);
+    const QString title = plot->axisTitle(QwtPlot::xBottom).text();
+    const QPointF cursor = plot->picker()->value();
+    const QString value = legend();
+    // The same playback time relayed again draws the same.
+    plot->updateTime(playback, true);
+    QCOMPARE(plot->getActualTime(), cursorTime);
+    QCOMPARE(title, plot->axisTitle(QwtPlot::xBottom).text());
+    QCOMPARE(cursor, plot->picker()->value());
+    QCOMPARE(value, legend());
 }
 
 void TestPlot1D::removeFromMenuInCompareMode()

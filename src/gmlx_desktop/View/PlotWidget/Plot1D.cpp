@@ -168,8 +168,9 @@ void Plot1D::switchAxis(bool timeBased)
         m_zoomer->doZoom(QRectF(QPointF(x1, rect.top()), QPointF(x2, rect.bottom())), false);
         Zoomer::lastZoomedRect.setWidth(canvasPosition(main, convert(Zoomer::lastZoomedRect.width())));
     }
-    updateTime(m_actualTime, true);
+    // The cursor's canvas position after the new axis is laid out.
     replot();
+    updateTime(m_actualTime, true);
     update();
 }
 
