@@ -766,6 +766,10 @@ void TestPlot1D::cursorKeptByRedraws_data()
     for (bool timeBased : {true, false}) {
         const char* axis = timeBased ? "time axis" : "distance axis";
         QTest::addRow("lap, %s, axis switched", axis) << 0 << "axis" << timeBased;
+        QTest::addRow("reference, %s, axis switched", axis) << 1 << "axis" << timeBased;
+        QTest::addRow("reference, %s, units changed", axis) << 1 << "units" << timeBased;
+        QTest::addRow("reference, %s, channel added", axis) << 1 << "channel" << timeBased;
+        QTest::addRow("reference, %s, channel reloaded", axis) << 1 << "reload" << timeBased;
     }
 }
 

@@ -56,6 +56,8 @@ protected slots:
 protected:
     // Distance based for its whole life: a saved time axis is refused.
     bool offersTimebase(XAxisType type) const override { return type == XAxisSpace; }
+    // The cursor is placed by this plot's own updateTime.
+    void refreshCursor() override { QwtPlotExt::refreshCursor(); }
 
 private:
     static DiffCurveData* dataOf(const QwtPlotCurveExt* curve);

@@ -170,7 +170,7 @@ void Plot1D::switchAxis(bool timeBased)
     }
     // The cursor's canvas position after the new axis is laid out.
     replot();
-    updateTime(m_actualTime, true);
+    refreshCursor();
     update();
 }
 
@@ -196,6 +196,11 @@ void Plot1D::updateTime(double time, bool forceUpdate)
     if (time == m_actualTime && !forceUpdate)
         return;
     m_actualTime = time;
+    refreshCursor();
+}
+
+void Plot1D::refreshCursor()
+{
     if (curveList[m_activeIndex].isEmpty())
         return;
     QwtPlotCurveExt* main = getMainCurve();

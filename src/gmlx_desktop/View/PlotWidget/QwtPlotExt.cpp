@@ -342,7 +342,7 @@ void QwtPlotExt::addChannelsToPlot(const QList<WorkspaceChannel*>& channels)
         return;
     if (m_archiveOpen[0])
         m_picker->setEnabled(true);
-    updateTime(m_actualTime, true);
+    refreshCursor();
     updateXAxisRange();
     update();
     replot();
@@ -639,7 +639,7 @@ void QwtPlotExt::updatePlottedChannels()
     updateXAxisRange();
     update();
     replot();
-    updateTime(m_actualTime, true);
+    refreshCursor();
 }
 
 void QwtPlotExt::updateMeasureUnit()
@@ -649,7 +649,7 @@ void QwtPlotExt::updateMeasureUnit()
             if (WorkspaceCurveData* data = curve->curveData())
                 data->UpdateRect();
     updateXAxisRange();
-    updateTime(m_actualTime, true);
+    refreshCursor();
     update();
     for (const QwtPlotCurveExt* curve : qAsConst(curveList[m_activeIndex]))
         curve->updateLegend(m_legend);

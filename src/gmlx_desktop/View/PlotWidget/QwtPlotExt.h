@@ -186,6 +186,9 @@ protected:
     // curves.
     void replotYRanges();
     void setPlotTitle();
+    // Redraws the cursor, the x-axis title and the legends at m_actualTime,
+    // which lies on the shown slot's time line already.
+    virtual void refreshCursor() { updateTime(m_actualTime, true); }
     void DrawCurve(int archiveIndex);
     void UpdateLapTimeFromRef(int previous);
     void refreshLegends();
