@@ -94,6 +94,7 @@ private slots:
     void deltaFollowsTheSessions();
     void referenceLapStart();
     void noReferenceDrawsNothing();
+    void emptyCurrentLapThenLaps();
     void zoomedBoundsAreClamped();
     void cursorLookups();
     void standstill_data();
@@ -274,6 +275,25 @@ void TestDiffCurveData::noReferenceDrawsNothing()
     QVERIFY(m_data->loadFullTimeRange(1, true));
     QVERIFY(m_data->size() > 0);
     QVERIFY(!m_data->boundingRect().isNull());
+}
+
+// A current lap without a sample draws nothing and takes the laps chosen
+// after it.
+void TestDiffCurveData::emptyCurrentLapThenLaps()
+{
+    const SyntheticSessionOptions options = session(40.0);
+    QVERIFY(open(options, &options));
+    const SyntheticSession model(options);
+    // Between two samples of the 5 Hz grid.
+    m_data->setFilterRange(model.lapTriggerMs(1) + 50, model.lapTriggerMs(1) + 150, 0);
+    QCOMPARE(m_data->size(), size_t(0));
+
+    selectLap(1, options, 2);
+    QCOMPARE(m_data->referenceStartIndex(), size_t((model.lapTriggerMs(2) - model.lapTriggerMs(0)) / 200));
+    QVERIFY(selectLap(0, options, 2));
+    QCOMPARE(m_data->size(), size_t(40000 / 200 + 1));
+    for (size_t i = 0; i < m_data->size(); ++i)
+        QCOMPARE(m_data->sample(i).y(), 0.0);
 }
 
 void TestDiffCurveData::zoomedBoundsAreClamped()

@@ -139,7 +139,7 @@ bool DiffCurveData::loadFullTimeRange(int slot, bool force)
 
 bool DiffCurveData::setFilterRange(uint32_t begin, uint32_t end, int slot)
 {
-    if (!hasSamples(resultOf(m_Xquery)) || resultOf(m_Yquery_LS) == nullptr) {
+    if (resultOf(m_Xquery) == nullptr || resultOf(m_Yquery_LS) == nullptr) {
         return false;
     }
     bool ok = false;
