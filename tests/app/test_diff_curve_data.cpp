@@ -322,6 +322,14 @@ void TestDiffCurveData::zoomedBoundsAreClamped()
     // A part wholly past the end keeps the bounds; the whole curve restores.
     m_data->updateBounds(false, uint32_t(n + 3), uint32_t(n + 10));
     QCOMPARE(m_data->boundingRect().top(), lo);
+    // A part of one point (a zoom between two samples) spans that point's y.
+    for (const uint32_t to : {7u, 3u}) {
+        const double y = m_data->sample(7).y();
+        m_data->updateBounds(false, 7, to);
+        QCOMPARE(m_data->boundingRect().top(), y - 1.0);
+        QCOMPARE(m_data->boundingRect().bottom(), y + 1.0);
+        m_data->updateBounds(false, 5, 100000);
+    }
     m_data->updateBounds(true, 0, 0);
     QCOMPARE(m_data->boundingRect(), whole);
 

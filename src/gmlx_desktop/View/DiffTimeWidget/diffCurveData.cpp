@@ -229,15 +229,16 @@ QPointF DiffCurveData::sample(size_t i) const
 void DiffCurveData::updateBounds(bool whole, uint32_t from, uint32_t to)
 {
     const size_t n = size();
-    size_t first = whole ? 0 : from;
-    size_t end = whole ? n : qMin<size_t>(to, n);
+    const size_t first = whole ? 0 : from;
     double min = 1.0;
     double max = -1.0;
-    if (n > 0 && first >= end) {
-        // An empty range keeps the bounds it had.
+    if (n > 0 && first >= n) {
+        // Nothing lies past the last point: the bounds stay as they were.
         UpdateRect();
         return;
     }
+    // A part holds at least its first point.
+    const size_t end = whole || n == 0 ? n : qBound<size_t>(first + 1, to, n);
     bool any = false;
     for (size_t i = first; i < end; ++i) {
         const double y = sample(i).y();
