@@ -158,8 +158,11 @@ bool DiffCurveData::loadData(bool force)
 {
     bool ok = false;
     do {
-        const fwkArchiveQueryDataImpl* cur =
-            loadXAxis(force, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, kBaseXLoadLines);
+        // A current lap that cannot be queried only marks the ranges.
+        static const XLoadLines lines = {kBaseXLoadLines.noChannel,         nullptr,
+                                         kBaseXLoadLines.secondQueryFailed, kBaseXLoadLines.timeRange,
+                                         kBaseXLoadLines.valueRange,        kBaseXLoadLines.decodedRange};
+        const fwkArchiveQueryDataImpl* cur = loadXAxis(force, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, lines);
         if (cur == nullptr) {
             if (resultOf(m_Xquery) == nullptr) {
                 m_distMin = 1.0;
