@@ -760,7 +760,6 @@ void QwtPlotExt::unfitYAxis()
         for (QwtPlotCurveExt* curve : qAsConst(curveList[slot])) {
             if (auto* data = dynamic_cast<CurveData*>(curve->curveData()))
                 data->enableYaxisAutofit(false);
-            curve->setYAutofit(false);
             curve->setYScaleMin(curve->getMinYvalue());
             curve->setYScaleMax(curve->getMaxYvalue());
         }
