@@ -75,9 +75,6 @@ public:
     Q_INVOKABLE void setCurvesCarId(int carId, int archiveIndex);
     Zoomer* zoomer() const { return m_zoomer; }
     QwtLegend* legend() const { return m_legend; }
-    // The plot at its smallest still shows a canvas to read and every row of
-    // its legend.
-    QSize minimumSizeHint() const override;
     FixedPicker* picker() const { return m_picker; }
     QMenu* contextMenuObject() const { return m_contextMenu; }
     bool isZoomedToMinumum() const;
