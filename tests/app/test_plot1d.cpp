@@ -105,6 +105,7 @@ private slots:
     void columnExtremes_data();
     void columnExtremes();
     void denseCurvesDrawnThroughColumnExtremes();
+    void longLinesReachEveryPeak();
     void hostileDropsAreIgnored();
     void debugMessageSignalsBecomeCurves();
     void channelsOfOtherDepthRefused();
@@ -569,6 +570,47 @@ void TestPlot1D::denseCurvesDrawnThroughColumnExtremes()
                                .arg(stray)));
         }
     }
+}
+
+// Lines of more points than the spline fitter keeps, though fewer than
+// four a pixel column: a one-sample peak is drawn to its top.
+void TestPlot1D::longLinesReachEveryPeak()
+{
+    QwtPlot plot;
+    plot.resize(900, 300);
+    plot.setAxisScale(QwtPlot::xBottom, 0.0, 799.0);
+    plot.setAxisScale(QwtPlot::yLeft, 0.0, 100.0);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    plot.replot();
+    QwtPlotCurveExt curve(QStringLiteral("peaks"), nullptr, 0, nullptr);
+    QVector<QPointF> samples;
+    for (int i = 0; i < 800; ++i)
+        samples << QPointF(i, i % 100 == 50 ? 100.0 : 0.0);
+    curve.setSamples(samples);
+    curve.setStyle(QwtPlotCurve::Lines);
+    curve.setPen(QPen(Qt::white, 1.0));
+    curve.attach(&plot);
+    const QwtScaleMap xMap = curve.getXMap();
+    const QwtScaleMap yMap = curve.getYMap();
+    QVERIFY(xMap.pDist() > 800.0 / 4.0);
+    const QRect rect = plot.canvas()->contentsRect();
+    QImage image(rect.right() + 2, rect.bottom() + 2, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        curve.draw(&painter, xMap, yMap, QRectF(rect));
+    }
+    const int top = qRound(yMap.transform(100.0));
+    for (int i = 50; i < 800; i += 100) {
+        const int column = qRound(xMap.transform(i));
+        bool reached = false;
+        for (int x = column - 1; x <= column + 1; ++x)
+            reached = reached || image.pixel(x, top) == QColor(Qt::white).rgb();
+        QVERIFY2(reached,
+                 qPrintable(QStringLiteral("peak %1 at column %2, row %3").arg(i).arg(column).arg(top)));
+    }
+    curve.detach();
 }
 
 void TestPlot1D::hostileDropsAreIgnored()
