@@ -235,7 +235,8 @@ void TestCurveData::messageWordPaths()
     QCOMPARE(data.mayHoldNoSample(), true);
     if (!valid) {
         QCOMPARE(data.size(), size_t(0));
-        QVERIFY(data.boundingRect().isNull());
+        // Left as Qwt made it: no data.
+        QCOMPARE(data.boundingRect(), QRectF(0.0, 0.0, -1.0, -1.0));
         return;
     }
     QVERIFY(data.size() > 0);
@@ -272,7 +273,7 @@ void TestCurveData::slotOutsideTheTwo()
     QCOMPARE(data.size(), size_t(0));
     QCOMPARE(data.getArchiveIndex(), -1);
     QCOMPARE(data.getTimeAtIndex(0), -1.0);
-    QVERIFY(data.boundingRect().isNull());
+    QCOMPARE(data.boundingRect(), QRectF(0.0, 0.0, -1.0, -1.0));
 }
 
 void TestCurveData::missingChannelShowsNothing()

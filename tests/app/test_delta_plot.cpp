@@ -27,6 +27,7 @@
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace AppTestSupport;
@@ -58,6 +59,7 @@ private slots:
     void lapFilters();
     void cursorDistanceInTheTitle();
     void cursorWithAReferenceLap();
+    void pickTakesItsPixel();
     void zoomIsPublishedAndFitsTheYAxis();
     void followingAZoomDoesNotPublishIt();
     void closingSlotsAndWorkspace();
@@ -281,6 +283,35 @@ void TestDeltaPlot::cursorWithAReferenceLap()
     manager->updateTime(t + 2000.0);
     QVERIFY(plot->picker()->isEnabled());
     QCOMPARE(plot->picker()->value().x(), lineAt(t + 2000.0));
+}
+
+// A pick is taken at the canvas pixel it falls in: just past a sample's
+// position, within that sample's pixel, it gives the sample before.
+void TestDeltaPlot::pickTakesItsPixel()
+{
+    std::unique_ptr<DiffTimePlot> plot(makePlot());
+    const QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    const DiffCurveData* data = dataOf(*plot);
+    QVERIFY(data != nullptr);
+    const QwtScaleMap map = curve->getXMap();
+    const QwtScaleMap canvas = plot->canvasMap(QwtPlot::xBottom);
+    const size_t n = data->size();
+    QVERIFY(n > 20);
+    QSignalSpy goTo(plot.get(), &QwtPlotExt::goToTime);
+    int picks = 0;
+    for (size_t k = n / 4; k < 3 * n / 4; ++k) {
+        const double at = map.transform(data->sample(k).x());
+        const double pixel = std::floor(at);
+        if (at - pixel < 0.1 || at - pixel > 0.9 || map.transform(data->sample(k - 1).x()) >= pixel)
+            continue;
+        const double unsnapped = data->getTimeAtDistance(map.invTransform(at + 0.05));
+        const double snapped = data->getTimeAtDistance(map.invTransform(pixel));
+        QVERIFY(snapped < unsnapped);
+        plot->moveTracker(QPointF(canvas.invTransform(at + 0.05), 0.0));
+        QCOMPARE(goTo.count(), ++picks);
+        QCOMPARE(goTo.last().first().toDouble(), snapped);
+    }
+    QVERIFY(picks > 10);
 }
 
 void TestDeltaPlot::zoomIsPublishedAndFitsTheYAxis()

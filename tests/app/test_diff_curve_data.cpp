@@ -94,6 +94,7 @@ private slots:
     void deltaFollowsTheSessions();
     void referenceLapStart();
     void noReferenceDrawsNothing();
+    void emptyCurrentLapThenLaps();
     void zoomedBoundsAreClamped();
     void cursorLookups();
     void standstill_data();
@@ -276,6 +277,25 @@ void TestDiffCurveData::noReferenceDrawsNothing()
     QVERIFY(!m_data->boundingRect().isNull());
 }
 
+// A current lap without a sample draws nothing and takes the laps chosen
+// after it.
+void TestDiffCurveData::emptyCurrentLapThenLaps()
+{
+    const SyntheticSessionOptions options = session(40.0);
+    QVERIFY(open(options, &options));
+    const SyntheticSession model(options);
+    // Between two samples of the 5 Hz grid.
+    m_data->setFilterRange(model.lapTriggerMs(1) + 50, model.lapTriggerMs(1) + 150, 0);
+    QCOMPARE(m_data->size(), size_t(0));
+
+    selectLap(1, options, 2);
+    QCOMPARE(m_data->referenceStartIndex(), size_t((model.lapTriggerMs(2) - model.lapTriggerMs(0)) / 200));
+    QVERIFY(selectLap(0, options, 2));
+    QCOMPARE(m_data->size(), size_t(40000 / 200 + 1));
+    for (size_t i = 0; i < m_data->size(); ++i)
+        QCOMPARE(m_data->sample(i).y(), 0.0);
+}
+
 void TestDiffCurveData::zoomedBoundsAreClamped()
 {
     const SyntheticSessionOptions current = session(40.0);
@@ -302,6 +322,14 @@ void TestDiffCurveData::zoomedBoundsAreClamped()
     // A part wholly past the end keeps the bounds; the whole curve restores.
     m_data->updateBounds(false, uint32_t(n + 3), uint32_t(n + 10));
     QCOMPARE(m_data->boundingRect().top(), lo);
+    // A part of one point (a zoom between two samples) spans that point's y.
+    for (const uint32_t to : {7u, 3u}) {
+        const double y = m_data->sample(7).y();
+        m_data->updateBounds(false, 7, to);
+        QCOMPARE(m_data->boundingRect().top(), y - 1.0);
+        QCOMPARE(m_data->boundingRect().bottom(), y + 1.0);
+        m_data->updateBounds(false, 5, 100000);
+    }
     m_data->updateBounds(true, 0, 0);
     QCOMPARE(m_data->boundingRect(), whole);
 

@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -223,6 +224,7 @@ private slots:
     void tilingOverAMaximisedGadgetCoversNothing();
     void tiledGadgetsKeepTheirUsableSize_data();
     void tiledGadgetsKeepTheirUsableSize();
+    void plotWindowDraggedSmall();
     void workspaceMenuListsTheDocksAndToolBars();
     void gadgetActionsAreTheBuiltInKinds();
 
@@ -808,8 +810,8 @@ void TestLayoutFlows::tiledGadgetsKeepTheirUsableSize_data()
 }
 
 // Many gadgets tiled on a laptop-sized window: each keeps a size at which it
-// can be read (a plot its canvas, its title clear of its scale, its legend's
-// rows) and the area scrolls to those beyond its view; none covers another.
+// can be read (a plot its canvas, its title clear of its scale) and the
+// area scrolls to those beyond its view; none covers another.
 void TestLayoutFlows::tiledGadgetsKeepTheirUsableSize()
 {
     QFETCH(QStringList, kinds);
@@ -863,13 +865,47 @@ void TestLayoutFlows::tiledGadgetsKeepTheirUsableSize()
             plot->titleLabel()->text().isEmpty() || !title.intersects(scale),
             qPrintable(name +
                        QStringLiteral(": title %1 over scale %2").arg(rectText(title), rectText(scale))));
-        QVERIFY2(!plot->legend()->verticalScrollBar()->isVisible(),
-                 qPrintable(name + QStringLiteral(": legend scrolls")));
     }
     const QString overlap = firstOverlap(windows);
     QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
     if (!picture.isEmpty())
         QVERIFY(areaContent(area).save(artifactPath(picture)));
+}
+
+// A plot's window dragged by its corner to its smallest: the canvas shrinks
+// with it, and the legend stays beside the curves, never over them.
+void TestLayoutFlows::plotWindowDraggedSmall()
+{
+    const std::unique_ptr<MainWindow> window = startOnTheSample();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    auto* plot =
+        dynamic_cast<QwtPlotExt*>(manager->newGadget(QStringLiteral("Plot1D"), QStringLiteral("Speed")));
+    QVERIFY(plot != nullptr);
+    plot->addChannelsToPlot({qobject_cast<WorkspaceChannel*>(window->dataModel()->matchPath(
+        QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::vVehicleIC"), QModelIndex()))});
+    QCOMPARE(plot->getCurveCount(), 1);
+    QMdiSubWindow* sub = nullptr;
+    for (QMdiSubWindow* candidate : manager->currentArea()->subWindowList())
+        if (candidate->widget() == plot)
+            sub = candidate;
+    QVERIFY(sub != nullptr);
+    sub->resize(500, 400);
+    QCoreApplication::processEvents();
+    const QPoint corner(sub->width() - 2, sub->height() - 2);
+    const QPoint to(100, 80);
+    QTest::mouseMove(sub, corner);
+    QTest::mousePress(sub, Qt::LeftButton, Qt::NoModifier, corner);
+    QMouseEvent drag(QEvent::MouseMove, to, sub->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(sub, &drag);
+    QTest::mouseRelease(sub, Qt::LeftButton, Qt::NoModifier, to);
+    QCoreApplication::processEvents();
+    QVERIFY2(sub->width() < 500 && sub->height() < 400, qPrintable(rectText(sub->geometry())));
+    const QRect canvas = plot->canvas()->geometry();
+    const QRect legend = plot->legend()->geometry();
+    QVERIFY2(!canvas.isEmpty() && !canvas.intersects(legend),
+             qPrintable(QStringLiteral("canvas %1, legend %2").arg(rectText(canvas), rectText(legend))));
 }
 
 // The "&Workspace" menu is rebuilt each time it opens: the window management

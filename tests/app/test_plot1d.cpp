@@ -105,6 +105,7 @@ private slots:
     void columnExtremes_data();
     void columnExtremes();
     void denseCurvesDrawnThroughColumnExtremes();
+    void longLinesReachEveryPeak();
     void hostileDropsAreIgnored();
     void debugMessageSignalsBecomeCurves();
     void channelsOfOtherDepthRefused();
@@ -113,6 +114,8 @@ private slots:
     void zoomPublishesWindowsAndRestartTimes();
     void visualRangeIsNotPublishedBack();
     void referenceTimeLine();
+    void cursorKeptByRedraws_data();
+    void cursorKeptByRedraws();
     void removeFromMenuInCompareMode();
     void propertyEditorAppliesChangedRows();
     void savedPropertiesRoundTrip();
@@ -569,6 +572,47 @@ void TestPlot1D::denseCurvesDrawnThroughColumnExtremes()
     }
 }
 
+// Lines of more points than the spline fitter keeps, though fewer than
+// four a pixel column: a one-sample peak is drawn to its top.
+void TestPlot1D::longLinesReachEveryPeak()
+{
+    QwtPlot plot;
+    plot.resize(900, 300);
+    plot.setAxisScale(QwtPlot::xBottom, 0.0, 799.0);
+    plot.setAxisScale(QwtPlot::yLeft, 0.0, 100.0);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    plot.replot();
+    QwtPlotCurveExt curve(QStringLiteral("peaks"), nullptr, 0, nullptr);
+    QVector<QPointF> samples;
+    for (int i = 0; i < 800; ++i)
+        samples << QPointF(i, i % 100 == 50 ? 100.0 : 0.0);
+    curve.setSamples(samples);
+    curve.setStyle(QwtPlotCurve::Lines);
+    curve.setPen(QPen(Qt::white, 1.0));
+    curve.attach(&plot);
+    const QwtScaleMap xMap = curve.getXMap();
+    const QwtScaleMap yMap = curve.getYMap();
+    QVERIFY(xMap.pDist() > 800.0 / 4.0);
+    const QRect rect = plot.canvas()->contentsRect();
+    QImage image(rect.right() + 2, rect.bottom() + 2, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        curve.draw(&painter, xMap, yMap, QRectF(rect));
+    }
+    const int top = qRound(yMap.transform(100.0));
+    for (int i = 50; i < 800; i += 100) {
+        const int column = qRound(xMap.transform(i));
+        bool reached = false;
+        for (int x = column - 1; x <= column + 1; ++x)
+            reached = reached || image.pixel(x, top) == QColor(Qt::white).rgb();
+        QVERIFY2(reached,
+                 qPrintable(QStringLiteral("peak %1 at column %2, row %3").arg(i).arg(column).arg(top)));
+    }
+    curve.detach();
+}
+
 void TestPlot1D::hostileDropsAreIgnored()
 {
     std::unique_ptr<Plot1D> plot(makePlot(false));
@@ -754,6 +798,63 @@ void TestPlot1D::referenceTimeLine()
     plot->moveTracker(QPointF(rect.left() + 2000.0, 0.0));
     QCOMPARE(times.count(), 1);
     QVERIFY(qAbs(times.at(0).at(0).toDouble() - (lap0 + 2000.0)) <= 20.0);
+}
+
+void TestPlot1D::cursorKeptByRedraws_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("redraw");
+    QTest::addColumn<bool>("timeBased");
+    for (bool timeBased : {true, false}) {
+        const char* axis = timeBased ? "time axis" : "distance axis";
+        QTest::addRow("lap, %s, axis switched", axis) << 0 << "axis" << timeBased;
+        QTest::addRow("reference, %s, axis switched", axis) << 1 << "axis" << timeBased;
+        QTest::addRow("reference, %s, units changed", axis) << 1 << "units" << timeBased;
+        QTest::addRow("reference, %s, channel added", axis) << 1 << "channel" << timeBased;
+        QTest::addRow("reference, %s, channel reloaded", axis) << 1 << "reload" << timeBased;
+    }
+}
+
+// A redraw of the plot leaves the cursor, the x-axis title and the legend
+// where the playback time put them, on the lap or on the reference lap.
+void TestPlot1D::cursorKeptByRedraws()
+{
+    QFETCH(int, shown);
+    QFETCH(QString, redraw);
+    QFETCH(bool, timeBased);
+    std::unique_ptr<Plot1D> plot(makePlot(timeBased));
+    plot->addChannelsToPlot({channel(kSpeedPath)});
+    plot->selectSourceArchive(shown);
+    const double playback = m_session->lapTriggerMs(1) + 3000.0;
+    const double cursorTime = m_session->lapTriggerMs(1 - shown) + 3000.0;
+    plot->updateTime(playback, false);
+    QCOMPARE(plot->getActualTime(), cursorTime);
+
+    if (redraw == QLatin1String("axis"))
+        plot->setTimebase(timeBased ? Plot1D::XAxisSpace : Plot1D::XAxisTime);
+    else if (redraw == QLatin1String("units"))
+        plot->updateMeasureUnit();
+    else if (redraw == QLatin1String("channel"))
+        plot->addChannelsToPlot({channel(kEnginePath)});
+    else
+        emit channel(kSpeedPath)->dataUpdated();
+
+    QwtPlotCurveExt* speed = plot->getCurveAtPos(0, shown);
+    auto legend = [&]() {
+        const auto* label =
+            qobject_cast<QwtLegendLabel*>(plot->legend()->legendWidget(plot->itemToInfo(speed)));
+        return label != nullptr ? label->text().text() : QString();
+    };
+    QCOMPARE(plot->getActualTime(), cursorTime);
+    const QString title = plot->axisTitle(QwtPlot::xBottom).text();
+    const QPointF cursor = plot->picker()->value();
+    const QString value = legend();
+    // The same playback time relayed again draws the same.
+    plot->updateTime(playback, true);
+    QCOMPARE(plot->getActualTime(), cursorTime);
+    QCOMPARE(title, plot->axisTitle(QwtPlot::xBottom).text());
+    QCOMPARE(cursor, plot->picker()->value());
+    QCOMPARE(value, legend());
 }
 
 void TestPlot1D::removeFromMenuInCompareMode()

@@ -114,6 +114,7 @@ private slots:
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
     void deltaTitlesThroughALanguageChange();
+    void fitOnAndOffKeepsTheSavedAutofit();
 
 private:
     // The window with the sample session open.
@@ -534,4 +535,23 @@ void TestPlotFlows::deltaTitlesThroughALanguageChange()
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestPlotFlows)
+// "Fit y-axis" on and off again leaves the curve's own autofit, as a layout
+// restored it, to be saved again.
+void TestPlotFlows::fitOnAndOffKeepsTheSavedAutofit()
+{
+    openSample();
+    Plot1D* plot = timePlot({synthetic::wks::kSpeedPath});
+    QVERIFY(plot != nullptr);
+    const QString path = QLatin1String(synthetic::wks::kSpeedPath);
+    plot->setChannelInfo(path, {{QStringLiteral("yAutofit"), true}});
+    QCOMPARE(plot->getChannelInfo(path, KWTR_SIG_NONE).value(QStringLiteral("yAutofit")), QVariant(true));
+    QAction* fit = findAction(m_window->layoutManager()->managerActions(), QStringLiteral("Fit y-axis"));
+    QVERIFY(fit != nullptr && fit->isEnabled());
+    fit->trigger();
+    QVERIFY(fit->isChecked());
+    fit->trigger();
+    QVERIFY(!fit->isChecked());
+    QCOMPARE(plot->getChannelInfo(path, KWTR_SIG_NONE).value(QStringLiteral("yAutofit")), QVariant(true));
+}
+
 #include "test_plot_flows.moc"

@@ -139,7 +139,7 @@ bool DiffCurveData::loadFullTimeRange(int slot, bool force)
 
 bool DiffCurveData::setFilterRange(uint32_t begin, uint32_t end, int slot)
 {
-    if (!hasSamples(resultOf(m_Xquery)) || resultOf(m_Yquery_LS) == nullptr) {
+    if (resultOf(m_Xquery) == nullptr || resultOf(m_Yquery_LS) == nullptr) {
         return false;
     }
     bool ok = false;
@@ -158,8 +158,11 @@ bool DiffCurveData::loadData(bool force)
 {
     bool ok = false;
     do {
-        const fwkArchiveQueryDataImpl* cur =
-            loadXAxis(force, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, kBaseXLoadLines);
+        // A current lap that cannot be queried only marks the ranges.
+        static const XLoadLines lines = {kBaseXLoadLines.noChannel,         nullptr,
+                                         kBaseXLoadLines.secondQueryFailed, kBaseXLoadLines.timeRange,
+                                         kBaseXLoadLines.valueRange,        kBaseXLoadLines.decodedRange};
+        const fwkArchiveQueryDataImpl* cur = loadXAxis(force, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, lines);
         if (cur == nullptr) {
             if (resultOf(m_Xquery) == nullptr) {
                 m_distMin = 1.0;
@@ -229,15 +232,16 @@ QPointF DiffCurveData::sample(size_t i) const
 void DiffCurveData::updateBounds(bool whole, uint32_t from, uint32_t to)
 {
     const size_t n = size();
-    size_t first = whole ? 0 : from;
-    size_t end = whole ? n : qMin<size_t>(to, n);
+    const size_t first = whole ? 0 : from;
     double min = 1.0;
     double max = -1.0;
-    if (n > 0 && first >= end) {
-        // An empty range keeps the bounds it had.
+    if (n > 0 && first >= n) {
+        // Nothing lies past the last point: the bounds stay as they were.
         UpdateRect();
         return;
     }
+    // A part holds at least its first point.
+    const size_t end = whole || n == 0 ? n : qBound<size_t>(first + 1, to, n);
     bool any = false;
     for (size_t i = first; i < end; ++i) {
         const double y = sample(i).y();

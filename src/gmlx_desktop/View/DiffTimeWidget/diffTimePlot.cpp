@@ -226,7 +226,9 @@ void DiffTimePlot::moveTracker(QPointF point)
         x = rect.right();
     if (x <= rect.left())
         x = rect.left();
-    const double t = data->getTimeAtDistance(curveX(first, x));
+    // Taken at the canvas pixel the point falls in.
+    const double pixel = static_cast<int>(transform(QwtPlot::xBottom, x));
+    const double t = data->getTimeAtDistance(first->getXMap().invTransform(pixel));
     emit goToTime(t);
     emit syncVideoWidget(t);
 }

@@ -22,6 +22,8 @@ public:
     QPointF legendPoint(const WorkspaceCurveData* data) const override;
     QString legendPrefix() const override { return QStringLiteral("Diff"); }
     bool halvesLegendRows() const override { return false; }
+    // The one-argument slot stays the bases'; it reaches this plot's updateTime.
+    using Plot1D::updateTime;
 
     // The cursor's distance (m) on the current lap; 0 without a curve.
     double getActualDistance() const;
@@ -40,7 +42,6 @@ public slots:
     void unfitYAxis() override;
     void setFilterRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex) override;
     void updateTime(double time, bool forceUpdate) override;
-    void updateTime(double time) { updateTime(time, false); }
     void moveTracker(QPointF point);
     void zoomChanged(QRectF zoomRect);
     void setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex) override;
@@ -56,6 +57,8 @@ protected slots:
 protected:
     // Distance based for its whole life: a saved time axis is refused.
     bool offersTimebase(XAxisType type) const override { return type == XAxisSpace; }
+    // The cursor is placed by this plot's own updateTime.
+    void refreshCursor() override { QwtPlotExt::refreshCursor(); }
 
 private:
     static DiffCurveData* dataOf(const QwtPlotCurveExt* curve);

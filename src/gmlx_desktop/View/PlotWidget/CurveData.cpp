@@ -19,7 +19,6 @@ CurveData::CurveData(WorkspaceChannel* channel, int archiveIndex, CarId_t carId,
         loadFullTimeRange(true);
     else {
         qDebug() << "CurveData::CurveData - init() returned false";
-        UpdateRect();
     }
 }
 

@@ -168,8 +168,9 @@ void Plot1D::switchAxis(bool timeBased)
         m_zoomer->doZoom(QRectF(QPointF(x1, rect.top()), QPointF(x2, rect.bottom())), false);
         Zoomer::lastZoomedRect.setWidth(canvasPosition(main, convert(Zoomer::lastZoomedRect.width())));
     }
-    updateTime(m_actualTime, true);
+    // The cursor's canvas position after the new axis is laid out.
     replot();
+    refreshCursor();
     update();
 }
 
@@ -195,6 +196,11 @@ void Plot1D::updateTime(double time, bool forceUpdate)
     if (time == m_actualTime && !forceUpdate)
         return;
     m_actualTime = time;
+    refreshCursor();
+}
+
+void Plot1D::refreshCursor()
+{
     if (curveList[m_activeIndex].isEmpty())
         return;
     QwtPlotCurveExt* main = getMainCurve();

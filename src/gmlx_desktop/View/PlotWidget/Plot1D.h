@@ -69,6 +69,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void refreshCursor() override;
     // Whether the plot can show its x axis as `type`; a saved record asking
     // for another type is refused.
     virtual bool offersTimebase(XAxisType type) const

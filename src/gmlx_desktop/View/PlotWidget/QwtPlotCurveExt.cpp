@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QPen>
 
+#include <qwt_curve_fitter.h>
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
 #include <qwt_painter.h>
@@ -262,7 +263,17 @@ void QwtPlotCurveExt::drawRun(QPainter* painter, const QwtScaleMap& xMap, const 
                            QwtPainter::roundingAlignment(painter) &&
                            double(to - from + 1) > 4.0 * (std::fabs(xMap.pDist()) + 1.0);
     if (!reducible) {
-        drawSeries(painter, xMap, yMap, canvasRect, from, to);
+        if (!fitterDropsPoints(to - from + 1)) {
+            drawSeries(painter, xMap, yMap, canvasRect, from, to);
+            return;
+        }
+        // Through its own points: the fitter would keep fewer, and lose the
+        // peaks between them.
+        QVector<QPointF> points;
+        points.reserve(to - from + 1);
+        for (int i = from; i <= to; ++i)
+            points.append(sample(size_t(i)));
+        drawSegment(painter, xMap, yMap, canvasRect, points);
         return;
     }
     ReductionKey key;
@@ -284,6 +295,14 @@ void QwtPlotCurveExt::drawRun(QPainter* painter, const QwtScaleMap& xMap, const 
     }
     if (!fillSteps(painter, xMap, yMap, m_reduced))
         drawSegment(painter, xMap, yMap, canvasRect, m_reduced);
+}
+
+bool QwtPlotCurveExt::fitterDropsPoints(int count) const
+{
+    if (style() != QwtPlotCurve::Lines || !testCurveAttribute(QwtPlotCurve::Fitted))
+        return false;
+    const auto* spline = dynamic_cast<const QwtSplineCurveFitter*>(curveFitter());
+    return spline != nullptr && count > spline->splineSize();
 }
 
 bool QwtPlotCurveExt::fillSteps(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,

@@ -99,11 +99,15 @@ private:
     // Draws samples [from, to]; lines and steps denser than the pixel columns
     // are drawn through their column extremes, kept until the samples or the
     // x map change, without the spline fitter (it would resample them to
-    // fewer points than columns).
+    // fewer points than columns); lines with more points than the fitter
+    // keeps are drawn through their own points.
     void drawRun(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                  const QRectF& canvasRect, int from, int to) const;
     // Draws the steps through points as StepFill does, when it draws them as
     // Qt would; false otherwise.
+    // Whether the spline fitter would resample a run of `count` points to
+    // fewer points than it has.
+    bool fitterDropsPoints(int count) const;
     bool fillSteps(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                    const QVector<QPointF>& points) const;
     void drawFixedRange(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,

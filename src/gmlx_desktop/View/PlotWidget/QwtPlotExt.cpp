@@ -38,9 +38,6 @@ bool QwtPlotExt::isDistanceInMiles = false;
 
 namespace {
 
-// The smallest canvas on which a curve can still be read.
-const QSize kSmallestCanvas(200, 120);
-
 QPen curvePen(const QColor& color, Qt::PenStyle style)
 {
     QPen pen(color);
@@ -64,7 +61,6 @@ QwtPlotExt::QwtPlotExt(const QString& name, QWidget* parent, bool flag)
     : QwtPlot(parent), m_layoutManager(parent)
 {
     setCanvas(new PlotCanvas(this));
-    canvas()->setMinimumSize(kSmallestCanvas);
     setStyleSheet(QStringLiteral("QwtPlot{ background-color:black;}"));
     setCanvasBackground(QBrush(QColor(QStringLiteral("#000"))));
     setWindowTitle(name);
@@ -124,15 +120,6 @@ QwtPlotExt::~QwtPlotExt()
     // slot reaches a freed curve while the base tears down.
     curveList[0].clear();
     curveList[1].clear();
-}
-
-QSize QwtPlotExt::minimumSizeHint() const
-{
-    QSize hint = QwtPlot::minimumSizeHint();
-    // The legend beside the canvas takes the plot's full height.
-    if (!m_legend->isEmpty())
-        hint.setHeight(qMax(hint.height(), m_legend->sizeHint().height() + 2 * frameWidth()));
-    return hint;
 }
 
 // ---------------------------------------------------------------------------
@@ -342,7 +329,7 @@ void QwtPlotExt::addChannelsToPlot(const QList<WorkspaceChannel*>& channels)
         return;
     if (m_archiveOpen[0])
         m_picker->setEnabled(true);
-    updateTime(m_actualTime, true);
+    refreshCursor();
     updateXAxisRange();
     update();
     replot();
@@ -639,7 +626,7 @@ void QwtPlotExt::updatePlottedChannels()
     updateXAxisRange();
     update();
     replot();
-    updateTime(m_actualTime, true);
+    refreshCursor();
 }
 
 void QwtPlotExt::updateMeasureUnit()
@@ -649,7 +636,7 @@ void QwtPlotExt::updateMeasureUnit()
             if (WorkspaceCurveData* data = curve->curveData())
                 data->UpdateRect();
     updateXAxisRange();
-    updateTime(m_actualTime, true);
+    refreshCursor();
     update();
     for (const QwtPlotCurveExt* curve : qAsConst(curveList[m_activeIndex]))
         curve->updateLegend(m_legend);
@@ -760,7 +747,6 @@ void QwtPlotExt::unfitYAxis()
         for (QwtPlotCurveExt* curve : qAsConst(curveList[slot])) {
             if (auto* data = dynamic_cast<CurveData*>(curve->curveData()))
                 data->enableYaxisAutofit(false);
-            curve->setYAutofit(false);
             curve->setYScaleMin(curve->getMinYvalue());
             curve->setYScaleMax(curve->getMaxYvalue());
         }

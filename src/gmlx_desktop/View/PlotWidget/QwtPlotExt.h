@@ -75,9 +75,6 @@ public:
     Q_INVOKABLE void setCurvesCarId(int carId, int archiveIndex);
     Zoomer* zoomer() const { return m_zoomer; }
     QwtLegend* legend() const { return m_legend; }
-    // The plot at its smallest still shows a canvas to read and every row of
-    // its legend.
-    QSize minimumSizeHint() const override;
     FixedPicker* picker() const { return m_picker; }
     QMenu* contextMenuObject() const { return m_contextMenu; }
     bool isZoomedToMinumum() const;
@@ -186,6 +183,9 @@ protected:
     // curves.
     void replotYRanges();
     void setPlotTitle();
+    // Redraws the cursor, the x-axis title and the legends at m_actualTime,
+    // which lies on the shown slot's time line already.
+    virtual void refreshCursor() { updateTime(m_actualTime, true); }
     void DrawCurve(int archiveIndex);
     void UpdateLapTimeFromRef(int previous);
     void refreshLegends();

@@ -283,7 +283,8 @@ const fwkArchiveQueryDataImpl* WorkspaceCurveData::loadXAxis(bool refresh, KWTR_
     if (m_Xquery == nullptr || !m_Xch->queryData(m_Xquery, refresh) || (x = resultOf(m_Xquery)) == nullptr) {
         m_Xmin = m_XminEng = m_Tmin = m_Ymin = m_YminEng = 1.0;
         m_Xmax = m_XmaxEng = m_Tmax = m_Ymax = m_YmaxEng = -1.0;
-        qDebug() << lines.queryFailed;
+        if (lines.queryFailed != nullptr)
+            qDebug() << lines.queryFailed;
         return nullptr;
     }
     if (m_Xquery_MS != nullptr &&

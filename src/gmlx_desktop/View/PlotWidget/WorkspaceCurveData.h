@@ -155,7 +155,8 @@ protected:
     // setFilterRange.
     bool filterAxis(fwkArchiveQueryImpl* query, fwkArchiveQueryImpl* second, uint32_t from, uint32_t to,
                     const AxisNames& names);
-    // The debug lines of an X axis load, one per failing step.
+    // The debug lines of an X axis load, one per failing step; a null line
+    // is not written.
     struct XLoadLines {
         const char* noChannel;
         const char* queryFailed;
