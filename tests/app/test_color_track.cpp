@@ -180,11 +180,18 @@ void TestColorTrack::clickMovesTheTimeToTheNearestSample()
                                 .arg(expected)));
     }
 
-    // Showing the reference lap, a click on the lap's track does nothing.
-    gadget->selectSourceArchive(1);
+    // The reference archive opening shows the reference lap: a click on the
+    // lap's track does nothing until the next load of the track shows the
+    // current lap again.
+    gadget->archiveStatusUpdate(true, 1, m_archive);
+    QCOMPARE(gadget->sourceSlot(), 1);
     times.clear();
     QVERIFY(QMetaObject::invokeMethod(gadget.get(), "onPositionChanged", Q_ARG(double, 300.0)));
     QCOMPARE(times.count(), 0);
+    gadget->reloadTrackData();
+    QCOMPARE(gadget->sourceSlot(), 0);
+    QVERIFY(QMetaObject::invokeMethod(gadget.get(), "onPositionChanged", Q_ARG(double, 300.0)));
+    QCOMPARE(times.count(), 1);
 }
 
 void TestColorTrack::closingTheSessionClearsTheDrawing()
@@ -202,9 +209,7 @@ void TestColorTrack::dataSetModesKeepOnlyTheShownQueries()
 {
     QCOMPARE(m_folder.model()->openArchive(m_archive, m_folder.derivedFolder(), 1, true), 0);
     auto gadget = makeGadget();
-    gadget->archiveStatusUpdate(true, 1, m_archive);
     gadget->updateData();
-
     auto* latitude = defaultChannels(*gadget).at(1);
     ProbeQuery probe(latitude->getPath().toLatin1().constData(), 0);
     QVERIFY(latitude->queryData(&probe, false));
@@ -212,18 +217,33 @@ void TestColorTrack::dataSetModesKeepOnlyTheShownQueries()
     QVERIFY(engine != nullptr);
     latitude->removeQuery(&probe);
     const int shown = engine->getResultCount();
+    fwkArchiveQueryImpl* const lap = gadget->latitudeQuery(0);
+    QVERIFY(lap != nullptr);
 
-    gadget->selectSourceArchive(1);
-    QVERIFY(gadget->latitudeQuery(0) == nullptr);
-    QVERIFY(gadget->latitudeQuery(1) != nullptr);
+    DebugLines lines;
     gadget->selectSourceArchive(2);
-    QVERIFY(gadget->latitudeQuery(0) != nullptr);
     QVERIFY(gadget->latitudeQuery(1) != nullptr);
     QVERIFY(engine->getResultCount() > shown);
+    // Leaving both laps for the reference lap keeps the current lap's
+    // queries; the reference lap's load shows the current lap again. Asked
+    // twice, the second time finds them already off their channels.
+    for (int k = 0; k < 2; ++k) {
+        gadget->selectSourceArchive(1);
+        QCOMPARE(gadget->latitudeQuery(0), lap);
+        QCOMPARE(gadget->sourceSlot(), 0);
+    }
+    // Kept off their channels, they are replaced when the current lap is
+    // shown again after the reference archive's status.
+    gadget->selectSourceArchive(2);
+    gadget->selectSourceArchive(1);
+    gadget->archiveStatusUpdate(true, 1, m_archive);
+    QCOMPARE(gadget->sourceSlot(), 1);
     gadget->selectSourceArchive(0);
+    QCOMPARE(gadget->sourceSlot(), 0);
     QVERIFY(gadget->latitudeQuery(0) != nullptr);
     QVERIFY(gadget->latitudeQuery(1) == nullptr);
     QCOMPARE(engine->getResultCount(), shown);
+    QCOMPARE(lines.lines().filter(QStringLiteral("removeQuery")), QStringList());
 
     gadget.reset();
     QCOMPARE(m_folder.model()->closeArchive(1, true), true);

@@ -363,6 +363,7 @@ private slots:
     void gForceEnvelopeIsOneStrokedPath();
     void gForceEnvelopeCoversTheWholeLap();
     void gForceEnvelopeAndModes();
+    void gForceDataReportReadsOnce();
     void hostileSamples_data() { kindRows(); }
     void hostileSamples();
 
@@ -1399,6 +1400,33 @@ void TestInstruments::gForceEnvelopeAndModes()
     // selection.
     QVERIFY(m_model->closeArchive(0, true));
     QCOMPARE(gadget->selectedArchive(), 0);
+}
+
+void TestInstruments::gForceDataReportReadsOnce()
+{
+    openSession();
+    LayoutManager manager(m_model, nullptr);
+    auto* gadget = dynamic_cast<GWidget*>(manager.newGadget(QStringLiteral("GWidget"), QStringLiteral("G")));
+    QVERIFY(gadget != nullptr);
+    const QList<WorkspaceChannel*> inputs = defaultChannels(gadget);
+    // The channels given again, and compare on and off: the slots' queries
+    // are made five times in all.
+    gadget->addChannelsToPlot(inputs);
+    gadget->addChannelsToPlot(inputs);
+    manager.onDataSetComparePressed();
+    manager.onDataSetLapPressed();
+    {
+        // One report of one channel reads the current lap once.
+        MessageLog log;
+        emit inputs.at(1)->dataUpdated();
+        QCOMPARE(log.lines().filter(QRegularExpression(QStringLiteral("^Warning: LAP "))).size(), 1);
+    }
+    // The queries' failures are the gadget's own lines, once per query.
+    DebugLines lines;
+    QVERIFY(m_model->closeArchive(0, true));
+    QCOMPARE(lines.lines().filter(QStringLiteral("DisplayChannel")), QStringList());
+    QVERIFY(
+        !lines.lines().filter(QStringLiteral("GWidget::loadFullTime queryAllData gave an error")).isEmpty());
 }
 
 void TestInstruments::hostileSamples()

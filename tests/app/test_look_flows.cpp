@@ -342,18 +342,22 @@ QList<QAction*> pointable(const QWidget* menu)
 
 // The readings of one entry under the pointer: `plain` and `hovered` are the
 // entry's pixels before and while it is pointed at. Its text reads against
-// its ground, and its ground differs from the ground it has unhovered.
+// its ground, and its ground or its text differs from what it shows
+// unhovered.
 void readHovered(const QString& what, const QImage& plain, const QImage& hovered, QStringList* readings)
 {
     const double contrast = textContrast(hovered);
     if (contrast < kReadable)
         readings->append(QStringLiteral("%1: text contrast %2").arg(what).arg(contrast));
-    const double apart = contrastRatio(groundColour(plain), groundColour(hovered));
-    if (apart < kApart)
+    const double ground = contrastRatio(groundColour(plain), groundColour(hovered));
+    const double text = contrastRatio(textColour(plain), textColour(hovered));
+    if (qMax(ground, text) < kApart)
         readings->append(
-            QStringLiteral("%1: not told apart (%2 to %3, ratio %4)")
+            QStringLiteral("%1: not told apart (ground %2 to %3, ratio %4; text %5 to %6, ratio %7)")
                 .arg(what, QColor(groundColour(plain)).name(), QColor(groundColour(hovered)).name())
-                .arg(apart));
+                .arg(ground)
+                .arg(QColor(textColour(plain)).name(), QColor(textColour(hovered)).name())
+                .arg(text));
 }
 
 // The room a widget gives its one-line text: the contents of a push button

@@ -205,19 +205,23 @@ void ColorTrackWidget::loadTrackData(int slot, bool force)
 {
     if (!runQueries(slot, force))
         return;
-    // The circuit's track is read again (a saved track reaches the drawing
-    // this way); the shown slot stays as the data-set mode set it.
+    // Re-reads the circuit's track (a saved track reaches the drawing this
+    // way) and makes the current lap the source again. A closed session is
+    // not opened again by the load that follows its closing.
     if (m_open[0])
-        loadTrackFile();
+        archiveStatusUpdate(true, 0, m_archiveName[0]);
 }
 
 void ColorTrackWidget::removeTrackData(int slot)
 {
     if (!hasChannels())
         return;
-    // Both slots' queries leave the register and are deleted: the shared
-    // cache keeps only what the shown slots use.
-    releaseQueries(slot, "selectSourceArchive()");
+    // The current lap's queries stay for its next load; the reference lap's
+    // go.
+    if (slot == 0)
+        unregisterQueries(slot, "selectSourceArchive()");
+    else
+        releaseQueries(slot, "selectSourceArchive()");
 }
 
 void ColorTrackWidget::updateData()
@@ -423,6 +427,7 @@ void ColorTrackWidget::archiveStatusUpdate(bool isOpen, int archiveIndex, const 
                                  << (isOpen ? "true" : "false") << " archiveIndex:" << archiveIndex;
     if (archiveIndex < 0 || archiveIndex > 1)
         return;
+    m_source = archiveIndex;
     m_open[archiveIndex] = isOpen;
     m_archiveName[archiveIndex] = archiveName;
     if (isOpen) {

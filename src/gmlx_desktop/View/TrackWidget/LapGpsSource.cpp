@@ -77,6 +77,8 @@ bool LapGpsSource::runQueries(int slot, bool force)
     }
     const std::pair<WorkspaceChannel*, fwkArchiveQueryImpl*> runs[] = {{m_latCh, m_latQuery[slot]},
                                                                        {m_lonCh, m_lonQuery[slot]}};
+    // Running the queries puts them back on their channels' registers.
+    m_unregistered[slot] = false;
     for (const auto& [channel, query] : runs) {
         if (!channel->queryData(query, force) || query->getQueryData() == nullptr)
             qDebug().noquote().nospace() << m_owner << "::loadFullTime queryAllData gave an error";
@@ -84,23 +86,32 @@ bool LapGpsSource::runQueries(int slot, bool force)
     return true;
 }
 
-void LapGpsSource::releaseQueries(int slot, const char* context)
+void LapGpsSource::unregisterQueries(int slot, const char* context)
 {
-    const std::pair<fwkArchiveQueryImpl**, WorkspaceChannel*> queries[] = {{&m_latQuery[slot], m_latCh},
-                                                                           {&m_lonQuery[slot], m_lonCh}};
+    if (m_unregistered[slot])
+        return;
+    const std::pair<fwkArchiveQueryImpl*, WorkspaceChannel*> queries[] = {{m_latQuery[slot], m_latCh},
+                                                                          {m_lonQuery[slot], m_lonCh}};
     const char* names[] = {"m_latCh", "m_lonCh"};
     int k = 0;
     for (const auto& [query, channel] : queries) {
         const char* name = names[k++];
-        if (*query == nullptr)
-            continue;
         // A channel node that is gone took its register with it.
-        if (channel != nullptr && !channel->removeQuery(*query))
+        if (query != nullptr && channel != nullptr && !channel->removeQuery(query))
             qDebug().noquote().nospace()
                 << m_owner << "::" << context << " - " << name << "->removeQuery() returned false";
-        delete *query;
-        *query = nullptr;
     }
+    m_unregistered[slot] = true;
+}
+
+void LapGpsSource::releaseQueries(int slot, const char* context)
+{
+    unregisterQueries(slot, context);
+    delete m_latQuery[slot];
+    delete m_lonQuery[slot];
+    m_latQuery[slot] = nullptr;
+    m_lonQuery[slot] = nullptr;
+    m_unregistered[slot] = false;
 }
 
 void LapGpsSource::releaseAllQueries(const char* context)

@@ -43,6 +43,9 @@ protected:
     // Takes the slot's queries off their channels and deletes them;
     // `context` names the caller in the debug lines.
     void releaseQueries(int slot, const char* context);
+    // Takes the slot's queries off their channels but keeps them: the next
+    // run puts them back, a new init replaces them.
+    void unregisterQueries(int slot, const char* context);
     void releaseAllQueries(const char* context);
 
     // The slot's two query results; false unless both exist.
@@ -96,6 +99,8 @@ protected:
     QPointer<WorkspaceChannel> m_lonCh;
     fwkArchiveQueryImpl* m_latQuery[2] = {nullptr, nullptr};
     fwkArchiveQueryImpl* m_lonQuery[2] = {nullptr, nullptr};
+    // The slot's queries are kept but are off their channels' registers.
+    bool m_unregistered[2] = {false, false};
     int m_source = 0;
     bool m_filtered[2] = {false, false};
     bool m_compare = false;

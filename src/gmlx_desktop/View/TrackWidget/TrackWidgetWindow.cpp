@@ -18,20 +18,20 @@ namespace {
 const char* const kGadgetStyle =
     "QMenu {background-color:#454a4e;color:#eaeaea;border:1px solid #373737;}QMenu::item "
     "{background-color:#454a4e;color:#c0c0c0;}QMenu::item:selected "
-    "{background-color:#c5cdcd;color:#242a2e;}QMenuBar::item{background-color:"
+    "{color:white;}QMenuBar::item{background-color:"
     "#454a4e;color:#c0c0c0;}QMenuBar::handle:horizontal,QToolBar::handle:horizontal {border:0px; "
     "background-color:transparent;background-repeat:none;background-position:center;background-image: "
     "url(:/images/divider.png) ;}QMenuBar, QToolBar{border:0px;}QMenu::separator {height:1px; "
     "background:#c5cdcd;border:0px;background-image:none;}";
 const char* const kMenuBarStyle =
     "QMenuBar{background:#454a4e;}QMenuBar::item{background:#454a4e;color:#c0c0c0;}QMenuBar::item:selected "
-    "{background:#c5cdcd;color:#242a2e;}QMenuBar::handle:horizontal,QToolBar::handle:horizontal {border:0px; "
+    "{color:white;}QMenuBar::handle:horizontal,QToolBar::handle:horizontal {border:0px; "
     "background-color:transparent;background-repeat:none;background-position:center;background-image: "
     "url(:/images/divider.png) ;}QMenuBar, QToolBar{border:0px;}QMenu::separator {height:1px; "
     "background:#c5cdcd;border:0px;background-image:none;}";
 const char* const kMenuStyle = "QMenu {background-color:#454a4e;color:#c0c0c0;border:1px solid #373737;}"
                                "QMenu::item {background-color:#454a4e;color:#c0c0c0;}QMenu::item:selected "
-                               "{background-color:#c5cdcd;color:#242a2e;}";
+                               "{color:white;}";
 const char* const kAddStyle =
     "QPushButton{background:#34393d;border:1px solid #373f45;text-align:center;color:"
     "#c0c0c0;}QPushButton::pressed{background:#242a2e;}";

@@ -3,7 +3,6 @@
 #include "Model/FwkText.h"
 #include "Model/WorkspaceChannel.h"
 #include "View/Dialogs/CustomMessageBox.h"
-#include "View/Gadget/DisplayChannelInfo.h"
 #include "View/Gadget/RenameGadget.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
@@ -84,7 +83,6 @@ GWidget::GWidget(const QString& name, QWidget* parent)
 
 GWidget::~GWidget()
 {
-    // Each holder leaves the query register as it goes.
     for (int slot = 0; slot < 2; ++slot)
         dropQueries(slot, "~GWidget()");
     emit signalDeletion(this);
@@ -158,10 +156,12 @@ void GWidget::dropQueries(int slot, const char* context)
 {
     static const char* const kChannelNames[INPUTS] = {"m_gLateralCh", "m_gLongitudinalCh", nullptr, nullptr};
     for (int input = 0; input < INPUTS; ++input) {
-        DisplayChannelInfo*& query = m_query[slot][input];
+        fwkArchiveQueryImpl*& query = m_query[slot][input];
         if (query == nullptr)
             continue;
-        if (!query->releaseQuery() && context != nullptr && kChannelNames[input] != nullptr)
+        // A channel node that is gone took its register with it.
+        const bool removed = m_channel[input] == nullptr || m_channel[input]->removeQuery(query);
+        if (!removed && context != nullptr && kChannelNames[input] != nullptr)
             qDebug().noquote().nospace() << "GWidget::" << context << " - " << kChannelNames[input]
                                          << "->removeQuery() returned false";
         delete query;
@@ -171,7 +171,7 @@ void GWidget::dropQueries(int slot, const char* context)
 
 bool GWidget::init(int slot)
 {
-    // Replaced queries leave the register with their holders.
+    // Replaced queries leave the register first.
     dropQueries(slot);
     if (m_channel[X] == nullptr) {
         qDebug() << "GWidget::init m_gLateralCh is NULL";
@@ -189,16 +189,20 @@ bool GWidget::init(int slot)
         "GWidget::init m_brakeQuery->setDensity returned an error",
         "GWidget::init m_throttleQuery->setDensity returned an error"};
     for (int input = 0; input < INPUTS; ++input) {
-        auto* query = new DisplayChannelInfo(m_channel[input], true, slot, this);
+        auto* query = new fwkArchiveQueryImpl(FwkText::toFwk(m_channel[input]->getPath()).constData(),
+                                              static_cast<unsigned int>(slot));
         m_query[slot][input] = query;
-        if (!query->setDensity(INTERPOLATION_NONE, 0, true)) {
+        if (query->setDensity(INTERPOLATION_NONE, 0, 1) != fwkOK) {
             qDebug() << kDensityErrors[input];
             dropQueries(slot);
             return false;
         }
     }
-    for (DisplayChannelInfo* query : m_query[slot])
-        connect(query, SIGNAL(dataChanged()), this, SLOT(updateData()));
+    // One connection per channel however often the slots are made: each
+    // report reads one more trail point.
+    for (const QPointer<WorkspaceChannel>& channel : m_channel)
+        connect(channel.data(), &WorkspaceItem::dataUpdated, this, &GWidget::updateData,
+                Qt::UniqueConnection);
     return true;
 }
 
@@ -206,31 +210,32 @@ void GWidget::loadTrackData(int slot, bool force)
 {
     if (!channelsSet())
         return;
-    for (DisplayChannelInfo* query : m_query[slot])
+    for (fwkArchiveQueryImpl* query : m_query[slot])
         if (query == nullptr)
             return;
     const uint32_t from = m_windowBegin[slot];
     uint32_t to = m_windowEnd[slot];
     if (m_windowBegin[slot] == m_lapBegin[slot] && m_windowEnd[slot] == m_lapEnd[slot])
         to += kLapTail;
-    for (DisplayChannelInfo* query : m_query[slot]) {
-        const bool set = m_rangeMode[slot] ? query->setTimeRange(from, to) : query->setTimeRangeWhole();
-        if (!set) {
+    for (fwkArchiveQueryImpl* query : m_query[slot]) {
+        const _fwkCODE code = m_rangeMode[slot] ? query->setTimeRange(from, to) : query->setTimeRangeWhole();
+        if (code != fwkOK) {
             qDebug() << (m_rangeMode[slot] ? "GWidget::setFilterRange setTimeRange gave an error"
                                            : "GWidget::setFilterRange setTimeRangeWhole gave an error");
             return;
         }
     }
-    for (DisplayChannelInfo* query : m_query[slot]) {
-        if (!query->queryData(force) || query->result() == nullptr)
+    for (int input = 0; input < INPUTS; ++input) {
+        fwkArchiveQueryImpl* query = m_query[slot][input];
+        if (!m_channel[input]->queryData(query, force) || query->getQueryData() == nullptr)
             qDebug() << "GWidget::loadFullTime queryAllData gave an error";
     }
     if (!m_compare) {
-        createEnvelopePixmap(slot, m_query[slot][X]->result(), m_query[slot][Y]->result());
+        createEnvelopePixmap(slot, m_query[slot][X]->getQueryData(), m_query[slot][Y]->getQueryData());
     } else if (slot == 1) {
         for (int s : {1, 0}) {
-            const fwkArchiveQueryDataImpl* xResult = m_query[s][X] ? m_query[s][X]->result() : nullptr;
-            const fwkArchiveQueryDataImpl* yResult = m_query[s][Y] ? m_query[s][Y]->result() : nullptr;
+            const fwkArchiveQueryDataImpl* xResult = m_query[s][X] ? m_query[s][X]->getQueryData() : nullptr;
+            const fwkArchiveQueryDataImpl* yResult = m_query[s][Y] ? m_query[s][Y]->getQueryData() : nullptr;
             createEnvelopePixmap(s, xResult, yResult);
         }
     }
@@ -271,12 +276,14 @@ void GWidget::updateTime(double time)
 
 bool GWidget::readPair(int slot, Input a, Input b, double time, double* first, double* second) const
 {
-    const DisplayChannelInfo* qa = m_query[slot][a];
-    const DisplayChannelInfo* qb = m_query[slot][b];
-    if (qa == nullptr || qb == nullptr || qa->result() == nullptr || qb->result() == nullptr)
+    const fwkArchiveQueryDataImpl* ra = m_query[slot][a] ? m_query[slot][a]->getQueryData() : nullptr;
+    const fwkArchiveQueryDataImpl* rb = m_query[slot][b] ? m_query[slot][b]->getQueryData() : nullptr;
+    if (ra == nullptr || rb == nullptr)
         return false;
-    const double va = qa->getSampleAtTime(time);
-    const double vb = qb->getSampleAtTime(time);
+    unsigned long index = 0;
+    const double va = ra->getSampleAtTime(time, &index, 1, 1);
+    index = 0;
+    const double vb = rb->getSampleAtTime(time, &index, 1, 1);
     if (missing(va) || missing(vb))
         return false;
     *first = va;

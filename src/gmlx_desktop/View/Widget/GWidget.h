@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <functional>
 
-class DisplayChannelInfo;
+class fwkArchiveQueryImpl;
 class QPushButton;
 class fwkArchiveQueryDataImpl;
 
@@ -113,7 +113,7 @@ private:
     void drawArcs(QPainter* painter, int slot, double squareSide, QPointF centre) const;
 
     QPointer<WorkspaceChannel> m_channel[INPUTS];
-    DisplayChannelInfo* m_query[2][INPUTS] = {};
+    fwkArchiveQueryImpl* m_query[2][INPUTS] = {};
     int m_selectedArchive = 0;
     bool m_compare = false;
     bool m_rangeMode[2] = {false, false};
