@@ -275,7 +275,6 @@ void LayoutManager::retranslateUi()
     texts(m_previousAct, tr("Pre&vious"), tr("Move the focus to the previous window"));
 
     m_layoutToolBar->setWindowTitle(tr("Layout Manager toolbar"));
-    m_lapsToolbar->setWindowTitle(tr("Laps Manager toolbar"));
     m_createPlotToolBar->setWindowTitle(tr("Plot toolbar"));
 
     m_createPlotMenu->setTitle(tr("&Widgets"));
