@@ -139,9 +139,8 @@ void LayoutManager::createActions()
         auto* action = new QAction(kind->icon(), kind->name(), plugin);
         action->setToolTip(kind->toolTip());
         action->setStatusTip(kind->toolTip());
-        // Asked once: a plug-in may log the question.
-        const QString className = kind->className();
-        action->setData(className);
+        action->setData(kind->className());
+        const QString className = action->data().toString();
         if (className == QLatin1String("TrackWidgetWindow"))
             m_trackEditorAction = action;
         const bool video =
@@ -153,7 +152,7 @@ void LayoutManager::createActions()
             connect(plugin, SIGNAL(trackSaved()), this, SLOT(refreshMaps()));
             connect(plugin, SIGNAL(trackSaved()), this, SLOT(refreshColorTracks()));
         }
-        m_gadgetMapper->setMapping(action, className);
+        m_gadgetMapper->setMapping(action, kind->className());
         connect(action, &QAction::triggered, m_gadgetMapper, qOverload<>(&QSignalMapper::map));
         m_gadgetActions.append(action);
     }
