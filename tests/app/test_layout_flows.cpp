@@ -7,7 +7,8 @@
 // bar read under the window's dark style sheet, instruments tiled from
 // "Window Management", a layout tiled while a gadget is maximised, nine
 // gadgets of mixed kinds tiled readable, the close key pressed inside a
-// gadget, and saved layouts shown in the workspace tree.
+// gadget, saved layouts shown in the workspace tree, and the gadgets the
+// plug-ins make registered as the plug-ins report them.
 #include "ModalDriver.h"
 #include "ProgramActions.h"
 #include "ProgramWindow.h"
@@ -227,6 +228,8 @@ private slots:
     void tiledGadgetsKeepTheirUsableSize();
     void workspaceMenuListsTheDocksAndToolBars();
     void gadgetActionsAreTheBuiltInKinds();
+    void pluginsRegisterTheGadgetsTheyMake_data();
+    void pluginsRegisterTheGadgetsTheyMake();
 
 private:
     // The window with the sample session that records the debug message, a
@@ -1009,6 +1012,39 @@ void TestLayoutFlows::gadgetActionsAreTheBuiltInKinds()
         QVERIFY2(plugin != nullptr, row.constData());
         QCOMPARE(plugin->className(), QLatin1String(kind.className));
     }
+}
+
+void TestLayoutFlows::pluginsRegisterTheGadgetsTheyMake_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind :
+         {"Plot1D", "DiffTimePlot", "ScatterPlot", "MapWidget", "GWidget", "ColorTrackWidget"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// A gadget made by the plug-in of a "&Widgets" entry joins the layout
+// manager's gadgets of its kind as the plug-in reports it, and leaves them as
+// it goes.
+void TestLayoutFlows::pluginsRegisterTheGadgetsTheyMake()
+{
+    QFETCH(QString, kind);
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    QAction* action = nullptr;
+    for (QAction* candidate : manager->gadgetActions())
+        if (candidate->data().toString() == kind)
+            action = candidate;
+    QVERIFY(action != nullptr);
+    auto* plugin = qobject_cast<CustomGadgetInterface*>(action->parent());
+    QVERIFY(plugin != nullptr);
+    QWidget* gadget = plugin->createGadget(QStringLiteral("Made by its plug-in"), manager);
+    QVERIFY(gadget != nullptr);
+    const QList<AbstractGadget*> registered = manager->gadgetsOfKind(kind);
+    QCOMPARE(registered.size(), 1);
+    QCOMPARE(dynamic_cast<QWidget*>(registered.first()), gadget);
+    delete gadget;
+    QVERIFY(manager->gadgetsOfKind(kind).isEmpty());
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLayoutFlows)

@@ -125,7 +125,8 @@ void LayoutManager::createActions()
     for (QAction* action : {m_lapAct, m_refAct, m_cmpAct})
         action->setEnabled(false);
 
-    // One plug-in per registered kind, in the kinds' order.
+    // One plug-in per registered kind, in the kinds' order; each gadget
+    // family connects its plug-ins' signals to the manager as they are made.
     m_gadgetMapper = new QSignalMapper(this);
     connect(m_gadgetMapper, &QSignalMapper::mappedString, this,
             [this](const QString& className) { newGadget(className); });
@@ -147,11 +148,6 @@ void LayoutManager::createActions()
             className == QLatin1String("VideoWidget") || className == QLatin1String("VideoWidgetOverlay");
         if (video && videoPlayable.isValid())
             action->setEnabled(videoPlayable.toBool());
-        // The track editor's saves reach the maps and coloured tracks.
-        if (plugin->metaObject()->indexOfSignal("trackSaved()") >= 0) {
-            connect(plugin, SIGNAL(trackSaved()), this, SLOT(refreshMaps()));
-            connect(plugin, SIGNAL(trackSaved()), this, SLOT(refreshColorTracks()));
-        }
         m_gadgetMapper->setMapping(action, kind->className());
         connect(action, &QAction::triggered, m_gadgetMapper, qOverload<>(&QSignalMapper::map));
         m_gadgetActions.append(action);
