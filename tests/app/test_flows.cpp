@@ -611,11 +611,13 @@ void TestAppFlows::startAndReferenceLapWriteNoWarning()
                                  "Warning: Carlito"}));
     const QStringList lines = terminal.lines();
     QCOMPARE(lines.mid(0, 4), fonts);
-    // The layout manager asks the delta plug-in for its class name once.
+    // The layout manager asks the delta plug-in for its class name twice:
+    // for its action's data and for the action's mapping.
     const QStringList named = lines.filter(QRegularExpression(
         QRegularExpression::anchoredPattern(QStringLiteral(R"(Warning: (-{22}|DiffTimePlot))"))));
-    QCOMPARE(named, (QStringList{"Warning: ----------------------", "Warning: DiffTimePlot",
-                                 "Warning: ----------------------"}));
+    const QStringList asked{"Warning: ----------------------", "Warning: DiffTimePlot",
+                            "Warning: ----------------------"};
+    QCOMPARE(named, asked + asked);
     QVERIFY(lines.indexOf(QRegularExpression(QStringLiteral(R"(Warning: QAction\(0x.*)"))) >= 0);
 }
 

@@ -1,12 +1,14 @@
 // Flows through the main window as the program builds it, driven as a user
 // drives them: a debug-message channel dropped on a layout with a saved
-// graph, a plot of twin-named channels saved and started again, the track
+// graph, a plot of twin-named channels saved and started again, an
+// instrument on a debug-message channel saved and started again, the track
 // saved in the editor and the time table, the window's track-editor
 // action, the start-up's vehicle-identity lines, the error box and status
 // bar read under the window's dark style sheet, instruments tiled from
 // "Window Management", a layout tiled while a gadget is maximised, nine
 // gadgets of mixed kinds tiled readable, the close key pressed inside a
-// gadget, and saved layouts shown in the workspace tree.
+// gadget, saved layouts shown in the workspace tree, and the gadgets the
+// plug-ins make registered as the plug-ins report them.
 #include "ModalDriver.h"
 #include "ProgramActions.h"
 #include "ProgramWindow.h"
@@ -210,6 +212,7 @@ private slots:
     void droppedMessageChannelIsPlottedWithTheSavedGraph();
     void cancelledSignalChoiceDropsNothing();
     void twinNamedCurvesComeBackAfterARestart();
+    void messageChannelWithoutSignalComesBackAfterARestart();
     void savedLayoutsStandInTheWorkspaceTree();
     void savedTrackRebuildsTheTimeTable();
     void startTrackEditorActionOpensTheEditorGadget();
@@ -227,6 +230,8 @@ private slots:
     void plotWindowDraggedSmall();
     void workspaceMenuListsTheDocksAndToolBars();
     void gadgetActionsAreTheBuiltInKinds();
+    void pluginsRegisterTheGadgetsTheyMake_data();
+    void pluginsRegisterTheGadgetsTheyMake();
 
 private:
     // The window with the sample session that records the debug message, a
@@ -375,6 +380,50 @@ void TestLayoutFlows::twinNamedCurvesComeBackAfterARestart()
         const size_t fast = curves.at(twin + 1)->curveData()->size();
         QVERIFY2(slow > 0 && fast > 10 * slow, qPrintable(QStringLiteral("%1 %2").arg(slow).arg(fast)));
     }
+}
+
+// An instrument shows a debug-message channel given to it as a whole, with
+// no signal of it. Saved with "Save workspace", the next start shows it
+// on that channel again, without an error box.
+void TestLayoutFlows::messageChannelWithoutSignalComesBackAfterARestart()
+{
+    QVERIFY(ProgramWindow::keepSecondWorkspace());
+    // The session of the vehicle that records the message opens its
+    // workspace, with the layouts saved in it.
+    const auto start = []() {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        if (!window || !window->loadArchive(ProgramWindow::sampleSession("002_Valmora.hdf5")) ||
+            !window->isKwtrMode())
+            return std::unique_ptr<MainWindow>();
+        return window;
+    };
+    const auto instrument = [](const MainWindow& window) -> AbstractGadget* {
+        const QList<AbstractGadget*> gadgets =
+            window.layoutManager()->gadgetsOfKind(QStringLiteral("Widget_rpmOrvane"));
+        return gadgets.size() == 1 ? gadgets.first() : nullptr;
+    };
+    {
+        std::unique_ptr<MainWindow> window = start();
+        QVERIFY(window);
+        QVERIFY(window->layoutManager()->newGadget(QStringLiteral("Widget_rpmOrvane"),
+                                                   QStringLiteral("Torque")) != nullptr);
+        AbstractGadget* gadget = instrument(*window);
+        auto* message =
+            qobject_cast<WorkspaceChannel*>(window->dataModel()->matchPath(kMessagePath, QModelIndex()));
+        QVERIFY(gadget != nullptr && message != nullptr);
+        gadget->addChannelsToPlot({message});
+        QCOMPARE(gadget->getPlottedCurveID(), QList<QString>{kMessagePath});
+        QCOMPARE(saveWorkspace(*window), QStringLiteral("Save workspace"));
+    }
+    flushDeferred();
+
+    const ModalWatch boxes;
+    std::unique_ptr<MainWindow> window = start();
+    QVERIFY(window);
+    QCOMPARE(boxes.titles(), QStringList());
+    AbstractGadget* gadget = instrument(*window);
+    QVERIFY(gadget != nullptr);
+    QCOMPARE(gadget->getPlottedCurveID(), QList<QString>{kMessagePath});
 }
 
 // Layouts saved with "Save workspace" stand at once in the workspace tree's
@@ -999,6 +1048,39 @@ void TestLayoutFlows::gadgetActionsAreTheBuiltInKinds()
         QVERIFY2(plugin != nullptr, row.constData());
         QCOMPARE(plugin->className(), QLatin1String(kind.className));
     }
+}
+
+void TestLayoutFlows::pluginsRegisterTheGadgetsTheyMake_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind :
+         {"Plot1D", "DiffTimePlot", "ScatterPlot", "MapWidget", "GWidget", "ColorTrackWidget"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// A gadget made by the plug-in of a "&Widgets" entry joins the layout
+// manager's gadgets of its kind as the plug-in reports it, and leaves them as
+// it goes.
+void TestLayoutFlows::pluginsRegisterTheGadgetsTheyMake()
+{
+    QFETCH(QString, kind);
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    QAction* action = nullptr;
+    for (QAction* candidate : manager->gadgetActions())
+        if (candidate->data().toString() == kind)
+            action = candidate;
+    QVERIFY(action != nullptr);
+    auto* plugin = qobject_cast<CustomGadgetInterface*>(action->parent());
+    QVERIFY(plugin != nullptr);
+    QWidget* gadget = plugin->createGadget(QStringLiteral("Made by its plug-in"), manager);
+    QVERIFY(gadget != nullptr);
+    const QList<AbstractGadget*> registered = manager->gadgetsOfKind(kind);
+    QCOMPARE(registered.size(), 1);
+    QCOMPARE(dynamic_cast<QWidget*>(registered.first()), gadget);
+    delete gadget;
+    QVERIFY(manager->gadgetsOfKind(kind).isEmpty());
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLayoutFlows)

@@ -134,8 +134,10 @@ QStringList shownTexts(QWidget* root)
     return texts;
 }
 
-// The lap list's dock keeps the title it was made with in every language.
+// The lap list's dock and the laps tool bar keep the titles they were made
+// with in every language.
 const QString kLapListDock = QStringLiteral("Lap Viewer");
+const QString kLapsToolBar = QStringLiteral("Laps Manager toolbar");
 
 // Shown texts that the catalogue translates but that show untranslated.
 QStringList untranslated(const Catalogue& catalogue, QWidget* root)
@@ -143,7 +145,7 @@ QStringList untranslated(const Catalogue& catalogue, QWidget* root)
     QStringList left;
     for (const QString& text : shownTexts(root))
         if (catalogue.translationOf.contains(text) && catalogue.translationOf.value(text) != text &&
-            !catalogue.translations.contains(text) && text != kLapListDock)
+            !catalogue.translations.contains(text) && text != kLapListDock && text != kLapsToolBar)
             left << text;
     left.removeDuplicates();
     return left;
@@ -504,7 +506,8 @@ void TestLookFlows::italianStartShowsEveryTranslatedText()
                 label->width() >= label->sizeHint().width(),
                 qPrintable(QStringLiteral("%1 of %2").arg(label->width()).arg(label->sizeHint().width())));
     const QStringList shown = shownTexts(window.get());
-    for (const char* text : {"Lap Viewer", "Tabella tempi", "Dati giro", "PILOTA", "DATA", "FILE", "GIRO"})
+    for (const char* text : {"Lap Viewer", "Laps Manager toolbar", "Tabella tempi", "Dati giro", "PILOTA",
+                             "DATA", "FILE", "GIRO"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     QVERIFY(!shown.contains(QStringLiteral("Vista giri")));
     QStringList left = untranslated(m_italian, window.get());
@@ -536,7 +539,7 @@ void TestLookFlows::languageChangeReachesEveryText()
     QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("PILOTA")));
     window->grab().save(artifact(QStringLiteral("italian_after_change")));
     shown = shownTexts(window.get());
-    for (const char* text : {"Lap Viewer", "Tabella tempi", "PILOTA", "GIRO"})
+    for (const char* text : {"Lap Viewer", "Laps Manager toolbar", "Tabella tempi", "PILOTA", "GIRO"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     QVERIFY(!shown.contains(QStringLiteral("Vista giri")));
     const QStringList left = untranslated(m_italian, window.get());

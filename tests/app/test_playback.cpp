@@ -9,6 +9,7 @@
 #include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Gadget/VideoGadget.h"
+#include "View/Layouts/GadgetPluginSignals.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/Layouts/LayoutTabWidget.h"
 #include "View/Layouts/PlaybackArea.h"
@@ -116,6 +117,31 @@ private:
     Maker m_maker;
 };
 
+// The video kind's plug-in: it reports the gadgets it makes, as the
+// program's video plug-ins do.
+class VideoKindPlugin : public KindPlugin {
+    Q_OBJECT
+
+public:
+    explicit VideoKindPlugin(QObject* parent)
+        : KindPlugin(parent, QStringLiteral("Video player"), QStringLiteral("VideoWidget"), nullptr)
+    {
+        GadgetPluginSignals::connectVideoGadgets(this, &VideoKindPlugin::signalVideoWidgetCreation,
+                                                 &VideoKindPlugin::signalVideoWidgetDeletion);
+    }
+    QWidget* createGadget(const QString& name, QWidget* parent) override
+    {
+        auto* gadget = new VideoWidget(name, parent);
+        emit signalVideoWidgetCreation(gadget);
+        connect(gadget, &VideoGadget::signalDeletion, this, &VideoKindPlugin::signalVideoWidgetDeletion);
+        return gadget;
+    }
+
+signals:
+    void signalVideoWidgetCreation(VideoWidget* gadget);
+    void signalVideoWidgetDeletion(VideoGadget* gadget);
+};
+
 // A test gadget under the plot's class name: a kind whose cursor seeks the
 // video and whose rename menu the video gadget locks.
 class Plot1D : public TestGadget {
@@ -143,7 +169,9 @@ struct VideoKinds {
     }
     VideoKinds()
     {
-        add<VideoWidget>("Video player", "VideoWidget");
+        GadgetPlugins::registerFactory(
+            QStringLiteral("VideoWidget"),
+            [](QObject* parent, WorkspaceDataModel*) { return new VideoKindPlugin(parent); });
         add<Plot1D>("Plot", "Plot1D");
     }
     ~VideoKinds()

@@ -3,8 +3,9 @@
 // map leaves the layout times alone, the overlay follows a units change from
 // the settings dialog with the unit and the speed on show at once, a right
 // press opens the gadgets' own menus, the coloured track's cursor goes round
-// the circuit, a saved coloured track comes back without a box, and a player
-// that cannot start is reported.
+// the circuit, a saved coloured track comes back without a box, a player
+// that cannot start is reported, and a video gadget made by its plug-in is
+// coupled to the layouts and the playback bar as the plug-in reports it.
 #include "AppTestSupport.h"
 #include "ModalDriver.h"
 #include "Model/AppSettings.h"
@@ -13,9 +14,12 @@
 #include "PlayerPeer.h"
 #include "View/ColorTrack/ColorTrackWidget.h"
 #include "View/Gadget/AbstractGadget.h"
+#include "View/Gadget/CustomGadgetInterface.h"
+#include "View/Gadget/VideoGadget.h"
 #include "View/Laps/LapViewer.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/MapWidget/MapWidget.h"
+#include "View/Playback/PlaybackControl.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/QwtPlotCurveExt.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
@@ -82,6 +86,8 @@ private slots:
     void playerThatCannotStartIsReported();
     void colorTrackCursorGoesRoundTheCircuit();
     void savedColorTrackComesBackSilently();
+    void videoPluginsCoupleTheirGadgets_data();
+    void videoPluginsCoupleTheirGadgets();
 
 private:
     std::unique_ptr<MainWindow> openWindow();
@@ -343,6 +349,45 @@ void TestTrackFlows::savedColorTrackComesBackSilently()
     auto* track = dynamic_cast<ColorTrackWidget*>(tracks.first());
     QVERIFY(track->latitudeQuery(0) != nullptr);
     QVERIFY(!track->trackWidget()->trackPath().isEmpty());
+}
+
+void TestTrackFlows::videoPluginsCoupleTheirGadgets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("video") << QStringLiteral("VideoWidget");
+    QTest::newRow("overlaid video") << QStringLiteral("VideoWidgetOverlay");
+}
+
+// A video gadget made by the plug-in of its "&Widgets" entry becomes the
+// layout manager's video gadget, with the offset entry in the playback bar;
+// deleted, it leaves both.
+void TestTrackFlows::videoPluginsCoupleTheirGadgets()
+{
+    QFETCH(QString, kind);
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    CustomGadgetInterface* plugin = nullptr;
+    for (QAction* action : manager->gadgetActions())
+        if (action->data().toString() == kind)
+            plugin = qobject_cast<CustomGadgetInterface*>(action->parent());
+    QVERIFY(plugin != nullptr);
+    const auto offsetShown = [manager]() {
+        for (const QLabel* label : manager->getPlaybackControl()->findChildren<QLabel*>())
+            if (label->text() == QLatin1String("Offset (ms)") && !label->isHidden())
+                return true;
+        return false;
+    };
+    QVERIFY(!offsetShown());
+    QPointer<QWidget> gadget = plugin->createGadget(QStringLiteral("Session Video"), manager);
+    QVERIFY(gadget != nullptr);
+    QCOMPARE(dynamic_cast<QWidget*>(manager->getVideoWidget()), gadget.data());
+    QCOMPARE(manager->gadgetsOfKind(kind).size(), 1);
+    QTRY_VERIFY(offsetShown());
+    delete gadget.data();
+    QVERIFY(manager->getVideoWidget() == nullptr);
+    QVERIFY(manager->gadgetsOfKind(kind).isEmpty());
+    QVERIFY(!offsetShown());
 }
 
 ORVANE_QTEST_MAIN(TestTrackFlows)

@@ -222,15 +222,20 @@ public:
             if (!hasMessage && !m_badKeys.contains(QLatin1String(kMessage))) {
                 qDebug() << "LayoutManager::plotGraphWithGivenInfo() - Unable to get channel KWTR_Message";
             }
-            if (KWTR_MessageManager::getSignalFromString(signal) == KWTR_SIG_NONE) {
-                return lacks(where, kSignal, tr("no known \"KWTR_Signal\""));
+            // A channel saved without a pair (in a gadget that is no plot, or
+            // a curve without one) has both texts empty and is kept as such.
+            const bool noPair = hasSignal && hasMessage && signal.isEmpty() && message.isEmpty();
+            if (!noPair) {
+                if (KWTR_MessageManager::getSignalFromString(signal) == KWTR_SIG_NONE) {
+                    return lacks(where, kSignal, tr("no known \"KWTR_Signal\""));
+                }
+                const KWTR_Message known = KWTR_MessageManager::messageFromString(message);
+                if (known == DBG_MSG_NOT_A_MESSAGE) {
+                    return lacks(where, kMessage, tr("no known \"KWTR_Message\""));
+                }
+                out->message = KWTR_MessageManager::messageToString(known);
+                out->signal = signal;
             }
-            const KWTR_Message known = KWTR_MessageManager::messageFromString(message);
-            if (known == DBG_MSG_NOT_A_MESSAGE) {
-                return lacks(where, kMessage, tr("no known \"KWTR_Message\""));
-            }
-            out->message = KWTR_MessageManager::messageToString(known);
-            out->signal = signal;
         }
         out->info = all;
         return true;

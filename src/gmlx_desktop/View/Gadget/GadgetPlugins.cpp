@@ -20,6 +20,12 @@ Registry& registry()
     return instance;
 }
 
+// The built-in kinds whose plug-ins report the gadgets they make, in the
+// order their plug-ins are created, before all others.
+const char* const kReportingKinds[] = {
+    "Plot1D",      "DiffTimePlot",       "ScatterPlot",       "MapWidget",       "GWidget",
+    "VideoWidget", "VideoWidgetOverlay", "TrackWidgetWindow", "ColorTrackWidget"};
+
 } // namespace
 
 namespace GadgetPlugins {
@@ -78,16 +84,28 @@ QStringList registeredClassNames()
 
 QList<QObject*> createPlugins(QObject* parent, WorkspaceDataModel* model)
 {
-    QList<QObject*> plugins;
-    for (const QString& name : registeredClassNames()) {
+    const QStringList names = registeredClassNames();
+    QStringList creationOrder;
+    for (const char* kind : kReportingKinds)
+        if (names.contains(QLatin1String(kind)))
+            creationOrder.append(QLatin1String(kind));
+    for (const QString& name : names)
+        if (!creationOrder.contains(name))
+            creationOrder.append(name);
+    QHash<QString, QObject*> made;
+    for (const QString& name : qAsConst(creationOrder)) {
         QObject* plugin = registry().factories.value(name)(parent, model);
         if (qobject_cast<CustomGadgetInterface*>(plugin) == nullptr) {
             qDebug() << "GadgetPlugins::createPlugins - no gadget plug-in made for" << name;
             delete plugin;
             continue;
         }
-        plugins.append(plugin);
+        made.insert(name, plugin);
     }
+    QList<QObject*> plugins;
+    for (const QString& name : names)
+        if (made.contains(name))
+            plugins.append(made.value(name));
     return plugins;
 }
 

@@ -1,6 +1,8 @@
 // The registry of gadget plug-ins. Each gadget kind's plug-in class registers
 // a factory under the class name of the gadget it makes; the layout manager
 // creates the registered plug-ins once, built-in kinds in menu order first.
+// A factory called with the layout manager as parent also connects the
+// plug-in's signals to it (View/Layouts/GadgetPluginSignals.h).
 #ifndef GMLX_GADGET_PLUGINS_H
 #define GMLX_GADGET_PLUGINS_H
 
@@ -36,9 +38,12 @@ bool unregisterFactory(const QString& className);
 // others in registration order.
 QStringList registeredClassNames();
 
-// One new plug-in per registered class name, in registeredClassNames() order,
-// each a child of `parent`. Factories that return null or an object without
-// CustomGadgetInterface are skipped (the object is deleted).
+// One new plug-in per registered class name, each a child of `parent`,
+// returned in registeredClassNames() order. The built-in kinds whose plug-ins
+// report their gadgets are created first, in the layout manager's order of
+// connecting them; the others follow in list order. Factories that return
+// null or an object without CustomGadgetInterface are skipped (the object is
+// deleted).
 QList<QObject*> createPlugins(QObject* parent, WorkspaceDataModel* model);
 
 } // namespace GadgetPlugins

@@ -86,6 +86,13 @@ public:
 
     // Open gadgets of one kind (class name), oldest first.
     QList<AbstractGadget*> gadgetsOfKind(const QString& className) const;
+    // A gadget of `kind` made, as its plug-in reports it (GadgetPluginSignals),
+    // or by newGadget for a kind whose plug-in reports none: kept among the
+    // gadgets of its kind and coupled to the playback bar. The same gadget
+    // going, as its plug-in reports it: a time or delta plot first leaves the
+    // zoom, the controls and the visible range without it.
+    void onGadgetCreation(const QString& kind, AbstractGadget* gadget, QObject* object);
+    void onGadgetDeletion(const QString& kind, AbstractGadget* gadget, QObject* object);
 
     // Persistence.
     void loadLayout();
@@ -260,10 +267,6 @@ public slots:
     void onVideoWidgetPlaybackStopAtTime(double time);
 
 protected slots:
-    // A time or delta plot about to go: zoom, controls and visible range
-    // without it.
-    void onPlotDeletion();
-    void onDiffTimePlotDeletion();
     void onStackedWidgetCurrentChange(int index);
     void onTabWidgetCurrentChange(int index);
     void addNewLayout();
@@ -310,7 +313,7 @@ private:
     void applyDataSetMode(DataSetType_t type);
     void setWidgetsActionsEnabled(bool enabled);
     void setLayoutActionsEnabled(bool enabled);
-    void registerGadget(const QString& className, AbstractGadget* gadget, QObject* object);
+    void forgetGadget(const QString& kind, AbstractGadget* gadget);
     QList<GraphicArea*> layoutAreas() const;
     bool restoreNewestSubWindow(GraphicArea* area, const QMap<QString, QVariant>& frameProperties);
     void onCurrentArea(void (GraphicArea::*operation)());

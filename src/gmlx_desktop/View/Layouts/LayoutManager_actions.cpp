@@ -125,7 +125,8 @@ void LayoutManager::createActions()
     for (QAction* action : {m_lapAct, m_refAct, m_cmpAct})
         action->setEnabled(false);
 
-    // One plug-in per registered kind, in the kinds' order.
+    // One plug-in per registered kind, in the kinds' order; each gadget
+    // family connects its plug-ins' signals to the manager as they are made.
     m_gadgetMapper = new QSignalMapper(this);
     connect(m_gadgetMapper, &QSignalMapper::mappedString, this,
             [this](const QString& className) { newGadget(className); });
@@ -139,21 +140,15 @@ void LayoutManager::createActions()
         auto* action = new QAction(kind->icon(), kind->name(), plugin);
         action->setToolTip(kind->toolTip());
         action->setStatusTip(kind->toolTip());
-        // Asked once: a plug-in may log the question.
-        const QString className = kind->className();
-        action->setData(className);
+        action->setData(kind->className());
+        const QString className = action->data().toString();
         if (className == QLatin1String("TrackWidgetWindow"))
             m_trackEditorAction = action;
         const bool video =
             className == QLatin1String("VideoWidget") || className == QLatin1String("VideoWidgetOverlay");
         if (video && videoPlayable.isValid())
             action->setEnabled(videoPlayable.toBool());
-        // The track editor's saves reach the maps and coloured tracks.
-        if (plugin->metaObject()->indexOfSignal("trackSaved()") >= 0) {
-            connect(plugin, SIGNAL(trackSaved()), this, SLOT(refreshMaps()));
-            connect(plugin, SIGNAL(trackSaved()), this, SLOT(refreshColorTracks()));
-        }
-        m_gadgetMapper->setMapping(action, className);
+        m_gadgetMapper->setMapping(action, kind->className());
         connect(action, &QAction::triggered, m_gadgetMapper, qOverload<>(&QSignalMapper::map));
         m_gadgetActions.append(action);
     }
@@ -275,7 +270,6 @@ void LayoutManager::retranslateUi()
     texts(m_previousAct, tr("Pre&vious"), tr("Move the focus to the previous window"));
 
     m_layoutToolBar->setWindowTitle(tr("Layout Manager toolbar"));
-    m_lapsToolbar->setWindowTitle(tr("Laps Manager toolbar"));
     m_createPlotToolBar->setWindowTitle(tr("Plot toolbar"));
 
     m_createPlotMenu->setTitle(tr("&Widgets"));

@@ -28,9 +28,9 @@ QList<AbstractGadget*> LayoutManager::gadgetsOfKind(const QString& className) co
     return m_gadgets.value(className);
 }
 
-void LayoutManager::registerGadget(const QString& className, AbstractGadget* gadget, QObject* object)
+void LayoutManager::onGadgetCreation(const QString& kind, AbstractGadget* gadget, QObject* object)
 {
-    m_gadgets[className].append(gadget);
+    m_gadgets[kind].append(gadget);
     // The time and delta plots tell the playback bar where playback restarts
     // and whether they are zoomed in, and the manager when they zoom, scroll
     // or gain a channel. By name, as the plots live in a library above this
@@ -56,8 +56,6 @@ void LayoutManager::registerGadget(const QString& className, AbstractGadget* gad
             {timePlot ? SIGNAL(signalScrollBarMovement()) : nullptr, this, SLOT(handleScrollBarMovement())},
             {timePlot ? SIGNAL(signalZoomChange()) : nullptr, this, SLOT(handleZoomChange())},
             {SIGNAL(signalChannelAddition()), this, SLOT(handleChannelAddition())},
-            {timePlot ? SIGNAL(signalDeletion(Plot1D*)) : SIGNAL(signalDeletion(DiffTimePlot*)), this,
-             timePlot ? SLOT(onPlotDeletion()) : SLOT(onDiffTimePlotDeletion())},
         };
         for (const Wire& wire : wiring) {
             if (wire.signal == nullptr || wire.receiver == nullptr)
@@ -67,14 +65,27 @@ void LayoutManager::registerGadget(const QString& className, AbstractGadget* gad
                 connect(object, wire.signal, wire.receiver, wire.slot);
         }
     }
-    connect(object, &QObject::destroyed, &m_gadgetWatch, [this, className, gadget] {
-        auto it = m_gadgets.find(className);
-        if (it == m_gadgets.end())
-            return;
-        it->removeOne(gadget);
-        if (it->isEmpty())
-            m_gadgets.erase(it);
-    });
+    // Gadgets whose plug-in reports no deletion leave as they are destroyed.
+    connect(object, &QObject::destroyed, &m_gadgetWatch,
+            [this, kind, gadget] { forgetGadget(kind, gadget); });
+}
+
+void LayoutManager::onGadgetDeletion(const QString& kind, AbstractGadget* gadget, QObject* object)
+{
+    // Reported from the gadget's destructor: it is still in its list.
+    if (kind == QLatin1String("Plot1D") || kind == QLatin1String("DiffTimePlot"))
+        plotLeaving(kind, object);
+    forgetGadget(kind, gadget);
+}
+
+void LayoutManager::forgetGadget(const QString& kind, AbstractGadget* gadget)
+{
+    auto it = m_gadgets.find(kind);
+    if (it == m_gadgets.end())
+        return;
+    it->removeOne(gadget);
+    if (it->isEmpty())
+        m_gadgets.erase(it);
 }
 
 AbstractGadget* LayoutManager::newGadget(const QString& gadgetClassName, QString graphName, bool force)
@@ -152,10 +163,12 @@ AbstractGadget* LayoutManager::newGadget(const QString& gadgetClassName, QString
         delete widget;
         return nullptr;
     }
-    registerGadget(gadgetClassName, gadget, widget);
+    // The plug-ins of the kinds kept by the manager reported the gadget as
+    // they made it; the others report nothing.
+    if (!gadgetsOfKind(gadgetClassName).contains(gadget))
+        onGadgetCreation(gadgetClassName, gadget, widget);
     auto* videoGadget = widget->inherits("VideoWidget") ? qobject_cast<VideoGadget*>(widget) : nullptr;
     if (videoGadget) {
-        onVideoWidgetCreation(videoGadget);
         connect(this, &LayoutManager::sigRefLapChanged, videoGadget, &VideoGadget::slotRefLapChanged);
         if (m_refLapLoaded && m_refLapPanel && m_refLap.set)
             videoGadget->slotRefLapChanged(m_refLap.lapNumber, m_refLap.lapTimeMs, m_refLap.lapStartMs);

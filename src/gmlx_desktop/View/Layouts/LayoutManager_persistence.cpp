@@ -299,8 +299,9 @@ bool LayoutManager::plotGraph(const SavedGraph& graph, const QString& graphName)
         }
         messageChannels = true;
         const KWTR_Signal signal = KWTR_MessageManager::getSignalFromString(saved.signal);
-        if (signal == KWTR_SIG_NONE) {
-            // A curve of no known signal would show the message's first one.
+        if (signal == KWTR_SIG_NONE && !saved.signal.isEmpty()) {
+            // A curve of no known signal would show the message's first one;
+            // an empty text is a channel saved without a pair.
             qDebug().noquote() << "LayoutManager::plotGraphWithGivenInfo() - Unknown KWTR_Signal"
                                << saved.signal << "of channel" << saved.path << "left out";
             continue;

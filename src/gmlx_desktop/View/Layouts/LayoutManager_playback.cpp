@@ -216,17 +216,6 @@ void LayoutManager::handleChannelAddition()
     enableFitControl(true);
 }
 
-void LayoutManager::onPlotDeletion()
-{
-    // Sent from the plot's destructor: it is still in its list.
-    plotLeaving(QStringLiteral("Plot1D"), sender());
-}
-
-void LayoutManager::onDiffTimePlotDeletion()
-{
-    plotLeaving(QStringLiteral("DiffTimePlot"), sender());
-}
-
 void LayoutManager::plotLeaving(const QString& kind, QObject* plot)
 {
     const QList<AbstractGadget*> plots = gadgetsOfKind(QStringLiteral("Plot1D"));

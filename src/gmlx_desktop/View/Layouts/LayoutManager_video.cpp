@@ -66,17 +66,13 @@ void LayoutManager::onVideoWidgetCreation(VideoGadget* widget)
 {
     if (!widget)
         return;
+    onGadgetCreation(QString::fromLatin1(widget->metaObject()->className()), widget, widget);
     m_videoWidget = widget;
     // A cursor moved in any of these gadgets seeks the video.
     for (const char* kind : {"Plot1D", "ScatterPlot", "MapWidget", "ColorTrackWidget", "DiffTimePlot"})
         for (AbstractGadget* gadget : gadgetsOfKind(QLatin1String(kind)))
             connect(asObject(gadget), SIGNAL(syncVideoWidget(double)), widget,
                     SLOT(onSyncVideoWidget(double)), Qt::UniqueConnection);
-    connect(widget, &VideoGadget::signalDeletion, this, &LayoutManager::onVideoWidgetDeletion,
-            Qt::UniqueConnection);
-    connect(widget, &VideoGadget::signalDeletion, m_playbackControl, &PlaybackControl::dismissOfftimeView,
-            Qt::UniqueConnection);
-    m_playbackControl->showOfftimeView(widget);
     emit enableWorkspaceExplorer(false);
     emit disableTabLayoutDoubleClick(true);
 }

@@ -6,6 +6,7 @@
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/RenameGadget.h"
+#include "View/Layouts/GadgetPluginSignals.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/MapWidget/MapData.h"
 #include "View/MapWidget/MapGadgets.h"
@@ -518,6 +519,9 @@ void MapWidgetPlugin::onMapWidgetDeletion(MapWidget* map)
 void registerMapGadgets()
 {
     GadgetPlugins::registerFactory(QStringLiteral("MapWidget"), [](QObject* parent, WorkspaceDataModel*) {
-        return new MapWidgetPlugin(parent);
+        auto* plugin = new MapWidgetPlugin(parent);
+        GadgetPluginSignals::connectGadgets(plugin, &MapWidgetPlugin::signalMapWidgetCreation,
+                                            &MapWidgetPlugin::signalMapWidgetDeletion);
+        return plugin;
     });
 }

@@ -1,21 +1,34 @@
 #include "View/PlotWidget/PlotGadgets.h"
 
 #include "View/DiffTimeWidget/DiffTimePlugin.h"
+#include "View/DiffTimeWidget/diffTimePlot.h"
 #include "View/Gadget/GadgetPlugins.h"
+#include "View/Layouts/GadgetPluginSignals.h"
+#include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/Plot1DPlugin.h"
 #include "View/PlotWidget/QwtPlotExt.h"
+#include "View/PlotWidget/ScatterPlot.h"
 #include "View/PlotWidget/ScatterPlotPlugin.h"
 
 void registerPlotGadgets()
 {
     GadgetPlugins::registerFactory(QStringLiteral("Plot1D"), [](QObject* parent, WorkspaceDataModel*) {
-        return new Plot1DPlugin(parent);
+        auto* plugin = new Plot1DPlugin(parent);
+        GadgetPluginSignals::connectGadgets(plugin, &Plot1DPlugin::signalPlotCreation,
+                                            &Plot1DPlugin::signalPlotDeletion);
+        return plugin;
     });
     GadgetPlugins::registerFactory(QStringLiteral("DiffTimePlot"), [](QObject* parent, WorkspaceDataModel*) {
-        return new DiffTimePlugin(parent);
+        auto* plugin = new DiffTimePlugin(parent);
+        GadgetPluginSignals::connectGadgets(plugin, &DiffTimePlugin::signalPlotCreation,
+                                            &DiffTimePlugin::signalPlotDeletion);
+        return plugin;
     });
     GadgetPlugins::registerFactory(QStringLiteral("ScatterPlot"), [](QObject* parent, WorkspaceDataModel*) {
-        return new ScatterPlotPlugin(parent);
+        auto* plugin = new ScatterPlotPlugin(parent);
+        GadgetPluginSignals::connectGadgets(plugin, &ScatterPlotPlugin::signalPlotCreation,
+                                            &ScatterPlotPlugin::signalPlotDeletion);
+        return plugin;
     });
 }
 

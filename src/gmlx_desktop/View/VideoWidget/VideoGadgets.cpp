@@ -2,6 +2,7 @@
 
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/GadgetPlugins.h"
+#include "View/Layouts/GadgetPluginSignals.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/VideoWidget/VideoWidget.h"
 #include "View/VideoWidget/VideoWidgetOverlay.h"
@@ -81,10 +82,20 @@ QWidget* VideoOverlayPlugin::createGadget(const QString& name, QWidget* parent)
 
 void registerVideoGadgets()
 {
-    GadgetPlugins::registerFactory(
-        QString::fromLatin1(VideoWidget::staticMetaObject.className()),
-        [](QObject* parent, WorkspaceDataModel*) { return new VideoPlugin(parent); });
-    GadgetPlugins::registerFactory(
-        QString::fromLatin1(VideoWidgetOverlay::staticMetaObject.className()),
-        [](QObject* parent, WorkspaceDataModel* model) { return new VideoOverlayPlugin(model, parent); });
+    GadgetPlugins::registerFactory(QString::fromLatin1(VideoWidget::staticMetaObject.className()),
+                                   [](QObject* parent, WorkspaceDataModel*) {
+                                       auto* plugin = new VideoPlugin(parent);
+                                       GadgetPluginSignals::connectVideoGadgets(
+                                           plugin, &VideoPlugin::signalVideoWidgetCreation,
+                                           &VideoPlugin::signalVideoWidgetDeletion);
+                                       return plugin;
+                                   });
+    GadgetPlugins::registerFactory(QString::fromLatin1(VideoWidgetOverlay::staticMetaObject.className()),
+                                   [](QObject* parent, WorkspaceDataModel* model) {
+                                       auto* plugin = new VideoOverlayPlugin(model, parent);
+                                       GadgetPluginSignals::connectVideoGadgets(
+                                           plugin, &VideoOverlayPlugin::signalVideoWidgetCreation,
+                                           &VideoOverlayPlugin::signalVideoWidgetDeletion);
+                                       return plugin;
+                                   });
 }

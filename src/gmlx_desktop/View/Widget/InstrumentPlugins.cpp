@@ -1,6 +1,7 @@
 #include "View/Widget/InstrumentPlugins.h"
 
 #include "View/Gadget/GadgetPlugins.h"
+#include "View/Layouts/GadgetPluginSignals.h"
 #include "View/Widget/GWidget.h"
 #include "View/Widget/Widget_Car_Status.h"
 #include "View/Widget/Widget_SpeedGearOrvane.h"
@@ -127,7 +128,13 @@ template <class Plugin, class Gadget> void registerPlugin()
 void registerInstrumentGadgets()
 {
     registerPlugin<SpeedGearPlugin, Widget_SpeedGearOrvane>();
-    registerPlugin<GForcePlugin, GWidget>();
+    GadgetPlugins::registerFactory(
+        QLatin1String(GWidget::staticMetaObject.className()), [](QObject* parent, WorkspaceDataModel*) {
+            auto* plugin = new GForcePlugin(parent);
+            GadgetPluginSignals::connectGadgets(plugin, &GForcePlugin::signalGWidgetCreation,
+                                                &GForcePlugin::signalGWidgetDeletion);
+            return plugin;
+        });
     registerPlugin<rpmPlugin, Widget_rpmOrvane>();
     registerPlugin<PowertrainPlugin, Widget_powerOrvane>();
     registerPlugin<SteeringPlugin, Widget_steeringOrvane>();
