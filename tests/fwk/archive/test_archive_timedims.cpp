@@ -720,7 +720,7 @@ static_assert(fwkArchiveTimeDimImpl::MAX_LOOKUP_SLOTS >= 24ul * 3600ul * 1000ul,
 
 // A used count declared by the file beyond the cap is never read whole: the
 // look-ups, searches and the copy refuse it with 16 and a record (the time
-// slot look-up with -1 and none); windows of it still read, and the file
+// slot look-up with -1); windows of it still read, and the file
 // stays byte-identical.
 TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
 {
@@ -752,8 +752,7 @@ TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
         std::function<bool()> refused;
     };
     const Case cases[] = {
-        {"kept time stamps", [&] { return dim->getTimes() == nullptr; }},
-        {"kept distances", [&] { return dim->getDists() == nullptr; }},
+        {"time stamps", [&] { return dim->readTimes(&stamps) == 16; }},
         {"search", [&] { return speed->seekStrictlyMonotonic(&value, 1, &slot) == 16; }},
         {"monotonic search", [&] { return speed->seekMonotonic(&value, 1, &slot) == 16; }},
         {"query",
@@ -767,10 +766,12 @@ TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
         EXPECT_TRUE(hasRecord(cap.text(), record)) << cap.text();
     }
     {
-        // The time slot look-up fails as any of its failures: -1, no record.
+        // The time slot look-up fails as any of its failures: -1, with no
+        // record of its own beside its search's.
         StderrCapture cap;
         EXPECT_EQ(dim->getTimeslot(0, 1), static_cast<unsigned long>(-1));
-        EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
+        EXPECT_EQ(countRecords(cap.text()), 1) << cap.text();
+        EXPECT_TRUE(hasRecord(cap.text(), record)) << cap.text();
     }
     EXPECT_EQ(target->getLength(), 0ul);
     // A window reads as usual.
