@@ -752,10 +752,10 @@ class fwkArchiveTimeDimImpl : public fwkArchiveItemImpl {
 public:
     static constexpr unsigned int NO_TIME = 4294967295u;
     // Most used slots that a whole-axis read takes into memory (time look-ups,
-    // kept time stamps and distances, channel searches, event codes) and that
-    // a copy takes: the used count comes from the file, and a tiny file can
-    // declare 10^9 slots without storing one. 100,000,000 slots (400 MB of
-    // uint32 time stamps) hold a 24-hour session at 1 kHz (86,400,000).
+    // channel searches, event codes): the used count comes from the file, and
+    // a tiny file can declare 10^9 slots without storing one. 100,000,000
+    // slots (400 MB of uint32 time stamps) hold a 24-hour session at 1 kHz
+    // (86,400,000).
     static constexpr unsigned long MAX_LOOKUP_SLOTS = 100000000ul;
     // Slots a copy of time stamps and distances moves at a time.
     static constexpr unsigned long COPY_CHUNK_SLOTS = 1048576ul;
@@ -860,6 +860,12 @@ private:
     // Finds the loaded "@time" and "@dist" channels again (13 when missing).
     _fwkCODE checkBuiltInChannels();
     _fwkCODE setSlotNum(unsigned long count);
+    // 0 when the used count is at most `bound`; 16 with a record otherwise.
+    _fwkCODE checkUsedSlots(unsigned long bound);
+    // 0 when the archive's file is large enough for the time stamps of the
+    // used slots (4 bytes each, which every written slot stores); 16 with a
+    // record otherwise, also when the file's size cannot be read.
+    _fwkCODE checkStoredLength();
 
     fwkArchiveChannelImpl* _timeChannel;
     fwkArchiveChannelImpl* _distChannel;

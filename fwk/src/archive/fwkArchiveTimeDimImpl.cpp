@@ -3,6 +3,7 @@
 #include "fwkArchiveImpl.h"
 
 #include <netcdf.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -611,10 +612,26 @@ _fwkCODE fwkArchiveTimeDimImpl::readTimes(fwkVariant* out)
 
 _fwkCODE fwkArchiveTimeDimImpl::checkLookupLength()
 {
+    return checkUsedSlots(MAX_LOOKUP_SLOTS);
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::checkStoredLength()
+{
+    const fwkArchiveImpl* archive = getArchive();
+    const char* name = archive != nullptr ? archive->getFileName() : nullptr;
+    struct stat st;
+    const unsigned long bound = name != nullptr && stat(name, &st) == 0 && st.st_size > 0
+                                    ? static_cast<unsigned long>(st.st_size) / sizeof(unsigned int)
+                                    : 0;
+    return checkUsedSlots(bound);
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::checkUsedSlots(unsigned long bound)
+{
     const unsigned long used = getLength();
-    if (used > MAX_LOOKUP_SLOTS) {
+    if (used > bound) {
         FWK_LOG("Time dimension %s holds %lu used slots, more than the %lu read at once", getName(), used,
-                MAX_LOOKUP_SLOTS);
+                bound);
         return fwkE_SIZE_LIMIT;
     }
     return fwkOK;
@@ -753,8 +770,8 @@ _fwkCODE fwkArchiveTimeDimImpl::duplicate(fwkArchiveTimeDimImpl* rootItem, boole
     if (withValues) {
         // Time stamps go after the target's slots, distances from slot 0: the
         // two line up for an empty target. Both move in bounded chunks; the
-        // used count comes from the file and is bounded like a look-up.
-        code = checkLookupLength();
+        // used count comes from the file and must fit in what it stores.
+        code = checkStoredLength();
         if (code != fwkOK) {
             FWK_LOG("Unable to copy the time stamps of %s", getName());
             return code;
