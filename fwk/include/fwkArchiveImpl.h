@@ -363,9 +363,6 @@ public:
     _fwkCODE removeCreatedAttributes();
     // The netCDF object (group id, variable id or -1) holding the attributes.
     _fwkCODE attrIDs(int* ncid, int* varid);
-    // Called by an attribute of this item after it was written or removed, so
-    // that an item keeping values read from its attributes forgets them.
-    virtual void attributeWritten(const fwkArchiveAttributeImpl* attr);
 
     // Points the item and its subtree at the same netCDF objects in another
     // open file of the same structure (a copy of the item's file), found by
@@ -556,7 +553,7 @@ protected:
     _fwkCODE readEventCodes(unsigned long fromSlot, fwkVariant* codes);
     // The start slot of a look-up by time: the first occurrence at or after
     // `fromMs`.
-    _fwkCODE eventStartSlot(unsigned int fromMs, unsigned long* slot);
+    _fwkCODE eventStartSlot(unsigned int fromMs, fwkVariant* times, unsigned long* slot);
     // The id of event type `name` and the start slot of a look-up from
     // `fromMs`: 9 with a record when either is missing.
     _fwkCODE eventLookup(const char* name, unsigned int fromMs, int* id, unsigned long* start);
@@ -748,20 +745,17 @@ public:
 // A time dimension (kind 5): a netCDF dimension of its group whose length is
 // the capacity in slots. Its channels are the group's variables laid over it;
 // "@time" (uint32 ms) and "@dist" (uint32 mm) are built in. Slots 0 to
-// getLength() - 1 are used; 4294967295 stands for no time.
-//
-// The used slot count, time stamps and distances are kept in memory after the
-// first look-up: the count until "@slotNum" is written, the time stamps and
-// distances until "@time" or "@dist" is written or slots are added.
+// getLength() - 1 are used; 4294967295 stands for no time. The used count,
+// time stamps and distances are read from the file on every call.
 // ---------------------------------------------------------------------------
 class fwkArchiveTimeDimImpl : public fwkArchiveItemImpl {
 public:
     static constexpr unsigned int NO_TIME = 4294967295u;
     // Most used slots that a whole-axis read takes into memory (time look-ups,
-    // kept time stamps and distances, channel searches, event codes) and that
-    // a copy takes: the used count comes from the file, and a tiny file can
-    // declare 10^9 slots without storing one. 100,000,000 slots (400 MB of
-    // uint32 time stamps) hold a 24-hour session at 1 kHz (86,400,000).
+    // channel searches, event codes): the used count comes from the file, and
+    // a tiny file can declare 10^9 slots without storing one. 100,000,000
+    // slots (400 MB of uint32 time stamps) hold a 24-hour session at 1 kHz
+    // (86,400,000).
     static constexpr unsigned long MAX_LOOKUP_SLOTS = 100000000ul;
     // Slots a copy of time stamps and distances moves at a time.
     static constexpr unsigned long COPY_CHUNK_SLOTS = 1048576ul;
@@ -835,23 +829,12 @@ public:
     _fwkCODE duplicate(fwkArchiveTimeDimImpl* rootItem, boolean_t withChannels, boolean_t withValues,
                        boolean_t structuralOnly);
 
-    // The time stamps of the used slots (uint32, one column), read once and
-    // kept until "@time" changes; null with a record on failure.
-    const fwkVariant* getTimes();
-    // The same without a record of its own (what getTimeslot reads).
-    const fwkVariant* readTimes();
-    // Forgets the kept time stamps (called when "@time" is written).
-    void dropTimes();
-    // The distances of the used slots (uint32, one column), read once and kept
-    // until "@dist" changes; null with a record on failure.
-    const fwkVariant* getDists();
-    // Forgets the kept distances (called when "@dist" is written).
-    void dropDists();
+    // The time stamps of the used slots (uint32, one column) into `out`: 0,
+    // or the code with a record (16 beyond MAX_LOOKUP_SLOTS).
+    _fwkCODE readTimes(fwkVariant* out);
     // 0 when the used slots may be read whole (at most MAX_LOOKUP_SLOTS); 16
     // with a record otherwise.
     _fwkCODE checkLookupLength();
-
-    void attributeWritten(const fwkArchiveAttributeImpl* attr) override;
 
     // True when the netCDF group `ncid` itself (not an enclosing group)
     // defines the dimension `dimid`.
@@ -877,15 +860,16 @@ private:
     // Finds the loaded "@time" and "@dist" channels again (13 when missing).
     _fwkCODE checkBuiltInChannels();
     _fwkCODE setSlotNum(unsigned long count);
+    // 0 when the used count is at most `bound`; 16 with a record otherwise.
+    _fwkCODE checkUsedSlots(unsigned long bound);
+    // 0 when the archive's file is large enough for the time stamps of the
+    // used slots (4 bytes each, which every written slot stores); 16 with a
+    // record otherwise, also when the file's size cannot be read.
+    _fwkCODE checkStoredLength();
 
     fwkArchiveChannelImpl* _timeChannel;
     fwkArchiveChannelImpl* _distChannel;
-    fwkVariant _times;
-    boolean_t _timesValid;
-    fwkVariant _dists;
-    boolean_t _distsValid;
-    unsigned long _slotCount;
-    boolean_t _slotCountValid;
+    unsigned long _slotCount;    // the used count appendSlots keeps
     boolean_t _slotCountPending; // _slotCount is not yet in "@slotNum"
 };
 
@@ -974,6 +958,9 @@ private:
     // Every used slot into `all` for the searches (27 without a used slot,
     // 16 beyond the time dimension's cap).
     _fwkCODE readAllForSearch(fwkVariant* all);
+    // `count` rows from `first`, every `stride`-th, into `out` (redefined to
+    // the channel's type and depth); the rows must lie in the used slots.
+    _fwkCODE readStrided(unsigned long first, unsigned long count, unsigned long stride, fwkVariant* out);
     // Strided netCDF read of `count` rows into rows 0.. of an `out` already
     // shaped for them.
     _fwkCODE getStrided(unsigned long first, unsigned long count, unsigned long stride, fwkVariant* out,

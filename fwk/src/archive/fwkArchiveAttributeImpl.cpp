@@ -368,7 +368,6 @@ _fwkCODE fwkArchiveAttributeImpl::destroy()
         return code;
     }
     const int status = nc_del_att(ncid, varid, coded);
-    _owner->attributeWritten(this);
     if (status != NC_NOERR) {
         FWK_LOG("Unable to delete attribute %s: %s", coded, nc_strerror(status));
         return fwkE_NOT_ADDED;
@@ -558,11 +557,8 @@ _fwkCODE fwkArchiveAttributeImpl::put(int ncType, unsigned long n, const void* d
         }
         return fwkE_SIZE_LIMIT;
     }
-    code = writeAttribute(_owner, ncid, varid, coded, ncType, n, data, "Unable to create a new attribute: %s",
+    return writeAttribute(_owner, ncid, varid, coded, ncType, n, data, "Unable to create a new attribute: %s",
                           fwkE_INNER);
-    // Told even after a failed write: the file may hold part of it.
-    _owner->attributeWritten(this);
-    return code;
 }
 
 _fwkCODE fwkArchiveAttributeImpl::set(const fwkVariant* value)

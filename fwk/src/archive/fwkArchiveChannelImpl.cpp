@@ -325,11 +325,6 @@ _fwkCODE fwkArchiveChannelImpl::write(unsigned long first, unsigned long count, 
         archive->written();
     }
     const int status = nc_put_vara(group->getID(), _id, start, counts, values->get(0, 0));
-    if (dim->getTimeChannel() == this) {
-        dim->dropTimes();
-    } else if (dim->getDistChannel() == this) {
-        dim->dropDists();
-    }
     if (status != NC_NOERR) {
         FWK_LOG("Unable to write variable values: %s", nc_strerror(status));
         return fwkE_INNER;
@@ -387,7 +382,13 @@ _fwkCODE fwkArchiveChannelImpl::read(unsigned long first, unsigned long count, f
     if (count > reachable) {
         count = reachable;
     }
-    _fwkCODE code = out->redef(type, count, getDepth());
+    return readStrided(first, count, stride, out);
+}
+
+_fwkCODE fwkArchiveChannelImpl::readStrided(unsigned long first, unsigned long count, unsigned long stride,
+                                            fwkVariant* out)
+{
+    _fwkCODE code = out->redef(getType(), count, getDepth());
     if (code != fwkOK) {
         FWK_LOG("Unable to redef variant");
         return code;

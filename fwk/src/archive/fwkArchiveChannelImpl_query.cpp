@@ -21,36 +21,6 @@ unsigned long toCount(double x)
     return x < kMaxCount ? static_cast<unsigned long>(x) : static_cast<unsigned long>(kMaxCount);
 }
 
-// Rows `first`, `first + stride`, ... of a one-column uint32 vector; the rows
-// must lie inside it.
-_fwkCODE copyStrided(const fwkVariant* in, unsigned long first, unsigned long count, unsigned long stride,
-                     fwkVariant* out)
-{
-    if (in->type() != fwkTYPE_UINT32 || in->depth() != 1 || stride == 0 ||
-        (count > 0 && (first >= in->length() || (count - 1) > (in->length() - 1 - first) / stride))) {
-        FWK_LOG("Bad slot range");
-        return fwkE_INVALID;
-    }
-    _fwkCODE code = out->redef(fwkTYPE_UINT32, count, 1);
-    if (code != fwkOK || count == 0) {
-        return code;
-    }
-    const unsigned char* src = static_cast<const unsigned char*>(in->get(0, 0));
-    unsigned char* dst = static_cast<unsigned char*>(out->get(0, 0));
-    if (src == nullptr || dst == nullptr) {
-        return fwkE_INNER;
-    }
-    const unsigned long size = sizeof(unsigned int);
-    if (stride == 1) {
-        std::memcpy(dst, src + first * size, count * size);
-        return fwkOK;
-    }
-    for (unsigned long i = 0; i < count; ++i) {
-        std::memcpy(dst + i * size, src + (first + i * stride) * size, size);
-    }
-    return fwkOK;
-}
-
 } // namespace
 
 _fwkCODE fwkArchiveChannelImpl::read(unsigned long first, unsigned long count, double rate, fwkVariant* out,
@@ -251,30 +221,23 @@ _fwkCODE fwkArchiveChannelImpl::query(unsigned int timeBegin, unsigned int timeE
         FWK_LOG("Empty dimension");
         return fwkE_STATE;
     }
+    fwkArchiveChannelImpl* timeChannel = dim->getTimeChannel();
     fwkArchiveChannelImpl* distChannel = distances != nullptr ? dim->getDistChannel() : nullptr;
-    // The time stamps and distances are read once and kept by the time
-    // dimension.
-    const fwkVariant* times = dim->getTimes();
-    if (times == nullptr || times->length() != used) {
-        FWK_LOG("Unable to read data timestamps");
-        return fwkE_INNER;
-    }
-    const fwkVariant* dists = distChannel != nullptr ? dim->getDists() : nullptr;
-    if (distChannel != nullptr && (dists == nullptr || dists->length() != used)) {
-        FWK_LOG("Unable to read data distances");
-        return fwkE_INNER;
+    if (timeChannel == nullptr || (distances != nullptr && distChannel == nullptr)) {
+        FWK_LOG("Archive is not open");
+        return fwkE_STATE;
     }
     const unsigned long none = static_cast<unsigned long>(-1);
     unsigned long slotBegin = 0;
     unsigned long slotEnd = used - 1;
-    if (times->getAs<unsigned int>(0, 0) < timeBegin) {
+    if (dim->getTimestamp(0) < timeBegin) {
         slotBegin = dim->getTimeslot(timeBegin, 1);
         if (slotBegin == none) {
             FWK_LOG("slotBegin not found");
             return fwkE_INNER;
         }
     }
-    if (times->getAs<unsigned int>(used - 1, 0) > timeEnd) {
+    if (dim->getTimestamp(used - 1) > timeEnd) {
         slotEnd = dim->getTimeslot(timeEnd, 0);
         if (slotEnd == none) {
             FWK_LOG("slotEnd not found");
@@ -285,8 +248,8 @@ _fwkCODE fwkArchiveChannelImpl::query(unsigned int timeBegin, unsigned int timeE
         FWK_LOG("bad slot range");
         return fwkE_INNER;
     }
-    const unsigned int tBegin = times->getAs<unsigned int>(slotBegin, 0);
-    const unsigned int tEnd = times->getAs<unsigned int>(slotEnd, 0);
+    const unsigned int tBegin = dim->getTimestamp(slotBegin);
+    const unsigned int tEnd = dim->getTimestamp(slotEnd);
     const double scale =
         tEnd > tBegin ? static_cast<double>(timeEnd - timeBegin) / static_cast<double>(tEnd - tBegin) : 1.0;
     const unsigned long slots = slotEnd - slotBegin + 1;
@@ -315,22 +278,20 @@ _fwkCODE fwkArchiveChannelImpl::query(unsigned int timeBegin, unsigned int timeE
                 stride = 1;
             }
         }
+        // Only the slots returned are read, each column by one strided read.
         const unsigned long count = slots / stride;
-        _fwkCODE code = values->redef(type, count, depth);
-        if (code == fwkOK) {
-            code = getStrided(slotBegin, count, stride, values, "Unable to get slot");
-        }
+        _fwkCODE code = readStrided(slotBegin, count, stride, values);
         if (code != fwkOK) {
             FWK_LOG("Unable to read data");
             return code;
         }
-        code = copyStrided(times, slotBegin, count, stride, timestamps);
+        code = timeChannel->readStrided(slotBegin, count, stride, timestamps);
         if (code != fwkOK) {
             FWK_LOG("Unable to read data timestamps");
             return code;
         }
         if (distChannel != nullptr) {
-            code = copyStrided(dists, slotBegin, count, stride, distances);
+            code = distChannel->readStrided(slotBegin, count, stride, distances);
             if (code != fwkOK) {
                 FWK_LOG("Unable to read data distances");
                 return code;
@@ -351,13 +312,13 @@ _fwkCODE fwkArchiveChannelImpl::query(unsigned int timeBegin, unsigned int timeE
         FWK_LOG("Unable to read data");
         return code;
     }
-    code = times->get(&storedTimes, slotBegin, slots);
+    code = timeChannel->read(slotBegin, slots, &storedTimes);
     if (code != fwkOK) {
         FWK_LOG("Unable to read data timestamps");
         return code;
     }
     if (distChannel != nullptr) {
-        code = dists->get(&storedDists, slotBegin, slots);
+        code = distChannel->read(slotBegin, slots, &storedDists);
         if (code != fwkOK) {
             FWK_LOG("Unable to read data distances");
             return code;

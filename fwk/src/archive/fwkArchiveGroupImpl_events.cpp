@@ -234,10 +234,9 @@ _fwkCODE fwkArchiveGroupImpl::getNextEventSlot(int id, unsigned long* slot, unsi
     return fwkE_NOT_FOUND;
 }
 
-_fwkCODE fwkArchiveGroupImpl::eventStartSlot(unsigned int fromMs, unsigned long* slot)
+_fwkCODE fwkArchiveGroupImpl::eventStartSlot(unsigned int fromMs, fwkVariant* times, unsigned long* slot)
 {
-    const fwkVariant* times = _eventDim != nullptr ? _eventDim->getTimes() : nullptr;
-    if (times == nullptr) {
+    if (_eventDim == nullptr || _eventDim->readTimes(times) != fwkOK) {
         return fwkE_INNER;
     }
     const unsigned long used = times->length();
@@ -262,7 +261,8 @@ _fwkCODE fwkArchiveGroupImpl::eventLookup(const char* name, unsigned int fromMs,
         FWK_LOG("Unable to get event %s", name != nullptr ? name : "(null)");
         return fwkE_NOT_SUPPORTED;
     }
-    const _fwkCODE code = eventStartSlot(fromMs, start);
+    fwkVariant times;
+    const _fwkCODE code = eventStartSlot(fromMs, &times, start);
     if (code != fwkOK) {
         FWK_LOG("Unable to get start slot of event %s [error code: %i]", name, code);
         return fwkE_NOT_SUPPORTED;
@@ -326,13 +326,13 @@ _fwkCODE fwkArchiveGroupImpl::getEventOccurrences(const char* name, fwkList<unsi
         return fwkOK;
     }
     unsigned long start = 0;
-    code = eventStartSlot(fromMs, &start);
+    fwkVariant times;
+    code = eventStartSlot(fromMs, &times, &start);
     if (code != fwkOK) {
         FWK_LOG("Unable to get timestamp");
         return code;
     }
-    const fwkVariant* times = _eventDim->getTimes();
-    const unsigned long used = times != nullptr ? times->length() : 0;
+    const unsigned long used = times.length();
     if (start >= used) {
         return fwkOK;
     }
@@ -355,7 +355,7 @@ _fwkCODE fwkArchiveGroupImpl::getEventOccurrences(const char* name, fwkList<unsi
         if (codes.getAs<int>(k, 0) != id) {
             continue;
         }
-        code = timestamps->add(times->getAs<unsigned int>(start + k, 0), 0);
+        code = timestamps->add(times.getAs<unsigned int>(start + k, 0), 0);
         if (code != fwkOK) {
             FWK_LOG("Unable to add timestamps to timestamps list");
             return code;

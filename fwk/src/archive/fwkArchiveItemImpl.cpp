@@ -884,10 +884,6 @@ _fwkCODE fwkArchiveItemImpl::removeAttributesOf(boolean_t createdOnly)
     return code;
 }
 
-void fwkArchiveItemImpl::attributeWritten(const fwkArchiveAttributeImpl*)
-{
-}
-
 _fwkCODE fwkArchiveItemImpl::attrIDs(int* ncid, int* varid)
 {
     if (ncid == nullptr) {

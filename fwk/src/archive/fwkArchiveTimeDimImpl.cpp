@@ -3,6 +3,7 @@
 #include "fwkArchiveImpl.h"
 
 #include <netcdf.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -43,8 +44,7 @@ unsigned int slotStep(double rate)
 
 fwkArchiveTimeDimImpl::fwkArchiveTimeDimImpl(fwkArchiveGroupImpl* owner)
     : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_TIMEDIM, owner), _timeChannel(nullptr),
-      _distChannel(nullptr), _timesValid(0), _distsValid(0), _slotCount(0), _slotCountValid(0),
-      _slotCountPending(0)
+      _distChannel(nullptr), _slotCount(0), _slotCountPending(0)
 {
     _attrStructuralCount += timeDimStructAttrInfoCount;
 }
@@ -363,7 +363,7 @@ _fwkCODE fwkArchiveTimeDimImpl::checkBuiltInChannels()
 
 unsigned long fwkArchiveTimeDimImpl::getLength()
 {
-    if (_slotCountValid) {
+    if (_slotCountPending) {
         return _slotCount;
     }
     fwkVariant value;
@@ -371,9 +371,7 @@ unsigned long fwkArchiveTimeDimImpl::getLength()
         FWK_LOG("Unable to get structural attribute");
         return 0;
     }
-    _slotCount = value.getAs<unsigned long>(0, 0);
-    _slotCountValid = 1;
-    return _slotCount;
+    return value.getAs<unsigned long>(0, 0);
 }
 
 unsigned long fwkArchiveTimeDimImpl::getMaxLength()
@@ -422,8 +420,11 @@ _fwkCODE fwkArchiveTimeDimImpl::setSlotNum(unsigned long count)
 {
     const unsigned int n = static_cast<unsigned int>(count);
     fwkVariant value(fwkTYPE_UINT32, &n);
-    // Writing "@slotNum" forgets the kept count, time stamps and distances.
-    return setAttrValue(kSlotNumIndex, &value);
+    const _fwkCODE code = setAttrValue(kSlotNumIndex, &value);
+    if (code == fwkOK) {
+        _slotCountPending = 0; // the file holds the count again
+    }
+    return code;
 }
 
 // --- slots -------------------------------------------------------------------------
@@ -475,7 +476,6 @@ long fwkArchiveTimeDimImpl::addSlots(const fwkVariant* timestamps)
     if (storeSlotCount() != fwkOK) {
         FWK_LOG("Unable to set attribute value");
         _slotCount = used; // no slot without its stored count
-        _slotCountValid = 1;
         _slotCountPending = pending;
         return -1;
     }
@@ -521,7 +521,6 @@ _fwkCODE fwkArchiveTimeDimImpl::storeSlotCount()
     if (!_slotCountPending) {
         return fwkOK;
     }
-    // Writing "@slotNum" ends the pending state.
     return setSlotNum(_slotCount);
 }
 
@@ -536,13 +535,13 @@ long fwkArchiveTimeDimImpl::insertSlot(unsigned int timeMs)
         FWK_LOG("Error on creating archive because it is not open");
         return -1;
     }
-    const fwkVariant* times = getTimes();
-    if (times == nullptr) {
+    fwkVariant times;
+    if (readTimes(&times) != fwkOK) {
         // Nothing is appended while the time stamps cannot be read.
         FWK_LOG("Unable to get timestamp for slot %u", static_cast<unsigned int>(getLength() - 1));
         return -1;
     }
-    const unsigned long len = times->length();
+    const unsigned long len = times.length();
     if (len == 0) {
         if (addSlot(timeMs) < 0) {
             FWK_LOG("Unable to add slot for timestamp %u", timeMs);
@@ -552,16 +551,15 @@ long fwkArchiveTimeDimImpl::insertSlot(unsigned int timeMs)
     }
     // After every equal or earlier time stamp.
     unsigned long pos = 0;
-    while (pos < len && times->getAs<unsigned int>(pos, 0) <= timeMs) {
+    while (pos < len && times.getAs<unsigned int>(pos, 0) <= timeMs) {
         ++pos;
     }
-    const unsigned int last = times->getAs<unsigned int>(len - 1, 0);
+    const unsigned int last = times.getAs<unsigned int>(len - 1, 0);
     fwkVariant tail;
-    if (pos < len && times->get(&tail, pos, len - pos) != fwkOK) {
+    if (pos < len && times.get(&tail, pos, len - pos) != fwkOK) {
         FWK_LOG("Unable to read timestamps to shift");
         return -1;
     }
-    // Appending forgets `times`.
     if (addSlot(timeMs) < 0) {
         FWK_LOG("Unable to add slot for timestamp %u", timeMs);
         return -1;
@@ -579,9 +577,6 @@ long fwkArchiveTimeDimImpl::insertSlot(unsigned int timeMs)
 
 unsigned int fwkArchiveTimeDimImpl::getTimestamp(unsigned long slot)
 {
-    if (_timesValid) {
-        return slot < _times.length() ? _times.getAs<unsigned int>(slot, 0) : NO_TIME;
-    }
     if (slot >= getLength() || _timeChannel == nullptr) {
         return NO_TIME;
     }
@@ -595,92 +590,51 @@ unsigned int fwkArchiveTimeDimImpl::getTimestamp(unsigned long slot)
 unsigned long fwkArchiveTimeDimImpl::getTimeslot(unsigned int timeMs, boolean_t floor)
 {
     // A failure gives -1 without a record of its own.
-    const fwkVariant* times = readTimes();
-    if (times == nullptr || times->length() == 0) {
-        return static_cast<unsigned long>(-1);
-    }
     fwkVariant value(fwkTYPE_UINT32, &timeMs);
     unsigned long slot = 0;
-    if (times->seekStrictlyMonotonic(&value, floor, &slot) != fwkOK) {
+    if (_timeChannel == nullptr || _timeChannel->seekStrictlyMonotonic(&value, floor, &slot) != fwkOK) {
         return static_cast<unsigned long>(-1);
     }
     return slot;
 }
 
-const fwkVariant* fwkArchiveTimeDimImpl::getTimes()
+_fwkCODE fwkArchiveTimeDimImpl::readTimes(fwkVariant* out)
 {
-    if (!_timesValid && checkLookupLength() != fwkOK) {
+    _fwkCODE code = _timeChannel != nullptr ? checkLookupLength() : fwkE_STATE;
+    if (code == fwkOK) {
+        code = _timeChannel->read(0, getLength(), out);
+    }
+    if (code != fwkOK) {
         FWK_LOG("Unable to read data");
-        return nullptr;
     }
-    const fwkVariant* times = readTimes();
-    if (times == nullptr) {
-        FWK_LOG("Unable to read data");
-    }
-    return times;
-}
-
-const fwkVariant* fwkArchiveTimeDimImpl::readTimes()
-{
-    if (_timesValid) {
-        return &_times;
-    }
-    const unsigned long used = getLength();
-    if (_timeChannel == nullptr || used > MAX_LOOKUP_SLOTS || _timeChannel->read(0, used, &_times) != fwkOK) {
-        return nullptr;
-    }
-    _timesValid = 1;
-    return &_times;
-}
-
-void fwkArchiveTimeDimImpl::dropTimes()
-{
-    _timesValid = 0;
-}
-
-const fwkVariant* fwkArchiveTimeDimImpl::getDists()
-{
-    if (_distsValid) {
-        return &_dists;
-    }
-    if (_distChannel == nullptr) {
-        FWK_LOG("Unable to read data");
-        return nullptr;
-    }
-    if (checkLookupLength() != fwkOK || _distChannel->read(0, getLength(), &_dists) != fwkOK) {
-        FWK_LOG("Unable to read data");
-        return nullptr;
-    }
-    _distsValid = 1;
-    return &_dists;
-}
-
-void fwkArchiveTimeDimImpl::dropDists()
-{
-    _distsValid = 0;
+    return code;
 }
 
 _fwkCODE fwkArchiveTimeDimImpl::checkLookupLength()
 {
+    return checkUsedSlots(MAX_LOOKUP_SLOTS);
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::checkStoredLength()
+{
+    const fwkArchiveImpl* archive = getArchive();
+    const char* name = archive != nullptr ? archive->getFileName() : nullptr;
+    struct stat st;
+    const unsigned long bound = name != nullptr && stat(name, &st) == 0 && st.st_size > 0
+                                    ? static_cast<unsigned long>(st.st_size) / sizeof(unsigned int)
+                                    : 0;
+    return checkUsedSlots(bound);
+}
+
+_fwkCODE fwkArchiveTimeDimImpl::checkUsedSlots(unsigned long bound)
+{
     const unsigned long used = getLength();
-    if (used > MAX_LOOKUP_SLOTS) {
+    if (used > bound) {
         FWK_LOG("Time dimension %s holds %lu used slots, more than the %lu read at once", getName(), used,
-                MAX_LOOKUP_SLOTS);
+                bound);
         return fwkE_SIZE_LIMIT;
     }
     return fwkOK;
-}
-
-void fwkArchiveTimeDimImpl::attributeWritten(const fwkArchiveAttributeImpl* attr)
-{
-    const char* name = attr != nullptr ? attr->getName() : nullptr;
-    if (name == nullptr || std::strcmp(name, timeDimStructAttrInfo[kSlotNumIndex - 1].name) == 0) {
-        // The used slots changed: so may the rows kept of "@time" and "@dist".
-        _slotCountValid = 0;
-        _slotCountPending = 0;
-        _timesValid = 0;
-        _distsValid = 0;
-    }
 }
 
 // --- channels ------------------------------------------------------------------
@@ -816,8 +770,8 @@ _fwkCODE fwkArchiveTimeDimImpl::duplicate(fwkArchiveTimeDimImpl* rootItem, boole
     if (withValues) {
         // Time stamps go after the target's slots, distances from slot 0: the
         // two line up for an empty target. Both move in bounded chunks; the
-        // used count comes from the file and is bounded like a look-up.
-        code = checkLookupLength();
+        // used count comes from the file and must fit in what it stores.
+        code = checkStoredLength();
         if (code != fwkOK) {
             FWK_LOG("Unable to copy the time stamps of %s", getName());
             return code;

@@ -1,6 +1,5 @@
-// Values a time dimension keeps in memory after the first read (slot count,
-// time stamps, distances) follow every write of them; a channel's polynomial
-// follows its file.
+// A time dimension's slot count, time stamps and distances and a channel's
+// polynomial follow every write of them, also one made to the file directly.
 #include "ArchiveTestSupport.h"
 #include "fwkArchiveImpl.h"
 
@@ -91,6 +90,47 @@ TEST_F(KeptValues, QueryFollowsDistancesAndSlots)
     EXPECT_EQ(queryDists(0, 190, 0).size(), 20u);
     EXPECT_EQ(m_dim->getTimestamp(19), 190u);
     EXPECT_EQ(m_dim->getTimestamp(20), fwkArchiveTimeDimImpl::NO_TIME);
+}
+
+// The slot count, time stamps and distances are read from the file on every
+// call: what another writer stored there is what the look-ups and the next
+// query answer.
+TEST_F(KeptValues, SlotsFollowTheFile)
+{
+    fwkVariant values;
+    fwkVariant times;
+    fwkVariant dists;
+    ASSERT_EQ(m_dim->getLength(), 50u);
+    ASSERT_EQ(m_dim->getTimestamp(10), 100u);
+    ASSERT_EQ(m_dim->getTimeslot(104, 1), 10u);
+    ASSERT_EQ(queryDists(0, 490, 0).size(), 50u);
+
+    int ncid = -1;
+    int varid = -1;
+    const fwkArchiveAttributeImpl* slotNum = m_dim->getAttribute("@slotNum");
+    ASSERT_NE(slotNum, nullptr);
+    ASSERT_EQ(m_dim->attrIDs(&ncid, &varid), 0);
+    const unsigned int fewer = 30;
+    ASSERT_EQ(nc_put_att_uint(ncid, varid, slotNum->getCodedName(), NC_UINT, 1, &fewer), NC_NOERR);
+    const size_t at = 10;
+    const unsigned int stamp = 105;
+    const unsigned int dist = 999;
+    ASSERT_EQ(m_dim->getTimeChannel()->attrIDs(&ncid, &varid), 0);
+    ASSERT_EQ(nc_put_var1_uint(ncid, varid, &at, &stamp), NC_NOERR);
+    ASSERT_EQ(m_dim->getDistChannel()->attrIDs(&ncid, &varid), 0);
+    ASSERT_EQ(nc_put_var1_uint(ncid, varid, &at, &dist), NC_NOERR);
+
+    EXPECT_EQ(m_dim->getLength(), 30u);
+    EXPECT_EQ(m_dim->getTimestamp(10), 105u);
+    EXPECT_EQ(m_dim->getTimestamp(40), fwkArchiveTimeDimImpl::NO_TIME);
+    EXPECT_EQ(m_dim->getTimeslot(104, 1), 9u);
+    EXPECT_EQ(m_dim->getTimeslot(999, 1), 29u);
+    ASSERT_EQ(m_channel->query(0, 490, 0, &values, &times, &dists, INTERPOLATION_LINEAR, 1), 0);
+    ASSERT_EQ(times.length(), 30u);
+    ASSERT_EQ(dists.length(), 30u);
+    EXPECT_EQ(times.getAs<unsigned int>(10, 0), 105u);
+    EXPECT_EQ(dists.getAs<unsigned int>(10, 0), 999u);
+    EXPECT_EQ(dists.getAs<unsigned int>(29, 0), 87u);
 }
 
 // The polynomial follows setPolynomial, a write of the attribute by name and a

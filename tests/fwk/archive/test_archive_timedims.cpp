@@ -719,8 +719,8 @@ TEST_F(Structures, ChannelsCreatedTogetherInOneSession)
 static_assert(fwkArchiveTimeDimImpl::MAX_LOOKUP_SLOTS >= 24ul * 3600ul * 1000ul, "a day at 1 kHz");
 
 // A used count declared by the file beyond the cap is never read whole: the
-// look-ups, searches and the copy refuse it with 16 and a record (the time
-// slot look-up with -1 and none); windows of it still read, and the file
+// look-ups and searches refuse it with 16 and a record (the time slot look-up
+// with -1); windows of it still read, and the file
 // stays byte-identical.
 TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
 {
@@ -752,13 +752,11 @@ TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
         std::function<bool()> refused;
     };
     const Case cases[] = {
-        {"kept time stamps", [&] { return dim->getTimes() == nullptr; }},
-        {"kept distances", [&] { return dim->getDists() == nullptr; }},
+        {"time stamps", [&] { return dim->readTimes(&stamps) == 16; }},
         {"search", [&] { return speed->seekStrictlyMonotonic(&value, 1, &slot) == 16; }},
         {"monotonic search", [&] { return speed->seekMonotonic(&value, 1, &slot) == 16; }},
         {"query",
          [&] { return speed->query(0, 1000, 10, &values, &stamps, &dists, INTERPOLATION_LINEAR, 0) != 0; }},
-        {"copy", [&] { return dim->duplicate(target, 0, 1, 0) == 16; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -767,10 +765,12 @@ TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
         EXPECT_TRUE(hasRecord(cap.text(), record)) << cap.text();
     }
     {
-        // The time slot look-up fails as any of its failures: -1, no record.
+        // The time slot look-up fails as any of its failures: -1, with no
+        // record of its own beside its search's.
         StderrCapture cap;
         EXPECT_EQ(dim->getTimeslot(0, 1), static_cast<unsigned long>(-1));
-        EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
+        EXPECT_EQ(countRecords(cap.text()), 1) << cap.text();
+        EXPECT_TRUE(hasRecord(cap.text(), record)) << cap.text();
     }
     EXPECT_EQ(target->getLength(), 0ul);
     // A window reads as usual.
@@ -778,6 +778,53 @@ TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
     EXPECT_EQ(values.length(), 3ul);
     ASSERT_EQ(archive.close(), 0);
     EXPECT_EQ(bytes(huge), before);
+}
+
+// The copy of time stamps and distances takes only a used count that the
+// source file is large enough to store (4 bytes of time stamp per slot): a
+// small file declaring 10^9 slots is refused with 16 and a record before
+// anything is read, while a file that can hold its count is copied also above
+// the whole-axis cap (here into a target too small for it, which then fails
+// on the first chunk of time stamps, not on the count).
+TEST_F(TimeDims, CopyTakesTheSlotsTheFileCanHold)
+{
+    struct Case {
+        const char* name;
+        unsigned int used;
+        bool padded; // the file grown (sparse) to 4 bytes per used slot
+        int code;
+        std::string record;
+    };
+    const Case cases[] = {
+        {"crafted.hdf5", 1000000000u, false, 16, ""},
+        {"long.hdf5", fwkArchiveTimeDimImpl::MAX_LOOKUP_SLOTS + 1, true, 13, "Unable to add timestamps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        ASSERT_TRUE(writeHugeSlotCountArchive(path, c.used));
+        const auto small = std::filesystem::file_size(path);
+        ASSERT_LT(small, 200000u);
+        if (c.padded) {
+            std::filesystem::resize_file(path, 4ull * c.used);
+        }
+        const std::string record = !c.record.empty()
+                                       ? c.record
+                                       : "Time dimension 1000.000000Hz holds " + std::to_string(c.used) +
+                                             " used slots, more than the " + std::to_string(small / 4) +
+                                             " read at once";
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+        fwkArchiveTimeDimImpl* dim = archive.getGroup("Orvane")->getTimeDim("1000.000000Hz");
+        ASSERT_NE(dim, nullptr);
+        fwkArchiveTimeDimImpl* target = m_archive.createTimeDim(c.name, 1000.0, 16);
+        ASSERT_NE(target, nullptr);
+        StderrCapture cap;
+        EXPECT_EQ(dim->duplicate(target, 0, 1, 0), c.code);
+        EXPECT_TRUE(hasRecord(cap.text(), record)) << cap.text();
+        EXPECT_EQ(target->getLength(), 0ul);
+        EXPECT_EQ(archive.close(), 0);
+    }
 }
 
 // The copy of time stamps and distances moves in chunks: an axis one chunk

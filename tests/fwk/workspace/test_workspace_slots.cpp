@@ -414,6 +414,9 @@ TEST_F(WorkspaceTest, HugeDeclaredSlotCountIsRefusedWithinMemory)
     const std::string huge = file("huge.hdf5");
     ASSERT_TRUE(writeHugeSlotCountArchive(huge));
     const std::vector<char> before = bytes(huge);
+    // The copy into the derived archive takes what the file can store.
+    const std::string record = "Time dimension 1000.000000Hz holds 1000000000 used slots, more than the " +
+                               std::to_string(before.size() / 4) + " read at once";
     std::fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -428,9 +431,7 @@ TEST_F(WorkspaceTest, HugeDeclaredSlotCountIsRefusedWithinMemory)
         }
         StderrCapture cap;
         const int code = manager.openArchive(0, huge.c_str(), m_derivedDir.c_str());
-        const bool recorded =
-            hasRecord(cap.text(), "Time dimension 1000.000000Hz holds 1000000000 used slots, "
-                                  "more than the 100000000 read at once");
+        const bool recorded = hasRecord(cap.text(), record);
         manager.closeArchive(0);
         manager.close();
         _exit(recorded ? code : 103);
