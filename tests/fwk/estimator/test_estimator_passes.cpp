@@ -308,7 +308,6 @@ TEST(EstimatorInterface, BadArgumentsWriteNothing)
         bool backward; // the backward pass takes the same arguments but the inputs
     };
     const Case cases[] = {
-        {"negative n", -1, inputs.data(), outPointers.data(), records.data(), true},
         {"no inputs", 3, nullptr, outPointers.data(), records.data(), false},
         {"a null input", 3, oneNull.data(), outPointers.data(), records.data(), false},
         {"no outputs", 3, inputs.data(), nullptr, records.data(), true},
@@ -327,10 +326,30 @@ TEST(EstimatorInterface, BadArgumentsWriteNothing)
         EXPECT_EQ(s, std::vector<double>(3, -7.0));
     EXPECT_EQ(records, std::vector<double>(3 * VDM_RECORD_SIZE, -7.0));
     EXPECT_EQ(AA_Filter_Forward_M->steps, 0u);
+}
 
-    // n = 0 touches nothing, null arrays included.
-    EXPECT_EQ(VDM_phaseA_forward(0, nullptr, nullptr, nullptr), VDM_OK);
-    EXPECT_EQ(VDM_phaseC_backwards(0, nullptr, nullptr, nullptr), VDM_OK);
+TEST(EstimatorInterface, NoSamplesTouchNothing)
+{
+    Recording rec(3);
+    const auto inputs = rec.inputs();
+    EstimatorOutputs out(3);
+    for (auto& s : out.series)
+        s.assign(3, -7.0);
+    const std::array<double*, 6> outPointers = out.pointers();
+    std::vector<double> records(3 * VDM_RECORD_SIZE, -7.0);
+
+    VDM_initialize(nullptr, nullptr, nullptr);
+    for (const int n : {0, -1, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(VDM_phaseA_forward(n, inputs.data(), outPointers.data(), records.data()), VDM_OK);
+        EXPECT_EQ(VDM_phaseC_backwards(n, nullptr, outPointers.data(), records.data()), VDM_OK);
+        // Null arrays are not read either.
+        EXPECT_EQ(VDM_phaseA_forward(n, nullptr, nullptr, nullptr), VDM_OK);
+        EXPECT_EQ(VDM_phaseC_backwards(n, nullptr, nullptr, nullptr), VDM_OK);
+    }
+    for (const auto& s : out.series)
+        EXPECT_EQ(s, std::vector<double>(3, -7.0));
+    EXPECT_EQ(records, std::vector<double>(3 * VDM_RECORD_SIZE, -7.0));
     EXPECT_EQ(AA_Filter_Forward_M->steps, 0u);
     EXPECT_EQ(AB_smoother_acc_M->steps, 0u);
 }
