@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ios>
 #include <limits>
 
 namespace {
@@ -226,6 +227,33 @@ TEST(EstimatorBackward, GainIsTheTransposedSolutionOfThePrediction)
     for (int r = 0; r < 2; ++r)
         EXPECT_NEAR(s.memory.later_smooth[r], X[0][r] * d[0] + X[1][r] * d[1], 1e-12) << r;
     EXPECT_NEAR(s.memory.later_smooth[5], 3.0 / (1.0 + BA_Backward_ConstP[5 + 9 * 5]), 1e-12);
+}
+
+// The gain is formed whole before it is applied: with a diagonal covariance
+// and an identity Jacobian each correction is the rounded gain entry
+// P / (P + q) times the difference, to the last bit.
+TEST(EstimatorBackward, CorrectionIsTheGainEntryTimesTheDifference)
+{
+    struct Case {
+        int state;
+        double variance;
+        double difference;
+    };
+    const Case cases[] = {{0, 1.0, 12.3}, {1, 0.3, -6.1}, {3, 1.0, 12.3}, {4, 0.3, 0.7},
+                          {5, 0.7, -6.1}, {6, 0.7, 3.0},  {7, 1.0, 12.3}, {8, 1e-18, 0.7}};
+    Smoothing s;
+    for (const Case& c : cases) {
+        s.P[10 * c.state] = c.variance;
+        s.memory.later_smooth[c.state] = c.difference;
+    }
+    const double x[9] = {};
+    s.step(x);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        const double gain = c.variance / (c.variance + BA_Backward_ConstP[10 * c.state]);
+        EXPECT_EQ(s.memory.later_smooth[c.state], gain * c.difference)
+            << std::hexfloat << s.memory.later_smooth[c.state] << " against " << gain * c.difference;
+    }
 }
 
 TEST(EstimatorBackward, HeadingDifferencesAreTakenAcrossNorth)
