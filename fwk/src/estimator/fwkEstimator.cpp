@@ -49,9 +49,7 @@ int VDM_initialize(void*, void*, void*)
 
 int VDM_phaseA_forward(int n, const double* const inputs[17], double* const outputs[6], double* records)
 {
-    if (n < 0)
-        return VDM_BAD_ARGUMENT;
-    if (n == 0)
+    if (n <= 0)
         return VDM_OK;
     if (!allSet(inputs, 17) || !allSet(outputs, 6) || records == nullptr)
         return VDM_BAD_ARGUMENT;
@@ -85,9 +83,7 @@ int VDM_phaseB_inversion()
 
 int VDM_phaseC_backwards(int n, const void*, double* const outputs[6], const double* records)
 {
-    if (n < 0)
-        return VDM_BAD_ARGUMENT;
-    if (n == 0)
+    if (n <= 0)
         return VDM_OK;
     if (!allSet(outputs, 6) || records == nullptr)
         return VDM_BAD_ARGUMENT;

@@ -21,7 +21,7 @@ enum {
     // VDM_phaseC_backwards: no record holds a valid fix, so the samples have no
     // reference point and their latitude and longitude are NaN.
     VDM_NO_FIX = 1,
-    // A null array or a negative n; nothing was written.
+    // A null array with n above 0; nothing was written.
     VDM_BAD_ARGUMENT = 2,
 };
 
@@ -44,7 +44,7 @@ int VDM_initialize(void* unused1, void* unused2, void* unused3);
 // heading in radians, elapsed seconds), records n x VDM_RECORD_SIZE values.
 // A GNSS sample whose position or speed is not finite is no fix; a
 // non-finite inertial value is replaced by the previous sample's
-// (VDM_repairedInertialValues counts them). n = 0 touches nothing.
+// (VDM_repairedInertialValues counts them). n <= 0 touches nothing.
 int VDM_phaseA_forward(int n, const double* const inputs[17], double* const outputs[6], double* records);
 
 // Marks its place in the calling order.
@@ -54,7 +54,8 @@ int VDM_phaseB_inversion();
 // (smoothed latitude, longitude, 0.0, speed, heading in [0, 2 pi), elapsed
 // backward seconds). Samples before the first fix get the reference point and
 // 0.0 for speed and heading; without any fix their latitude and longitude are
-// NaN and the result is VDM_NO_FIX. The second argument is not read.
+// NaN and the result is VDM_NO_FIX. The second argument is not read; n <= 0
+// touches nothing.
 int VDM_phaseC_backwards(int n, const void* unused, double* const outputs[6], const double* records);
 
 // Marks its place in the calling order.

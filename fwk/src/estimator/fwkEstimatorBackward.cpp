@@ -51,23 +51,20 @@ void mr_BA_Backward(const double P[81], const double F[81], const double x_upd[9
     BA_Backward_smallstate1(x_upd, memory->later_pred, a);
     BA_Backward_smallstate1(x_upd, memory->later_smooth, b);
 
-    // Gain J = P F' P_pred^-1 = X' where P_pred X = F P. Only J (b - a) is
-    // needed: X' d = (F P)' y with y P_pred = d, one solve instead of nine.
-    double FP[81];
+    // Gain J = P F' P_pred^-1 = X' where P_pred X = F P, X solved column by
+    // column with one factorisation of P_pred.
+    double X[81];
     double Ppred[81];
-    propagateCovariance(F, P, BA_Backward_ConstP.data(), FP, Ppred);
+    propagateCovariance(F, P, BA_Backward_ConstP.data(), X, Ppred);
     int perm[9];
     luFactor(Ppred, 9, perm);
-    double y[9];
-    for (int i = 0; i < 9; ++i)
-        y[i] = b[i] - a[i];
-    luSolveRow(Ppred, perm, 9, y);
+    luSolve(Ppred, perm, 9, X, 9);
 
     double xs[9];
     for (int r = 0; r < 9; ++r) {
         double correction = 0.0;
         for (int k = 0; k < 9; ++k)
-            correction += FP[k + 9 * r] * y[k];
+            correction += X[k + 9 * r] * (b[k] - a[k]);
         xs[r] = xf[r] + correction;
     }
     xs[2] = wrap_angle_positive(xs[2] + x_upd[2]);

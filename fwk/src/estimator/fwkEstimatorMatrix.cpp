@@ -68,22 +68,37 @@ void luFactor(double* a, int n, int* perm)
     }
 }
 
-void luSolve(const double* lu, const int* perm, int n, double* b)
+void luSolve(const double* lu, const int* perm, int n, double* b, int columns)
 {
-    double y[kMaxOrder];
-    for (int i = 0; i < n; ++i)
-        y[i] = b[perm[i]];
+    // The right-hand sides side by side: each goes through the same
+    // operations, in the same order, as when solved alone.
+    double y[kMaxOrder * kMaxOrder];
+    const int m = columns;
     for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < i; ++k)
-            y[i] -= lu[i + n * k] * y[k];
+        for (int c = 0; c < m; ++c)
+            y[i * m + c] = b[perm[i] + n * c];
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < i; ++k) {
+            const double l = lu[i + n * k];
+            for (int c = 0; c < m; ++c)
+                y[i * m + c] -= l * y[k * m + c];
+        }
     }
     for (int i = n - 1; i >= 0; --i) {
-        for (int k = i + 1; k < n; ++k)
-            y[i] -= lu[i + n * k] * y[k];
-        y[i] /= lu[i + n * i];
+        for (int k = i + 1; k < n; ++k) {
+            const double u = lu[i + n * k];
+            for (int c = 0; c < m; ++c)
+                y[i * m + c] -= u * y[k * m + c];
+        }
+        const double d = lu[i + n * i];
+        for (int c = 0; c < m; ++c)
+            y[i * m + c] /= d;
     }
-    for (int i = 0; i < n; ++i)
-        b[i] = y[i];
+    for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < m; ++c)
+            b[i + n * c] = y[i * m + c];
+    }
 }
 
 void luSolveRow(const double* lu, const int* perm, int n, double* b)

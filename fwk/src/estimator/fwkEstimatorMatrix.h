@@ -22,8 +22,9 @@ void luFactor(double* a, int n, int* perm);
 
 constexpr int kMaxOrder = 9;
 
-// Solves A x = b with the factors of luFactor; b (n values) becomes x.
-void luSolve(const double* lu, const int* perm, int n, double* b);
+// Solves A X = B with the factors of luFactor for B of n rows and `columns`
+// columns (at most kMaxOrder, column-major); B becomes X.
+void luSolve(const double* lu, const int* perm, int n, double* b, int columns);
 
 // Solves the row system x A = b with the factors of luFactor; b becomes x.
 void luSolveRow(const double* lu, const int* perm, int n, double* b);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ios>
 #include <limits>
 
 namespace {
@@ -228,6 +229,33 @@ TEST(EstimatorBackward, GainIsTheTransposedSolutionOfThePrediction)
     EXPECT_NEAR(s.memory.later_smooth[5], 3.0 / (1.0 + BA_Backward_ConstP[5 + 9 * 5]), 1e-12);
 }
 
+// The gain is formed whole before it is applied: with a diagonal covariance
+// and an identity Jacobian each correction is the rounded gain entry
+// P / (P + q) times the difference, to the last bit.
+TEST(EstimatorBackward, CorrectionIsTheGainEntryTimesTheDifference)
+{
+    struct Case {
+        int state;
+        double variance;
+        double difference;
+    };
+    const Case cases[] = {{0, 1.0, 12.3}, {1, 0.3, -6.1}, {3, 1.0, 12.3}, {4, 0.3, 0.7},
+                          {5, 0.7, -6.1}, {6, 0.7, 3.0},  {7, 1.0, 12.3}, {8, 1e-18, 0.7}};
+    Smoothing s;
+    for (const Case& c : cases) {
+        s.P[10 * c.state] = c.variance;
+        s.memory.later_smooth[c.state] = c.difference;
+    }
+    const double x[9] = {};
+    s.step(x);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        const double gain = c.variance / (c.variance + BA_Backward_ConstP[10 * c.state]);
+        EXPECT_EQ(s.memory.later_smooth[c.state], gain * c.difference)
+            << std::hexfloat << s.memory.later_smooth[c.state] << " against " << gain * c.difference;
+    }
+}
+
 TEST(EstimatorBackward, HeadingDifferencesAreTakenAcrossNorth)
 {
     // The later sample heads just east of north, this one just west of it.
@@ -308,7 +336,6 @@ TEST(EstimatorInterface, BadArgumentsWriteNothing)
         bool backward; // the backward pass takes the same arguments but the inputs
     };
     const Case cases[] = {
-        {"negative n", -1, inputs.data(), outPointers.data(), records.data(), true},
         {"no inputs", 3, nullptr, outPointers.data(), records.data(), false},
         {"a null input", 3, oneNull.data(), outPointers.data(), records.data(), false},
         {"no outputs", 3, inputs.data(), nullptr, records.data(), true},
@@ -327,10 +354,30 @@ TEST(EstimatorInterface, BadArgumentsWriteNothing)
         EXPECT_EQ(s, std::vector<double>(3, -7.0));
     EXPECT_EQ(records, std::vector<double>(3 * VDM_RECORD_SIZE, -7.0));
     EXPECT_EQ(AA_Filter_Forward_M->steps, 0u);
+}
 
-    // n = 0 touches nothing, null arrays included.
-    EXPECT_EQ(VDM_phaseA_forward(0, nullptr, nullptr, nullptr), VDM_OK);
-    EXPECT_EQ(VDM_phaseC_backwards(0, nullptr, nullptr, nullptr), VDM_OK);
+TEST(EstimatorInterface, NoSamplesTouchNothing)
+{
+    Recording rec(3);
+    const auto inputs = rec.inputs();
+    EstimatorOutputs out(3);
+    for (auto& s : out.series)
+        s.assign(3, -7.0);
+    const std::array<double*, 6> outPointers = out.pointers();
+    std::vector<double> records(3 * VDM_RECORD_SIZE, -7.0);
+
+    VDM_initialize(nullptr, nullptr, nullptr);
+    for (const int n : {0, -1, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(VDM_phaseA_forward(n, inputs.data(), outPointers.data(), records.data()), VDM_OK);
+        EXPECT_EQ(VDM_phaseC_backwards(n, nullptr, outPointers.data(), records.data()), VDM_OK);
+        // Null arrays are not read either.
+        EXPECT_EQ(VDM_phaseA_forward(n, nullptr, nullptr, nullptr), VDM_OK);
+        EXPECT_EQ(VDM_phaseC_backwards(n, nullptr, nullptr, nullptr), VDM_OK);
+    }
+    for (const auto& s : out.series)
+        EXPECT_EQ(s, std::vector<double>(3, -7.0));
+    EXPECT_EQ(records, std::vector<double>(3 * VDM_RECORD_SIZE, -7.0));
     EXPECT_EQ(AA_Filter_Forward_M->steps, 0u);
     EXPECT_EQ(AB_smoother_acc_M->steps, 0u);
 }
