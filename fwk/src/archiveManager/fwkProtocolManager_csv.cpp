@@ -413,8 +413,8 @@ _fwkCODE fwkProtocolManager_csv::toDataMode()
 _fwkCODE fwkProtocolManager_csv::updateData(const char* line)
 {
     if (isEmptyLine(line)) {
-        FWK_TRACE("Empty line to parser");
-        return fwkOK;
+        FWK_LOG("Empty line to parser");
+        return fwkE_INVALID;
     }
     if (_caches == nullptr) {
         FWK_LOG("Not in data mode");

@@ -73,8 +73,9 @@ public:
     _fwkCODE updateInfo(const char* line);
     _fwkCODE setArcChRef(unsigned short id, fwkArchiveChannelImpl* arcChRef);
     _fwkCODE toDataMode();
-    // Takes one line: an empty line, a line with another cell count, a line
-    // whose time cannot be read or lies before T0 is skipped with a record.
+    // Takes one line. An empty line is refused with 23; a line with another
+    // cell count, or whose time cannot be read or lies before T0, is skipped
+    // with a record.
     _fwkCODE updateData(const char* line);
     _fwkCODE writeData();
     _fwkCODE finalizeDataMode();
