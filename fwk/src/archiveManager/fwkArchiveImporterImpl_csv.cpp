@@ -164,9 +164,12 @@ _fwkCODE fwkArchiveImporterImpl_csv::buildArchive(const fwkStringList* srcFilePa
     }
     // Every line may have been skipped for its time: an archive without a
     // sample is no import.
-    if (code == fwkOK && _protocol->getAcceptedLines() == 0) {
-        FWK_LOG("No data to import");
-        code = fwkE_STATE;
+    if (code == fwkOK) {
+        fwkArchiveTimeDimImpl* dim = group->getTimeDim(_protocol->getDimName());
+        if (dim == nullptr || dim->getLength() == 0) {
+            FWK_LOG("No data to import");
+            code = fwkE_STATE;
+        }
     }
     const _fwkCODE closed = fwkImport_closeArchive(&archive);
     return code != fwkOK ? code : closed;

@@ -60,8 +60,6 @@ public:
     unsigned long getMaxDimLength() const;
     // The lines cached and not flushed yet.
     unsigned long getDataLength() const;
-    // The lines accepted since data mode began.
-    unsigned long getAcceptedLines() const;
     // 1 for a null or empty line or one starting with a line end.
     static boolean_t isEmptyLine(const char* line);
 
