@@ -314,6 +314,12 @@ TEST_F(CsvImportTest, BadSourcesAreRefusedBeforeAnyArchiveExists)
     const Case cases[] = {
         {"wrong extension", {file("a.txt")}, file("out.hdf5"), 23},
         {"missing second file", {file("a.csv"), file("b.csv")}, file("out.hdf5"), 17},
+        // The sources are checked before the target is taken.
+        {"wrong extension, target in a missing folder", {file("a.txt")}, file("none/out.hdf5"), 23},
+        {"missing second file, target in a missing folder",
+         {file("a.csv"), file("b.csv")},
+         file("none/out.hdf5"),
+         17},
         {"target is a source", {file("a.csv")}, file("a.csv"), 17},
         {"target is a source by another name", {file("a.csv")}, (m_dir / "." / "a.csv").string(), 17},
     };
