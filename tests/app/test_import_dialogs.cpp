@@ -222,10 +222,19 @@ private slots:
         QCOMPARE(dialog.getArchiveFileName(), m_dir.filePath(QStringLiteral("y.hdf5/lap3.hdf5")));
     }
 
-    // Folders never stored are the application's own, not the root folder.
+    void importWithoutStoredFoldersProposesTheDefaultFolders_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("never stored") << QString();
+        QTest::newRow("stored empty") << QStringLiteral("");
+    }
+
+    // Folders without a text are the application's own in the proposed names,
+    // not the root folder; the file choosers get the folder texts as stored.
     void importWithoutStoredFoldersProposesTheDefaultFolders()
     {
-        setFolders(QString(), QString());
+        QFETCH(QString, stored);
+        setFolders(stored, stored);
         ScriptedSeam seam;
         seam.files << m_dir.filePath(QStringLiteral("lap3.csv"));
         ImportWindow dialog(false);
@@ -236,8 +245,10 @@ private slots:
                  AppConstants::WORKSPACE_DIR_DEFAULT() + QStringLiteral("/Workspace_lap3.wks"));
         seam.file = QString();
         QVERIFY(QMetaObject::invokeMethod(&dialog, "chooseArchiveFile"));
-        QVERIFY(seam.asked.last().startsWith(QStringLiteral("save|Choose archive name|") +
-                                             AppConstants::DATA_DIR_DEFAULT() + QLatin1Char('|')));
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "chooseWorkspaceFile"));
+        QCOMPARE(seam.asked.mid(1),
+                 (QStringList{QStringLiteral("save|Choose archive name||hdf5 archive (*.hdf5)"),
+                              QStringLiteral("save|Choose workspace name||qZD Workspace (*.wks)")}));
         QCOMPARE(dialog.getArchiveFileName(),
                  AppConstants::DATA_DIR_DEFAULT() + QStringLiteral("/lap3.hdf5"));
     }

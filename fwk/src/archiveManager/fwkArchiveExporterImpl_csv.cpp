@@ -340,8 +340,9 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, cons
     _channels.clear();
     // The text goes into a file beside the destination that replaces it only
     // when complete: a failed or interrupted export leaves the earlier file.
+    // Any refusal is the one record below.
     fwkFileReplace replace;
-    FILE* out = replace.begin(destFileName) == fwkOK ? std::fopen(replace.tempName(), "w") : nullptr;
+    FILE* out = replace.begin(destFileName, false) == fwkOK ? std::fopen(replace.tempName(), "w") : nullptr;
     if (out == nullptr) {
         FWK_LOG("Unable to create file [%s]", destFileName);
         return fwkE_INNER;

@@ -104,12 +104,7 @@ _fwkCODE fwkArchiveImporterImpl_csv::importFiles(const fwkStringList* srcFilePat
         FWK_LOG("Parameter <archiveFileName> is null");
         return fwkE_NULL_PARAM;
     }
-    fwkImportTarget target;
-    _fwkCODE code = target.begin(srcFilePaths, archiveFileName, 1);
-    if (code != fwkOK) {
-        return code;
-    }
-    code = _protocol->toInfoMode();
+    _fwkCODE code = _protocol->toInfoMode();
     if (code != fwkOK) {
         FWK_LOG("Unable to reset protocol info");
     }
@@ -126,10 +121,16 @@ _fwkCODE fwkArchiveImporterImpl_csv::importFiles(const fwkStringList* srcFilePat
         FWK_LOG(_protocol->getChannelCount() == 0 ? "No channels to import" : "No data to import");
         code = fwkE_STATE;
     }
-    if (code == fwkOK) {
-        code = buildArchive(srcFilePaths, target.tempName());
+    if (code != fwkOK) {
+        return code;
     }
-    return target.finish(code);
+    // The target is taken only once the sources are known to convert.
+    fwkImportTarget target;
+    code = target.begin(srcFilePaths, archiveFileName, 1);
+    if (code != fwkOK) {
+        return code;
+    }
+    return target.finish(buildArchive(srcFilePaths, target.tempName()));
 }
 
 _fwkCODE fwkArchiveImporterImpl_csv::buildArchive(const fwkStringList* srcFilePaths, const char* fileName)
@@ -164,9 +165,12 @@ _fwkCODE fwkArchiveImporterImpl_csv::buildArchive(const fwkStringList* srcFilePa
     }
     // Every line may have been skipped for its time: an archive without a
     // sample is no import.
-    if (code == fwkOK && _protocol->getAcceptedLines() == 0) {
-        FWK_LOG("No data to import");
-        code = fwkE_STATE;
+    if (code == fwkOK) {
+        fwkArchiveTimeDimImpl* dim = group->getTimeDim(_protocol->getDimName());
+        if (dim == nullptr || dim->getLength() == 0) {
+            FWK_LOG("No data to import");
+            code = fwkE_STATE;
+        }
     }
     const _fwkCODE closed = fwkImport_closeArchive(&archive);
     return code != fwkOK ? code : closed;

@@ -19,14 +19,18 @@ fwkFileReplace::~fwkFileReplace()
     discard();
 }
 
-_fwkCODE fwkFileReplace::begin(const char* target)
+_fwkCODE fwkFileReplace::begin(const char* target, bool logged)
 {
     if (_begun) {
-        FWK_LOG("File replacement already in use");
+        if (logged) {
+            FWK_LOG("File replacement already in use");
+        }
         return fwkE_STATE;
     }
     if (target == nullptr) {
-        FWK_LOG("Parameter <target> is null");
+        if (logged) {
+            FWK_LOG("Parameter <target> is null");
+        }
         return fwkE_NULL_PARAM;
     }
     // A link is followed: the file it leads to is replaced, the link stays.
@@ -43,13 +47,17 @@ _fwkCODE fwkFileReplace::begin(const char* target)
     // folder would let a rename do it.
     if (faccessat(AT_FDCWD, _target.get(0), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
         const int refused = errno;
-        FWK_LOG("Unable to write %s: %s", _target.get(0), std::strerror(refused));
+        if (logged) {
+            FWK_LOG("Unable to write %s: %s", _target.get(0), std::strerror(refused));
+        }
         return fwkE_INNER;
     }
     File_removeStaleTemporaries(_target.get(0));
     const int error = File_createTemporary(_target.get(0), &_temp);
     if (error != 0) {
-        FWK_LOG("Unable to create a temporary file beside %s: %s", _target.get(0), std::strerror(error));
+        if (logged) {
+            FWK_LOG("Unable to create a temporary file beside %s: %s", _target.get(0), std::strerror(error));
+        }
         return fwkE_INNER;
     }
     _begun = true;

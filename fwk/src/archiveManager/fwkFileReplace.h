@@ -25,8 +25,9 @@ public:
     // Creates the empty temporary file beside `target`, with the target's
     // permission bits. 24 for a null target, 17 when begun already, 13 when
     // the user may not write the target or no file can be created beside it
-    // (logged with the reason; the target is then not written at all).
-    _fwkCODE begin(const char* target);
+    // (logged with the reason unless `logged` is false, for a caller that
+    // writes its own record; the target is then not written at all).
+    _fwkCODE begin(const char* target, bool logged = true);
     // The file to write; empty before `begin`.
     const char* tempName() const;
     // True when the target is written straight (no regular file).

@@ -181,11 +181,6 @@ unsigned long fwkProtocolManager_csv::getDataLength() const
     return _caches != nullptr ? _timestamps.length() : 0;
 }
 
-unsigned long fwkProtocolManager_csv::getAcceptedLines() const
-{
-    return _rowIndex;
-}
-
 boolean_t fwkProtocolManager_csv::isEmptyLine(const char* line)
 {
     return (line == nullptr || line[0] == '\0' || line[0] == '\r' || line[0] == '\n') ? 1 : 0;
@@ -413,8 +408,8 @@ _fwkCODE fwkProtocolManager_csv::toDataMode()
 _fwkCODE fwkProtocolManager_csv::updateData(const char* line)
 {
     if (isEmptyLine(line)) {
-        FWK_TRACE("Empty line to parser");
-        return fwkOK;
+        FWK_LOG("Empty line to parser");
+        return fwkE_INVALID;
     }
     if (_caches == nullptr) {
         FWK_LOG("Not in data mode");

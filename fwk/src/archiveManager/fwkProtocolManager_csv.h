@@ -60,8 +60,6 @@ public:
     unsigned long getMaxDimLength() const;
     // The lines cached and not flushed yet.
     unsigned long getDataLength() const;
-    // The lines accepted since data mode began.
-    unsigned long getAcceptedLines() const;
     // 1 for a null or empty line or one starting with a line end.
     static boolean_t isEmptyLine(const char* line);
 
@@ -73,8 +71,9 @@ public:
     _fwkCODE updateInfo(const char* line);
     _fwkCODE setArcChRef(unsigned short id, fwkArchiveChannelImpl* arcChRef);
     _fwkCODE toDataMode();
-    // Takes one line: an empty line, a line with another cell count, a line
-    // whose time cannot be read or lies before T0 is skipped with a record.
+    // Takes one line. An empty line is refused with 23; a line with another
+    // cell count, or whose time cannot be read or lies before T0, is skipped
+    // with a record.
     _fwkCODE updateData(const char* line);
     _fwkCODE writeData();
     _fwkCODE finalizeDataMode();

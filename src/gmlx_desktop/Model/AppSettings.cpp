@@ -241,11 +241,14 @@ bool AppSettings::clearReference() const
     return setReference(QString::fromLatin1(INVALID_SESSION), 0, 0, 0);
 }
 
-AppSettings::Folders AppSettings::folders() const
+AppSettings::Folders AppSettings::folders(bool withDefaults) const
 {
     const GroupReader r(m_fileName, DIRECTORIES_GROUP);
-    return {r.text(DATA_DIR_KEY, DATA_DIR_DEFAULT()), r.text(WKS_DIR_KEY, WORKSPACE_DIR_DEFAULT()),
-            r.text(DERIVED_DIR_KEY, DERIVED_DIR_DEFAULT())};
+    auto read = [&r, withDefaults](const char* key, const QString& fallback) {
+        return r.text(key, withDefaults ? fallback : QString());
+    };
+    return {read(DATA_DIR_KEY, DATA_DIR_DEFAULT()), read(WKS_DIR_KEY, WORKSPACE_DIR_DEFAULT()),
+            read(DERIVED_DIR_KEY, DERIVED_DIR_DEFAULT())};
 }
 
 bool AppSettings::setDataDir(const QString& path) const

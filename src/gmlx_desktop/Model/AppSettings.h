@@ -78,8 +78,9 @@ public:
     bool clearSession() const;
     bool clearReference() const;
 
-    // The stored folder texts.
-    Folders folders() const;
+    // The stored folder texts; a missing key reads as its default folder, or
+    // as an empty text without `withDefaults`.
+    Folders folders(bool withDefaults = true) const;
     bool setDataDir(const QString& path) const;
     bool setDerivedDir(const QString& path) const;
     // Start-up: each stored folder that does not exist (or is empty) is

@@ -329,20 +329,18 @@ TEST_F(CsvExportTest, AnExportKeepsTheEarlierFilesMode)
 
 // A destination the user may not write is refused with 13 and kept as it
 // was; so is one in a folder where no file can be made beside it (the
-// export is never written straight into the file), and the record says why.
-// Run as a user that the permission bits bind.
+// export is never written straight into the file). The failure writes one
+// record. Run as a user that the permission bits bind.
 TEST_F(CsvExportTest, ADestinationTheUserMayNotWriteIsRefused)
 {
     struct Case {
         const char* what;
         mode_t fileMode;
         mode_t folderMode;
-        const char* record; // besides "Unable to create file [<name>]"
     };
     const Case cases[] = {
-        {"read-only file", 0444, 0777, "Unable to write %s: Permission denied"},
-        {"folder the user may not write", 0666, 0555,
-         "Unable to create a temporary file beside %s: Permission denied"},
+        {"read-only file", 0444, 0777},
+        {"folder the user may not write", 0666, 0555},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -359,9 +357,7 @@ TEST_F(CsvExportTest, ADestinationTheUserMayNotWriteIsRefused)
                 return 1;
             }
             const std::string log = err.text();
-            char record[512];
-            std::snprintf(record, sizeof record, c.record, out.c_str());
-            if (!hasRecord(log, "Unable to create file [" + out + "]") || !hasRecord(log, record)) {
+            if (records(log) != std::vector<std::string>{"Unable to create file [" + out + "]"}) {
                 std::fprintf(stderr, "%s", log.c_str());
                 return 2;
             }

@@ -170,13 +170,6 @@ TEST_F(CsvImportTest, LinesBecomeOneTimeDimensionWithAChannelPerColumn)
          {"CH0", "CH1"},
          {0, 1},
          {{1, 5}, {2, 6}}},
-        {"blank lines are skipped in both passes",
-         {"1;2\n\n3;4\n\n"},
-         {},
-         "0.000000_Hz",
-         {"CH0", "CH1"},
-         {0, 1},
-         {{1, 3}, {2, 4}}},
         {"empty cells are NaN",
          {"1;;3\n;5;\n"},
          {},
@@ -244,7 +237,7 @@ TEST_F(CsvImportTest, LinesBecomeOneTimeDimensionWithAChannelPerColumn)
 TEST_F(CsvImportTest, SkippedLinesLeaveOneTraceRecordEach)
 {
     StderrCapture err;
-    ASSERT_EQ(0, import({"10;1\n5;2\n\n1;2;3\n20;3\n"}, timeColumn(0)));
+    ASSERT_EQ(0, import({"10;1\n5;2\n1;2;3\n20;3\n"}, timeColumn(0)));
     const std::string log = err.text();
     EXPECT_TRUE(hasRecord(log, "Line earlier than T0 (5000 ms before it) skipped")) << log;
     EXPECT_TRUE(hasRecord(log, "Bad column count (3 instead of 2)")) << log;
@@ -281,6 +274,8 @@ TEST_F(CsvImportTest, RefusedImportsLeaveTheTargetUntouched)
         {"a heading line only", "a;b\n", headingsOnly, 17, false},
         {"blank lines only", "\n\n", {}, 17, false},
         {"two columns of one name", "a;a\n1;2\n", headingsOnly, 13, true},
+        {"a blank line between data lines", "1;2\n\n3;4\n", {}, 13, true},
+        {"a second line feed at the end", "1;2\n3;4\n\n", {}, 13, true},
         {"no line with a readable time", "x;1\n-2;2\n", timeColumn(0), 17, true},
     };
     for (const Case& c : cases) {
@@ -319,6 +314,12 @@ TEST_F(CsvImportTest, BadSourcesAreRefusedBeforeAnyArchiveExists)
     const Case cases[] = {
         {"wrong extension", {file("a.txt")}, file("out.hdf5"), 23},
         {"missing second file", {file("a.csv"), file("b.csv")}, file("out.hdf5"), 17},
+        // The sources are checked before the target is taken.
+        {"wrong extension, target in a missing folder", {file("a.txt")}, file("none/out.hdf5"), 23},
+        {"missing second file, target in a missing folder",
+         {file("a.csv"), file("b.csv")},
+         file("none/out.hdf5"),
+         17},
         {"target is a source", {file("a.csv")}, file("a.csv"), 17},
         {"target is a source by another name", {file("a.csv")}, (m_dir / "." / "a.csv").string(), 17},
     };

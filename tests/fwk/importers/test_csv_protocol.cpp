@@ -53,6 +53,34 @@ TEST_F(CsvProtocolTest, LinesAreFlushedInBlocksOfTheCacheRows)
     EXPECT_EQ(6.0, values.getAs<double>(2, 0));
 }
 
+// Counting passes over an empty line; as data it is refused, and what was
+// flushed before stays.
+TEST_F(CsvProtocolTest, AnEmptyLineIsNotCountedAndRefusedAsData)
+{
+    learn("1;2", 5);
+    StderrCapture err;
+    for (const char* line : {"1;2", "", "3;4", "\r\n", "5;6"}) {
+        ASSERT_EQ(0, m_protocol.updateInfo(line));
+    }
+    EXPECT_EQ(3u, m_protocol.getMaxDimLength());
+    err.text();
+    ASSERT_EQ(0, m_protocol.toDataMode());
+    for (const char* line : {"1;2", "3;4", "5;6"}) {
+        ASSERT_EQ(0, m_protocol.updateData(line));
+    }
+    StderrCapture data;
+    for (const char* empty : {"", "\r", "\n"}) {
+        SCOPED_TRACE(empty);
+        EXPECT_EQ(23, m_protocol.updateData(empty));
+    }
+    const std::string log = data.text();
+    EXPECT_EQ((std::vector<std::string>(3, "Empty line to parser")), records(log)) << log;
+    EXPECT_EQ(std::string::npos, log.find("TRACE, ")) << log;
+    EXPECT_EQ(2u, m_dim->getLength());
+    ASSERT_EQ(0, m_protocol.finalizeDataMode());
+    EXPECT_EQ(3u, m_dim->getLength());
+}
+
 TEST_F(CsvProtocolTest, StateAndIdErrors)
 {
     StderrCapture err;

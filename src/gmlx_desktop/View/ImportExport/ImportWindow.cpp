@@ -42,8 +42,9 @@ QPushButton* browseButton(QWidget* parent)
     return button;
 }
 
-// The stored data and workspace folders; a folder never stored is the
-// application's default one, so nothing is proposed in the root folder.
+// The stored data and workspace folders for the proposed names; a folder
+// never stored is the application's default one, so no name is proposed in
+// the root folder.
 AppSettings::Folders proposalFolders()
 {
     AppSettings::Folders folders = AppSettings().folders();
@@ -212,7 +213,7 @@ void ImportWindow::chooseSourceFiles()
 void ImportWindow::chooseArchiveFile()
 {
     const QString file = DialogSeam::current()->getSaveFileName(
-        this, tr("Choose archive name"), proposalFolders().dataDir, tr("hdf5 archive (*.hdf5)"));
+        this, tr("Choose archive name"), AppSettings().folders(false).dataDir, tr("hdf5 archive (*.hdf5)"));
     if (!file.isEmpty()) {
         m_archiveEdit->setText(file);
     }
@@ -223,7 +224,7 @@ void ImportWindow::chooseWorkspaceFile()
     if (m_currentWorkspace->isChecked()) {
         return;
     }
-    const QString dir = proposalFolders().wksDir;
+    const QString dir = AppSettings().folders(false).wksDir;
     const QString caption = tr("Choose workspace name");
     const QString filter = tr("qZD Workspace (*.wks)");
     DialogSeam* seam = DialogSeam::current();
