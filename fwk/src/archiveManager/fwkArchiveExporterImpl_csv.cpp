@@ -7,6 +7,8 @@
 #include "fwkProtocolManager_csv.h"
 #include "fwkVariant.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -340,7 +342,9 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, cons
     _channels.clear();
     // The text goes into a file beside the destination that replaces it only
     // when complete: a failed or interrupted export leaves the earlier file.
-    // Any refusal is the one record below.
+    // Any refusal is the one record below. Where there was no file, a failed
+    // export leaves what it wrote there.
+    const bool existed = access(destFileName, F_OK) == 0;
     fwkFileReplace replace;
     FILE* out = replace.begin(destFileName, false) == fwkOK ? std::fopen(replace.tempName(), "w") : nullptr;
     if (out == nullptr) {
@@ -377,6 +381,11 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, cons
     }
     if (code == fwkOK) {
         code = replace.commit();
+    } else if (!existed) {
+        const int error = File_moveNew(replace.tempName(), File_linkTarget(destFileName).c_str());
+        if (error != 0) {
+            FWK_LOG("Unable to move %s onto %s: %s", replace.tempName(), destFileName, std::strerror(error));
+        }
     }
     return code;
 }

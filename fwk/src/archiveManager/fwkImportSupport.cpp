@@ -90,26 +90,18 @@ _fwkCODE fwkImport_createArchive(fwkArchiveImpl* archive, const char* archiveFil
     return fwkOK;
 }
 
-_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive, bool byFileName, bool evenUnopened)
+_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive, const char* fileName, bool evenUnopened)
 {
     if (!archive->isOpen() && !evenUnopened) {
         return fwkOK;
-    }
-    // Closing clears the file name: it is taken while the archive is open.
-    fwkString name;
-    const char* fileName = archive->getFileName();
-    if (byFileName && fileName != nullptr) {
-        name.set(fileName);
     }
     // Synced first: an archive that cannot be written (a full disk) is
     // dropped, its file removed, rather than closed.
     const bool synced = !archive->isOpen() || archive->sync() == fwkOK;
     const _fwkCODE code = synced ? archive->close() : fwkE_NOT_ADDED;
     if (code != fwkOK) {
-        if (!byFileName && archive->getName() != nullptr) {
-            name.set(archive->getName());
-        }
-        FWK_LOG("Unable to close archive %s", name.get(0) != nullptr ? name.get(0) : "");
+        const char* name = fileName != nullptr ? fileName : archive->getName();
+        FWK_LOG("Unable to close archive %s", name != nullptr ? name : "");
         if (archive->isOpen()) {
             archive->drop();
         }

@@ -71,8 +71,9 @@ _fwkCODE fwkImport_createArchive(fwkArchiveImpl* archive, const char* archiveFil
 // (0 for an archive that never opened: its failure was reported already).
 // With `evenUnopened` the close runs all the same, and is refused and logged
 // for an archive that is not open. An archive whose pending writes fail (a
-// full disk) is dropped, its file removed, with 12. The failure names the
-// archive's root item, or with `byFileName` its file.
-_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive, bool byFileName = false, bool evenUnopened = false);
+// full disk) is dropped, its file removed, with 12. The failure names
+// `fileName`, or when null the archive's root item.
+_fwkCODE fwkImport_closeArchive(fwkArchiveImpl* archive, const char* fileName = nullptr,
+                                bool evenUnopened = false);
 
 #endif

@@ -188,7 +188,7 @@ TEST_F(CsvExportTest, RefusalsAndTheirFiles)
     StderrCapture err;
     ASSERT_EQ(0, m_exporter.setOption_rate(25));
     EXPECT_EQ(13, m_exporter.exportFile(m_group, m_out.c_str()));
-    EXPECT_FALSE(std::filesystem::exists(m_out));
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_out));
     EXPECT_EQ(23, m_exporter.exportFile(m_group, file("out.CSV").c_str()));
     EXPECT_EQ(23, m_exporter.exportFile(m_group, file("out").c_str()));
     EXPECT_EQ(24, m_exporter.exportFile(m_group, nullptr));
@@ -266,6 +266,43 @@ TEST_F(CsvExportTest, AFailedExportLeavesTheEarlierFile)
     ASSERT_EQ(0, m_exporter.exportFile(m_group, m_out.c_str()));
     EXPECT_EQ("TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n100.000000;3.000000;6.000000\n", exported());
     EXPECT_EQ(after, folderNames(m_dir));
+}
+
+// A failed export to a name where no file was leaves the file it wrote
+// there (empty when it failed before the text), and no other file beside it;
+// through a dangling link, where the link leads.
+TEST_F(CsvExportTest, AFailedExportToANewNameLeavesItsFileThere)
+{
+    const struct {
+        const char* name;
+        bool throughLink;
+    } cases[] = {{"plain name", false}, {"dangling link", true}};
+    StderrCapture err;
+    ASSERT_EQ(0, m_exporter.setOption_rate(25));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_dir / "real");
+        std::filesystem::remove(m_out);
+        std::filesystem::create_directories(m_dir / "real");
+        const std::filesystem::path written =
+            c.throughLink ? m_dir / "real" / "data.csv" : std::filesystem::path(m_out);
+        if (c.throughLink) {
+            std::filesystem::create_symlink("real/data.csv", m_out);
+        }
+        const Names before = folderNames(m_dir);
+        EXPECT_EQ(13, m_exporter.exportFile(m_group, m_out.c_str()));
+        std::error_code missing;
+        EXPECT_EQ(0u, std::filesystem::file_size(written, missing)) << missing.message();
+        EXPECT_EQ(c.throughLink, std::filesystem::is_symlink(m_out));
+        EXPECT_EQ(c.throughLink ? Names{"data.csv"} : Names{}, folderNames(m_dir / "real"));
+        Names after = before;
+        if (!c.throughLink) {
+            after.push_back("out.csv");
+            std::sort(after.begin(), after.end());
+        }
+        EXPECT_EQ(after, folderNames(m_dir));
+    }
+    EXPECT_TRUE(hasRecord(err.text(), "Dimension output not found")) << err.text();
 }
 
 // An export through a link replaces the file it leads to; the link stays.

@@ -855,6 +855,8 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importFiles(const fwkStringList* srcFileP
     bool begun = false;
     fwkArchiveImpl archive;
     fwkArchiveGroupImpl* group = nullptr;
+    // The name of the archive being filled; its file has a temporary name.
+    fwkString current;
     unsigned long long previousStart = 0;
     unsigned long long previousEnd = 0;
     const int count = sorted.count();
@@ -876,13 +878,14 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importFiles(const fwkStringList* srcFileP
                 name.set(archiveFileName);
             } else {
                 laterArchiveName(archiveFileName, i, &name);
-                code = target.finish(fwkImport_closeArchive(&archive, true));
+                code = target.finish(fwkImport_closeArchive(&archive, current.get(0)));
                 begun = false;
                 group = nullptr;
                 if (code != fwkOK) {
                     break;
                 }
             }
+            current.set(name.get(0));
             code = target.begin(srcFilePaths, name.get(0), i == 0 ? 1 : 0);
             begun = code == fwkOK;
             if (code == fwkOK) {
@@ -908,7 +911,7 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importFiles(const fwkStringList* srcFileP
     }
     // The final close runs also when no archive was opened: its refusal is
     // logged, and the first failure stays the result.
-    const _fwkCODE closed = fwkImport_closeArchive(&archive, false, true);
+    const _fwkCODE closed = fwkImport_closeArchive(&archive, nullptr, true);
     if (code == fwkOK) {
         code = closed;
     }

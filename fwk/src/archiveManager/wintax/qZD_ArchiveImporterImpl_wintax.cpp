@@ -660,6 +660,6 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importFiles(const fwkStringList* srcFil
         }
     }
     // Closed whatever happened after the archive object was made.
-    const _fwkCODE closed = fwkImport_closeArchive(&archive, false, true);
+    const _fwkCODE closed = fwkImport_closeArchive(&archive, nullptr, true);
     return target.finish(code != fwkOK ? code : closed);
 }
