@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 fwkArchiveImporterImpl::~fwkArchiveImporterImpl() = default;
 
@@ -64,9 +65,13 @@ bool diskFull(const char* path, int error)
     return statvfs(path, &fs) == 0 && (fs.f_bavail == 0 || fs.f_bfree == 0);
 }
 
+// The names tried for a partial archive beside a target that was there:
+// "<target>.partial", then "<target>.2.partial" and on.
+constexpr int kPartialNames = 1000;
+
 } // namespace
 
-fwkImportTarget::fwkImportTarget() : _begun(false)
+fwkImportTarget::fwkImportTarget() : _existed(false), _begun(false)
 {
 }
 
@@ -101,6 +106,7 @@ _fwkCODE fwkImportTarget::begin(const fwkStringList* sources, const char* target
     if (_target.set(target) == nullptr) {
         return fwkE_INNER;
     }
+    _existed = exists(target);
     const _fwkCODE code = _file.begin(target);
     _begun = code == fwkOK;
     return code;
@@ -133,15 +139,24 @@ _fwkCODE fwkImportTarget::keepPartial(int error)
     if (!there) {
         return fwkOK;
     }
-    fwkString partial;
-    if (partial.setf("%s.partial", _target.get(0)) == nullptr) {
+    // A target that was not there takes the partial archive. A file that was
+    // there stays whole, and so does an earlier partial archive beside it.
+    std::string name = File_linkTarget(_target.get(0));
+    int moved = _existed ? EEXIST : File_moveNew(temp, name.c_str());
+    bool partial = false;
+    for (int n = 1; moved == EEXIST && n <= kPartialNames; ++n) {
+        name = std::string(_target.get(0)) + (n == 1 ? "" : "." + std::to_string(n)) + ".partial";
+        moved = File_moveNew(temp, name.c_str());
+        partial = true;
+    }
+    // A failed flush of the folder comes after the rename.
+    if (moved != 0 && exists(temp)) {
+        FWK_LOG("Unable to move %s onto %s: %s", temp, name.c_str(), std::strerror(moved));
         return fwkE_INNER;
     }
-    if (std::rename(temp, partial.get(0)) != 0) {
-        FWK_LOG("Import failed, partial archive kept as %s", temp);
-        return fwkE_INNER;
+    if (partial) {
+        FWK_LOG("Import failed, partial archive kept as %s", name.c_str());
     }
-    FWK_LOG("Import failed, partial archive kept as %s", partial.get(0));
     return fwkOK;
 }
 

@@ -309,6 +309,20 @@ int File_exchange(const char* temp, const char* target)
     return renameFlushed(temp, target, RENAME_EXCHANGE);
 }
 
+int File_moveNew(const char* temp, const char* target)
+{
+    const int error = renameFlushed(temp, target, RENAME_NOREPLACE);
+    if ((error != EINVAL && error != ENOSYS) || access(temp, F_OK) != 0) {
+        return error;
+    }
+    // A file system without that rename: a hard link, too, takes only a free name.
+    if (link(temp, target) != 0) {
+        return errno;
+    }
+    unlink(temp);
+    return syncPath(File_getFolder(target).c_str(), O_RDONLY | O_DIRECTORY);
+}
+
 int File_removeStaleTemporaries(const char* target)
 {
     if (target == nullptr) {

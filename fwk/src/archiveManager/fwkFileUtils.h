@@ -71,6 +71,12 @@ int File_replaceHolding(const char* temp, const char* target, int* replaced);
 // exchange names.
 int File_exchange(const char* temp, const char* target);
 
+// Gives the complete file `temp` the name `target` only while that name is
+// free: flushes `temp` to disk, renames it and flushes the folder. 0, or the
+// errno of the first failure (EEXIST when `target` exists; both files then
+// stay as they were).
+int File_moveNew(const char* temp, const char* target);
+
 // Removes the temporaries beside `target` (beside the file a link there
 // leads to) whose process is no longer running (a save or an import killed
 // midway); those of running processes stay. The number removed.

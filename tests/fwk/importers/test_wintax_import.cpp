@@ -352,8 +352,8 @@ TEST_F(WintaxImport, RunFailures)
         StderrCapture err;
         EXPECT_EQ(m_importer.importFile(src.c_str(), file("nodist.hdf5").c_str()), 13);
         EXPECT_TRUE(hasRecord(err.text(), "Unable to get raw distance channel"));
-        EXPECT_FALSE(fileExists(file("nodist.hdf5")));
-        ArchiveReader r(file("nodist.hdf5.partial"));
+        EXPECT_FALSE(fileExists(file("nodist.hdf5.partial")));
+        ArchiveReader r(file("nodist.hdf5"));
         EXPECT_EQ(r.values("FREQ_100Hz", "SPEED").size(), 200u);
     }
     // The second file's analysis fails: its code, the archive closed.
@@ -363,7 +363,7 @@ TEST_F(WintaxImport, RunFailures)
         StderrCapture err;
         EXPECT_EQ(m_importer.importFiles(SourceList({a, b}).get(), file("ab.hdf5").c_str()), 23);
         EXPECT_TRUE(hasRecord(err.text(), "Unable to create group structure from file " + b));
-        EXPECT_TRUE(ArchiveReader(file("ab.hdf5.partial")).ok());
+        EXPECT_TRUE(ArchiveReader(file("ab.hdf5")).ok());
     }
     // A second file with a channel the first lacks, at a known rate.
     {
