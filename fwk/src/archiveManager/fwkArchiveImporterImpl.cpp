@@ -6,7 +6,6 @@
 #include "fwkStringList.h"
 
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -52,17 +51,6 @@ bool exists(const char* name)
 {
     struct stat st;
     return stat(name, &st) == 0;
-}
-
-// True when the file system holding `path` has no block left to write: the
-// failure of an import that filled it.
-bool diskFull(const char* path, int error)
-{
-    if (error == ENOSPC) {
-        return true;
-    }
-    struct statvfs fs;
-    return statvfs(path, &fs) == 0 && (fs.f_bavail == 0 || fs.f_bfree == 0);
 }
 
 // The names tried for a partial archive beside a target that was there:
@@ -117,7 +105,7 @@ const char* fwkImportTarget::tempName() const
     return _file.tempName();
 }
 
-_fwkCODE fwkImportTarget::keepPartial(int error)
+_fwkCODE fwkImportTarget::keepPartial()
 {
     if (_file.writesStraight()) {
         return fwkOK; // nothing of ours to keep or remove
@@ -129,15 +117,8 @@ _fwkCODE fwkImportTarget::keepPartial(int error)
         std::remove(temp);
         return fwkOK;
     }
-    // Kept on a full disk, the partial archive would keep it full (an archive
-    // that could not close is gone already).
-    if (diskFull(there ? temp : File_getFolder(_target.get(0)).c_str(), error)) {
-        std::remove(temp);
-        FWK_LOG("Import failed: the disk of %s is full, partial archive removed", _target.get(0));
-        return fwkOK;
-    }
     if (!there) {
-        return fwkOK;
+        return fwkOK; // an archive that could not close is gone already
     }
     // A target that was not there takes the partial archive. A file that was
     // there stays whole, and so does an earlier partial archive beside it.
@@ -167,14 +148,11 @@ _fwkCODE fwkImportTarget::finish(_fwkCODE result)
         return fwkE_STATE;
     }
     _begun = false;
-    // The error of the failing write, before any call below replaces it.
-    int error = errno;
     if (result == fwkOK && _file.commit() != fwkOK) {
-        error = errno;
         result = fwkE_INNER;
     }
     if (result != fwkOK) {
-        keepPartial(error);
+        keepPartial();
     }
     _file.discard();
     return result;

@@ -67,7 +67,7 @@ public:
     _fwkCODE finish(_fwkCODE result);
 
 private:
-    _fwkCODE keepPartial(int error);
+    _fwkCODE keepPartial();
 
     fwkString _target;
     fwkFileReplace _file;

@@ -269,18 +269,18 @@ TEST_F(ImportTargetTest, TheNextImportRemovesTemporaryFilesOfEndedProcesses)
     EXPECT_EQ(expected, folderNames(m_dir));
 }
 
-// A partial archive that the full disk cut is removed, not kept, so that the
-// disk does not stay full; the record says so.
-TEST_F(ImportTargetTest, AFullDiskRemovesThePartialFile)
+// A partial archive that a full disk cut is kept like any other: what was
+// written before the failure is the user's.
+TEST_F(ImportTargetTest, AFullDiskKeepsThePartialFile)
 {
     const std::string log = failedImport(13, ENOSPC);
-    EXPECT_TRUE(
-        hasRecord(log, "Import failed: the disk of " + m_target + " is full, partial archive removed"))
-        << log;
+    EXPECT_TRUE(hasRecord(log, "Import failed, partial archive kept as " + m_target + ".partial")) << log;
     EXPECT_EQ(1, countRecords(log));
-    EXPECT_EQ((Names{"run.csv", "run.hdf5"}), folderNames(m_dir));
+    EXPECT_EQ((Names{"run.csv", "run.hdf5", "run.hdf5.partial"}), folderNames(m_dir));
     const std::vector<char> old = bytes(m_target);
     EXPECT_EQ("old archive", std::string(old.begin(), old.end()));
+    const std::vector<char> partial = bytes(m_target + ".partial");
+    EXPECT_EQ("half", std::string(partial.begin(), partial.end()));
 }
 
 } // namespace
