@@ -365,6 +365,21 @@ TEST_F(WintaxImport, RunFailures)
         EXPECT_TRUE(hasRecord(err.text(), "Unable to create group structure from file " + b));
         EXPECT_TRUE(ArchiveReader(file("ab.hdf5")).ok());
     }
+    // A target that cannot be created: the reason, then the run's own
+    // records, and nothing made.
+    {
+        const std::string src = write("nofolder.bin", lapFile(2000));
+        const std::string target = file("missing/x.hdf5");
+        StderrCapture err;
+        EXPECT_EQ(m_importer.importFile(src.c_str(), target.c_str()), 13);
+        const std::string text = err.text();
+        EXPECT_TRUE(hasRecord(text, "Unable to create a temporary file beside " + target +
+                                        ": No such file or directory"))
+            << text;
+        EXPECT_TRUE(hasRecord(text, "Unable to create an empty archive")) << text;
+        EXPECT_TRUE(hasRecord(text, "Unable to close archive ")) << text;
+        EXPECT_FALSE(fileExists(file("missing")));
+    }
     // A second file with a channel the first lacks, at a known rate.
     {
         const std::string a = write("c.bin", lapFile(2000));

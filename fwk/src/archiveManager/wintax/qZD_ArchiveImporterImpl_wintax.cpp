@@ -622,12 +622,17 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importFiles(const fwkStringList* srcFil
     // only when the import succeeded.
     fwkImportTarget target;
     _fwkCODE code = target.begin(srcFilePaths, archiveFileName, 1);
-    if (code != fwkOK) {
-        return code;
+    if (code == fwkE_STATE) {
+        return code; // a source named as the target: nothing is created
     }
+    const bool begun = code == fwkOK;
     fwkArchiveImpl archive;
     fwkArchiveGroupImpl* group = nullptr;
-    code = fwkImport_createArchive(&archive, target.tempName(), &group);
+    if (!begun) {
+        FWK_LOG("Unable to create an empty archive");
+    } else {
+        code = fwkImport_createArchive(&archive, target.tempName(), &group);
+    }
     fileCounter = 0;
     unsigned long long total = 0;
     for (int i = 0; code == fwkOK && i < srcFilePaths->count(); ++i) {
@@ -661,5 +666,6 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importFiles(const fwkStringList* srcFil
     }
     // Closed whatever happened after the archive object was made.
     const _fwkCODE closed = fwkImport_closeArchive(&archive, false, true);
-    return target.finish(code != fwkOK ? code : closed);
+    const _fwkCODE result = code != fwkOK ? code : closed;
+    return begun ? target.finish(result) : result;
 }
