@@ -307,8 +307,8 @@ TEST_F(WintaxImport, DistanceIsCumulative)
     }
 }
 
-// Above 1000 Hz the step 1000 / rate is 0: the slot times are computed in
-// floating point and rounded, so they spread over the file's time.
+// Above 1000 Hz the step 1000 / rate is 0: each slot's time is its count
+// times 1000, divided by the rate, so the times spread over the file's time.
 TEST_F(WintaxImport, SlotTimesAboveOneKilohertz)
 {
     WintaxFile f;
@@ -321,16 +321,17 @@ TEST_F(WintaxImport, SlotTimesAboveOneKilohertz)
     const std::vector<unsigned int> t = r.times("FREQ_5000Hz");
     ASSERT_EQ(t.size(), 10000u);
     EXPECT_EQ(t[0], 0u);
+    EXPECT_EQ(t[4], 0u); // 0.8 truncated
     EXPECT_EQ(t[5], 1u);
-    EXPECT_EQ(t[4999], 1000u); // 999.8 rounded
+    EXPECT_EQ(t[4999], 999u);  // 999.8 truncated
     EXPECT_EQ(t[5000], 1000u); // the second file starts one second later
-    EXPECT_EQ(t[9999], 2000u);
+    EXPECT_EQ(t[9999], 1999u);
     for (size_t k = 1; k < t.size(); ++k) {
         ASSERT_LE(t[k - 1], t[k]) << k;
     }
     using Events = std::vector<std::pair<unsigned int, unsigned long long>>;
     EXPECT_EQ(r.events("LAP_BEGIN"), (Events{{0u, 0ull}, {1000u, 1ull}}));
-    EXPECT_EQ(r.events("LAP_END"), (Events{{1000u, 0ull}, {2000u, 1ull}}));
+    EXPECT_EQ(r.events("LAP_END"), (Events{{999u, 0ull}, {1999u, 1ull}}));
 }
 
 TEST_F(WintaxImport, RunFailures)
