@@ -133,8 +133,9 @@ int fuzzCsvImport(const uint8_t* data, size_t size)
     }
     if (code == fwkOK) {
         checkArchive(target.c_str(), lines);
-    } else if (std::filesystem::exists(target)) {
-        broken("a failed import left a file at the target name");
+    } else if (std::filesystem::exists(target + ".partial")) {
+        // Nothing was at the target: what the import wrote stays there.
+        broken("a failed import into a new name left its archive beside it");
     }
     std::filesystem::remove(source);
     std::filesystem::remove(target);

@@ -265,6 +265,15 @@ void TestPlayerController::sendsImagesInline()
     QBuffer buffer(&jpeg);
     QImageReader reader(&buffer, "JPG");
     QCOMPARE(reader.read().size(), QSize(8, 6));
+
+    // Wider than a JPG may be: the datagram still goes out, with nothing
+    // after the prefix.
+    m_player->received().clear();
+    AppTestSupport::expectMessage(QtWarningMsg, "Maximum supported image dimension is 65500 pixels");
+    auto* wide = new QImage(70000, 1, QImage::Format_RGB32);
+    wide->fill(Qt::red);
+    m_controller->sendImage(wide);
+    QCOMPARE(receivedAfter(1), QByteArrayList({prefix}));
 }
 
 void TestPlayerController::takenPortIsReported()

@@ -6,11 +6,11 @@
 #include "fwkStringList.h"
 
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 fwkArchiveImporterImpl::~fwkArchiveImporterImpl() = default;
 
@@ -53,20 +53,13 @@ bool exists(const char* name)
     return stat(name, &st) == 0;
 }
 
-// True when the file system holding `path` has no block left to write: the
-// failure of an import that filled it.
-bool diskFull(const char* path, int error)
-{
-    if (error == ENOSPC) {
-        return true;
-    }
-    struct statvfs fs;
-    return statvfs(path, &fs) == 0 && (fs.f_bavail == 0 || fs.f_bfree == 0);
-}
+// The names tried for a partial archive beside a target that was there:
+// "<target>.partial", then "<target>.2.partial" and on.
+constexpr int kPartialNames = 1000;
 
 } // namespace
 
-fwkImportTarget::fwkImportTarget() : _begun(false)
+fwkImportTarget::fwkImportTarget() : _existed(false), _begun(false)
 {
 }
 
@@ -101,6 +94,7 @@ _fwkCODE fwkImportTarget::begin(const fwkStringList* sources, const char* target
     if (_target.set(target) == nullptr) {
         return fwkE_INNER;
     }
+    _existed = exists(target);
     const _fwkCODE code = _file.begin(target);
     _begun = code == fwkOK;
     return code;
@@ -111,7 +105,7 @@ const char* fwkImportTarget::tempName() const
     return _file.tempName();
 }
 
-_fwkCODE fwkImportTarget::keepPartial(int error)
+_fwkCODE fwkImportTarget::keepPartial()
 {
     if (_file.writesStraight()) {
         return fwkOK; // nothing of ours to keep or remove
@@ -123,25 +117,27 @@ _fwkCODE fwkImportTarget::keepPartial(int error)
         std::remove(temp);
         return fwkOK;
     }
-    // Kept on a full disk, the partial archive would keep it full (an archive
-    // that could not close is gone already).
-    if (diskFull(there ? temp : File_getFolder(_target.get(0)).c_str(), error)) {
-        std::remove(temp);
-        FWK_LOG("Import failed: the disk of %s is full, partial archive removed", _target.get(0));
-        return fwkOK;
-    }
     if (!there) {
-        return fwkOK;
+        return fwkOK; // an archive that could not close is gone already
     }
-    fwkString partial;
-    if (partial.setf("%s.partial", _target.get(0)) == nullptr) {
+    // A target that was not there takes the partial archive. A file that was
+    // there stays whole, and so does an earlier partial archive beside it.
+    std::string name = File_linkTarget(_target.get(0));
+    int moved = _existed ? EEXIST : File_moveNew(temp, name.c_str());
+    bool partial = false;
+    for (int n = 1; moved == EEXIST && n <= kPartialNames; ++n) {
+        name = std::string(_target.get(0)) + (n == 1 ? "" : "." + std::to_string(n)) + ".partial";
+        moved = File_moveNew(temp, name.c_str());
+        partial = true;
+    }
+    // A failed flush of the folder comes after the rename.
+    if (moved != 0 && exists(temp)) {
+        FWK_LOG("Unable to move %s onto %s: %s", temp, name.c_str(), std::strerror(moved));
         return fwkE_INNER;
     }
-    if (std::rename(temp, partial.get(0)) != 0) {
-        FWK_LOG("Import failed, partial archive kept as %s", temp);
-        return fwkE_INNER;
+    if (partial) {
+        FWK_LOG("Import failed, partial archive kept as %s", name.c_str());
     }
-    FWK_LOG("Import failed, partial archive kept as %s", partial.get(0));
     return fwkOK;
 }
 
@@ -152,14 +148,11 @@ _fwkCODE fwkImportTarget::finish(_fwkCODE result)
         return fwkE_STATE;
     }
     _begun = false;
-    // The error of the failing write, before any call below replaces it.
-    int error = errno;
     if (result == fwkOK && _file.commit() != fwkOK) {
-        error = errno;
         result = fwkE_INNER;
     }
     if (result != fwkOK) {
-        keepPartial(error);
+        keepPartial();
     }
     _file.discard();
     return result;

@@ -60,15 +60,18 @@ public:
     const char* tempName() const;
     // `result` 0: the temporary file replaces the target (13 when it cannot be
     // moved; it is then kept as the partial file). Otherwise the temporary
-    // file becomes "<target>.partial", or is removed when it is empty.
+    // file is removed when it is empty, else kept: at the target's name when
+    // no file was there at `begin`, else as "<target>.partial" (the first free
+    // of that and "<target>.<n>.partial", n from 2), nothing replaced.
     // Returns `result`, or the move's failure; 17 when not begun.
     _fwkCODE finish(_fwkCODE result);
 
 private:
-    _fwkCODE keepPartial(int error);
+    _fwkCODE keepPartial();
 
     fwkString _target;
     fwkFileReplace _file;
+    bool _existed;
     bool _begun;
 };
 

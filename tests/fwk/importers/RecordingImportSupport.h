@@ -59,8 +59,9 @@ private:
 };
 
 // Imports `source` into `target` and expects the refusal `code` with a record
-// containing `message`, once with no file at `target` (none is left there)
-// and once onto an existing file (left byte-identical).
+// containing `message`, once with no file at `target` (an archive that opens,
+// or nothing, is left there) and once onto an existing file (left
+// byte-identical).
 void expectImportRefused(fwkArchiveImporterImpl* importer, const std::string& source,
                          const std::string& target, int code, const std::string& message);
 

@@ -254,9 +254,9 @@ TEST_F(EmdImport, RunFailuresAndExtensions)
         StderrCapture err;
         EXPECT_EQ(m_importer.importFiles(SourceList(paths).get(), file("five.hdf5").c_str()), 13);
         EXPECT_TRUE(hasRecord(err.text(), "Unable to create group structure from file " + paths[2]));
-        // Only as the partial file: nothing at the target name looks complete.
-        EXPECT_FALSE(fileExists(file("five.hdf5")));
-        EXPECT_EQ(ArchiveReader(file("five.hdf5.partial")).events("FILE_BEGIN").size(), 2u);
+        // At the target name, which held nothing before.
+        EXPECT_FALSE(fileExists(file("five.hdf5.partial")));
+        EXPECT_EQ(ArchiveReader(file("five.hdf5")).events("FILE_BEGIN").size(), 2u);
     }
     // Extensions: any case of "emd", nothing after it.
     const struct {
@@ -425,7 +425,7 @@ TEST_F(EmdImport, DataStepFailures)
         StderrCapture err;
         EXPECT_EQ(m_importer.importFiles(SourceList({a, b}).get(), file("cd.hdf5").c_str()), 23);
         EXPECT_TRUE(hasRecord(err.text(), "Channel Speed of file [" + b + "] has the undefined type 1"));
-        EXPECT_EQ(ArchiveReader(file("cd.hdf5.partial")).times("10.000000Hz").size(), 600u);
+        EXPECT_EQ(ArchiveReader(file("cd.hdf5")).times("10.000000Hz").size(), 600u);
     }
 }
 

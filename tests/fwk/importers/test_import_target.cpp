@@ -107,6 +107,56 @@ TEST_F(ImportTargetTest, FailureKeepsOnlyThePartialFileAndTheTargetUntouched)
     EXPECT_EQ((Names{"run.csv", "run.hdf5", "run.hdf5.partial"}), folderNames(m_dir));
 }
 
+// A failed import keeps what it wrote under the first free name: the target's
+// when nothing was there, never over an earlier file.
+TEST_F(ImportTargetTest, FailureKeepsThePartialFileWithoutReplacingAny)
+{
+    struct Case {
+        const char* what;
+        Names before;   // files there before, holding "earlier"
+        std::string at; // where the partial file is then
+        bool record;    // "… kept as <at>"
+    };
+    const Case cases[] = {
+        {"no target", {}, "run.hdf5", false},
+        {"only an earlier partial file", {"run.hdf5.partial"}, "run.hdf5", false},
+        {"a target and its partial file",
+         {"run.hdf5", "run.hdf5.partial", "run.hdf5.3.partial"},
+         "run.hdf5.2.partial",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : c.before) {
+            writeText(file(name), "earlier");
+        }
+        StderrCapture err;
+        {
+            fwkImportTarget target;
+            ASSERT_EQ(0, target.begin(&m_sources, m_target.c_str(), 1));
+            writeText(target.tempName(), "half");
+            EXPECT_EQ(13, target.finish(13));
+        }
+        const std::string log = err.text();
+        EXPECT_EQ(c.record, hasRecord(log, "Import failed, partial archive kept as " + file(c.at))) << log;
+        EXPECT_EQ(c.record ? 1 : 0, countRecords(log)) << log;
+        Names expected = c.before;
+        expected.push_back("run.csv");
+        expected.push_back(c.at);
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        EXPECT_EQ(expected, folderNames(m_dir));
+        for (const std::string& name : expected) {
+            const std::vector<char> now = bytes(file(name));
+            const std::string want = name == "run.csv" ? "1;2\n" : name == c.at ? "half" : "earlier";
+            EXPECT_EQ(want, std::string(now.begin(), now.end())) << name;
+            if (name != "run.csv") {
+                std::filesystem::remove(file(name));
+            }
+        }
+    }
+}
+
 TEST_F(ImportTargetTest, FailureBeforeAnythingWasWrittenLeavesNoFile)
 {
     {
@@ -127,7 +177,7 @@ TEST_F(ImportTargetTest, AnUnfinishedTargetIsFinishedAsFailed)
         ASSERT_EQ(0, target.begin(&m_sources, m_target.c_str(), 1));
         writeText(target.tempName(), "half");
     }
-    EXPECT_EQ((Names{"run.csv", "run.hdf5.partial"}), folderNames(m_dir));
+    EXPECT_EQ((Names{"run.csv", "run.hdf5"}), folderNames(m_dir));
 }
 
 TEST_F(ImportTargetTest, RefusedTargetsCreateNothing)
@@ -219,18 +269,18 @@ TEST_F(ImportTargetTest, TheNextImportRemovesTemporaryFilesOfEndedProcesses)
     EXPECT_EQ(expected, folderNames(m_dir));
 }
 
-// A partial archive that the full disk cut is removed, not kept, so that the
-// disk does not stay full; the record says so.
-TEST_F(ImportTargetTest, AFullDiskRemovesThePartialFile)
+// A partial archive that a full disk cut is kept like any other: what was
+// written before the failure is the user's.
+TEST_F(ImportTargetTest, AFullDiskKeepsThePartialFile)
 {
     const std::string log = failedImport(13, ENOSPC);
-    EXPECT_TRUE(
-        hasRecord(log, "Import failed: the disk of " + m_target + " is full, partial archive removed"))
-        << log;
+    EXPECT_TRUE(hasRecord(log, "Import failed, partial archive kept as " + m_target + ".partial")) << log;
     EXPECT_EQ(1, countRecords(log));
-    EXPECT_EQ((Names{"run.csv", "run.hdf5"}), folderNames(m_dir));
+    EXPECT_EQ((Names{"run.csv", "run.hdf5", "run.hdf5.partial"}), folderNames(m_dir));
     const std::vector<char> old = bytes(m_target);
     EXPECT_EQ("old archive", std::string(old.begin(), old.end()));
+    const std::vector<char> partial = bytes(m_target + ".partial");
+    EXPECT_EQ("half", std::string(partial.begin(), partial.end()));
 }
 
 } // namespace

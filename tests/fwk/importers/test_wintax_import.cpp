@@ -307,8 +307,8 @@ TEST_F(WintaxImport, DistanceIsCumulative)
     }
 }
 
-// Above 1000 Hz the step 1000 / rate is 0: the slot times are computed in
-// floating point and rounded, so they spread over the file's time.
+// Above 1000 Hz the step 1000 / rate is 0: each slot's time is its count
+// times 1000, divided by the rate, so the times spread over the file's time.
 TEST_F(WintaxImport, SlotTimesAboveOneKilohertz)
 {
     WintaxFile f;
@@ -321,16 +321,17 @@ TEST_F(WintaxImport, SlotTimesAboveOneKilohertz)
     const std::vector<unsigned int> t = r.times("FREQ_5000Hz");
     ASSERT_EQ(t.size(), 10000u);
     EXPECT_EQ(t[0], 0u);
+    EXPECT_EQ(t[4], 0u); // 0.8 truncated
     EXPECT_EQ(t[5], 1u);
-    EXPECT_EQ(t[4999], 1000u); // 999.8 rounded
+    EXPECT_EQ(t[4999], 999u);  // 999.8 truncated
     EXPECT_EQ(t[5000], 1000u); // the second file starts one second later
-    EXPECT_EQ(t[9999], 2000u);
+    EXPECT_EQ(t[9999], 1999u);
     for (size_t k = 1; k < t.size(); ++k) {
         ASSERT_LE(t[k - 1], t[k]) << k;
     }
     using Events = std::vector<std::pair<unsigned int, unsigned long long>>;
     EXPECT_EQ(r.events("LAP_BEGIN"), (Events{{0u, 0ull}, {1000u, 1ull}}));
-    EXPECT_EQ(r.events("LAP_END"), (Events{{1000u, 0ull}, {2000u, 1ull}}));
+    EXPECT_EQ(r.events("LAP_END"), (Events{{999u, 0ull}, {1999u, 1ull}}));
 }
 
 TEST_F(WintaxImport, RunFailures)
@@ -352,8 +353,8 @@ TEST_F(WintaxImport, RunFailures)
         StderrCapture err;
         EXPECT_EQ(m_importer.importFile(src.c_str(), file("nodist.hdf5").c_str()), 13);
         EXPECT_TRUE(hasRecord(err.text(), "Unable to get raw distance channel"));
-        EXPECT_FALSE(fileExists(file("nodist.hdf5")));
-        ArchiveReader r(file("nodist.hdf5.partial"));
+        EXPECT_FALSE(fileExists(file("nodist.hdf5.partial")));
+        ArchiveReader r(file("nodist.hdf5"));
         EXPECT_EQ(r.values("FREQ_100Hz", "SPEED").size(), 200u);
     }
     // The second file's analysis fails: its code, the archive closed.
@@ -363,7 +364,22 @@ TEST_F(WintaxImport, RunFailures)
         StderrCapture err;
         EXPECT_EQ(m_importer.importFiles(SourceList({a, b}).get(), file("ab.hdf5").c_str()), 23);
         EXPECT_TRUE(hasRecord(err.text(), "Unable to create group structure from file " + b));
-        EXPECT_TRUE(ArchiveReader(file("ab.hdf5.partial")).ok());
+        EXPECT_TRUE(ArchiveReader(file("ab.hdf5")).ok());
+    }
+    // A target that cannot be created: the reason, then the run's own
+    // records, and nothing made.
+    {
+        const std::string src = write("nofolder.bin", lapFile(2000));
+        const std::string target = file("missing/x.hdf5");
+        StderrCapture err;
+        EXPECT_EQ(m_importer.importFile(src.c_str(), target.c_str()), 13);
+        const std::string text = err.text();
+        EXPECT_TRUE(hasRecord(text, "Unable to create a temporary file beside " + target +
+                                        ": No such file or directory"))
+            << text;
+        EXPECT_TRUE(hasRecord(text, "Unable to create an empty archive")) << text;
+        EXPECT_TRUE(hasRecord(text, "Unable to close archive ")) << text;
+        EXPECT_FALSE(fileExists(file("missing")));
     }
     // A second file with a channel the first lacks, at a known rate.
     {

@@ -165,7 +165,8 @@ _fwkCODE openChecked(const char* srcFileName, const fwkArchiveGroupImpl* group, 
 
 // Time of slot `k` of a file whose slots follow `used` slots of `dim`: the
 // step is 1000 / rate truncated up to 1000 Hz; above, where that step is 0,
-// every slot's time is computed in floating point and rounded.
+// every slot's time is its count from the first slot times 1000, divided by
+// the rate (truncated).
 class SlotClock {
 public:
     SlotClock(fwkArchiveTimeDimImpl* dim, unsigned long used, double rate)
@@ -178,13 +179,14 @@ public:
     bool fast() const { return _rate > 1000.0; }
     unsigned int step() const { return static_cast<unsigned int>(1000.0 / _rate); }
     unsigned int begin() const { return _begin; }
-    // Time of the file's slot k; below 1000 Hz the product is divided.
+    // Time of the file's slot k: a product, then divided.
     unsigned int at(unsigned long long k) const
     {
+        const unsigned long long rate = static_cast<unsigned long long>(_rate);
         if (fast()) {
-            return static_cast<unsigned int>(roundEx((_used + k) * 1000.0 / _rate));
+            return static_cast<unsigned int>((_used + k) * 1000ull / rate);
         }
-        return _begin + static_cast<unsigned int>(k * 1000ull / static_cast<unsigned long long>(_rate));
+        return _begin + static_cast<unsigned int>(k * 1000ull / rate);
     }
 
 private:
@@ -622,12 +624,17 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importFiles(const fwkStringList* srcFil
     // only when the import succeeded.
     fwkImportTarget target;
     _fwkCODE code = target.begin(srcFilePaths, archiveFileName, 1);
-    if (code != fwkOK) {
-        return code;
+    if (code == fwkE_STATE) {
+        return code; // a source named as the target: nothing is created
     }
+    const bool begun = code == fwkOK;
     fwkArchiveImpl archive;
     fwkArchiveGroupImpl* group = nullptr;
-    code = fwkImport_createArchive(&archive, target.tempName(), &group);
+    if (!begun) {
+        FWK_LOG("Unable to create an empty archive");
+    } else {
+        code = fwkImport_createArchive(&archive, target.tempName(), &group);
+    }
     fileCounter = 0;
     unsigned long long total = 0;
     for (int i = 0; code == fwkOK && i < srcFilePaths->count(); ++i) {
@@ -661,5 +668,6 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importFiles(const fwkStringList* srcFil
     }
     // Closed whatever happened after the archive object was made.
     const _fwkCODE closed = fwkImport_closeArchive(&archive, nullptr, true);
-    return target.finish(code != fwkOK ? code : closed);
+    const _fwkCODE result = code != fwkOK ? code : closed;
+    return begun ? target.finish(result) : result;
 }

@@ -176,9 +176,9 @@ void RemoteMediaObjectWrapper::sendImage(QImage* img)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "JPG");
-    if (!writer.write(*image))
-        return;
-    m_endpoint->send(QByteArray(1, kImageMarker) + "data:image/jpeg;base64," + buffer.data().toBase64());
+    // An image the writer refuses goes out with an empty payload.
+    const QByteArray jpeg = writer.write(*image) ? buffer.data() : QByteArray();
+    m_endpoint->send(QByteArray(1, kImageMarker) + "data:image/jpeg;base64," + jpeg.toBase64());
 }
 
 void RemoteMediaObjectWrapper::closeWindow()
