@@ -3,6 +3,7 @@
 // batched writes of the import pass.
 #include "NorixTestSupport.h"
 
+#include "NorixTM_PCSUManager.h"
 #include "NorixTM_SCUManager.h"
 #include "fwkArchiveImpl.h"
 #include "qZD_ArchiveImporterImpl_norix_RS485.h"
@@ -359,6 +360,74 @@ TEST(NorixFinalize, PhaseZeroIsWrittenFirst)
             EXPECT_TRUE(hasRecord(text, record)) << record;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A PCSU or SCU manager whose phase 0 sample buffers the test reads, and
+// can shape for another type so that their appends are refused.
+template <typename Manager> class FieldProbe : public Manager {
+public:
+    unsigned long samples(unsigned short board, unsigned short ch)
+    {
+        return this->data[0][board][ch].length();
+    }
+    void refuseAppends(unsigned short board, unsigned short ch)
+    {
+        this->data[0][board][ch].redef(fwkTYPE_UINT32, 1, 1);
+        this->data[0][board][ch].clean();
+    }
+};
+
+// The import pass appends one sample per field of each block as it comes.
+// A refused entry is the update's code, logged with its channel at the
+// entry of the list file; the entries after it are skipped, so the channels
+// before it hold one sample more.
+template <typename Manager, typename Record>
+void expectFieldAppends(unsigned blockType, unsigned short board, unsigned short channels, const char* device,
+                        const char* listFile)
+{
+    const int refused[] = {-1, 0, 7, channels - 1};
+    for (int bad : refused) {
+        FieldProbe<Manager> manager;
+        Record record = {};
+        reinterpret_cast<unsigned char*>(&record)[1] = static_cast<unsigned char>(board);
+        DataBlock_t db = {};
+        db.sync = NORIX_BLOCK_SYNC;
+        db.blockType = blockType;
+        db.length = sizeof record;
+        ASSERT_EQ(manager.toInfoMode(), 0);
+        ASSERT_EQ(manager.updateInfo(&db, &record), 0);
+        ASSERT_EQ(manager.toDataMode(), 0);
+        if (bad >= 0) {
+            manager.refuseAppends(board, static_cast<unsigned short>(bad));
+        }
+        StderrCapture capture;
+        EXPECT_EQ(manager.updateData(&db, &record, nullptr, 0), bad >= 0 ? fwkE_MISMATCH : fwkOK)
+            << device << bad;
+        const std::string text = capture.text();
+        EXPECT_EQ(manager.getGroupDataLength(0, board, 0), 1u);
+        for (unsigned short ch = 0; ch < channels; ++ch) {
+            EXPECT_EQ(manager.samples(board, ch), bad < 0 || ch < bad ? 1u : 0u)
+                << device << bad << " " << ch;
+        }
+        if (bad >= 0) {
+            const std::string message =
+                std::string("Unable to add sample of ") + device + " resource channel=" + std::to_string(bad);
+            EXPECT_TRUE(hasRecord(text, message)) << text;
+            EXPECT_NE(text.find(std::string(listFile) + ", line "), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(countRecords(text), 0) << text;
+        }
+    }
+}
+
+TEST(NorixFieldDevices, EveryFieldAppendedAtTheUpdate)
+{
+    expectFieldAppends<NorixTM_SCUManager, SCUBlockData_t>(2, 1, 41, "SCU", "NorixTM_SCUPacket.def");
+    expectFieldAppends<NorixTM_PCSUManager, PCSUBlockData_t>(3, 0, 95, "PCSU", "NorixTM_PCSUPacket.def");
 }
 
 } // namespace

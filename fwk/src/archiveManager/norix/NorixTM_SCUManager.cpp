@@ -10,17 +10,7 @@ const ChInfo_t SCU_chInfo[41] = {
 };
 #undef NORIX_FIELD
 
-namespace {
-
-#define NORIX_FIELD(ch, name, kind, byte, bit) NORIX_FIELD_ENTRY(ch, kind, byte, bit)
-const NorixField kSCUFields[41] = {
-#include "NorixTM_SCUPacket.def"
-};
-#undef NORIX_FIELD
-
-} // namespace
-
-NorixTM_SCUManager::NorixTM_SCUManager() : NorixTM_FieldDeviceManager(5000, kSCUFields)
+NorixTM_SCUManager::NorixTM_SCUManager() : NorixTM_DeviceManager(5000)
 {
     setTables(&SCU_deviceInfo, SCU_boardInfo, SCU_groupInfo, SCU_chInfo);
 }
@@ -58,9 +48,10 @@ _fwkCODE NorixTM_SCUManager::updateData(const DataBlock_t* db, const SCUBlockDat
         FWK_LOG("Unable to append data");
         return code;
     }
-    code = appendRecord(board, devHdr);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to add a SCU record");
-    }
+    const unsigned char* rec = reinterpret_cast<const unsigned char*>(devHdr);
+#define NORIX_FIELD(ch, name, kind, byte, bit)                                                               \
+    NORIX_APPEND_FIELD("Unable to add sample of SCU resource channel=%u", ch, kind, byte, bit)
+#include "NorixTM_SCUPacket.def"
+#undef NORIX_FIELD
     return code;
 }
