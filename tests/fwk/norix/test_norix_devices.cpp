@@ -184,7 +184,7 @@ TEST_F(NorixDevices, ResourceNamesAndTableQueries)
     EXPECT_STREQ(manager->getGroupName(0, 3, 0, 0), "VAU_GROUP_VAUBlockData");
     EXPECT_STREQ(manager->getChannelName(0, 3, 0, 9), "VAU_Frame");
     EXPECT_STREQ(manager->getGroupName(0, 2, 2, 0), "CAU3_MIC1_GROUP");
-    // One name buffer per operation and manager: a second call overwrites.
+    // One name buffer per operation: a second call overwrites.
     const char* first = manager->getChannelName(0, 1, 1, 0);
     EXPECT_STREQ(first, "SCU1_LV_LiftOffCmd");
     EXPECT_EQ(manager->getChannelName(0, 1, 0, 40), first);
@@ -428,6 +428,29 @@ TEST(NorixFieldDevices, EveryFieldAppendedAtTheUpdate)
 {
     expectFieldAppends<NorixTM_SCUManager, SCUBlockData_t>(2, 1, 41, "SCU", "NorixTM_SCUPacket.def");
     expectFieldAppends<NorixTM_PCSUManager, PCSUBlockData_t>(3, 0, 95, "PCSU", "NorixTM_PCSUPacket.def");
+}
+
+} // namespace
+
+namespace {
+
+// Every manager of a device class returns its names in the same two buffers,
+// one per operation; another device class has its own.
+TEST(NorixNames, OneBufferPerOperationAndDeviceClass)
+{
+    NorixTM_SCUManager a;
+    NorixTM_SCUManager b;
+    NorixTM_PCSUManager other;
+    const char* channel = a.getChannelName(0, 1, 0);
+    const char* group = a.getGroupName(0, 1, 0);
+    EXPECT_EQ(b.getChannelName(0, 0, 40), channel);
+    EXPECT_EQ(b.getGroupName(0, 0, 0), group);
+    EXPECT_STREQ(channel, "SCU0_LiftOffState");
+    EXPECT_STREQ(group, "SCU0_GROUP_0");
+    EXPECT_STREQ(other.getChannelName(0, 0, 0), "PCSU_PCSUFrameCounter");
+    EXPECT_STREQ(other.getGroupName(0, 0, 0), "PCSU_GROUP_0");
+    EXPECT_STREQ(channel, "SCU0_LiftOffState");
+    EXPECT_STREQ(group, "SCU0_GROUP_0");
 }
 
 } // namespace

@@ -119,8 +119,6 @@ public:
         : deviceInfo(nullptr), boardInfo(nullptr), phase(0), blockTime(0), capacity(capacity_),
           chTemplate(nullptr)
     {
-        groupName[0] = '\0';
-        channelName[0] = '\0';
         for (unsigned short b = 0; b < boards; ++b) {
             groupInfo[b] = nullptr;
             chInfo[b] = nullptr;
@@ -571,8 +569,10 @@ private:
 
     const ChInfo_t* chTemplate;
     ChInfo_t chTable[channels];
-    char groupName[NORIX_NAME_MAX + 1];
-    char channelName[NORIX_NAME_MAX + 1];
+    // One buffer per operation for all managers of the device class: a call
+    // overwrites the name that any of them returned before.
+    inline static char groupName[NORIX_NAME_MAX + 1];
+    inline static char channelName[NORIX_NAME_MAX + 1];
 };
 
 #endif
