@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -268,6 +269,36 @@ TEST_F(NorixDevices, ScuBatchWrittenByTheBlockAfterIt)
     ASSERT_EQ(m->finalizeDataMode(), 0);
     EXPECT_EQ(dim->getLength(), 5001u);
     EXPECT_EQ(m->getArcDimRef(0, 1, 1, 0)->getLength(), 1u);
+    archive.close();
+}
+
+// A written batch stores its slot count with it: a copy of the file taken
+// while the import still holds it open, as a killed import leaves it, has the
+// batches' slots and time stamps.
+TEST_F(NorixDevices, WrittenBatchesStoreTheirSlotCount)
+{
+    std::vector<NorixBytes> blocks;
+    for (unsigned i = 0; i < 3; ++i) {
+        blocks.push_back(scuBlock(0, 0, 10 + i, static_cast<uint8_t>(i)));
+    }
+    ManagedImporter importer;
+    fwkArchiveImpl archive;
+    ASSERT_TRUE(structure(blocks, "slots", &importer, &archive));
+    NorixTM_ProtocolManager* m = importer.protocolManager();
+    ASSERT_EQ(m->toDataMode(), 0);
+    for (const NorixBytes& b : blocks) {
+        ASSERT_EQ(feedBlock(m, b, true), 0);
+    }
+    ASSERT_EQ(m->finalizeDataMode(), 0);
+    const std::string copy = file("slots-copy.hdf5");
+    std::filesystem::copy_file(file("slots.hdf5"), copy);
+    {
+        ArchiveView view(copy);
+        fwkArchiveTimeDimImpl* dim = view.dimension("PRE-LIFTOFF/SCU0/SCU0_GROUP_0");
+        ASSERT_NE(dim, nullptr);
+        ASSERT_EQ(dim->getLength(), 3u);
+        EXPECT_EQ(dim->getTimestamp(2), 120u);
+    }
     archive.close();
 }
 

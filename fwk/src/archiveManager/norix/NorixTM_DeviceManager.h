@@ -226,10 +226,10 @@ public:
             FWK_LOG("Unable to add slots brdId=%u grpId=%u", brdId, grpId);
             return fwkE_SIZE_LIMIT;
         }
-        // The used count reaches the file when the archive closes: storing
-        // it with every batch would flush the whole file each time.
+        // The used count is stored with every batch, so the file holds the
+        // batches written so far even if the import never closes it.
         const unsigned long start = dim->getLength();
-        if (dim->appendSlots(&stamps) == -1) {
+        if (dim->addSlots(&stamps) == -1) {
             FWK_LOG("Unable to add slots brdId=%u grpId=%u", brdId, grpId);
             return fwkE_SIZE_LIMIT;
         }
