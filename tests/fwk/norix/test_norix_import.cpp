@@ -322,17 +322,42 @@ TEST_F(NorixImport, CortexFrameCountGapDropsThePacketInCollection)
     expectSameArchive("gap", "kept");
 }
 
-TEST_F(NorixImport, SecondImportInOneProcessGivesTheSameArchive)
+// The frame depth an import learned stays in the process: a later capture
+// with shorter frames, imported by the same importer or another, gets rows of
+// that depth, each frame padded with zeros, and its FrameLength channel keeps
+// the true sizes.
+TEST_F(NorixImport, LaterImportsKeepTheLearnedFrameDepth)
 {
-    // A capture with long frames first, then one with short frames: the
-    // learned frame depth does not carry over.
+    const std::string frameKey = "PRE-LIFTOFF/VAU/VAU_GROUP_VAUSegmentData/VAU_Frame";
+    const std::string lengthKey = "PRE-LIFTOFF/VAU/VAU_GROUP_VAUSegmentData/VAU_FrameLength";
     Session big = NorixCapture::session(6);
     const std::vector<NorixBytes> bigPackets = packets(big.blocks);
+    Session small = NorixCapture::session(2);
+    const Expected& smallFrames = small.channels.at(frameKey);
+    ASSERT_LT(smallFrames.depth, big.channels.at(frameKey).depth);
     qZD_ArchiveImporterImpl_norix_RS485 importer;
     ASSERT_EQ(importBytes(&importer, rs485(bigPackets, 3), "big"), 0);
-    Session small = NorixCapture::session(2);
     ASSERT_EQ(importBytes(&importer, rs485(packets(small.blocks), 3), "small"), 0);
-    expectSession(file("small.hdf5"), small);
+    qZD_ArchiveImporterImpl_norix_RS485 other;
+    ASSERT_EQ(importBytes(&other, rs485(packets(small.blocks), 0), "other"), 0);
+    for (const char* name : {"small", "other"}) {
+        SCOPED_TRACE(name);
+        ArchiveView view(file(std::string(name) + ".hdf5"));
+        const ChannelData frames = view.channel(frameKey);
+        ASSERT_EQ(frames.depth, big.channels.at(frameKey).depth);
+        const size_t rows = smallFrames.values.size() / smallFrames.depth;
+        ASSERT_GE(frames.values.size(), rows * frames.depth);
+        for (size_t r = 0; r < rows; ++r) {
+            std::vector<double> want(smallFrames.values.begin() + r * smallFrames.depth,
+                                     smallFrames.values.begin() + (r + 1) * smallFrames.depth);
+            want.resize(frames.depth, 0.0);
+            EXPECT_EQ(std::vector<double>(frames.values.begin() + r * frames.depth,
+                                          frames.values.begin() + (r + 1) * frames.depth),
+                      want)
+                << r;
+        }
+        EXPECT_EQ(view.channel(lengthKey).values, small.channels.at(lengthKey).values);
+    }
     ASSERT_EQ(importBytes(&importer, rs485(bigPackets, 3), "again"), 0);
     expectSameArchive("big", "again");
 }

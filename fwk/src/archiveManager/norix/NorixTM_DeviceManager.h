@@ -116,14 +116,12 @@ public:
     static constexpr int PHASES = 2;
 
     explicit NorixTM_DeviceManager(unsigned long capacity_)
-        : deviceInfo(nullptr), boardInfo(nullptr), phase(0), blockTime(0), capacity(capacity_),
-          chTemplate(nullptr)
+        : deviceInfo(nullptr), boardInfo(nullptr), phase(0), blockTime(0), capacity(capacity_)
     {
         for (unsigned short b = 0; b < boards; ++b) {
             groupInfo[b] = nullptr;
             chInfo[b] = nullptr;
         }
-        std::memset(chTable, 0, sizeof chTable);
         clearCounts();
     }
 
@@ -140,14 +138,11 @@ public:
         return updateData(db, static_cast<const BlockT*>(devHdr), data, size);
     }
 
-    // Forgets the counts and archive references of an earlier analysis, and
-    // the channel depths it raised: every import starts from the tables.
+    // Forgets the counts and archive references of an earlier analysis. A
+    // channel depth it raised stays in the device's table.
     _fwkCODE toInfoMode() override
     {
         clearCounts();
-        if (chTemplate != nullptr) {
-            std::memcpy(chTable, chTemplate, sizeof chTable);
-        }
         return fwkOK;
     }
 
@@ -431,18 +426,17 @@ protected:
         return code;
     }
 
-    // Points the device and board tables and every board's group table at the
-    // device's tables; every board gets this manager's own copy of `chTab`.
-    void setTables(const DeviceInfo_t* dev, const BoardInfo_t* brd, const GroupInfo_t* grp,
-                   const ChInfo_t* chTab)
+    // Points the device and board tables and every board's group and channel
+    // tables at the device's tables. The channel table is the device's one
+    // writable table: a depth raised through one manager is seen by every
+    // manager of the device and every later import.
+    void setTables(const DeviceInfo_t* dev, const BoardInfo_t* brd, const GroupInfo_t* grp, ChInfo_t* chTab)
     {
         deviceInfo = dev;
         boardInfo = brd;
-        chTemplate = chTab;
-        std::memcpy(chTable, chTab, sizeof chTable);
         for (unsigned short b = 0; b < boards; ++b) {
             groupInfo[b] = grp;
-            chInfo[b] = chTable;
+            chInfo[b] = chTab;
         }
     }
 
@@ -567,8 +561,6 @@ private:
         return true;
     }
 
-    const ChInfo_t* chTemplate;
-    ChInfo_t chTable[channels];
     // One buffer per operation for all managers of the device class: a call
     // overwrites the name that any of them returned before.
     inline static char groupName[NORIX_NAME_MAX + 1];

@@ -5,7 +5,7 @@ const BoardInfo_t PCSU_boardInfo[1] = {{0, 0, "PCSU", ""}};
 const GroupInfo_t PCSU_groupInfo[1] = {{0, "GROUP_0", 0.0, ""}};
 
 #define NORIX_FIELD(ch, name, kind, byte, bit) {ch, 0, name, norixFieldType(NORIX_FIELD_##kind), 1, "", ""},
-const ChInfo_t PCSU_chInfo[95] = {
+ChInfo_t PCSU_chInfo[95] = {
 #include "NorixTM_PCSUPacket.def"
 };
 #undef NORIX_FIELD

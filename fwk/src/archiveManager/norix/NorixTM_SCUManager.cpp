@@ -5,7 +5,7 @@ const BoardInfo_t SCU_boardInfo[2] = {{0, 1, "SCU0", ""}, {1, 1, "SCU1", ""}};
 const GroupInfo_t SCU_groupInfo[1] = {{0, "GROUP_0", 0.0, ""}};
 
 #define NORIX_FIELD(ch, name, kind, byte, bit) {ch, 0, name, norixFieldType(NORIX_FIELD_##kind), 1, "", ""},
-const ChInfo_t SCU_chInfo[41] = {
+ChInfo_t SCU_chInfo[41] = {
 #include "NorixTM_SCUPacket.def"
 };
 #undef NORIX_FIELD

@@ -4,7 +4,7 @@ const DeviceInfo_t VAU_deviceInfo = {3, "VAU", ""};
 const BoardInfo_t VAU_boardInfo[1] = {{0, 3, "VAU", ""}};
 const GroupInfo_t VAU_groupInfo[2] = {{0, "GROUP_VAUBlockData", 0.0, ""},
                                       {1, "GROUP_VAUSegmentData", 0.0, ""}};
-const ChInfo_t VAU_chInfo[10] = {
+ChInfo_t VAU_chInfo[10] = {
     {0, 0, "VAUBlockCounter", fwkTYPE_UINT8, 1, "", ""},
     {1, 0, "SegmentNum", fwkTYPE_UINT8, 1, "", ""},
     {2, 0, "LastSegment", fwkTYPE_UINT8, 1, "", ""},
