@@ -587,8 +587,9 @@ TEST_F(NorixImport, ArgumentsAndExtensions)
 }
 
 // A file holding no data block of ours (any bytes, CCSDS packets of another
-// mission, bare or in Cortex frames) is refused before any archive is built.
-TEST_F(NorixImport, FilesWithoutNorixPacketsAreRefused)
+// mission, bare or in Cortex frames) imports to an archive holding only the
+// phase groups: nothing of it is decoded.
+TEST_F(NorixImport, FilesWithoutNorixPacketsGiveOnlyThePhaseGroups)
 {
     // A source packet of another APID whose data field holds no block sync.
     NorixBytes foreign = packet(7, NorixBytes(5510, 0x3C));
@@ -611,15 +612,10 @@ TEST_F(NorixImport, FilesWithoutNorixPacketsAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = "none" + std::to_string(&c - cases);
-        const std::string source = file(name + ".bin");
-        ASSERT_TRUE(writeFile(source, c.capture));
-        qZD_ArchiveImporterImpl_norix_RS485 rs485Importer;
-        qZD_ArchiveImporterImpl_norix_cortex cortexImporter;
-        fwkArchiveImporterImpl* importer = c.cortexSide
-                                               ? static_cast<fwkArchiveImporterImpl*>(&cortexImporter)
-                                               : static_cast<fwkArchiveImporterImpl*>(&rs485Importer);
-        expectImportRefused(importer, source, file(name + ".hdf5"), 17,
-                            "No Norix source packet in file " + source);
+        StderrCapture capture;
+        EXPECT_EQ(c.cortexSide ? importCortex(c.capture, name) : importRs485(c.capture, name), 0);
+        EXPECT_EQ(countRecords(capture.text()), 0);
+        EXPECT_EQ(archiveTree(file(name + ".hdf5")), "PRE-LIFTOFF\nLIFTOFF\n");
     }
     // One block of ours among the foreign packets is a capture.
     uint8_t scu[14] = {0};

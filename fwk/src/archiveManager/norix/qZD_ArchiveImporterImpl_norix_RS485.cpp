@@ -36,7 +36,7 @@ bool anyPacket(const unsigned char*)
 } // namespace
 
 qZD_ArchiveImporterImpl_norix_RS485::qZD_ArchiveImporterImpl_norix_RS485()
-    : manager(new NorixTM_ProtocolManager), blocksFound(0)
+    : manager(new NorixTM_ProtocolManager)
 {
 }
 
@@ -74,12 +74,6 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::importFiles(const fwkStringList* s
     if (code != fwkOK) {
         FWK_LOG("Unable to create group structure from file %s", source);
         return code;
-    }
-    // Bytes of another kind, or packets of another mission, hold nothing of
-    // ours: no archive replaces the target.
-    if (blocksFound == 0) {
-        FWK_LOG("No Norix source packet in file %s", source);
-        return fwkE_STATE;
     }
     // The archive is written under a temporary name and moved onto its name
     // only when the import succeeded.
@@ -164,9 +158,6 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::walk(const char* srcFileName, bool
         FWK_LOG("Unable to open file [%s]", srcFileName);
         return fwkE_INNER;
     }
-    if (!data) {
-        blocksFound = 0;
-    }
     beginPass();
     while (code == fwkOK && !std::feof(fp)) {
         const unsigned char* packet = seekSourcePacket(fp);
@@ -221,9 +212,6 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::walkPacket(unsigned char* packet, 
         if (code != fwkOK) {
             FWK_LOG("Unable to update data");
             return code;
-        }
-        if (!data) {
-            ++blocksFound;
         }
         offset += block->length + BLOCK_HEADER;
     }

@@ -58,9 +58,6 @@ private:
                          fwkArchiveGroupImpl* parent);
 
     unsigned char packetBuffer[NORIX_PACKET_BYTES];
-    // Data blocks the analysis pass handed to the protocol manager: none
-    // means the file is no Norix capture.
-    unsigned long long blocksFound;
 };
 
 #endif
