@@ -624,6 +624,51 @@ TEST_F(NorixImport, FilesWithoutNorixPacketsGiveOnlyThePhaseGroups)
     EXPECT_EQ(importRs485(rs485(mixed, 5), "mixed"), 0);
 }
 
+// Every importer of a kind searches with the same buffers and state: a
+// second instance's search overwrites the packet the first returned. The
+// Cortex reassembly goes on from the first instance's counters, so the same
+// capture read afresh does not give its first packet again.
+TEST_F(NorixImport, SearchesOfAllInstancesShareTheirBuffers)
+{
+    const Session other = NorixCapture::session(3);
+    struct Case {
+        const char* name;
+        bool cortexSide;
+        NorixBytes first, second;
+    };
+    const Case cases[] = {
+        {"RS485", false, rs485(pks, 0), rs485(packets(other.blocks), 0)},
+        {"Cortex", true, cortex(pks), cortex(pks)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string a = file(std::string(c.name) + "-a.bin");
+        const std::string b = file(std::string(c.name) + "-b.bin");
+        ASSERT_TRUE(writeFile(a, c.first));
+        ASSERT_TRUE(writeFile(b, c.second));
+        std::unique_ptr<qZD_ArchiveImporterImpl_norix_RS485> one(
+            c.cortexSide ? new qZD_ArchiveImporterImpl_norix_cortex
+                         : new qZD_ArchiveImporterImpl_norix_RS485);
+        std::unique_ptr<qZD_ArchiveImporterImpl_norix_RS485> two(
+            c.cortexSide ? new qZD_ArchiveImporterImpl_norix_cortex
+                         : new qZD_ArchiveImporterImpl_norix_RS485);
+        std::FILE* fa = std::fopen(a.c_str(), "rb");
+        std::FILE* fb = std::fopen(b.c_str(), "rb");
+        ASSERT_NE(fa, nullptr);
+        ASSERT_NE(fb, nullptr);
+        const unsigned char* p = one->seekSourcePacket(fa);
+        ASSERT_NE(p, nullptr);
+        const NorixBytes firstPacket(p, p + NORIX_PACKET_BYTES);
+        StderrCapture capture; // the Cortex counters' complaints
+        const unsigned char* q = two->seekSourcePacket(fb);
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(p, q);
+        EXPECT_NE(NorixBytes(p, p + NORIX_PACKET_BYTES), firstPacket);
+        std::fclose(fa);
+        std::fclose(fb);
+    }
+}
+
 // Hostile captures: each refused with its code and record, nothing at the
 // target name, an existing target left byte-identical.
 TEST_F(NorixImport, HostileCapturesAreRefused)

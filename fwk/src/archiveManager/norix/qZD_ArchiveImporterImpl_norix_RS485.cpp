@@ -19,6 +19,10 @@ constexpr unsigned long CANDIDATES = NORIX_PACKET_BYTES - 7;
 
 const char* const kPhaseGroups[2] = {"PRE-LIFTOFF", "LIFTOFF"};
 
+// The packet the search returns, one for all instances: a process runs one
+// RS485 import at a time.
+unsigned char packetBuffer[NORIX_PACKET_BYTES];
+
 // The packet pattern at `p`: 83 A5, any two bytes, 15 85, then 0x55A in
 // the first 12 bits of the first data block.
 bool packetStart(const unsigned char* p)
@@ -162,7 +166,7 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::walk(const char* srcFileName, bool
     while (code == fwkOK && !std::feof(fp)) {
         const unsigned char* packet = seekSourcePacket(fp);
         if (packet != nullptr) {
-            // The packet lies in the importer's own buffer, which the walk
+            // The packet lies in the search's buffer, which the walk
             // converts in place.
             code = walkPacket(const_cast<unsigned char*>(packet), data);
         } else if (std::ferror(fp)) {
