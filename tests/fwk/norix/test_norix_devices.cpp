@@ -339,6 +339,43 @@ TEST_F(NorixDevices, VauFlushKeepsTheFirstFailedWrite)
     archive.close();
 }
 
+// A later segment while no frame is in progress, before any frame or after
+// a stored one, is dropped with the overflow record: its bytes against none
+// announced.
+TEST_F(NorixDevices, LaterSegmentWithoutAFrameIsAnOverflow)
+{
+    NorixBytes first = vauSegmentHeader(0, 0, 0, 0, 0, 1);
+    first.insert(first.end(), {1, 2, 3, 4});
+    const NorixBytes stray = block(1, 0, 9, vauData(9, 2, false, NorixBytes(6, 0x77)));
+    struct Case {
+        const char* name;
+        std::vector<NorixBytes> before;
+    };
+    const Case cases[] = {
+        {"no frame yet", {}},
+        {"after a stored frame",
+         {block(1, 0, 1, vauData(1, 0, false, first)), block(1, 0, 2, vauData(2, 1, true, NorixBytes()))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<NorixTM_ProtocolManager> m(new NorixTM_ProtocolManager);
+        std::vector<NorixBytes> blocks = c.before;
+        blocks.push_back(stray);
+        for (const NorixBytes& b : blocks) {
+            ASSERT_EQ(feedBlock(m.get(), b, false), 0);
+        }
+        ASSERT_EQ(m->toDataMode(), 0);
+        for (const NorixBytes& b : c.before) {
+            ASSERT_EQ(feedBlock(m.get(), b, true), 0);
+        }
+        StderrCapture capture;
+        EXPECT_EQ(feedBlock(m.get(), stray, true), 0);
+        const std::string text = capture.text();
+        EXPECT_EQ(records(text), std::vector<std::string>{"VAU frame segment overflow: 6 > 0 (MAX LENGTH)"})
+            << text;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -196,14 +196,19 @@ _fwkCODE NorixTM_VAUManager::laterSegment(const VAUBlockData_t* devHdr, const un
                                           unsigned long size)
 {
     Frame& frame = frames[phase];
-    if (frame.nextSegment == 0 || devHdr->SegmentNum != frame.nextSegment) {
-        // A missing segment (or no first segment): the frame is dropped.
+    const unsigned long long bytes = 4ull * frame.length;
+    if (frame.nextSegment == 0) {
+        // No frame in progress: the segment has nothing to add to.
+        FWK_LOG("VAU frame segment overflow: %llu > %llu (MAX LENGTH)", frame.fill + size, bytes);
+        return fwkOK;
+    }
+    if (devHdr->SegmentNum != frame.nextSegment) {
+        // A missing segment: the frame is dropped.
         FWK_LOG("VAU frame segment %u out of order (%u expected): frame dropped",
                 static_cast<unsigned int>(devHdr->SegmentNum), static_cast<unsigned int>(frame.nextSegment));
         resetFrame(frame, false);
         return fwkOK;
     }
-    const unsigned long long bytes = 4ull * frame.length;
     if (frame.fill + size > bytes) {
         FWK_LOG("VAU frame segment overflow: %llu > %llu (MAX LENGTH)", frame.fill + size, bytes);
         return fwkOK;
