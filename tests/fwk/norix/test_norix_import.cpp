@@ -394,24 +394,31 @@ TEST_F(NorixImport, VauFramesSingleSegmentTailAndMissingSegment)
     const ChannelData frames =
         readChannel(file("vau.hdf5"), "PRE-LIFTOFF/VAU/VAU_GROUP_VAUSegmentData/VAU_Frame");
     ASSERT_TRUE(frames.found);
-    ASSERT_EQ(frames.depth, 16u);
+    // 16 bytes learned from this capture; more when an earlier import in the
+    // process learned more.
+    const size_t depth = frames.depth;
+    ASSERT_GE(depth, 16u);
     ASSERT_EQ(frames.times.size(), 5u); // one slot per first segment
-    auto row = [](const NorixBytes& f) {
+    auto row = [depth](const NorixBytes& f) {
         std::vector<double> r;
         for (size_t w = 0; w < f.size() / 4; ++w) {
             for (int k = 3; k >= 0; --k) {
                 r.push_back(f[4 * w + k]);
             }
         }
-        r.resize(16, 0.0);
+        r.resize(depth, 0.0);
         return r;
+    };
+    auto stored = [&frames, depth](size_t r) {
+        return std::vector<double>(frames.values.begin() + r * depth,
+                                   frames.values.begin() + (r + 1) * depth);
     };
     // Frames b, d and e stored, in that order, each padded with zeros (none
     // of d's bytes in e's row).
-    ASSERT_GE(frames.values.size(), 48u);
-    EXPECT_EQ(std::vector<double>(frames.values.begin(), frames.values.begin() + 16), row(b));
-    EXPECT_EQ(std::vector<double>(frames.values.begin() + 16, frames.values.begin() + 32), row(d));
-    EXPECT_EQ(std::vector<double>(frames.values.begin() + 32, frames.values.begin() + 48), row(e));
+    ASSERT_GE(frames.values.size(), 3 * depth);
+    EXPECT_EQ(stored(0), row(b));
+    EXPECT_EQ(stored(1), row(d));
+    EXPECT_EQ(stored(2), row(e));
 }
 
 TEST_F(NorixImport, CauTimeStepsFollowTheHeaderRate)
@@ -656,6 +663,10 @@ TEST_F(NorixImport, SearchesOfAllInstancesShareTheirBuffers)
         std::FILE* fb = std::fopen(b.c_str(), "rb");
         ASSERT_NE(fa, nullptr);
         ASSERT_NE(fb, nullptr);
+        // A pass over an empty file leaves the search in its starting state.
+        const std::string empty = file(std::string(c.name) + "-empty.bin");
+        ASSERT_TRUE(writeFile(empty, NorixBytes()));
+        ASSERT_EQ(one->analyseFile(empty.c_str()), 0);
         const unsigned char* p = one->seekSourcePacket(fa);
         ASSERT_NE(p, nullptr);
         const NorixBytes firstPacket(p, p + NORIX_PACKET_BYTES);
