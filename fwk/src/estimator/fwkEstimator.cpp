@@ -20,7 +20,6 @@ constexpr int kInertialCount = 6;
 
 // The last finite value of each inertial input, in model units.
 double lastInertial[kInertialCount];
-unsigned long repairedInertial = 0;
 
 template <typename T> bool allSet(const T* const* arrays, int count)
 {
@@ -42,7 +41,6 @@ int VDM_initialize(void*, void*, void*)
     AB_smoother_acc_M->steps = 0;
     for (double& v : lastInertial)
         v = 0.0;
-    repairedInertial = 0;
     AA_Filter_Forward_initialize();
     return VDM_OK;
 }
@@ -63,7 +61,6 @@ int VDM_phaseA_forward(int n, const double* const inputs[17], double* const outp
                 lastInertial[k] = v;
             } else {
                 v = lastInertial[k];
-                ++repairedInertial;
             }
         }
         AA_Filter_Forward_step();
@@ -101,9 +98,4 @@ int VDM_phaseC_backwards(int n, const void*, double* const outputs[6], const dou
 int VDM_finalize()
 {
     return VDM_OK;
-}
-
-unsigned long VDM_repairedInertialValues()
-{
-    return repairedInertial;
 }

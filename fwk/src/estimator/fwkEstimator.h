@@ -34,17 +34,17 @@ extern const double UNIT_ADAPTATION[17];
 // The 3 x 3 identity, for callers that set a mounting matrix; never read here.
 extern const double DEFAULT_MOUNT[9];
 
-// Clears both work areas, both step counters and the count of repaired
-// inertial values, and sets the filter to its initial state, so that every run
-// gives the same results. The arguments are not read.
+// Clears both work areas, both step counters and the last inertial values,
+// and sets the filter to its initial state, so that every run gives the same
+// results. The arguments are not read.
 int VDM_initialize(void* unused1, void* unused2, void* unused3);
 
 // Forward pass over samples 0 to n - 1: inputs are 17 arrays of n raw values,
 // outputs 6 arrays of n (latitude, longitude in degrees, 0.0, speed in m/s,
 // heading in radians, elapsed seconds), records n x VDM_RECORD_SIZE values.
 // A GNSS sample whose position or speed is not finite is no fix; a
-// non-finite inertial value is replaced by the previous sample's
-// (VDM_repairedInertialValues counts them). n <= 0 touches nothing.
+// non-finite inertial value is replaced by the previous sample's (0 before
+// the first). n <= 0 touches nothing.
 int VDM_phaseA_forward(int n, const double* const inputs[17], double* const outputs[6], double* records);
 
 // Marks its place in the calling order.
@@ -60,8 +60,5 @@ int VDM_phaseC_backwards(int n, const void* unused, double* const outputs[6], co
 
 // Marks its place in the calling order.
 int VDM_finalize();
-
-// Non-finite inertial input values replaced since VDM_initialize.
-unsigned long VDM_repairedInertialValues();
 
 #endif

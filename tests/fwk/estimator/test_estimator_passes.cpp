@@ -391,27 +391,21 @@ TEST(EstimatorInterface, NonFiniteInertialValuesRepeatThePreviousSample)
     SyntheticTrajectory held = clean;
     const double bad[] = {kNaN, std::numeric_limits<double>::infinity(),
                           -std::numeric_limits<double>::infinity()};
-    int replaced = 0;
     for (int k = 100; k < 700; k += 37) {
         for (int j = 9; j < 15; j += 2 + k % 3) {
             broken.input[j][k] = bad[(k + j) % 3];
             held.input[j][k] = held.input[j][k - 1];
-            ++replaced;
         }
     }
     broken.input[12][0] = kNaN; // no previous sample: zero
     held.input[12][0] = 0.0;
-    ++replaced;
 
     const EstimatorRun expected = runEstimator(held);
     const EstimatorRun run = runEstimator(broken);
-    EXPECT_EQ(VDM_repairedInertialValues(), static_cast<unsigned long>(replaced));
     for (int j = 0; j < 6; ++j) {
         EXPECT_EQ(run.forward.series[j], expected.forward.series[j]) << j;
         EXPECT_EQ(run.backward.series[j], expected.backward.series[j]) << j;
     }
-    VDM_initialize(nullptr, nullptr, nullptr);
-    EXPECT_EQ(VDM_repairedInertialValues(), 0u);
 }
 
 TEST(EstimatorForward, NoPositionBeforeTheFirstFinitePosition)

@@ -3,6 +3,7 @@
 // batched writes of the import pass.
 #include "NorixTestSupport.h"
 
+#include "NorixTM_PCSUManager.h"
 #include "NorixTM_SCUManager.h"
 #include "fwkArchiveImpl.h"
 #include "qZD_ArchiveImporterImpl_norix_RS485.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -183,7 +185,7 @@ TEST_F(NorixDevices, ResourceNamesAndTableQueries)
     EXPECT_STREQ(manager->getGroupName(0, 3, 0, 0), "VAU_GROUP_VAUBlockData");
     EXPECT_STREQ(manager->getChannelName(0, 3, 0, 9), "VAU_Frame");
     EXPECT_STREQ(manager->getGroupName(0, 2, 2, 0), "CAU3_MIC1_GROUP");
-    // One name buffer per operation and manager: a second call overwrites.
+    // One name buffer per operation: a second call overwrites.
     const char* first = manager->getChannelName(0, 1, 1, 0);
     EXPECT_STREQ(first, "SCU1_LV_LiftOffCmd");
     EXPECT_EQ(manager->getChannelName(0, 1, 0, 40), first);
@@ -270,6 +272,36 @@ TEST_F(NorixDevices, ScuBatchWrittenByTheBlockAfterIt)
     archive.close();
 }
 
+// A written batch stores its slot count with it: a copy of the file taken
+// while the import still holds it open, as a killed import leaves it, has the
+// batches' slots and time stamps.
+TEST_F(NorixDevices, WrittenBatchesStoreTheirSlotCount)
+{
+    std::vector<NorixBytes> blocks;
+    for (unsigned i = 0; i < 3; ++i) {
+        blocks.push_back(scuBlock(0, 0, 10 + i, static_cast<uint8_t>(i)));
+    }
+    ManagedImporter importer;
+    fwkArchiveImpl archive;
+    ASSERT_TRUE(structure(blocks, "slots", &importer, &archive));
+    NorixTM_ProtocolManager* m = importer.protocolManager();
+    ASSERT_EQ(m->toDataMode(), 0);
+    for (const NorixBytes& b : blocks) {
+        ASSERT_EQ(feedBlock(m, b, true), 0);
+    }
+    ASSERT_EQ(m->finalizeDataMode(), 0);
+    const std::string copy = file("slots-copy.hdf5");
+    std::filesystem::copy_file(file("slots.hdf5"), copy);
+    {
+        ArchiveView view(copy);
+        fwkArchiveTimeDimImpl* dim = view.dimension("PRE-LIFTOFF/SCU0/SCU0_GROUP_0");
+        ASSERT_NE(dim, nullptr);
+        ASSERT_EQ(dim->getLength(), 3u);
+        EXPECT_EQ(dim->getTimestamp(2), 120u);
+    }
+    archive.close();
+}
+
 } // namespace
 
 namespace {
@@ -305,6 +337,43 @@ TEST_F(NorixDevices, VauFlushKeepsTheFirstFailedWrite)
     EXPECT_EQ(segmentDim->getLength(), 5000u);
     EXPECT_EQ(m->getGroupDataLength(0, 3, 0, 1), 0u); // the block was not decoded
     archive.close();
+}
+
+// A later segment while no frame is in progress, before any frame or after
+// a stored one, is dropped with the overflow record: its bytes against none
+// announced.
+TEST_F(NorixDevices, LaterSegmentWithoutAFrameIsAnOverflow)
+{
+    NorixBytes first = vauSegmentHeader(0, 0, 0, 0, 0, 1);
+    first.insert(first.end(), {1, 2, 3, 4});
+    const NorixBytes stray = block(1, 0, 9, vauData(9, 2, false, NorixBytes(6, 0x77)));
+    struct Case {
+        const char* name;
+        std::vector<NorixBytes> before;
+    };
+    const Case cases[] = {
+        {"no frame yet", {}},
+        {"after a stored frame",
+         {block(1, 0, 1, vauData(1, 0, false, first)), block(1, 0, 2, vauData(2, 1, true, NorixBytes()))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<NorixTM_ProtocolManager> m(new NorixTM_ProtocolManager);
+        std::vector<NorixBytes> blocks = c.before;
+        blocks.push_back(stray);
+        for (const NorixBytes& b : blocks) {
+            ASSERT_EQ(feedBlock(m.get(), b, false), 0);
+        }
+        ASSERT_EQ(m->toDataMode(), 0);
+        for (const NorixBytes& b : c.before) {
+            ASSERT_EQ(feedBlock(m.get(), b, true), 0);
+        }
+        StderrCapture capture;
+        EXPECT_EQ(feedBlock(m.get(), stray, true), 0);
+        const std::string text = capture.text();
+        EXPECT_EQ(records(text), std::vector<std::string>{"VAU frame segment overflow: 6 > 0 (MAX LENGTH)"})
+            << text;
+    }
 }
 
 } // namespace
@@ -359,6 +428,97 @@ TEST(NorixFinalize, PhaseZeroIsWrittenFirst)
             EXPECT_TRUE(hasRecord(text, record)) << record;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A PCSU or SCU manager whose phase 0 sample buffers the test reads, and
+// can shape for another type so that their appends are refused.
+template <typename Manager> class FieldProbe : public Manager {
+public:
+    unsigned long samples(unsigned short board, unsigned short ch)
+    {
+        return this->data[0][board][ch].length();
+    }
+    void refuseAppends(unsigned short board, unsigned short ch)
+    {
+        this->data[0][board][ch].redef(fwkTYPE_UINT32, 1, 1);
+        this->data[0][board][ch].clean();
+    }
+};
+
+// The import pass appends one sample per field of each block as it comes.
+// A refused entry is the update's code, logged with its channel at the
+// entry of the list file; the entries after it are skipped, so the channels
+// before it hold one sample more.
+template <typename Manager, typename Record>
+void expectFieldAppends(unsigned blockType, unsigned short board, unsigned short channels, const char* device,
+                        const char* listFile)
+{
+    const int refused[] = {-1, 0, 7, channels - 1};
+    for (int bad : refused) {
+        FieldProbe<Manager> manager;
+        Record record = {};
+        reinterpret_cast<unsigned char*>(&record)[1] = static_cast<unsigned char>(board);
+        DataBlock_t db = {};
+        db.sync = NORIX_BLOCK_SYNC;
+        db.blockType = blockType;
+        db.length = sizeof record;
+        ASSERT_EQ(manager.toInfoMode(), 0);
+        ASSERT_EQ(manager.updateInfo(&db, &record), 0);
+        ASSERT_EQ(manager.toDataMode(), 0);
+        if (bad >= 0) {
+            manager.refuseAppends(board, static_cast<unsigned short>(bad));
+        }
+        StderrCapture capture;
+        EXPECT_EQ(manager.updateData(&db, &record, nullptr, 0), bad >= 0 ? fwkE_MISMATCH : fwkOK)
+            << device << bad;
+        const std::string text = capture.text();
+        EXPECT_EQ(manager.getGroupDataLength(0, board, 0), 1u);
+        for (unsigned short ch = 0; ch < channels; ++ch) {
+            EXPECT_EQ(manager.samples(board, ch), bad < 0 || ch < bad ? 1u : 0u)
+                << device << bad << " " << ch;
+        }
+        if (bad >= 0) {
+            const std::string message =
+                std::string("Unable to add sample of ") + device + " resource channel=" + std::to_string(bad);
+            EXPECT_TRUE(hasRecord(text, message)) << text;
+            EXPECT_NE(text.find(std::string(listFile) + ", line "), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(countRecords(text), 0) << text;
+        }
+    }
+}
+
+TEST(NorixFieldDevices, EveryFieldAppendedAtTheUpdate)
+{
+    expectFieldAppends<NorixTM_SCUManager, SCUBlockData_t>(2, 1, 41, "SCU", "NorixTM_SCUPacket.def");
+    expectFieldAppends<NorixTM_PCSUManager, PCSUBlockData_t>(3, 0, 95, "PCSU", "NorixTM_PCSUPacket.def");
+}
+
+} // namespace
+
+namespace {
+
+// Every manager of a device class returns its names in the same two buffers,
+// one per operation; another device class has its own.
+TEST(NorixNames, OneBufferPerOperationAndDeviceClass)
+{
+    NorixTM_SCUManager a;
+    NorixTM_SCUManager b;
+    NorixTM_PCSUManager other;
+    const char* channel = a.getChannelName(0, 1, 0);
+    const char* group = a.getGroupName(0, 1, 0);
+    EXPECT_EQ(b.getChannelName(0, 0, 40), channel);
+    EXPECT_EQ(b.getGroupName(0, 0, 0), group);
+    EXPECT_STREQ(channel, "SCU0_LiftOffState");
+    EXPECT_STREQ(group, "SCU0_GROUP_0");
+    EXPECT_STREQ(other.getChannelName(0, 0, 0), "PCSU_PCSUFrameCounter");
+    EXPECT_STREQ(other.getGroupName(0, 0, 0), "PCSU_GROUP_0");
+    EXPECT_STREQ(channel, "SCU0_LiftOffState");
+    EXPECT_STREQ(group, "SCU0_GROUP_0");
 }
 
 } // namespace

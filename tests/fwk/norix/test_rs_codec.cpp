@@ -156,6 +156,24 @@ TEST(RsCodec, BeyondTheCapacityNoNonCodeWordIsReported)
     EXPECT_GT(failed, 0);
 }
 
+// An erasure position of 255 or more names the byte at that position
+// modulo 255.
+TEST(RsCodec, ErasurePositionsAreTakenModulo255)
+{
+    std::mt19937 rng(23);
+    const int given[] = {255, 509, 1000};
+    for (int position : given) {
+        const Word original = codeWord(rng);
+        Word w = original;
+        const int at = position % RS_N;
+        w[at] ^= 0x3C;
+        int eras[RS_PARITY] = {position};
+        EXPECT_EQ(eras_dec_rs(w.data(), eras, 1), 1) << position;
+        EXPECT_EQ(w, original) << position;
+        EXPECT_EQ(eras[0], at);
+    }
+}
+
 TEST(RsCodec, ArgumentsOutsideTheirRangeAreRefused)
 {
     std::mt19937 rng(19);
@@ -167,7 +185,7 @@ TEST(RsCodec, ArgumentsOutsideTheirRangeAreRefused)
         int count;
         int position;
     };
-    const Case cases[] = {{-1, 0}, {33, 0}, {1, 255}, {1, -1}, {1, 1000}};
+    const Case cases[] = {{-1, 0}, {33, 0}, {1, -1}, {1, -1000}};
     for (const Case& c : cases) {
         eras[0] = c.position;
         EXPECT_EQ(eras_dec_rs(w.data(), eras, c.count), -1) << c.count << " " << c.position;

@@ -9,7 +9,7 @@ const GroupInfo_t CAU_groupInfo[10] = {{0, "MIC1_GROUP", 0.0, ""},      {1, "MIC
                                        {4, "ACC1000HZ_GROUP", 0.0, ""}, {5, "PRESS1_GROUP", 0.0, ""},
                                        {6, "PRESS2_GROUP", 0.0, ""},    {7, "HFM1_GROUP", 0.0, ""},
                                        {8, "HFM2_GROUP", 0.0, ""},      {9, "DIAGN_GROUP", 10.0, ""}};
-const ChInfo_t CAU_chInfo[31] = {
+ChInfo_t CAU_chInfo[31] = {
     {0, 0, "MIC1", fwkTYPE_INT16, 1, "", ""},
     {1, 1, "MIC2", fwkTYPE_INT16, 1, "", ""},
     {2, 2, "MIC3", fwkTYPE_INT16, 1, "", ""},

@@ -9,7 +9,7 @@
 extern const DeviceInfo_t CAU_deviceInfo;
 extern const BoardInfo_t CAU_boardInfo[8];
 extern const GroupInfo_t CAU_groupInfo[10];
-extern const ChInfo_t CAU_chInfo[31];
+extern ChInfo_t CAU_chInfo[31];
 
 // Payload bytes of a DIAGN block: ten records laid out field by field.
 constexpr unsigned long CAU_DIAGN_BYTES = 170;

@@ -57,20 +57,16 @@ constexpr fwkTYPE norixFieldType(NorixFieldKind kind)
     return kind == NORIX_FIELD_U16 ? fwkTYPE_UINT16 : fwkTYPE_UINT8;
 }
 
-// A field-list entry: channel `ch` is the byte, word or bit at `byte` of the
-// converted record. `file` and `line` locate the entry in its list file, where
-// a failing step's record points.
-struct NorixField {
-    unsigned short ch;
-    NorixFieldKind kind;
-    unsigned char byte;
-    unsigned char bit;
-    const char* file;
-    int line;
-};
-
-// Expands one list-file entry into a NorixField that knows its own line.
-#define NORIX_FIELD_ENTRY(ch, kind, byte, bit) {ch, NORIX_FIELD_##kind, byte, bit, __FILE__, __LINE__},
+// One field-list entry in a device's typed update, with `board`, `rec` and
+// `code` in scope: appends the entry while `code` is 0. Expanded from the
+// list file, its failure record names that file and the entry's line.
+#define NORIX_APPEND_FIELD(message, ch, kind, byte, bit)                                                     \
+    if (code == fwkOK) {                                                                                     \
+        code = appendField(board, ch, NORIX_FIELD_##kind, rec, byte, bit);                                   \
+        if (code != fwkOK) {                                                                                 \
+            FWK_LOG(message, ch);                                                                            \
+        }                                                                                                    \
+    }
 
 // Refuses a board index a device does not have: 20 with one record.
 _fwkCODE norixCheckBoardId(const char* device, unsigned int boardId, unsigned int boards);
@@ -120,16 +116,12 @@ public:
     static constexpr int PHASES = 2;
 
     explicit NorixTM_DeviceManager(unsigned long capacity_)
-        : deviceInfo(nullptr), boardInfo(nullptr), phase(0), blockTime(0), capacity(capacity_),
-          chTemplate(nullptr)
+        : deviceInfo(nullptr), boardInfo(nullptr), phase(0), blockTime(0), capacity(capacity_)
     {
-        groupName[0] = '\0';
-        channelName[0] = '\0';
         for (unsigned short b = 0; b < boards; ++b) {
             groupInfo[b] = nullptr;
             chInfo[b] = nullptr;
         }
-        std::memset(chTable, 0, sizeof chTable);
         clearCounts();
     }
 
@@ -146,14 +138,11 @@ public:
         return updateData(db, static_cast<const BlockT*>(devHdr), data, size);
     }
 
-    // Forgets the counts and archive references of an earlier analysis, and
-    // the channel depths it raised: every import starts from the tables.
+    // Forgets the counts and archive references of an earlier analysis. A
+    // channel depth it raised stays in the device's table.
     _fwkCODE toInfoMode() override
     {
         clearCounts();
-        if (chTemplate != nullptr) {
-            std::memcpy(chTable, chTemplate, sizeof chTable);
-        }
         return fwkOK;
     }
 
@@ -232,18 +221,14 @@ public:
             FWK_LOG("Unable to add slots brdId=%u grpId=%u", brdId, grpId);
             return fwkE_SIZE_LIMIT;
         }
-        _fwkCODE code = drawRows(ph, brdId, grpId);
-        if (code != fwkOK) {
-            return code;
-        }
-        // The used count reaches the file when the archive closes: storing
-        // it with every batch would flush the whole file each time.
+        // The used count is stored with every batch, so the file holds the
+        // batches written so far even if the import never closes it.
         const unsigned long start = dim->getLength();
-        if (dim->appendSlots(&stamps) == -1) {
+        if (dim->addSlots(&stamps) == -1) {
             FWK_LOG("Unable to add slots brdId=%u grpId=%u", brdId, grpId);
             return fwkE_SIZE_LIMIT;
         }
-        code = empty(&stamps);
+        _fwkCODE code = empty(&stamps);
         if (code != fwkOK) {
             FWK_LOG("Unable to clean timestamps");
             return code;
@@ -441,18 +426,17 @@ protected:
         return code;
     }
 
-    // Points the device and board tables and every board's group table at the
-    // device's tables; every board gets this manager's own copy of `chTab`.
-    void setTables(const DeviceInfo_t* dev, const BoardInfo_t* brd, const GroupInfo_t* grp,
-                   const ChInfo_t* chTab)
+    // Points the device and board tables and every board's group and channel
+    // tables at the device's tables. The channel table is the device's one
+    // writable table: a depth raised through one manager is seen by every
+    // manager of the device and every later import.
+    void setTables(const DeviceInfo_t* dev, const BoardInfo_t* brd, const GroupInfo_t* grp, ChInfo_t* chTab)
     {
         deviceInfo = dev;
         boardInfo = brd;
-        chTemplate = chTab;
-        std::memcpy(chTable, chTab, sizeof chTable);
         for (unsigned short b = 0; b < boards; ++b) {
             groupInfo[b] = grp;
-            chInfo[b] = chTable;
+            chInfo[b] = chTab;
         }
     }
 
@@ -476,13 +460,18 @@ protected:
         return data[phase][brdId][chId].append(type, &value, 1);
     }
 
-    // Called by writeGroup before a batch is written: a device that keeps its
-    // blocks otherwise fills the group's channel rows from them here.
-    virtual _fwkCODE drawRows(char_t, unsigned short, unsigned short) { return fwkOK; }
-
-    unsigned long batchRows(unsigned long long count) const
+    // Appends one field-list entry of the converted record `rec`.
+    _fwkCODE appendField(unsigned short brdId, unsigned short chId, NorixFieldKind kind,
+                         const unsigned char* rec, size_t byte, unsigned int bit)
     {
-        return static_cast<unsigned long>(count < capacity ? count : capacity);
+        if (kind == NORIX_FIELD_U16) {
+            unsigned short word = 0;
+            std::memcpy(&word, rec + byte, sizeof word);
+            return appendSample(brdId, chId, fwkTYPE_UINT16, word);
+        }
+        const unsigned char value =
+            kind == NORIX_FIELD_FLAG ? static_cast<unsigned char>((rec[byte] >> bit) & 1u) : rec[byte];
+        return appendSample(brdId, chId, fwkTYPE_UINT8, value);
     }
 
     const DeviceInfo_t* deviceInfo;
@@ -534,6 +523,11 @@ private:
         std::memset(arcChRef, 0, sizeof arcChRef);
     }
 
+    unsigned long batchRows(unsigned long long count) const
+    {
+        return static_cast<unsigned long>(count < capacity ? count : capacity);
+    }
+
     bool validBoard(unsigned short brdId) const
     {
         if (brdId >= boards) {
@@ -567,86 +561,10 @@ private:
         return true;
     }
 
-    const ChInfo_t* chTemplate;
-    ChInfo_t chTable[channels];
-    char groupName[NORIX_NAME_MAX + 1];
-    char channelName[NORIX_NAME_MAX + 1];
-};
-
-// A device whose block is one record of fixed fields, each the sample of one
-// channel of the board's one group (the PCSU and the SCU). A batch keeps the
-// records as they came, and the channels' rows are drawn from them a column
-// at a time when it is written, instead of one append per field and block.
-template <typename BlockT, unsigned short boards, unsigned short channels>
-class NorixTM_FieldDeviceManager : public NorixTM_DeviceManager<BlockT, boards, channels, 1> {
-    using Base = NorixTM_DeviceManager<BlockT, boards, channels, 1>;
-
-public:
-    _fwkCODE toDataMode() override
-    {
-        const _fwkCODE code = Base::toDataMode();
-        for (int p = 0; p < Base::PHASES; ++p) {
-            for (unsigned short b = 0; b < boards; ++b) {
-                records[p][b].redef(fwkTYPE_UINT8, this->batchRows(this->groupMaxLength[p][b][0]),
-                                    sizeof(BlockT));
-                records[p][b].clean();
-            }
-        }
-        return code;
-    }
-
-protected:
-    // `fields`: one entry per channel.
-    NorixTM_FieldDeviceManager(unsigned long capacity, const NorixField* fields_)
-        : Base(capacity), fields(fields_)
-    {
-    }
-
-    // Keeps the converted record of a block of the current phase.
-    _fwkCODE appendRecord(unsigned short brdId, const BlockT* rec)
-    {
-        return records[this->phase][brdId].append(fwkTYPE_UINT8, rec, 1);
-    }
-
-    _fwkCODE drawRows(char_t ph, unsigned short brdId, unsigned short) override
-    {
-        fwkVariant& kept = records[ph][brdId];
-        const unsigned long n = kept.length();
-        const unsigned char* rec = static_cast<const unsigned char*>(kept.get(0, 0));
-        for (unsigned short f = 0; f < channels; ++f) {
-            const NorixField& field = fields[f];
-            fwkVariant& rows = this->data[ph][brdId][field.ch];
-            if (rows.redim(n, 1) != fwkOK) {
-                fwkLogRecord("DEBUG", field.file, field.line,
-                             "Unable to add sample of %s resource channel=%u", this->deviceInfo->name,
-                             static_cast<unsigned int>(field.ch));
-                return fwkE_SIZE_LIMIT;
-            }
-            if (n == 0) {
-                continue;
-            }
-            unsigned char* out = static_cast<unsigned char*>(rows.get(0, 0));
-            const unsigned char* at = rec + field.byte;
-            if (field.kind == NORIX_FIELD_U16) {
-                for (unsigned long r = 0; r < n; ++r) {
-                    std::memcpy(out + 2 * r, at + r * sizeof(BlockT), 2);
-                }
-            } else if (field.kind == NORIX_FIELD_FLAG) {
-                for (unsigned long r = 0; r < n; ++r) {
-                    out[r] = static_cast<unsigned char>((at[r * sizeof(BlockT)] >> field.bit) & 1u);
-                }
-            } else {
-                for (unsigned long r = 0; r < n; ++r) {
-                    out[r] = at[r * sizeof(BlockT)];
-                }
-            }
-        }
-        return kept.redim(0, sizeof(BlockT));
-    }
-
-private:
-    const NorixField* fields;
-    fwkVariant records[Base::PHASES][boards];
+    // One buffer per operation for all managers of the device class: a call
+    // overwrites the name that any of them returned before.
+    inline static char groupName[NORIX_NAME_MAX + 1];
+    inline static char channelName[NORIX_NAME_MAX + 1];
 };
 
 #endif

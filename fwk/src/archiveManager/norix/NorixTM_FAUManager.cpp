@@ -9,7 +9,7 @@ const GroupInfo_t FAU_groupInfo[11] = {
     {3, "BUFF1_CH1_GROUP", 0.0, ""}, {4, "BUFF2_CH1_GROUP", 0.0, ""}, {5, "BUFF3_CH1_GROUP", 0.0, ""},
     {6, "BUFF4_CH1_GROUP", 0.0, ""}, {7, "BUFF1_CH2_GROUP", 0.0, ""}, {8, "BUFF2_CH2_GROUP", 0.0, ""},
     {9, "BUFF3_CH2_GROUP", 0.0, ""}, {10, "BUFF4_CH2_GROUP", 0.0, ""}};
-const ChInfo_t FAU_chInfo[17] = {
+ChInfo_t FAU_chInfo[17] = {
     {0, 0, "FAUBlockCounter", fwkTYPE_UINT8, 1, "", ""},
     {1, 1, "CH1_ChannelBlockCounter", fwkTYPE_UINT8, 1, "", ""},
     {2, 1, "CH1_EventNumber", fwkTYPE_UINT8, 1, "", ""},

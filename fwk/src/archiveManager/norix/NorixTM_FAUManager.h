@@ -9,7 +9,7 @@
 extern const DeviceInfo_t FAU_deviceInfo;
 extern const BoardInfo_t FAU_boardInfo[8];
 extern const GroupInfo_t FAU_groupInfo[11];
-extern const ChInfo_t FAU_chInfo[17];
+extern ChInfo_t FAU_chInfo[17];
 
 // Samples counted for a buffer group that a block names: 8 MiB of int16.
 constexpr unsigned long long FAU_BUFFER_SAMPLES = 4194304ull;

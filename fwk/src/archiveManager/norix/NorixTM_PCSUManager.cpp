@@ -5,22 +5,12 @@ const BoardInfo_t PCSU_boardInfo[1] = {{0, 0, "PCSU", ""}};
 const GroupInfo_t PCSU_groupInfo[1] = {{0, "GROUP_0", 0.0, ""}};
 
 #define NORIX_FIELD(ch, name, kind, byte, bit) {ch, 0, name, norixFieldType(NORIX_FIELD_##kind), 1, "", ""},
-const ChInfo_t PCSU_chInfo[95] = {
+ChInfo_t PCSU_chInfo[95] = {
 #include "NorixTM_PCSUPacket.def"
 };
 #undef NORIX_FIELD
 
-namespace {
-
-#define NORIX_FIELD(ch, name, kind, byte, bit) NORIX_FIELD_ENTRY(ch, kind, byte, bit)
-const NorixField kPCSUFields[95] = {
-#include "NorixTM_PCSUPacket.def"
-};
-#undef NORIX_FIELD
-
-} // namespace
-
-NorixTM_PCSUManager::NorixTM_PCSUManager() : NorixTM_FieldDeviceManager(5000, kPCSUFields)
+NorixTM_PCSUManager::NorixTM_PCSUManager() : NorixTM_DeviceManager(5000)
 {
     setTables(&PCSU_deviceInfo, PCSU_boardInfo, PCSU_groupInfo, PCSU_chInfo);
 }
@@ -53,9 +43,11 @@ _fwkCODE NorixTM_PCSUManager::updateData(const DataBlock_t* db, const PCSUBlockD
         FWK_LOG("Unable to append data");
         return code;
     }
-    code = appendRecord(0, devHdr);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to add a PCSU record");
-    }
+    const unsigned char* rec = reinterpret_cast<const unsigned char*>(devHdr);
+    const unsigned short board = 0;
+#define NORIX_FIELD(ch, name, kind, byte, bit)                                                               \
+    NORIX_APPEND_FIELD("Unable to add sample of PCSU resource channel=%u", ch, kind, byte, bit)
+#include "NorixTM_PCSUPacket.def"
+#undef NORIX_FIELD
     return code;
 }

@@ -8,9 +8,9 @@
 extern const DeviceInfo_t PCSU_deviceInfo;
 extern const BoardInfo_t PCSU_boardInfo[1];
 extern const GroupInfo_t PCSU_groupInfo[1];
-extern const ChInfo_t PCSU_chInfo[95];
+extern ChInfo_t PCSU_chInfo[95];
 
-class NorixTM_PCSUManager : public NorixTM_FieldDeviceManager<PCSUBlockData_t, 1, 95> {
+class NorixTM_PCSUManager : public NorixTM_DeviceManager<PCSUBlockData_t, 1, 95, 1> {
 public:
     NorixTM_PCSUManager();
 

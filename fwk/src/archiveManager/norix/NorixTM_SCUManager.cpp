@@ -5,22 +5,12 @@ const BoardInfo_t SCU_boardInfo[2] = {{0, 1, "SCU0", ""}, {1, 1, "SCU1", ""}};
 const GroupInfo_t SCU_groupInfo[1] = {{0, "GROUP_0", 0.0, ""}};
 
 #define NORIX_FIELD(ch, name, kind, byte, bit) {ch, 0, name, norixFieldType(NORIX_FIELD_##kind), 1, "", ""},
-const ChInfo_t SCU_chInfo[41] = {
+ChInfo_t SCU_chInfo[41] = {
 #include "NorixTM_SCUPacket.def"
 };
 #undef NORIX_FIELD
 
-namespace {
-
-#define NORIX_FIELD(ch, name, kind, byte, bit) NORIX_FIELD_ENTRY(ch, kind, byte, bit)
-const NorixField kSCUFields[41] = {
-#include "NorixTM_SCUPacket.def"
-};
-#undef NORIX_FIELD
-
-} // namespace
-
-NorixTM_SCUManager::NorixTM_SCUManager() : NorixTM_FieldDeviceManager(5000, kSCUFields)
+NorixTM_SCUManager::NorixTM_SCUManager() : NorixTM_DeviceManager(5000)
 {
     setTables(&SCU_deviceInfo, SCU_boardInfo, SCU_groupInfo, SCU_chInfo);
 }
@@ -58,9 +48,10 @@ _fwkCODE NorixTM_SCUManager::updateData(const DataBlock_t* db, const SCUBlockDat
         FWK_LOG("Unable to append data");
         return code;
     }
-    code = appendRecord(board, devHdr);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to add a SCU record");
-    }
+    const unsigned char* rec = reinterpret_cast<const unsigned char*>(devHdr);
+#define NORIX_FIELD(ch, name, kind, byte, bit)                                                               \
+    NORIX_APPEND_FIELD("Unable to add sample of SCU resource channel=%u", ch, kind, byte, bit)
+#include "NorixTM_SCUPacket.def"
+#undef NORIX_FIELD
     return code;
 }

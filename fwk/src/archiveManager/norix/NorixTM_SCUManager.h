@@ -8,9 +8,9 @@
 extern const DeviceInfo_t SCU_deviceInfo;
 extern const BoardInfo_t SCU_boardInfo[2];
 extern const GroupInfo_t SCU_groupInfo[1];
-extern const ChInfo_t SCU_chInfo[41];
+extern ChInfo_t SCU_chInfo[41];
 
-class NorixTM_SCUManager : public NorixTM_FieldDeviceManager<SCUBlockData_t, 2, 41> {
+class NorixTM_SCUManager : public NorixTM_DeviceManager<SCUBlockData_t, 2, 41, 1> {
 public:
     NorixTM_SCUManager();
 

@@ -4,7 +4,7 @@ const DeviceInfo_t VAU_deviceInfo = {3, "VAU", ""};
 const BoardInfo_t VAU_boardInfo[1] = {{0, 3, "VAU", ""}};
 const GroupInfo_t VAU_groupInfo[2] = {{0, "GROUP_VAUBlockData", 0.0, ""},
                                       {1, "GROUP_VAUSegmentData", 0.0, ""}};
-const ChInfo_t VAU_chInfo[10] = {
+ChInfo_t VAU_chInfo[10] = {
     {0, 0, "VAUBlockCounter", fwkTYPE_UINT8, 1, "", ""},
     {1, 0, "SegmentNum", fwkTYPE_UINT8, 1, "", ""},
     {2, 0, "LastSegment", fwkTYPE_UINT8, 1, "", ""},
@@ -196,14 +196,19 @@ _fwkCODE NorixTM_VAUManager::laterSegment(const VAUBlockData_t* devHdr, const un
                                           unsigned long size)
 {
     Frame& frame = frames[phase];
-    if (frame.nextSegment == 0 || devHdr->SegmentNum != frame.nextSegment) {
-        // A missing segment (or no first segment): the frame is dropped.
+    const unsigned long long bytes = 4ull * frame.length;
+    if (frame.nextSegment == 0) {
+        // No frame in progress: the segment has nothing to add to.
+        FWK_LOG("VAU frame segment overflow: %llu > %llu (MAX LENGTH)", frame.fill + size, bytes);
+        return fwkOK;
+    }
+    if (devHdr->SegmentNum != frame.nextSegment) {
+        // A missing segment: the frame is dropped.
         FWK_LOG("VAU frame segment %u out of order (%u expected): frame dropped",
                 static_cast<unsigned int>(devHdr->SegmentNum), static_cast<unsigned int>(frame.nextSegment));
         resetFrame(frame, false);
         return fwkOK;
     }
-    const unsigned long long bytes = 4ull * frame.length;
     if (frame.fill + size > bytes) {
         FWK_LOG("VAU frame segment overflow: %llu > %llu (MAX LENGTH)", frame.fill + size, bytes);
         return fwkOK;

@@ -9,7 +9,7 @@
 extern const DeviceInfo_t VAU_deviceInfo;
 extern const BoardInfo_t VAU_boardInfo[1];
 extern const GroupInfo_t VAU_groupInfo[2];
-extern const ChInfo_t VAU_chInfo[10];
+extern ChInfo_t VAU_chInfo[10];
 
 // Longest frame in bytes, and the size of a phase's frame buffer.
 constexpr unsigned long VAU_MAX_FRAME_BYTES = 15360;

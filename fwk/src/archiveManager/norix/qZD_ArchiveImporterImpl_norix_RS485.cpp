@@ -19,6 +19,10 @@ constexpr unsigned long CANDIDATES = NORIX_PACKET_BYTES - 7;
 
 const char* const kPhaseGroups[2] = {"PRE-LIFTOFF", "LIFTOFF"};
 
+// The packet the search returns, one for all instances: a process runs one
+// RS485 import at a time.
+unsigned char packetBuffer[NORIX_PACKET_BYTES];
+
 // The packet pattern at `p`: 83 A5, any two bytes, 15 85, then 0x55A in
 // the first 12 bits of the first data block.
 bool packetStart(const unsigned char* p)
@@ -36,7 +40,7 @@ bool anyPacket(const unsigned char*)
 } // namespace
 
 qZD_ArchiveImporterImpl_norix_RS485::qZD_ArchiveImporterImpl_norix_RS485()
-    : manager(new NorixTM_ProtocolManager), blocksFound(0)
+    : manager(new NorixTM_ProtocolManager)
 {
 }
 
@@ -74,12 +78,6 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::importFiles(const fwkStringList* s
     if (code != fwkOK) {
         FWK_LOG("Unable to create group structure from file %s", source);
         return code;
-    }
-    // Bytes of another kind, or packets of another mission, hold nothing of
-    // ours: no archive replaces the target.
-    if (blocksFound == 0) {
-        FWK_LOG("No Norix source packet in file %s", source);
-        return fwkE_STATE;
     }
     // The archive is written under a temporary name and moved onto its name
     // only when the import succeeded.
@@ -164,14 +162,11 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::walk(const char* srcFileName, bool
         FWK_LOG("Unable to open file [%s]", srcFileName);
         return fwkE_INNER;
     }
-    if (!data) {
-        blocksFound = 0;
-    }
     beginPass();
     while (code == fwkOK && !std::feof(fp)) {
         const unsigned char* packet = seekSourcePacket(fp);
         if (packet != nullptr) {
-            // The packet lies in the importer's own buffer, which the walk
+            // The packet lies in the search's buffer, which the walk
             // converts in place.
             code = walkPacket(const_cast<unsigned char*>(packet), data);
         } else if (std::ferror(fp)) {
@@ -221,9 +216,6 @@ _fwkCODE qZD_ArchiveImporterImpl_norix_RS485::walkPacket(unsigned char* packet, 
         if (code != fwkOK) {
             FWK_LOG("Unable to update data");
             return code;
-        }
-        if (!data) {
-            ++blocksFound;
         }
         offset += block->length + BLOCK_HEADER;
     }

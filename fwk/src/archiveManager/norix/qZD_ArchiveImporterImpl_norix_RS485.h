@@ -40,8 +40,9 @@ public:
     _fwkCODE importData(const char* srcFileName, fwkArchiveGroupImpl* group);
 
     // The next packet of the stream, or null at its end (or on a read error,
-    // which leaves the stream's error flag set). The bytes stay valid until
-    // the next call; the passes convert them in place.
+    // which leaves the stream's error flag set). The bytes lie in one buffer
+    // for all instances and stay valid until the next call of any of them;
+    // the passes convert them in place.
     virtual const unsigned char* seekSourcePacket(std::FILE* fp);
 
 protected:
@@ -56,11 +57,6 @@ private:
     _fwkCODE walkPacket(unsigned char* packet, bool data);
     _fwkCODE createBoard(char_t phase, unsigned short device, unsigned short board,
                          fwkArchiveGroupImpl* parent);
-
-    unsigned char packetBuffer[NORIX_PACKET_BYTES];
-    // Data blocks the analysis pass handed to the protocol manager: none
-    // means the file is no Norix capture.
-    unsigned long long blocksFound;
 };
 
 #endif

@@ -31,12 +31,21 @@ bool messageEnd(const unsigned char* p)
     return norixReadBE(p + TRAILER_OFFSET, 4) == END_MARKER;
 }
 
-} // namespace
+// The reassembly state, one for all instances (a process runs one Cortex
+// import at a time): zero when the process starts, and again at the start of
+// every pass.
+struct Reassembly {
+    unsigned int lastSequence;
+    unsigned char lastFrameCount;
+    unsigned long fill;
+    unsigned char collection[3 * NORIX_PACKET_BYTES];
+    unsigned char packet[NORIX_PACKET_BYTES];
+    unsigned char message[CORTEX_MESSAGE_BYTES];
+};
 
-qZD_ArchiveImporterImpl_norix_cortex::qZD_ArchiveImporterImpl_norix_cortex()
-{
-    beginPass();
-}
+Reassembly state;
+
+} // namespace
 
 const char* qZD_ArchiveImporterImpl_norix_cortex::importName() const
 {
@@ -50,33 +59,33 @@ const char* qZD_ArchiveImporterImpl_norix_cortex::importDescription() const
 
 void qZD_ArchiveImporterImpl_norix_cortex::beginPass()
 {
-    lastSequence = 0;
-    lastFrameCount = 0;
+    state.lastSequence = 0;
+    state.lastFrameCount = 0;
     emptyCollection();
-    std::memset(packet, 0, sizeof packet);
+    std::memset(state.packet, 0, sizeof state.packet);
 }
 
 void qZD_ArchiveImporterImpl_norix_cortex::emptyCollection()
 {
-    std::memset(collection, 0, sizeof collection);
-    fill = 0;
+    std::memset(state.collection, 0, sizeof state.collection);
+    state.fill = 0;
 }
 
 void qZD_ArchiveImporterImpl_norix_cortex::append(const unsigned char* bytes, unsigned long n)
 {
-    std::memcpy(collection + fill, bytes, n);
-    fill += n;
+    std::memcpy(state.collection + state.fill, bytes, n);
+    state.fill += n;
 }
 
 const unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekCRT_MSG_TELEMETRY_PCK(std::FILE* fp)
 {
-    return norixSeekWindow(fp, message, CORTEX_MESSAGE_BYTES, CANDIDATES, START_MARKER >> 24, messageStart,
-                           messageEnd);
+    return norixSeekWindow(fp, state.message, CORTEX_MESSAGE_BYTES, CANDIDATES, START_MARKER >> 24,
+                           messageStart, messageEnd);
 }
 
 int qZD_ArchiveImporterImpl_norix_cortex::takeMessage()
 {
-    unsigned char* msg = message;
+    unsigned char* msg = state.message;
     CRT_MSG_TELEMETRY_HDR* header = reinterpret_cast<CRT_MSG_TELEMETRY_HDR*>(msg);
     if (rotate_CRT_MSG_TELEMETRY_HDR(header) != fwkOK) {
         FWK_LOG("Unable to perform rotate_CRT_MSG_TELEMETRY_HDR()");
@@ -87,8 +96,8 @@ int qZD_ArchiveImporterImpl_norix_cortex::takeMessage()
         return -1;
     }
     // From the zero state only the message counted 1 follows.
-    const bool inSequence = header->sequence == lastSequence + 1u;
-    lastSequence = header->sequence;
+    const bool inSequence = header->sequence == state.lastSequence + 1u;
+    state.lastSequence = header->sequence;
     if (!inSequence) {
         FWK_TRACE("CRT: CRT_MSG_TELEMETRY_HDR bad sequence");
         return 0;
@@ -115,11 +124,11 @@ int qZD_ArchiveImporterImpl_norix_cortex::takeMessage()
         FWK_TRACE("INVALID TRANSFER FRAME");
         return 0;
     }
-    if (frame->vcFrameCount != static_cast<unsigned char>(lastFrameCount + 1)) {
+    if (frame->vcFrameCount != static_cast<unsigned char>(state.lastFrameCount + 1)) {
         FWK_TRACE("INVALID TRANSFER FRAME SEQUENCE");
         emptyCollection();
     }
-    lastFrameCount = frame->vcFrameCount;
+    state.lastFrameCount = frame->vcFrameCount;
     const unsigned char* field = msg + DATA_FIELD_OFFSET;
     const unsigned int pointer = frame->firstHdrPtr;
     if (pointer == FHP_IDLE) {
@@ -127,10 +136,10 @@ int qZD_ArchiveImporterImpl_norix_cortex::takeMessage()
         return 0;
     }
     if (pointer == FHP_CONTINUATION) {
-        if (fill == 0) {
+        if (state.fill == 0) {
             return 0;
         }
-        if (fill + CORTEX_DATA_FIELD_BYTES > sizeof collection) {
+        if (state.fill + CORTEX_DATA_FIELD_BYTES > sizeof state.collection) {
             FWK_LOG("Invalid Transfer frame size");
             emptyCollection();
             return 0;
@@ -144,17 +153,17 @@ int qZD_ArchiveImporterImpl_norix_cortex::takeMessage()
         return 0;
     }
     int completed = 0;
-    if (fill > 0) {
+    if (state.fill > 0) {
         unsigned long take = pointer;
-        if (fill + take > sizeof collection) {
-            FWK_TRACE("Invalid Transfer frame size %lu", fill + take);
-            take = sizeof collection - fill;
+        if (state.fill + take > sizeof state.collection) {
+            FWK_TRACE("Invalid Transfer frame size %lu", state.fill + take);
+            take = sizeof state.collection - state.fill;
         }
         append(field, take);
         // A shorter packet comes out padded with zeros, a longer one cut.
-        const unsigned long n = fill < NORIX_PACKET_BYTES ? fill : NORIX_PACKET_BYTES;
-        std::memcpy(packet, collection, n);
-        std::memset(packet + n, 0, NORIX_PACKET_BYTES - n);
+        const unsigned long n = state.fill < NORIX_PACKET_BYTES ? state.fill : NORIX_PACKET_BYTES;
+        std::memcpy(state.packet, state.collection, n);
+        std::memset(state.packet + n, 0, NORIX_PACKET_BYTES - n);
         completed = 1;
     }
     emptyCollection();
@@ -175,7 +184,7 @@ const unsigned char* qZD_ArchiveImporterImpl_norix_cortex::seekSourcePacket(std:
             return nullptr;
         }
         if (taken > 0) {
-            return packet;
+            return state.packet;
         }
     }
 }

@@ -15,8 +15,6 @@ constexpr unsigned long CORTEX_DATA_FIELD_BYTES = 1109;
 
 class qZD_ArchiveImporterImpl_norix_cortex : public qZD_ArchiveImporterImpl_norix_RS485 {
 public:
-    qZD_ArchiveImporterImpl_norix_cortex();
-
     const char* importName() const override;
     const char* importDescription() const override;
 
@@ -38,13 +36,6 @@ private:
     int takeMessage();
     void emptyCollection();
     void append(const unsigned char* bytes, unsigned long n);
-
-    unsigned int lastSequence;
-    unsigned char lastFrameCount;
-    unsigned long fill;
-    unsigned char collection[3 * NORIX_PACKET_BYTES];
-    unsigned char packet[NORIX_PACKET_BYTES];
-    unsigned char message[CORTEX_MESSAGE_BYTES];
 };
 
 #endif

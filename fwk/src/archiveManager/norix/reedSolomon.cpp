@@ -111,7 +111,7 @@ int eras_dec_rs(unsigned char* data, int* eras_pos, int no_eras)
         return -1;
     }
     for (int e = 0; e < no_eras; ++e) {
-        if (eras_pos[e] < 0 || eras_pos[e] >= RS_N) {
+        if (eras_pos[e] < 0) {
             return -1;
         }
     }

@@ -16,7 +16,8 @@ constexpr int RS_PARITY = RS_N - RS_K;
 int encode_rs(const unsigned char* data, unsigned char* parity);
 
 // Corrects the 255-byte word `data` in place, given `no_eras` (0 to 32)
-// erasure positions (0 to 254) in `eras_pos` (null when there are none).
+// erasure positions in `eras_pos` (null when there are none); a position of
+// 255 or more is taken modulo 255, a negative one is refused.
 // Returns 0 for a code word, the number of located positions (written to
 // `eras_pos` when it is not null) once the corrected word is a code word, or
 // -1 with `data` and `eras_pos` unchanged: bad arguments, or a word the
