@@ -412,8 +412,9 @@ TEST_F(EmdImport, DataStepFailures)
             StderrCapture err;
             EXPECT_EQ(m_importer.importFiles(SourceList({a, b}).get(), target.c_str()), 13);
             EXPECT_TRUE(hasRecord(err.text(), c.message)) << err.text();
-            ArchiveReader partial(target + ".partial");
-            EXPECT_EQ(partial.events("FILE_END").size(), 2u);
+            // No file was there: the failed archive keeps the target's name.
+            ArchiveReader failed(target);
+            EXPECT_EQ(failed.events("FILE_END").size(), 2u);
         }
     }
     // A follow-on file with an undefined type fails before any block is read.
