@@ -31,6 +31,7 @@ private slots:
     void cursorFollowsTheLapDistance();
     void clickMovesTheTimeToTheNearestSample();
     void closingTheSessionClearsTheDrawing();
+    void statusLineComesAfterWhatTheStatusDoes();
     void dataSetModesKeepOnlyTheShownQueries();
     void coloursNeedAReferenceLap();
     void lapRangeMapsOntoBothSlots_data();
@@ -203,6 +204,23 @@ void TestColorTrack::closingTheSessionClearsTheDrawing()
     QVERIFY(!gadget->noticeLabel()->isHidden());
     QVERIFY(gadget->colorButton()->isHidden());
     QCOMPARE(gadget->sourceSlot(), 0);
+}
+
+void TestColorTrack::statusLineComesAfterWhatTheStatusDoes()
+{
+    auto gadget = makeGadget();
+    DebugLines lines;
+    // Closing the reference shows the current lap again: its loads give
+    // slot 0's status before the closing's own line.
+    gadget->archiveStatusUpdate(false, 1, m_archive);
+    const QStringList status = lines.lines().filter(QStringLiteral("#########"));
+    const QString load =
+        QStringLiteral("######### ColorTrackWidget::archiveStatusUpdate - isOpen:true archiveIndex:0");
+    QVERIFY2(status.size() > 1, qPrintable(status.join(QLatin1Char('\n'))));
+    for (int k = 0; k + 1 < status.size(); ++k)
+        QCOMPARE(status.at(k), load);
+    QCOMPARE(status.last(),
+             QStringLiteral("######### ColorTrackWidget::archiveStatusUpdate - isOpen:false archiveIndex:1"));
 }
 
 void TestColorTrack::dataSetModesKeepOnlyTheShownQueries()

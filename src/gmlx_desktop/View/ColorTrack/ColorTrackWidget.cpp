@@ -423,10 +423,16 @@ void ColorTrackWidget::selectSourceArchive(int archiveIndex)
 
 void ColorTrackWidget::archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName)
 {
+    if (archiveIndex == 0 || archiveIndex == 1)
+        applyArchiveStatus(isOpen, archiveIndex, archiveName);
+    // Written after the status is applied, so after the lines that applying
+    // it writes (a nested load's own status line among them).
     qDebug().noquote().nospace() << "######### ColorTrackWidget::archiveStatusUpdate - isOpen:"
                                  << (isOpen ? "true" : "false") << " archiveIndex:" << archiveIndex;
-    if (archiveIndex < 0 || archiveIndex > 1)
-        return;
+}
+
+void ColorTrackWidget::applyArchiveStatus(bool isOpen, int archiveIndex, const QString& archiveName)
+{
     m_source = archiveIndex;
     m_open[archiveIndex] = isOpen;
     m_archiveName[archiveIndex] = archiveName;

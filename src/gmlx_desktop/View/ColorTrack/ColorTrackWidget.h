@@ -93,6 +93,8 @@ protected:
 
 private:
     void placeChildren();
+    // archiveStatusUpdate for slot 0 or 1, before its debug line.
+    void applyArchiveStatus(bool isOpen, int archiveIndex, const QString& archiveName);
     // Reads the circuit's track file of slot 0's archive into a new document
     // and rebuilds the drawing from it.
     void loadTrackFile();

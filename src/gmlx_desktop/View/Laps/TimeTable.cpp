@@ -221,7 +221,9 @@ bool TimeTable::init(int archiveIndex)
         }
     }
     // One connection whatever the number of preparations: both slots bind
-    // the same node.
+    // the same node, which outlives the sessions opened in its workspace.
+    // A connection per preparation would add one more full rebuild to every
+    // later status change with each session and reference opened.
     connect(lat, &WorkspaceItem::dataUpdated, this, &TimeTable::updateData, Qt::UniqueConnection);
     return true;
 }
