@@ -193,6 +193,15 @@ TEST(RsCodec, ArgumentsOutsideTheirRangeAreRefused)
     }
     EXPECT_EQ(eras_dec_rs(w.data(), nullptr, 2), -1);
     EXPECT_EQ(eras_dec_rs(nullptr, eras, 0), -1);
+    // A word without errors is answered before its erasures are read.
+    Word clean = codeWord(rng);
+    const Word sent = clean;
+    for (const Case& c : cases) {
+        eras[0] = c.position;
+        EXPECT_EQ(eras_dec_rs(clean.data(), eras, c.count), 0) << c.count << " " << c.position;
+        EXPECT_EQ(clean, sent);
+    }
+    EXPECT_EQ(eras_dec_rs(clean.data(), nullptr, 2), 0);
     unsigned char parity[RS_PARITY];
     EXPECT_EQ(encode_rs(nullptr, parity), -1);
 }

@@ -107,18 +107,22 @@ int encode_rs(const unsigned char* data, unsigned char* parity)
 
 int eras_dec_rs(unsigned char* data, int* eras_pos, int no_eras)
 {
-    if (data == nullptr || no_eras < 0 || no_eras > RS_PARITY || (no_eras > 0 && eras_pos == nullptr)) {
+    if (data == nullptr) {
+        return -1;
+    }
+    const Tables& t = tables();
+    int S[RS_PARITY + 1];
+    if (syndromes(t, data, S)) {
+        return 0;
+    }
+    // The erasures are read only once the word needs correcting.
+    if (no_eras < 0 || no_eras > RS_PARITY || (no_eras > 0 && eras_pos == nullptr)) {
         return -1;
     }
     for (int e = 0; e < no_eras; ++e) {
         if (eras_pos[e] < 0) {
             return -1;
         }
-    }
-    const Tables& t = tables();
-    int S[RS_PARITY + 1];
-    if (syndromes(t, data, S)) {
-        return 0;
     }
     // Polynomials in ordinary form, coefficient i of x^i.
     int lambda[RS_PARITY + 1] = {1};
