@@ -7,6 +7,7 @@
 #include "ModalDriver.h"
 
 #include "Model/ExplorerDragData.h"
+#include "Model/FwkText.h"
 #include "Model/LayoutStore.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
@@ -18,6 +19,10 @@
 #include "View/Layouts/LayoutNames.h"
 #include "View/Layouts/LayoutTabWidget.h"
 #include "View/Playback/PlaybackControl.h"
+
+#include "fwkArchiveImpl.h"
+#include "fwkUserData.h"
+#include "fwkWorkspaceManagerImpl.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,9 +37,20 @@
 #include <QSignalSpy>
 #include <QToolBar>
 
+#include <functional>
 #include <memory>
 
 using namespace AppTestSupport;
+
+// What a refusal case of the stored-item members works on.
+struct ItemFixture {
+    WorkspaceDataModel* model;
+    LayoutManager* manager;
+    fwkArchiveGroupImpl* root;
+    fwkArchiveHierarchicalItemImpl* item; // "Notes" under the root, record "kept"
+};
+using ItemCall = std::function<bool(const ItemFixture&)>;
+Q_DECLARE_METATYPE(ItemCall)
 
 namespace {
 
@@ -88,6 +104,25 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A text record value, NUL-terminated.
+struct TextValue {
+    explicit TextValue(const QByteArray& text)
+        : bytes(text + '\0'), value(fwkTYPE_CHAR, bytes.constData(), static_cast<unsigned long>(bytes.size()))
+    {
+    }
+    QByteArray bytes;
+    fwkVariant value;
+};
+
+QStringList recordKeys(fwkArchiveHierarchicalItemImpl* item)
+{
+    QStringList keys;
+    fwkList<fwkUserData*>* records = item->getRecords();
+    for (int i = 0; i < records->count(); ++i)
+        keys.append(QString::fromUtf8(records->at(i)->getKey()));
+    return keys;
 }
 
 QStringList tabNames(const LayoutManager& manager)
@@ -149,6 +184,9 @@ private slots:
     void failedSaveKeepsPreviousArrangement();
     void hostileRecordsReported();
     void doubleClickReadsPayloadOnly();
+    void storedItemMembers();
+    void storedItemRefusals_data();
+    void storedItemRefusals();
 
 private:
     std::unique_ptr<LayoutManager> makeManager();
@@ -1178,4 +1216,216 @@ void TestLayoutManager::instrumentActionsEnabledByKind()
 }
 
 ORVANE_QTEST_MAIN(TestLayoutManager)
+// The members that make, fill, read and remove single stored items keep the
+// workspace file and the explorer alike.
+void TestLayoutManager::storedItemMembers()
+{
+    QCOMPARE(m_model->openWorkspace(m_wks), 0);
+    auto manager = makeManager();
+    const DebugLines debug;
+    const auto root = [this] { return m_model->getWksRef()->getRootItem(USER_ARCHIVE); };
+    const QString notesPath = kUserPath + QStringLiteral("::Notes");
+    const QString graphPath = notesPath + QStringLiteral("::Drehzahl Köln");
+
+    fwkArchiveHierarchicalItemImpl* notes =
+        manager->createHierarchicalItem(root(), QStringLiteral("Notes"), WorkspaceItem::ITEM_GRAPHS);
+    QVERIFY(notes != nullptr);
+    QCOMPARE(notes->getSubtype(), int(WorkspaceItem::ITEM_GRAPHS));
+    // A name that exists gives its item again, and the explorer one node.
+    QCOMPARE(manager->createHierarchicalItem(root(), QStringLiteral("Notes"), WorkspaceItem::ITEM_LAYOUTS),
+             notes);
+    const QModelIndex user = m_model->indexFromPath(kUserPath, QModelIndex());
+    QCOMPARE(m_model->matchName(QStringLiteral("Notes"), WorkspaceItem::ITEM_GRAPHS, user).size(), 1);
+    fwkArchiveHierarchicalItemImpl* graph =
+        manager->createHierarchicalItem(notes, QStringLiteral("Drehzahl Köln"), WorkspaceItem::ITEM_GRAPH);
+    QVERIFY(graph != nullptr);
+    QVERIFY(m_model->matchPath(graphPath, QModelIndex()) != nullptr);
+    QCOMPARE(m_model->matchPath(graphPath, QModelIndex())->getKind(), WorkspaceItem::ITEM_GRAPH);
+
+    // Values as text, keys in ascending order; a key written again keeps its
+    // place.
+    QVERIFY(manager->setProperties({{QStringLiteral("timebase"), true}, {QStringLiteral("displayMode"), 1}},
+                                   graph));
+    QCOMPARE(recordKeys(graph), (QStringList{"displayMode", "timebase"}));
+    TextValue two("2");
+    TextValue raw("false");
+    QVERIFY(manager->createRecord(graph, QStringLiteral("displayMode"), &two.value));
+    QVERIFY(manager->createRecord(graph, QStringLiteral("raw"), &raw.value));
+    QCOMPARE(recordKeys(graph), (QStringList{"displayMode", "timebase", "raw"}));
+    const QMap<QString, QVariant> want{{QStringLiteral("displayMode"), QStringLiteral("2")},
+                                       {QStringLiteral("timebase"), QStringLiteral("true")},
+                                       {QStringLiteral("raw"), QStringLiteral("false")}};
+    QCOMPARE(manager->getProperties(graph), want);
+
+    // In the file.
+    QVERIFY(m_model->closeWorkspace());
+    QCOMPARE(m_model->openWorkspace(m_wks), 0);
+    notes = root()->getHierarchicalItem("Notes");
+    QVERIFY(notes != nullptr);
+    graph = notes->getHierarchicalItem(FwkText::toFwk(QStringLiteral("Drehzahl Köln")).constData());
+    QVERIFY(graph != nullptr);
+    QCOMPARE(manager->getProperties(graph), want);
+
+    manager->clearRecords(graph);
+    QVERIFY(manager->getProperties(graph).isEmpty());
+    QVERIFY(manager->removeHierarchicalItem(root(), QStringLiteral("Notes"), WorkspaceItem::ITEM_GRAPHS));
+    QVERIFY(m_model->matchPath(notesPath, QModelIndex()) == nullptr);
+    QVERIFY(m_model->closeWorkspace());
+    QCOMPARE(m_model->openWorkspace(m_wks), 0);
+    notes = root()->getHierarchicalItem("Notes");
+    QVERIFY(notes == nullptr || notes->getState() != 1);
+    QCOMPARE(debug.lines(), QStringList());
+    QVERIFY(m_model->closeWorkspace());
+}
+
+void TestLayoutManager::storedItemRefusals_data()
+{
+    QTest::addColumn<ItemCall>("call");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("lines");
+    // The records of "Notes" in the file after the call, "kept" still "1";
+    // none for a case that closes the workspace.
+    QTest::addColumn<QStringList>("keys");
+    const QString big(6000, QLatin1Char('x')); // more than an item's records may hold
+    const QStringList kept{"kept"};
+    const auto line = [](const char* text) {
+        return QStringLiteral("LayoutManager::") + QLatin1String(text);
+    };
+
+    QTest::newRow("create, workspace closed") << ItemCall([](const ItemFixture& f) {
+        f.model->closeWorkspace();
+        return f.manager->createHierarchicalItem(nullptr, QStringLiteral("x"), 17) != nullptr;
+    }) << false << QStringList{line("createHierarchicalItem() - wksRef->isOpen() returned false")}
+                                              << QStringList();
+    QTest::newRow("remove, workspace closed") << ItemCall([](const ItemFixture& f) {
+        f.model->closeWorkspace();
+        return f.manager->removeHierarchicalItem(nullptr, QStringLiteral("x"), WorkspaceItem::ITEM_GRAPHS);
+    }) << false << QStringList{line("removeHierarchicalItem() - wksRef->isOpen() returned false")}
+                                              << QStringList();
+    QTest::newRow("create, no parent") << ItemCall([](const ItemFixture& f) {
+        return f.manager->createHierarchicalItem(nullptr, QStringLiteral("x"), 17) != nullptr;
+    }) << false << QStringList{line("createHierarchicalItem() - parent is NULL")}
+                                       << kept;
+    QTest::newRow("create, empty name") << ItemCall([](const ItemFixture& f) {
+        return f.manager->createHierarchicalItem(f.root, QString(), 17) != nullptr;
+    }) << false << QStringList{line("createHierarchicalItem() - name is empty")}
+                                        << kept;
+    QTest::newRow("remove, no parent") << ItemCall([](const ItemFixture& f) {
+        return f.manager->removeHierarchicalItem(nullptr, QStringLiteral("Notes"),
+                                                 WorkspaceItem::ITEM_GRAPHS);
+    }) << false << QStringList{line("removeHierarchicalItem() - parent is NULL")}
+                                       << kept;
+    QTest::newRow("remove, empty name") << ItemCall([](const ItemFixture& f) {
+        return f.manager->removeHierarchicalItem(f.root, QString(), WorkspaceItem::ITEM_GRAPHS);
+    }) << false << QStringList{line("removeHierarchicalItem() - name is empty")}
+                                        << kept;
+    // The archive refuses white space at the end of a name.
+    QTest::newRow("create, name the archive refuses") << ItemCall([](const ItemFixture& f) {
+        return f.manager->createHierarchicalItem(f.root, QStringLiteral("Plot "), 17) != nullptr;
+    }) << false << QStringList() << kept;
+    // Names beginning with "@" have no node in the explorer: the item is
+    // made all the same.
+    QTest::newRow("create under a parent the explorer hides") << ItemCall([](const ItemFixture& f) {
+        fwkArchiveHierarchicalItemImpl* aside = f.root->createHierarchicalItem("@aside", 14);
+        return f.manager->createHierarchicalItem(aside, QStringLiteral("x"), 15) != nullptr &&
+               aside->getHierarchicalItem("x") != nullptr;
+    }) << true << QStringList{line("createHierarchicalItem() - Unable to add user item \"Graphs\" to model")}
+                                                              << kept;
+    QTest::newRow("remove, not in the explorer")
+        << ItemCall([](const ItemFixture& f) {
+               return f.manager->removeHierarchicalItem(f.root, QStringLiteral("Nothing"),
+                                                        WorkspaceItem::ITEM_GRAPHS);
+           })
+        << false
+        << QStringList{line("removeHierarchicalItem() - Unable to remove hierarchical item Nothing "
+                            "from model")}
+        << kept;
+    QTest::newRow("record, no item") << ItemCall([](const ItemFixture& f) {
+        TextValue v("1");
+        return f.manager->createRecord(nullptr, QStringLiteral("k"), &v.value);
+    }) << false << QStringList{line("createRecord() - parent is NULL")}
+                                     << kept;
+    QTest::newRow("record, empty key") << ItemCall([](const ItemFixture& f) {
+        TextValue v("1");
+        return f.manager->createRecord(f.item, QString(), &v.value);
+    }) << false << QStringList{line("createRecord() - name is empty")}
+                                       << kept;
+    QTest::newRow("record, no value") << ItemCall([](const ItemFixture& f) {
+        return f.manager->createRecord(f.item, QStringLiteral("k"), nullptr);
+    }) << false << QStringList{line("createRecord() - var is NULL")}
+                                      << kept;
+    QTest::newRow("record too large to add") << ItemCall([big](const ItemFixture& f) {
+        TextValue v(big.toLatin1());
+        return f.manager->createRecord(f.item, QStringLiteral("k"), &v.value);
+    }) << false << QStringList{line("createRecord() - Unable to create record")}
+                                             << kept;
+    QTest::newRow("record too large to replace") << ItemCall([big](const ItemFixture& f) {
+        TextValue v(big.toLatin1());
+        return f.manager->createRecord(f.item, QStringLiteral("kept"), &v.value);
+    }) << false << QStringList{line("createRecord() - Unable to set record")}
+                                                 << kept;
+    QTest::newRow("properties, no item") << ItemCall([](const ItemFixture& f) {
+        return f.manager->setProperties({{QStringLiteral("a"), 1}}, nullptr);
+    }) << false << QStringList{line("setProperties() - parent is NULL")}
+                                         << kept;
+    // The walk ends at the failing key.
+    QTest::newRow("properties, a write fails")
+        << ItemCall([big](const ItemFixture& f) {
+               return f.manager->setProperties(
+                   {{QStringLiteral("a"), 1}, {QStringLiteral("b"), big}, {QStringLiteral("c"), 3}}, f.item);
+           })
+        << false
+        << QStringList{line("createRecord() - Unable to create record"),
+                       line("setProperties() - Unable to save properties")}
+        << QStringList{"kept", "a"};
+    QTest::newRow("read, no item") << ItemCall([](const ItemFixture& f) {
+        return !f.manager->getProperties(nullptr).isEmpty();
+    }) << false << QStringList{line("getProperties() - item is NULL")}
+                                   << kept;
+    QTest::newRow("read, a record that is no text") << ItemCall([](const ItemFixture& f) {
+        const int n = 7;
+        const fwkVariant number(fwkTYPE_INT32, &n, 1);
+        f.item->createRecord("n", &number);
+        return f.manager->getProperties(f.item) ==
+               QMap<QString, QVariant>{{QStringLiteral("kept"), QStringLiteral("1")}};
+    }) << true << QStringList{line("getProperties() - Notes, record \"n\" left out: the value is not a text")}
+                                                    << QStringList{"kept", "n"};
+    QTest::newRow("clear, no item") << ItemCall([](const ItemFixture& f) {
+        f.manager->clearRecords(nullptr);
+        return true;
+    }) << true << QStringList{line("clearRecords() - Item is null")}
+                                    << kept;
+}
+
+void TestLayoutManager::storedItemRefusals()
+{
+    QFETCH(ItemCall, call);
+    QFETCH(bool, result);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, keys);
+    QCOMPARE(m_model->openWorkspace(m_wks), 0);
+    auto manager = makeManager();
+    fwkArchiveGroupImpl* root = m_model->getWksRef()->getRootItem(USER_ARCHIVE);
+    fwkArchiveHierarchicalItemImpl* notes =
+        manager->createHierarchicalItem(root, QStringLiteral("Notes"), WorkspaceItem::ITEM_GRAPHS);
+    QVERIFY(notes != nullptr);
+    TextValue one("1");
+    QVERIFY(manager->createRecord(notes, QStringLiteral("kept"), &one.value));
+
+    const DebugLines debug;
+    QCOMPARE(call(ItemFixture{m_model, manager.get(), root, notes}), result);
+    QCOMPARE(debug.lines(), lines);
+    if (keys.isEmpty())
+        return;
+    // What the file holds.
+    QVERIFY(m_model->closeWorkspace());
+    QCOMPARE(m_model->openWorkspace(m_wks), 0);
+    notes = m_model->getWksRef()->getRootItem(USER_ARCHIVE)->getHierarchicalItem("Notes");
+    QVERIFY(notes != nullptr);
+    QCOMPARE(recordKeys(notes), keys);
+    fwkVariant kept;
+    QCOMPARE(notes->getRecord("kept", &kept), fwkOK);
+    QCOMPARE(static_cast<const char*>(kept.get(0, 0)), "1");
+}
+
 #include "test_layout_manager.moc"

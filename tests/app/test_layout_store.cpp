@@ -388,12 +388,17 @@ void TestLayoutStore::failedSaveKeepsThePreviousArrangement_data()
     QTest::addColumn<QString>("graphName");
     QTest::addColumn<QString>("propertyValue");
     QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QStringList>("debugLines");
     // A record block larger than an item may hold.
-    QTest::newRow("oversized properties") << QStringLiteral("Plot") << QString(6000, QLatin1Char('x'))
-                                          << QStringList{QStringLiteral("Unable to save gadget properties")};
+    QTest::newRow("oversized properties")
+        << QStringLiteral("Plot") << QString(6000, QLatin1Char('x'))
+        << QStringList{QStringLiteral("Unable to save gadget properties")}
+        << QStringList{QStringLiteral("LayoutManager::createRecord() - Unable to create record"),
+                       QStringLiteral("LayoutManager::setProperties() - Unable to save properties")};
     // A name the archive refuses (white space at its end).
     QTest::newRow("unstorable name") << QStringLiteral("Plot ") << QStringLiteral("1")
-                                     << QStringList{QStringLiteral("Unable to get graph item")};
+                                     << QStringList{QStringLiteral("Unable to get graph item")}
+                                     << QStringList();
 }
 
 void TestLayoutStore::failedSaveKeepsThePreviousArrangement()
@@ -401,6 +406,7 @@ void TestLayoutStore::failedSaveKeepsThePreviousArrangement()
     QFETCH(QString, graphName);
     QFETCH(QString, propertyValue);
     QFETCH(QStringList, errors);
+    QFETCH(QStringList, debugLines);
     const LayoutArrangement previous = sample();
     QVERIFY(LayoutStore::write(m_model, previous, nullptr));
 
@@ -415,7 +421,11 @@ void TestLayoutStore::failedSaveKeepsThePreviousArrangement()
                                   {},
                                   {channel(QStringLiteral("ghost"), QStringLiteral("/::nowhere"), {})}});
     QStringList got;
-    QVERIFY(!LayoutStore::write(m_model, next, &got));
+    {
+        const DebugLines debug;
+        QVERIFY(!LayoutStore::write(m_model, next, &got));
+        QCOMPARE(debug.lines(), debugLines);
+    }
     QCOMPARE(got, errors + QStringList{QStringLiteral("Invalid channel path")});
 
     compareArrangements(readBack(), previous);

@@ -282,6 +282,143 @@ private:
     QSet<QString> m_badKeys; // keys of the records last read that were left out
 };
 
+} // namespace
+
+// --- single stored items -----------------------------------------------------
+
+namespace {
+
+void debugLine(const char* function, const QString& text)
+{
+    qDebug().nospace().noquote() << "LayoutManager::" << function << "() - " << text;
+}
+
+} // namespace
+
+bool workspaceOpen(const char* function, const fwkWorkspaceManagerImpl* workspace)
+{
+    if (workspace == nullptr) {
+        debugLine(function, "wksRef == NULL");
+        return false;
+    }
+    if (!workspace->isOpen()) {
+        debugLine(function, "wksRef->isOpen() returned false");
+        return false;
+    }
+    return true;
+}
+
+bool itemArguments(const char* function, const fwkArchiveItemImpl* parent, const QString& name)
+{
+    if (parent == nullptr) {
+        debugLine(function, "parent is NULL");
+        return false;
+    }
+    if (name.isEmpty()) {
+        debugLine(function, "name is empty");
+        return false;
+    }
+    return true;
+}
+
+fwkArchiveHierarchicalItemImpl* childItem(fwkArchiveItemImpl* parent, const QString& name, int subtype,
+                                          bool* created)
+{
+    if (created != nullptr) {
+        *created = false;
+    }
+    if (!itemArguments("createHierarchicalItem", parent, name)) {
+        return nullptr;
+    }
+    const QByteArray n = FwkText::toFwk(name);
+    fwkArchiveHierarchicalItemImpl* item = fwkArchiveHierarchicalItemImpl::childOf(parent, n.constData());
+    if (item != nullptr) {
+        return item;
+    }
+    if (auto* group = dynamic_cast<fwkArchiveGroupImpl*>(parent)) {
+        item = group->createHierarchicalItem(n.constData(), subtype);
+    } else if (auto* owner = dynamic_cast<fwkArchiveHierarchicalItemImpl*>(parent)) {
+        item = owner->createHierarchicalItem(n.constData(), subtype);
+    }
+    if (created != nullptr) {
+        *created = item != nullptr;
+    }
+    return item;
+}
+
+bool writeRecord(fwkArchiveHierarchicalItemImpl* item, const QString& key, const fwkVariant* value)
+{
+    const char function[] = "createRecord";
+    if (!itemArguments(function, item, key)) {
+        return false;
+    }
+    const QByteArray k = FwkText::toFwk(key);
+    if (value == nullptr) {
+        debugLine(function, "var is NULL");
+        return false;
+    }
+    if (item->hasRecord(k.constData())) {
+        if (item->setRecord(k.constData(), value) != fwkOK) {
+            debugLine(function, "Unable to set record");
+            return false;
+        }
+    } else if (item->createRecord(k.constData(), value) != fwkOK) {
+        debugLine(function, "Unable to create record");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool writeText(fwkArchiveHierarchicalItemImpl* item, const QString& key, const QString& text)
+{
+    const QByteArray v = FwkText::toFwk(text);
+    const fwkVariant value(fwkTYPE_CHAR, v.constData(), static_cast<unsigned long>(v.size()) + 1);
+    return writeRecord(item, key, &value);
+}
+
+} // namespace
+
+bool writeProperties(fwkArchiveHierarchicalItemImpl* item, const PropertyTexts& texts)
+{
+    if (item == nullptr) {
+        debugLine("setProperties", "parent is NULL");
+        return false;
+    }
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        if (!writeText(item, it.key(), it.value())) {
+            debugLine("setProperties", "Unable to save properties");
+            return false;
+        }
+    }
+    return true;
+}
+
+PropertyTexts readProperties(fwkArchiveHierarchicalItemImpl* item)
+{
+    PropertyTexts texts;
+    if (item == nullptr) {
+        debugLine("getProperties", "item is NULL");
+        return texts;
+    }
+    StoredItem node;
+    node.name = QByteArray(item->getName() != nullptr ? item->getName() : "");
+    node.records = item->getRecords();
+    if (node.records == nullptr) {
+        debugLine("getProperties", "Unable to retrieve record list from hierarchical item");
+        return texts;
+    }
+    QStringList messages;
+    Reader(&messages).records(node, QString::fromUtf8(node.name), &texts);
+    for (const QString& message : messages) {
+        debugLine("getProperties", message);
+    }
+    return texts;
+}
+
+namespace {
+
 // --- writing -------------------------------------------------------------------
 
 class Writer {
@@ -309,54 +446,18 @@ public:
     }
     bool ok() const { return m_ok; }
 
-    // The named child of `parent`, made with `subtype` when it is missing.
-    template <class Parent>
-    static fwkArchiveHierarchicalItemImpl* child(Parent* parent, const QString& name, int subtype)
-    {
-        if (parent == nullptr || name.isEmpty()) {
-            return nullptr;
-        }
-        const QByteArray n = FwkText::toFwk(name);
-        fwkArchiveHierarchicalItemImpl* item = parent->getHierarchicalItem(n.constData());
-        return item != nullptr ? item : parent->createHierarchicalItem(n.constData(), subtype);
-    }
-
-    // Writes each entry as a text record: an existing key is replaced in
-    // place, any other appended.
-    static bool setRecords(fwkArchiveHierarchicalItemImpl* item, const PropertyTexts& texts)
-    {
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-            if (!setRecord(item, it.key(), it.value())) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    static bool setRecord(fwkArchiveHierarchicalItemImpl* item, const QString& key, const QString& text)
-    {
-        const QByteArray k = FwkText::toFwk(key);
-        const QByteArray v = FwkText::toFwk(text);
-        const fwkVariant value(fwkTYPE_CHAR, v.constData(), static_cast<unsigned long>(v.size()) + 1);
-        if (k.isEmpty()) {
-            return false;
-        }
-        return (item->hasRecord(k.constData()) ? item->setRecord(k.constData(), &value)
-                                               : item->createRecord(k.constData(), &value)) == fwkOK;
-    }
-
     void graph(fwkArchiveHierarchicalItemImpl* graphs, const SavedGraph& g,
                const QHash<QString, WorkspaceItem*>& nodes)
     {
-        fwkArchiveHierarchicalItemImpl* item = child(graphs, g.name, WorkspaceItem::ITEM_GRAPH);
+        fwkArchiveHierarchicalItemImpl* item = childItem(graphs, g.name, WorkspaceItem::ITEM_GRAPH);
         if (item == nullptr) {
             fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get graph item"));
             return;
         }
-        if (!setRecord(item, QLatin1String(kType), g.type)) {
+        if (!writeText(item, QLatin1String(kType), g.type)) {
             note(QT_TRANSLATE_NOOP("LayoutStore", "Unable to set/create record layout/subWindow/type"));
         }
-        if (!setRecords(item, g.properties)) {
+        if (!writeProperties(item, g.properties)) {
             fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to save gadget properties"));
         }
         for (const SavedChannel& c : g.channels) {
@@ -364,23 +465,23 @@ public:
                 note(QT_TRANSLATE_NOOP("LayoutStore", "Invalid channel path"));
                 continue;
             }
-            fwkArchiveHierarchicalItemImpl* ch = child(item, c.name, WorkspaceItem::ITEM_GRAPH_CHANNEL);
+            fwkArchiveHierarchicalItemImpl* ch = childItem(item, c.name, WorkspaceItem::ITEM_GRAPH_CHANNEL);
             if (ch == nullptr) {
                 fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get graph item"));
                 continue;
             }
-            if (!setRecord(ch, QLatin1String(kPath), c.path)) {
+            if (!writeText(ch, QLatin1String(kPath), c.path)) {
                 note(QT_TRANSLATE_NOOP("LayoutStore", "unable to create the record: path"));
             }
             if (KWTR_MessageManager::isAn_KWTR_Channel(c.path)) {
-                if (!setRecord(ch, QLatin1String(kMessage), c.message)) {
+                if (!writeText(ch, QLatin1String(kMessage), c.message)) {
                     note(QT_TRANSLATE_NOOP("LayoutStore", "unable to create the record: KWTR_Message"));
                 }
-                if (!setRecord(ch, QLatin1String(kSignal), c.signal)) {
+                if (!writeText(ch, QLatin1String(kSignal), c.signal)) {
                     note(QT_TRANSLATE_NOOP("LayoutStore", "unable to create the record: KWTR_Signal"));
                 }
             }
-            if (!setRecords(ch, c.info)) {
+            if (!writeProperties(ch, c.info)) {
                 fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to save channel properties"));
             }
         }
@@ -388,20 +489,20 @@ public:
 
     void layouts(fwkArchiveHierarchicalItemImpl* root, const LayoutArrangement& a)
     {
-        if (!setRecords(root, a.managerProperties)) {
+        if (!writeProperties(root, a.managerProperties)) {
             fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to save layout manager properties"));
         }
         for (const SavedLayout& layout : a.layouts) {
-            fwkArchiveHierarchicalItemImpl* item = child(root, layout.name, WorkspaceItem::ITEM_LAYOUT);
+            fwkArchiveHierarchicalItemImpl* item = childItem(root, layout.name, WorkspaceItem::ITEM_LAYOUT);
             if (item == nullptr) {
                 fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get Layout Item"));
                 continue;
             }
             for (const SavedSubWindow& w : layout.subWindows) {
-                fwkArchiveHierarchicalItemImpl* sub = child(item, w.name, WorkspaceItem::ITEM_SUBWINDOW);
+                fwkArchiveHierarchicalItemImpl* sub = childItem(item, w.name, WorkspaceItem::ITEM_SUBWINDOW);
                 if (sub == nullptr) {
                     fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to get graph layout item reference"));
-                } else if (!setRecords(sub, w.properties)) {
+                } else if (!writeProperties(sub, w.properties)) {
                     fail(QT_TRANSLATE_NOOP("LayoutStore", "Unable to save graph properties"));
                 }
             }
@@ -461,13 +562,13 @@ bool swapIn(fwkArchiveGroupImpl* root)
     return true;
 }
 
+} // namespace
+
 QString pathOf(const fwkArchiveItemImpl* item)
 {
     fwkPath path("", "::");
     return FwkText::fromFwk(item->getPath(&path));
 }
-
-} // namespace
 
 TypeCheck typeIn(const QStringList& registeredTypes)
 {

@@ -36,7 +36,9 @@
 class WorkspaceDataModel;
 class WorkspaceItem;
 class fwkArchiveHierarchicalItemImpl;
+class fwkArchiveItemImpl;
 class fwkUserData;
+class fwkVariant;
 class fwkWorkspaceManagerImpl;
 template <class T> class fwkList;
 
@@ -88,6 +90,37 @@ bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStr
 // channels of an arrangement are resolved by look-up instead of a search of
 // the tree per channel.
 QHash<QString, WorkspaceItem*> nodesByPath(const WorkspaceDataModel* model);
+
+// --- single stored items ----------------------------------------------------------
+// The steps a save and a read take on one item, shared with the layout
+// manager's members of the same names. Each refusal or failure writes its
+// debug line under the name of the manager's member (`function`).
+
+// The workspace path of an item ("::"-separated), as the model names nodes.
+QString pathOf(const fwkArchiveItemImpl* item);
+
+// False, with its debug line, unless `workspace` is given and open.
+bool workspaceOpen(const char* function, const fwkWorkspaceManagerImpl* workspace);
+
+// False, with its debug line, for no parent or an empty name (or key).
+bool itemArguments(const char* function, const fwkArchiveItemImpl* parent, const QString& name);
+
+// The named child of `parent` (a group or a hierarchical item), made with
+// `subtype` when missing; `created` says whether it was made. Null when the
+// arguments are refused or the creation fails.
+fwkArchiveHierarchicalItemImpl* childItem(fwkArchiveItemImpl* parent, const QString& name, int subtype,
+                                          bool* created = nullptr);
+
+// Sets the record `key` of `item`: an existing key is replaced in place, any
+// other appended.
+bool writeRecord(fwkArchiveHierarchicalItemImpl* item, const QString& key, const fwkVariant* value);
+
+// Each entry as a text record, in key order, up to the first failure.
+bool writeProperties(fwkArchiveHierarchicalItemImpl* item, const PropertyTexts& texts);
+
+// Every record of the item as key -> text, read as the arrangement's records
+// are: a record that is no text is left out with a debug line.
+PropertyTexts readProperties(fwkArchiveHierarchicalItemImpl* item);
 
 // --- stored items as plain nodes (the reader's input; built by the fuzz
 // harness and by tests without a workspace file) -------------------------------

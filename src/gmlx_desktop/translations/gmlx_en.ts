@@ -561,6 +561,10 @@
         <source>Load layout error...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Unable to remove hierarchical item %1 from model</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LayoutStore</name>

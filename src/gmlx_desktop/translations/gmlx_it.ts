@@ -561,6 +561,10 @@
         <source>Load layout error...</source>
         <translation>Errore nel caricamento dei layout...</translation>
     </message>
+    <message>
+        <source>Unable to remove hierarchical item %1 from model</source>
+        <translation>Impossibile rimuovere l&apos;elemento gerarchico %1 dal modello</translation>
+    </message>
 </context>
 <context>
     <name>LayoutTabBar</name>

@@ -7,6 +7,7 @@
 
 #include "AppConstants.h"
 #include "Model/LayoutArrangement.h"
+#include "Model/WorkspaceItem.h"
 #include "View/Gadget/LayoutHost.h"
 #include "View/Gadget/SavableWidget.h"
 #include "View/Layouts/PlaybackArea.h"
@@ -36,6 +37,9 @@ class VideoGadget;
 class TimeTable;
 class WorkspaceDataModel;
 class fwkArchiveHierarchicalItemImpl;
+class fwkArchiveItemImpl;
+class fwkVariant;
+class fwkWorkspaceManagerImpl;
 
 // The lap filter last applied to one archive slot; `set` is false until the
 // first one.
@@ -104,6 +108,25 @@ public:
     QStringList getPlotNames() const override;
     LayoutArrangement currentArrangement(QStringList* problems, bool* success) const;
     bool isLoadingLayouts() const { return m_loadingLayouts; }
+
+    // Single stored items of the open workspace. Refusals and failures are
+    // written as debug lines only.
+    // Every record of the item as key -> text.
+    QMap<QString, QVariant> getProperties(fwkArchiveHierarchicalItemImpl* item) const;
+    // Each entry as a text record, in key order, up to the first failure.
+    bool setProperties(const QMap<QString, QVariant>& properties, fwkArchiveHierarchicalItemImpl* item);
+    // Replaces the record `key` in place, or appends it.
+    bool createRecord(fwkArchiveHierarchicalItemImpl* item, const QString& key, fwkVariant* value);
+    // Removes every record, the last first; a failure leaves that one.
+    void clearRecords(fwkArchiveHierarchicalItemImpl* item);
+    // The named child of `parent` (the user-section root or a hierarchical
+    // item); one made here is also added to the workspace model.
+    fwkArchiveHierarchicalItemImpl* createHierarchicalItem(fwkArchiveItemImpl* parent, const QString& name,
+                                                           int subtype);
+    // Removes the named child from the workspace model, then from the
+    // workspace.
+    bool removeHierarchicalItem(fwkArchiveItemImpl* parent, const QString& name,
+                                WorkspaceItem::ITEM_KINDS kind);
 
     // Relay.
     const FilterData* getCurrentFilterData() const { return m_filterData; }
@@ -319,6 +342,8 @@ private:
     void onCurrentArea(void (GraphicArea::*operation)());
     void showErrors(const QString& title, const QStringList& texts);
     bool plotGraph(const SavedGraph& graph, const QString& graphName);
+    // The model's workspace; null without a model.
+    const fwkWorkspaceManagerImpl* workspace() const;
     QStringList gadgetClassNames() const;
     void onCloseWideoWidget();
     void plotLeaving(const QString& kind, QObject* plot);

@@ -2,6 +2,7 @@
 // workspace and restored from it, and stored graphs plotted again.
 #include "View/Layouts/LayoutManager.h"
 
+#include "Model/FwkText.h"
 #include "Model/LayoutStore.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
@@ -13,6 +14,10 @@
 #include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Layouts/LayoutTabWidget.h"
+
+#include "fwkArchiveImpl.h"
+#include "fwkUserData.h"
+#include "fwkWorkspaceManagerImpl.h"
 
 #include <QAction>
 #include <QDebug>
@@ -120,6 +125,74 @@ QString channelItemName(const QList<SavedChannel>& channels, const QString& name
 }
 
 } // namespace
+
+const fwkWorkspaceManagerImpl* LayoutManager::workspace() const
+{
+    return m_model ? m_model->getWksRef() : nullptr;
+}
+
+QMap<QString, QVariant> LayoutManager::getProperties(fwkArchiveHierarchicalItemImpl* item) const
+{
+    return fromTexts(LayoutStore::readProperties(item));
+}
+
+bool LayoutManager::setProperties(const QMap<QString, QVariant>& properties,
+                                  fwkArchiveHierarchicalItemImpl* item)
+{
+    return LayoutStore::writeProperties(item, toTexts(properties));
+}
+
+bool LayoutManager::createRecord(fwkArchiveHierarchicalItemImpl* item, const QString& key, fwkVariant* value)
+{
+    return LayoutStore::writeRecord(item, key, value);
+}
+
+void LayoutManager::clearRecords(fwkArchiveHierarchicalItemImpl* item)
+{
+    if (!item) {
+        qDebug() << "LayoutManager::clearRecords() - Item is null";
+        return;
+    }
+    fwkList<fwkUserData*>* records = item->getRecords();
+    for (int i = records->count() - 1; i >= 0; --i) {
+        // The key goes with its record.
+        const QByteArray key(records->at(i)->getKey());
+        if (item->removeRecord(key.constData()) != fwkOK)
+            qDebug() << "LayoutManager::clearRecords() - Unable to remove record";
+    }
+}
+
+fwkArchiveHierarchicalItemImpl* LayoutManager::createHierarchicalItem(fwkArchiveItemImpl* parent,
+                                                                      const QString& name, int subtype)
+{
+    if (!LayoutStore::workspaceOpen("createHierarchicalItem", workspace()))
+        return nullptr;
+    bool created = false;
+    fwkArchiveHierarchicalItemImpl* item = LayoutStore::childItem(parent, name, subtype, &created);
+    if (created && !m_model->addHierarchicalItem(LayoutStore::pathOf(parent), LayoutStore::pathOf(item)))
+        qDebug() << "LayoutManager::createHierarchicalItem() - Unable to add user item \"Graphs\" to model";
+    return item;
+}
+
+bool LayoutManager::removeHierarchicalItem(fwkArchiveItemImpl* parent, const QString& name,
+                                           WorkspaceItem::ITEM_KINDS kind)
+{
+    if (!LayoutStore::workspaceOpen("removeHierarchicalItem", workspace()) ||
+        !LayoutStore::itemArguments("removeHierarchicalItem", parent, name))
+        return false;
+    if (!m_model->removeHierarchicalItem(LayoutStore::pathOf(parent), name, kind)) {
+        qDebug().noquote() << "LayoutManager::removeHierarchicalItem() -"
+                           << tr("Unable to remove hierarchical item %1 from model").arg(name);
+        return false;
+    }
+    if (fwkArchiveHierarchicalItemImpl::removeChildOf(parent, FwkText::toFwk(name).constData()) != fwkOK) {
+        qDebug().noquote()
+            << "LayoutManager::removeHierarchicalItem() -"
+            << QStringLiteral("Unable to remove hierarchical item %1 from workspace").arg(name);
+        return false;
+    }
+    return true;
+}
 
 QStringList LayoutManager::gadgetClassNames() const
 {
