@@ -389,9 +389,6 @@ _fwkCODE fwkArchiveItemImpl::loadAttributes()
             FWK_LOG("Unable to load attribute encoded name: %s", nc_strerror(status));
             return fwkE_INNER;
         }
-        if (!fwkNetCDFHelper::hasPrefixForm(coded)) {
-            continue; // foreign: reported once by the group that holds it
-        }
         fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
         int id = -1;
         unsigned long maxLength = 0;
