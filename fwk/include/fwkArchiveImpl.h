@@ -394,7 +394,8 @@ protected:
     // failure.
     const char* getAttrText(int index, fwkVariant* buffer);
     // Reads structural attribute `index` as one int32 value. 18 with a
-    // record for anything else.
+    // record for anything else; a failed read returns its code with the
+    // read's record only.
     _fwkCODE getAttrInt32(int index, int* out);
     // The same, refusing a negative value with 18 and a record.
     _fwkCODE getAttrCount(int index, int* count);
