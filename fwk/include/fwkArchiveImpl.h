@@ -116,16 +116,6 @@ public:
     // Non-zero when the name is not null and has no leading or trailing white
     // space.
     static boolean_t isValidName(const char* name);
-
-    // Non-zero when `name` has the form of an encoded name: three upper-case
-    // letters, then '_' (whether it decodes is decodeName's answer). Names
-    // without it were written by other tools (history, units, _FillValue,
-    // coordinates): their items are foreign, skipped by the loaders and left
-    // in the file.
-    static boolean_t hasPrefixForm(const char* name);
-    // Writes one failure record for each foreign attribute, dimension,
-    // variable, variable attribute and sub-group of the netCDF group `ncid`.
-    static void reportForeignItems(int ncid);
 };
 
 // ---------------------------------------------------------------------------
@@ -401,7 +391,8 @@ protected:
     // failure.
     const char* getAttrText(int index, fwkVariant* buffer);
     // Reads structural attribute `index` as one int32 value. 18 with a
-    // record for anything else.
+    // record for anything else; a failed read returns its code with the
+    // read's record only.
     _fwkCODE getAttrInt32(int index, int* out);
     // The same, refusing a negative value with 18 and a record.
     _fwkCODE getAttrCount(int index, int* count);

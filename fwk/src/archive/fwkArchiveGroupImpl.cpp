@@ -131,10 +131,6 @@ _fwkCODE fwkArchiveGroupImpl::load(int ncid, boolean_t eventsOnly)
             return fwkE_INNER;
         }
     }
-    if (!eventsOnly) {
-        // Walks every variable's attributes: the full open reports for both.
-        fwkNetCDFHelper::reportForeignItems(ncid);
-    }
     const _fwkCODE code = loadAs(name, ncid, groupStructAttrInfo, groupStructAttrInfoCount);
     if (code != fwkOK) {
         return code;
@@ -204,9 +200,6 @@ _fwkCODE fwkArchiveGroupImpl::loadSubGroups(boolean_t eventsOnly, boolean_t hier
         if (nc_inq_grpname(subId, ncName) != NC_NOERR) {
             FWK_LOG("Unable to get hierarchical item name");
             return fwkE_INNER;
-        }
-        if (!fwkNetCDFHelper::hasPrefixForm(ncName)) {
-            continue; // foreign: reported by reportForeignItems
         }
         fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
         if (fwkNetCDFHelper::decodeName(ncName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) ==

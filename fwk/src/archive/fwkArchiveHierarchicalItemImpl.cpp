@@ -164,7 +164,6 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::load(int groupId)
         FWK_LOG("Unable to fwkArchiveItemImpl::build()");
         return code;
     }
-    fwkNetCDFHelper::reportForeignItems(groupId);
     // A removed item keeps no "@description"; the base load leaves its
     // structural index 0 empty.
     code = fwkArchiveItemImpl::load();
@@ -223,10 +222,6 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::load(int groupId)
         return fwkE_INNER;
     }
     for (int i = 0; i < count && code == fwkOK; ++i) {
-        char childName[NC_MAX_NAME + 1] = {0};
-        if (nc_inq_grpname(ids[i], childName) == NC_NOERR && !fwkNetCDFHelper::hasPrefixForm(childName)) {
-            continue; // foreign: reported above
-        }
         fwkArchiveHierarchicalItemImpl* child = new fwkArchiveHierarchicalItemImpl(this);
         code = child->load(ids[i]);
         if (code != fwkOK) {

@@ -389,9 +389,6 @@ _fwkCODE fwkArchiveItemImpl::loadAttributes()
             FWK_LOG("Unable to load attribute encoded name: %s", nc_strerror(status));
             return fwkE_INNER;
         }
-        if (!fwkNetCDFHelper::hasPrefixForm(coded)) {
-            continue; // foreign: reported once by the group that holds it
-        }
         fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
         int id = -1;
         unsigned long maxLength = 0;
@@ -647,9 +644,9 @@ _fwkCODE fwkArchiveItemImpl::getAttrInt32(int index, int* out)
         return fwkE_NULL_PARAM;
     }
     fwkVariant value;
-    _fwkCODE code = getAttrValue(index, &value);
+    // The read wrote its record; the caller adds its own.
+    const _fwkCODE code = getAttrValue(index, &value);
     if (code != fwkOK) {
-        FWK_LOG("Unable to get structural attribute");
         return code;
     }
     if (value.type() != fwkTYPE_INT32 || value.length() != 1) {

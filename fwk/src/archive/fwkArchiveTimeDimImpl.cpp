@@ -301,9 +301,6 @@ _fwkCODE fwkArchiveTimeDimImpl::loadChannelVar(int ncid, int varid)
         FWK_LOG("Unable to decode name");
         return fwkE_INNER;
     }
-    if (!fwkNetCDFHelper::hasPrefixForm(varName)) {
-        return fwkOK; // foreign: reported by the group
-    }
     int ndims = 0;
     if (nc_inq_varndims(ncid, varid, &ndims) != NC_NOERR) {
         FWK_LOG("Unable to load var dimension number");

@@ -660,6 +660,12 @@ TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
              nc_put_att_float(g, NC_GLOBAL, kHieSubtype, NC_FLOAT, 1, &f);
          },
          18, "Bad archive format: structural attribute @subtype has type 10 instead of 6"},
+        {"nested group of another tool",
+         [](int nc) {
+             int sub = -1;
+             ASSERT_EQ(nc_def_grp(subGroup(nc, kLayouts), "notes", &sub), NC_NOERR);
+         },
+         13, "Unable to decode name"},
         {"formula count larger than the formulas",
          putInt("ARC_000___F_0001_@formulaCount", 2000000000, false), 13,
          "Unable to load formula 1 of archive /"},

@@ -360,6 +360,48 @@ public:
     }
 };
 
+// An archive whose count reads can be asked directly.
+class CountReadProbe : public fwkArchiveImpl {
+public:
+    int readCount(int index)
+    {
+        int count = 0;
+        return getAttrInt32(index, &count);
+    }
+};
+
+// A count read that fails leaves the record of the failed read alone: the
+// loaders that read the counts add their own.
+TEST_F(ArchiveRoot, FailedCountReadWritesOneRecord)
+{
+    const std::string path = file("counts.hdf5");
+    CountReadProbe archive;
+    ASSERT_EQ(archive.build(path.c_str()), 0);
+    struct Case {
+        const char* what;
+        int index;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"closed archive", 1, 17, "Archive is not open"},
+        {"no structural attribute at the index", 9, 13, "Unable to get structural attribute reference"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.code != 17) {
+            ASSERT_EQ(archive.open(path.c_str()), 0);
+        }
+        StderrCapture cap;
+        EXPECT_EQ(archive.readCount(c.index), c.code);
+        const std::string log = cap.text();
+        EXPECT_TRUE(hasRecord(log, c.message)) << log;
+        EXPECT_EQ(countRecords(log), 1) << log;
+    }
+    ASSERT_EQ(archive.readCount(1), 0);
+    ASSERT_EQ(archive.close(), 0);
+}
+
 // Closing frees the tree: the root's event time base goes with it, and its
 // event operations refuse instead of reaching the freed items.
 TEST_F(ArchiveRoot, ClosedRootDropsItsEventTimeBase)

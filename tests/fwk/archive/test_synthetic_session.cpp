@@ -549,24 +549,15 @@ std::vector<double> lapQuery(fwkArchiveImpl* archive)
     return out;
 }
 
-// Occurrences of `text` in `log`.
-int countOf(const std::string& log, const std::string& text)
-{
-    int n = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 } // namespace
 
-// Archives touched by the common netCDF tools: attributes such as "history"
-// and "units" at root, group and variable level, "_FillValue" on variables, a
-// coordinate variable over a dimension of its own and a group of its own.
-// Each foreign item is skipped with one record and left in the file; the
-// archive reads the same samples as the original.
-TEST_F(SyntheticSessionTest, ItemsOfOtherToolsAreSkipped)
+// Archives touched by the common netCDF tools. A coordinate variable over a
+// dimension of its own fits no time dimension: it stays in the file unread,
+// and the archive opens whole without a record. A name that does not decode
+// where the loaders read one (an attribute of a loaded item, a variable over a
+// time dimension, a sub-group) stops the open with 13 and its record, and the
+// file stays as it was.
+TEST_F(SyntheticSessionTest, NamesOfOtherToolsStopTheLoad)
 {
     openSession(SyntheticSessionOptions());
     const auto expected = allSamples(&m_archive);
@@ -574,89 +565,72 @@ TEST_F(SyntheticSessionTest, ItemsOfOtherToolsAreSkipped)
     ASSERT_EQ(m_archive.close(), 0);
     ASSERT_GT(expected.size(), 6u);
     ASSERT_FALSE(expectedQuery.empty());
+    const std::vector<char> seedBytes = bytes(m_path);
+    auto inGroup = [](const std::function<void(int)>& edit) {
+        return [edit](int nc) {
+            int group = -1;
+            ASSERT_EQ(nc_inq_grp_ncid(nc, "GRO_000_RWF_0000_Orvane", &group), NC_NOERR);
+            edit(group);
+        };
+    };
 
-    const std::string copy = file("touched.hdf5");
-    std::filesystem::copy_file(m_path, copy);
-    int nc = -1;
-    ASSERT_EQ(nc_open(copy.c_str(), NC_WRITE, &nc), NC_NOERR);
-    ASSERT_EQ(nc_redef(nc), NC_NOERR);
-    const char history[] = "Mon Dec 14 10:00:00 2026: ncatted -a units,,o,c,ms touched.hdf5";
-    ASSERT_EQ(nc_put_att_text(nc, NC_GLOBAL, "history", sizeof history - 1, history), NC_NOERR);
-    int group = -1;
-    ASSERT_EQ(nc_inq_grp_ncid(nc, "GRO_000_RWF_0000_Orvane", &group), NC_NOERR);
-    ASSERT_EQ(nc_put_att_text(group, NC_GLOBAL, "units", 2, "ms"), NC_NOERR);
-    int nvars = 0;
-    ASSERT_EQ(nc_inq_nvars(group, &nvars), NC_NOERR);
-    int touched = 0;
-    for (int v = 0; v < nvars; ++v) {
-        nc_type type = NC_NAT;
-        ASSERT_EQ(nc_inq_vartype(group, v, &type), NC_NOERR);
-        if (type == NC_FLOAT || type == NC_DOUBLE) {
-            // xarray gives floating variables a NaN fill value; netCDF answers
-            // NC_ELATEFILL for a variable that exists and keeps the attribute
-            // without changing the stored fill value.
-            const double nan = std::nan("");
-            nc_put_att_double(group, v, "_FillValue", type, 1, &nan);
-            ++touched;
-        }
-        ASSERT_EQ(nc_put_att_text(group, v, "units", 3, "n/a"), NC_NOERR);
+    const std::string coordinate = file("coordinate.hdf5");
+    editedCopy(seedBytes, coordinate, inGroup([](int group) {
+                   int dim = -1;
+                   int var = -1;
+                   ASSERT_EQ(nc_def_dim(group, "time", 4, &dim), NC_NOERR);
+                   ASSERT_EQ(nc_def_var(group, "time", NC_DOUBLE, 1, &dim, &var), NC_NOERR);
+                   const double nan = std::nan("");
+                   ASSERT_EQ(nc_put_att_double(group, var, "_FillValue", NC_DOUBLE, 1, &nan), NC_NOERR);
+                   ASSERT_EQ(nc_put_att_text(group, var, "units", 24, "seconds since 2026-12-16"), NC_NOERR);
+               }));
+    const std::vector<char> before = bytes(coordinate);
+    {
+        fwkArchiveImpl archive;
+        StderrCapture cap;
+        ASSERT_EQ(archive.open(coordinate.c_str(), 1), 0) << cap.text();
+        EXPECT_EQ(allSamples(&archive), expected);
+        EXPECT_EQ(lapQuery(&archive), expectedQuery);
+        ASSERT_EQ(archive.close(), 0);
+        EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
     }
-    ASSERT_GT(touched, 0);
-    // A coordinate variable as xarray writes it: defined with its fill value.
-    int dim = -1;
-    int coord = -1;
-    ASSERT_EQ(nc_def_dim(group, "time", 4, &dim), NC_NOERR);
-    ASSERT_EQ(nc_def_var(group, "time", NC_DOUBLE, 1, &dim, &coord), NC_NOERR);
-    const double nan = std::nan("");
-    ASSERT_EQ(nc_put_att_double(group, coord, "_FillValue", NC_DOUBLE, 1, &nan), NC_NOERR);
-    ASSERT_EQ(nc_put_att_text(group, coord, "units", 24, "seconds since 2026-12-16"), NC_NOERR);
-    int provenance = -1;
-    ASSERT_EQ(nc_def_grp(nc, "provenance", &provenance), NC_NOERR);
-    ASSERT_EQ(nc_put_att_text(provenance, NC_GLOBAL, "tool", 6, "xarray"), NC_NOERR);
-    ASSERT_EQ(nc_enddef(nc), NC_NOERR);
-    const double stamps[4] = {0, 1, 2, 3};
-    ASSERT_EQ(nc_put_var_double(group, coord, stamps), NC_NOERR);
-    ASSERT_EQ(nc_close(nc), NC_NOERR);
+    EXPECT_EQ(bytes(coordinate), before);
 
-    fwkArchiveImpl touchedArchive;
-    StderrCapture cap;
-    ASSERT_EQ(touchedArchive.open(copy.c_str()), 0);
-    const std::string log = cap.text();
-    EXPECT_EQ(allSamples(&touchedArchive), expected);
-    EXPECT_EQ(lapQuery(&touchedArchive), expectedQuery);
-    // One record per foreign item, whichever items share its netCDF object.
-    for (const char* message : {"Foreign attribute history of group / skipped",
-                                "Foreign attribute units of group GRO_000_RWF_0000_Orvane skipped",
-                                "Foreign dimension time of group GRO_000_RWF_0000_Orvane skipped",
-                                "Foreign variable time of group GRO_000_RWF_0000_Orvane skipped",
-                                "Foreign group provenance of group / skipped"}) {
-        SCOPED_TRACE(message);
-        EXPECT_EQ(countOf(log, message), 1) << log;
+    const HostileCase cases[] = {
+        {"history attribute of the root",
+         [](int nc) {
+             const char history[] = "Mon Dec 14 10:00:00 2026: ncatted -a units,,o,c,ms touched.hdf5";
+             ASSERT_EQ(nc_put_att_text(nc, NC_GLOBAL, "history", sizeof history - 1, history), NC_NOERR);
+         },
+         13, "Unable to decode attribute name history"},
+        {"units attribute of a group",
+         inGroup([](int group) { ASSERT_EQ(nc_put_att_text(group, NC_GLOBAL, "units", 2, "ms"), NC_NOERR); }),
+         13, "Unable to decode attribute name units"},
+        {"units attribute of a channel",
+         inGroup([](int group) { ASSERT_EQ(nc_put_att_text(group, 0, "units", 3, "n/a"), NC_NOERR); }), 13,
+         "Unable to decode attribute name units"},
+        {"attribute of the archive's form that does not decode",
+         [](int nc) { ASSERT_EQ(nc_put_att_text(nc, NC_GLOBAL, "ARC_units", 2, "ms"), NC_NOERR); }, 13,
+         "<encodedName> is too short"},
+        {"variable over a time dimension", inGroup([](int group) {
+             int dim = -1;
+             int var = -1;
+             ASSERT_EQ(nc_inq_dimid(group, "DIM_001_____0000_", &dim), NC_NOERR);
+             ASSERT_EQ(nc_def_var(group, "temp", NC_FLOAT, 1, &dim, &var), NC_NOERR);
+         }),
+         13, "Unable to decode name"},
+        {"sub-group of the root",
+         [](int nc) {
+             int sub = -1;
+             ASSERT_EQ(nc_def_grp(nc, "provenance", &sub), NC_NOERR);
+             ASSERT_EQ(nc_put_att_text(sub, NC_GLOBAL, "tool", 6, "xarray"), NC_NOERR);
+         },
+         13, "Unable to decode name"},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file(std::string("touched_") + std::to_string(&c - cases) + ".hdf5");
+        editedCopy(seedBytes, path, c.edit);
+        expectRefusedUnchanged(path, c.code, c.message);
     }
-    EXPECT_EQ(countOf(log, "Foreign attribute units of variable CHA_"), nvars) << log;
-    // The refused fill values land all the same (netCDF 4.9 writes them with
-    // the next attribute), without changing what the variables read.
-    EXPECT_GT(countOf(log, "Foreign attribute _FillValue of variable CHA_"), 0) << log;
-    EXPECT_EQ(touchedArchive.getAttribute("history"), nullptr);
-    ASSERT_EQ(touchedArchive.close(), 0);
-
-    // The foreign items stay in the file.
-    ASSERT_EQ(nc_open(copy.c_str(), NC_NOWRITE, &nc), NC_NOERR);
-    size_t length = 0;
-    EXPECT_EQ(nc_inq_attlen(nc, NC_GLOBAL, "history", &length), NC_NOERR);
-    EXPECT_EQ(nc_inq_grp_ncid(nc, "GRO_000_RWF_0000_Orvane", &group), NC_NOERR);
-    EXPECT_EQ(nc_inq_varid(group, "time", &coord), NC_NOERR);
-    EXPECT_EQ(nc_inq_grp_ncid(nc, "provenance", &provenance), NC_NOERR);
-    nc_close(nc);
-
-    // A name of the archive's form that does not decode still fails.
-    ASSERT_EQ(nc_open(copy.c_str(), NC_WRITE, &nc), NC_NOERR);
-    nc_redef(nc);
-    ASSERT_EQ(nc_put_att_text(nc, NC_GLOBAL, "ARC_units", 2, "ms"), NC_NOERR);
-    nc_enddef(nc);
-    ASSERT_EQ(nc_close(nc), NC_NOERR);
-    StderrCapture again;
-    EXPECT_EQ(touchedArchive.open(copy.c_str()), 13);
-    EXPECT_TRUE(hasRecord(again.text(), "<encodedName> is too short")) << again.text();
-    EXPECT_EQ(touchedArchive.close(), 0);
 }

@@ -117,8 +117,9 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(g_folder);
     bool ok = session(out("session.hdf5")) && everyKind(out("every_kind.hdf5"));
 
-    // Items of other netCDF tools, skipped: history and units attributes, a
-    // fill value on a variable, a coordinate variable and a group of their own.
+    // Items of other netCDF tools, whose names do not decode: history and
+    // units attributes, a fill value on a variable, a coordinate variable and
+    // a group of their own.
     ok = ok && copy(out("session.hdf5"), out("foreign_items.hdf5")) &&
          rawEditFile(out("foreign_items.hdf5"), [](int nc) {
              nc_put_att_text(nc, NC_GLOBAL, "history", 7, "ncatted");
