@@ -263,12 +263,15 @@ void TestScatterCurveData::slotsAndMissingChannels()
     auto outside = scatter(kSpeedPath, kLatitudePath, 2);
     QCOMPARE(outside->size(), size_t(0));
     QCOMPARE(outside->getArchiveIndex(), -1);
+    // Left as Qwt made it: no data.
+    QCOMPARE(outside->boundingRect(), QRectF(0.0, 0.0, -1.0, -1.0));
 
     // No x channel: nothing is queried.
     CustomCurveData noX(channel(kSpeedPath), nullptr, 0, CARID_UNKNOWN, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE,
                         DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, 0, false);
     QCOMPARE(noX.size(), size_t(0));
     QCOMPARE(noX.getPointAtTime(1000), QPointF(0, 0));
+    QCOMPARE(noX.boundingRect(), QRectF(0.0, 0.0, -1.0, -1.0));
 
     // An x channel node that goes away is never touched again.
     auto node = std::make_unique<WorkspaceChannel>(m_model->getWksRef(), nullptr, kLatitudePath);

@@ -856,6 +856,18 @@ void TestWorkspaceModel::searchAndEditing()
                                  m_model->indexFromPath(kDerivedGroupPath, QModelIndex())));
     QTest::ignoreMessage(QtDebugMsg, "WorkspaceDataModel::addChannel() - Invalid parent");
     QVERIFY(!m_model->addChannel(QStringLiteral("c"), QStringLiteral("100.000000Hz"), 1, QModelIndex()));
+
+    // Depth 0 makes a one-column channel; a negative depth is refused.
+    const QModelIndex derived = m_model->indexFromPath(kDerivedGroupPath, QModelIndex());
+    QVERIFY(m_model->addChannel(QStringLiteral("d0"), QStringLiteral("100.000000Hz"), 0, derived));
+    auto* d0 = dynamic_cast<WorkspaceChannel*>(
+        m_model->matchPath(kDerivedGroupPath + QStringLiteral("::100.000000Hz::d0"), QModelIndex()));
+    QVERIFY(d0 != nullptr);
+    QCOMPARE(d0->getDepth(), size_t(1));
+    const int derivedRows = m_model->rowCount(derived);
+    QTest::ignoreMessage(QtDebugMsg, "WorkspaceDataModel::addChannel() - Invalid depth");
+    QVERIFY(!m_model->addChannel(QStringLiteral("dn"), QStringLiteral("100.000000Hz"), -1, derived));
+    QCOMPARE(m_model->rowCount(derived), derivedRows);
     flushDeferred();
 }
 

@@ -775,7 +775,8 @@ bool WorkspaceDataModel::addChannel(const QString& name, const QString& timeDimN
         qDebug() << "WorkspaceDataModel::addChannel() - parentItem is NULL";
         return false;
     }
-    if (depth < 1) {
+    // Depth 0 is stored as 1; a negative one would wrap to a huge unsigned depth.
+    if (depth < 0) {
         qDebug() << "WorkspaceDataModel::addChannel() - Invalid depth";
         return false;
     }

@@ -30,7 +30,6 @@ CustomCurveData::CustomCurveData(WorkspaceChannel* yChannel, WorkspaceChannel* x
         loadFullTimeRange(false);
     } else {
         qDebug() << "CustomPlotCurveData::CustomPlotCurveData init returned false";
-        UpdateRect();
     }
 }
 
