@@ -224,6 +224,8 @@ void TestGadgetBase::gadgetNames_data()
                            << "" << false << false;
     QTest::newRow("internal") << "__Brumo2"
                               << "__Brumo2" << true << true;
+    QTest::newRow("internal name with a caption") << "__Brumo2 - [LAP]"
+                                                  << "__Brumo2" << true << false;
     QTest::newRow("overlay helper") << "__Brumo__"
                                     << "__Brumo__" << true << true;
     QTest::newRow("overlay helper with its caption") << "__Brumo__ - [LAP]"

@@ -887,7 +887,7 @@ void TestGpx::removeMarkerByDistanceWithoutMatch()
 {
     // A track without a start whose first point is a sector marker, or no
     // track at all: a distance that matches no marker removes nothing, not
-    // the marker at 0, and emits nothing.
+    // the marker at 0; the markers are announced only where a point lies at 0.
     QFETCH(bool, withTrack);
     const QList<GeoCoordinate> L = loop();
     QStringList seg;
@@ -900,7 +900,7 @@ void TestGpx::removeMarkerByDistanceWithoutMatch()
     QCOMPARE(h.getMarkers(), kept);
     QSignalSpy markers(&h, &GpxHandler::markersChanged);
     h.removeMarkerByDistance(withTrack ? h.getDistance(L[2]) : 5.0);
-    QCOMPARE(markers.count(), 0);
+    QCOMPARE(markers.count(), withTrack ? 1 : 0);
     QCOMPARE(h.getMarkers(), kept);
 }
 

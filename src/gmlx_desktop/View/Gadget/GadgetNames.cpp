@@ -1,13 +1,11 @@
 #include "View/Gadget/GadgetNames.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 
 namespace {
 
 const QString kOverlayDiffPlotTitle = QStringLiteral("__Brumo__");
-// Sub-windows the layout code makes for itself.
-const QStringList kInternalSubWindowTitles = {QStringLiteral("__Brumo2"), kOverlayDiffPlotTitle};
+const QString kInternalWindowTitle = QStringLiteral("__Brumo2");
 
 } // namespace
 
@@ -36,8 +34,9 @@ QString pathSeparatorMessage()
 
 bool isInternalSubWindowTitle(const QString& title)
 {
-    // The area gives a shown caption the lap suffix.
-    return kInternalSubWindowTitles.contains(withoutLapSuffix(title));
+    // Only the overlay's plot is matched with its lap suffix: "__Brumo2" with
+    // the suffix is the caption of a user's gadget of that name.
+    return title == kInternalWindowTitle || withoutLapSuffix(title) == kOverlayDiffPlotTitle;
 }
 
 QString overlayDiffPlotTitle()

@@ -696,12 +696,12 @@ void GpxHandler::addMarker()
     emit markersChanged();
 }
 
-void GpxHandler::removeMarkerAt(double distance)
+void GpxHandler::removeMarkerAt(double distance, bool remove)
 {
     QDomNode node = getNodeAtDistance(distance, kNodeTolerance);
     if (node.isNull())
         return;
-    if (holdsWord(node, kInter))
+    if (remove && holdsWord(node, kInter))
         node.removeChild(firstName(node));
     parseGpx();
     emit markersChanged();
@@ -728,11 +728,9 @@ void GpxHandler::removeMarkerByDistance(double distance)
             found = true;
         }
     }
-    // No marker there: nothing is removed, not even one lying at distance 0,
-    // and nothing is said.
-    if (!found)
-        return;
-    removeMarkerAt(target);
+    // No marker there: nothing is removed, not even one lying at distance 0;
+    // the markers are still re-read and announced when a point lies there.
+    removeMarkerAt(target, found);
 }
 
 void GpxHandler::createGpx(QString name, QList<GeoCoordinate> points, int count)

@@ -99,7 +99,9 @@ private:
     bool adoptDocument(const QDomDocument& document);
     void fillDistances();
     QDomElement firstElement(const QString& name) const;
-    void removeMarkerAt(double distance);
+    // When a point lies at distance: removes its sector marker if remove,
+    // then re-reads and announces the markers.
+    void removeMarkerAt(double distance, bool remove = true);
 
     QDomDocument m_document;
     double m_cursorPosition;
