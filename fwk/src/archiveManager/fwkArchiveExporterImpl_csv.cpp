@@ -7,8 +7,6 @@
 #include "fwkProtocolManager_csv.h"
 #include "fwkVariant.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <memory>
 #include <new>
@@ -344,7 +342,6 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, cons
     // when complete: a failed or interrupted export leaves the earlier file.
     // Any refusal is the one record below. Where there was no file, a failed
     // export leaves what it wrote there.
-    const bool existed = access(destFileName, F_OK) == 0;
     fwkFileReplace replace;
     FILE* out = replace.begin(destFileName, false) == fwkOK ? std::fopen(replace.tempName(), "w") : nullptr;
     if (out == nullptr) {
@@ -381,8 +378,8 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, cons
     }
     if (code == fwkOK) {
         code = replace.commit();
-    } else if (!existed) {
-        const int error = File_moveNew(replace.tempName(), File_linkTarget(destFileName).c_str());
+    } else if (!replace.targetExisted()) {
+        const int error = replace.moveOntoFreeTarget();
         if (error != 0) {
             FWK_LOG("Unable to move %s onto %s: %s", replace.tempName(), destFileName, std::strerror(error));
         }

@@ -59,7 +59,7 @@ constexpr int kPartialNames = 1000;
 
 } // namespace
 
-fwkImportTarget::fwkImportTarget() : _existed(false), _begun(false)
+fwkImportTarget::fwkImportTarget() : _begun(false)
 {
 }
 
@@ -94,7 +94,6 @@ _fwkCODE fwkImportTarget::begin(const fwkStringList* sources, const char* target
     if (_target.set(target) == nullptr) {
         return fwkE_INNER;
     }
-    _existed = exists(target);
     const _fwkCODE code = _file.begin(target);
     _begun = code == fwkOK;
     return code;
@@ -123,7 +122,7 @@ _fwkCODE fwkImportTarget::keepPartial()
     // A target that was not there takes the partial archive. A file that was
     // there stays whole, and so does an earlier partial archive beside it.
     std::string name = File_linkTarget(_target.get(0));
-    int moved = _existed ? EEXIST : File_moveNew(temp, name.c_str());
+    int moved = _file.moveOntoFreeTarget();
     bool partial = false;
     for (int n = 1; moved == EEXIST && n <= kPartialNames; ++n) {
         name = std::string(_target.get(0)) + (n == 1 ? "" : "." + std::to_string(n)) + ".partial";

@@ -71,7 +71,6 @@ private:
 
     fwkString _target;
     fwkFileReplace _file;
-    bool _existed;
     bool _begun;
 };
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-fwkFileReplace::fwkFileReplace() : _begun(false), _direct(false)
+fwkFileReplace::fwkFileReplace() : _begun(false), _direct(false), _existed(false)
 {
 }
 
@@ -38,7 +38,8 @@ _fwkCODE fwkFileReplace::begin(const char* target, bool logged)
         return fwkE_INNER;
     }
     struct stat st;
-    if (stat(_target.get(0), &st) == 0 && !S_ISREG(st.st_mode)) {
+    _existed = stat(_target.get(0), &st) == 0;
+    if (_existed && !S_ISREG(st.st_mode)) {
         _direct = true;
         _begun = _temp.set(_target.get(0)) != nullptr;
         return _begun ? fwkOK : fwkE_INNER;
@@ -67,6 +68,19 @@ _fwkCODE fwkFileReplace::begin(const char* target, bool logged)
 bool fwkFileReplace::writesStraight() const
 {
     return _begun && _direct;
+}
+
+bool fwkFileReplace::targetExisted() const
+{
+    return _begun && _existed;
+}
+
+int fwkFileReplace::moveOntoFreeTarget()
+{
+    if (!_begun || _direct || _existed) {
+        return EEXIST;
+    }
+    return File_moveNew(_temp.get(0), _target.get(0));
 }
 
 const char* fwkFileReplace::tempName() const

@@ -32,6 +32,12 @@ public:
     const char* tempName() const;
     // True when the target is written straight (no regular file).
     bool writesStraight() const;
+    // True when a file stood at the target when the replacement began.
+    bool targetExisted() const;
+    // For a replacement given up: moves the temporary file onto the target
+    // when none stood there at `begin`, never replacing one that appeared
+    // since. 0, EEXIST when a file was or is there, or the move's errno.
+    int moveOntoFreeTarget();
     // Flushes the temporary file to disk and renames it over the target. 13
     // when that fails (logged; the temporary file is then left to the caller
     // until `discard` or the destructor); 17 when not begun.
@@ -44,6 +50,7 @@ private:
     fwkString _temp;
     bool _begun;
     bool _direct;
+    bool _existed;
 };
 
 #endif
