@@ -96,7 +96,8 @@ QHash<QString, WorkspaceItem*> nodesByPath(const WorkspaceDataModel* model);
 // manager's members of the same names. Each refusal or failure writes its
 // debug line under the name of the manager's member (`function`).
 
-// The workspace path of an item ("::"-separated), as the model names nodes.
+// The workspace path of an item ("::"-separated), the name of its node in
+// the model.
 QString pathOf(const fwkArchiveItemImpl* item);
 
 // False, with its debug line, unless `workspace` is given and open.

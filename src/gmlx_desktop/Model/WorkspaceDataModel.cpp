@@ -1,6 +1,7 @@
 #include "Model/WorkspaceDataModel.h"
 
 #include "Model/FwkText.h"
+#include "Model/LayoutStore.h"
 #include "Model/SessionInfo.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceWrapper.h"
@@ -8,7 +9,6 @@
 #include "View/DebugMessages/KWTR_MessageManager.h"
 #include "View/TrackWidget/gpxhandler.h"
 #include "fwkArchiveImpl.h"
-#include "fwkPath.h"
 #include "fwkVariant.h"
 #include "fwkWorkspaceManagerImpl.h"
 
@@ -38,12 +38,6 @@ WorkspaceChannel* newChannelNode(fwkWorkspaceManagerImpl* manager, TreeItem* par
 }
 
 // The workspace path of an item ("::"-separated), as text.
-QString itemPath(const fwkArchiveItemImpl* item)
-{
-    fwkPath path("", "::");
-    return FwkText::fromFwk(item->getPath(&path));
-}
-
 } // namespace
 
 WorkspaceDataModel::WorkspaceDataModel(QObject* parent)
@@ -99,14 +93,14 @@ bool WorkspaceDataModel::appendItems(TreeItem* qtItem, fwkArchiveItemImpl* fwkIt
     case fwkNetCDFHelper::NODEKIND_FORMULA:
     case fwkNetCDFHelper::NODEKIND_USER:
     case fwkNetCDFHelper::NODEKIND_HIERARCHICAL:
-        node = new WorkspaceItem(m_manager, qtItem, itemPath(fwkItem));
+        node = new WorkspaceItem(m_manager, qtItem, LayoutStore::pathOf(fwkItem));
         break;
     case fwkNetCDFHelper::NODEKIND_CHANNEL:
-        node = newChannelNode(m_manager, qtItem, itemPath(fwkItem));
+        node = newChannelNode(m_manager, qtItem, LayoutStore::pathOf(fwkItem));
         break;
     case fwkNetCDFHelper::NODEKIND_TIMEDIM:
         if (flag) {
-            node = new WorkspaceItem(m_manager, qtItem, itemPath(fwkItem));
+            node = new WorkspaceItem(m_manager, qtItem, LayoutStore::pathOf(fwkItem));
             break;
         }
         {
@@ -443,8 +437,9 @@ fwkArchiveAttributeImpl* WorkspaceDataModel::sessionAttribute(int index, const c
         return nullptr;
     }
     fwkArchiveGroupImpl* group =
-        isArchiveOpen(index) ? m_manager->getGroup(FwkText::toFwk(itemPath(wksGroup)).constData(), 0, index)
-                             : nullptr;
+        isArchiveOpen(index)
+            ? m_manager->getGroup(FwkText::toFwk(LayoutStore::pathOf(wksGroup)).constData(), 0, index)
+            : nullptr;
     if (group == nullptr) {
         qDebug() << "Unable to get item";
         return nullptr;
@@ -792,14 +787,14 @@ bool WorkspaceDataModel::addChannel(const QString& name, const QString& timeDimN
         qDebug() << "WorkspaceDataModel::addChannel() - Unable to get time dimension";
         return false;
     }
-    fwkArchiveChannelImpl* channel =
-        m_manager->createChannel(FwkText::toFwk(itemPath(dim)).constData(), FwkText::toFwk(name).constData(),
-                                 "", fwkTYPE_FLOAT64, static_cast<unsigned long>(depth), 1);
+    fwkArchiveChannelImpl* channel = m_manager->createChannel(
+        FwkText::toFwk(LayoutStore::pathOf(dim)).constData(), FwkText::toFwk(name).constData(), "",
+        fwkTYPE_FLOAT64, static_cast<unsigned long>(depth), 1);
     if (channel == nullptr) {
         qDebug() << "WorkspaceDataModel::addChannel() - wks->createChannel error";
         return false;
     }
-    const QString channelPath = itemPath(channel);
+    const QString channelPath = LayoutStore::pathOf(channel);
     const int n = parentNode->childCount();
     beginInsertRows(parent.column() == 0 ? parent : index(parent.row(), 0, parent.parent()), n, n);
     parentNode->appendChild(new WorkspaceChannel(m_manager, parentNode, channelPath));
@@ -828,7 +823,7 @@ bool WorkspaceDataModel::addMacro(const QString& name)
     TreeItem* node = static_cast<TreeItem*>(macros.internalPointer());
     const int n = node->childCount();
     beginInsertRows(macros, n, n);
-    node->appendChild(new WorkspaceItem(m_manager, node, itemPath(formula)));
+    node->appendChild(new WorkspaceItem(m_manager, node, LayoutStore::pathOf(formula)));
     endInsertRows();
     return true;
 }
