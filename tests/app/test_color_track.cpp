@@ -33,6 +33,7 @@ private slots:
     void closingTheSessionClearsTheDrawing();
     void statusLineComesAfterWhatTheStatusDoes();
     void dataSetModesKeepOnlyTheShownQueries();
+    void channelsGivenAgainReplaceTheQueries();
     void coloursNeedAReferenceLap();
     void lapRangeMapsOntoBothSlots_data();
     void lapRangeMapsOntoBothSlots();
@@ -40,6 +41,9 @@ private slots:
 private:
     std::unique_ptr<ColorTrackWidget> makeGadget();
     QList<WorkspaceChannel*> defaultChannels(const ColorTrackWidget& gadget) const;
+    // The results the query engine holds (found through a probe of the
+    // latitude channel, which leaves none behind), and the engine.
+    int resultCount(fwkArchiveQueryManagerImpl** engine) const;
 
     WorkspaceFolder m_folder;
     std::unique_ptr<SyntheticSession> m_session;
@@ -84,6 +88,18 @@ QList<WorkspaceChannel*> TestColorTrack::defaultChannels(const ColorTrackWidget&
     for (const QString& path : gadget.getDefaultChannelPaths())
         channels.append(qobject_cast<WorkspaceChannel*>(m_folder.model()->matchPath(path, QModelIndex())));
     return channels;
+}
+
+int TestColorTrack::resultCount(fwkArchiveQueryManagerImpl** engine) const
+{
+    auto* latitude = qobject_cast<WorkspaceChannel*>(
+        m_folder.model()->matchPath(kSlowDim + QStringLiteral("::GPS_Latitude"), QModelIndex()));
+    ProbeQuery probe(latitude->getPath().toLatin1().constData(), 0);
+    if (!latitude->queryData(&probe, false))
+        return -1;
+    *engine = probe.manager();
+    latitude->removeQuery(&probe);
+    return *engine != nullptr ? (*engine)->getResultCount() : -1;
 }
 
 std::unique_ptr<ColorTrackWidget> TestColorTrack::makeGadget()
@@ -226,14 +242,11 @@ void TestColorTrack::statusLineComesAfterWhatTheStatusDoes()
 void TestColorTrack::dataSetModesKeepOnlyTheShownQueries()
 {
     QCOMPARE(m_folder.model()->openArchive(m_archive, m_folder.derivedFolder(), 1, true), 0);
+    fwkArchiveQueryManagerImpl* engine = nullptr;
+    const int none = resultCount(&engine);
+    QVERIFY(engine != nullptr);
     auto gadget = makeGadget();
     gadget->updateData();
-    auto* latitude = defaultChannels(*gadget).at(1);
-    ProbeQuery probe(latitude->getPath().toLatin1().constData(), 0);
-    QVERIFY(latitude->queryData(&probe, false));
-    fwkArchiveQueryManagerImpl* engine = probe.manager();
-    QVERIFY(engine != nullptr);
-    latitude->removeQuery(&probe);
     const int shown = engine->getResultCount();
     fwkArchiveQueryImpl* const lap = gadget->latitudeQuery(0);
     QVERIFY(lap != nullptr);
@@ -250,21 +263,45 @@ void TestColorTrack::dataSetModesKeepOnlyTheShownQueries()
         QCOMPARE(gadget->latitudeQuery(0), lap);
         QCOMPARE(gadget->sourceSlot(), 0);
     }
-    // Kept off their channels, they are replaced when the current lap is
-    // shown again after the reference archive's status.
+    // They are replaced when the current lap is shown again after the
+    // reference archive's status; the reference lap's go.
     gadget->selectSourceArchive(2);
     gadget->selectSourceArchive(1);
     gadget->archiveStatusUpdate(true, 1, m_archive);
     QCOMPARE(gadget->sourceSlot(), 1);
     gadget->selectSourceArchive(0);
     QCOMPARE(gadget->sourceSlot(), 0);
-    QVERIFY(gadget->latitudeQuery(0) != nullptr);
+    QVERIFY(gadget->latitudeQuery(0) != nullptr && gadget->latitudeQuery(0) != lap);
     QVERIFY(gadget->latitudeQuery(1) == nullptr);
-    QCOMPARE(engine->getResultCount(), shown);
     QCOMPARE(lines.lines().filter(QStringLiteral("removeQuery")), QStringList());
 
     gadget.reset();
+    QCOMPARE(engine->getResultCount(), none);
     QCOMPARE(m_folder.model()->closeArchive(1, true), true);
+}
+
+// The channels given again make the shown slot's queries anew; the former
+// ones are replaced, not destroyed, and stay with their results until the
+// gadget goes.
+void TestColorTrack::channelsGivenAgainReplaceTheQueries()
+{
+    fwkArchiveQueryManagerImpl* engine = nullptr;
+    const int before = resultCount(&engine);
+    QVERIFY(engine != nullptr);
+
+    auto gadget = makeGadget();
+    const fwkArchiveQueryImpl* const former = gadget->latitudeQuery(0);
+    QVERIFY(former != nullptr && former->getQueryData() != nullptr);
+    gadget->addChannelsToPlot(defaultChannels(*gadget));
+    const fwkArchiveQueryImpl* const current = gadget->latitudeQuery(0);
+    QVERIFY(current != nullptr && current != former);
+    const fwkArchiveQueryDataImpl* result = current->getQueryData();
+    QVERIFY(result != nullptr);
+    QVERIFY(result->getQueries()->contains(current));
+    QVERIFY2(result->getQueries()->contains(former), "the former query left its result");
+
+    gadget.reset();
+    QCOMPARE(engine->getResultCount(), before);
 }
 
 void TestColorTrack::coloursNeedAReferenceLap()

@@ -86,6 +86,24 @@ QJsonObject marker(const QJsonObject& state, const QString& icon)
     return {};
 }
 
+// A map whose current lap's queries cannot be made again once `refuseLap`
+// is set, as when a query refuses its density: the former ones are gone.
+class LapRefusingMap : public MapWidget {
+public:
+    using MapWidget::MapWidget;
+    bool refuseLap = false;
+
+protected:
+    bool init(int slot) override
+    {
+        if (slot == 0 && refuseLap) {
+            releaseQueries(0, "init()");
+            return false;
+        }
+        return MapWidget::init(slot);
+    }
+};
+
 } // namespace
 
 class TestMapWidget : public QObject {
@@ -98,12 +116,13 @@ private slots:
     void scriptAddressOnlyFromHttpsOrResources_data();
     void scriptAddressOnlyFromHttpsOrResources();
     void drawsLapAndReferenceAndFollowsTheTime();
+    void bothLapsWithoutLapQueriesDrawNoLap();
     void mapTypeButtonsUseTheResourceFont();
     void withoutTheServiceThePageShowsItsNotice();
     void pageMessagesNeverShowTheKey();
 
 private:
-    std::unique_ptr<MapWidget> makeMap();
+    template <typename Map = MapWidget> std::unique_ptr<Map> makeMap();
     QList<WorkspaceChannel*> channels() const;
     bool gpsAt(double time, double* lat, double* lon) const;
 
@@ -158,9 +177,9 @@ bool TestMapWidget::gpsAt(double time, double* lat, double* lon) const
     return true;
 }
 
-std::unique_ptr<MapWidget> TestMapWidget::makeMap()
+template <typename Map> std::unique_ptr<Map> TestMapWidget::makeMap()
 {
-    auto map = std::make_unique<MapWidget>(QStringLiteral("Map"), m_manager.get());
+    auto map = std::make_unique<Map>(QStringLiteral("Map"), m_manager.get());
     map->resize(600, 400);
     map->show();
     map->archiveStatusUpdate(true, 0, m_archive);
@@ -301,6 +320,34 @@ void TestMapWidget::drawsLapAndReferenceAndFollowsTheTime()
     QVERIFY(map->longitudeQuery(1) == nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(line(stubState(page), QStringLiteral("#c0c0c0")).value("points").toInt() == 0,
                              kTimeoutMs);
+}
+
+// Both laps shown, the current lap's queries cannot be made again: a load of
+// the reference lap draws the current lap empty, not the track it had.
+void TestMapWidget::bothLapsWithoutLapQueriesDrawNoLap()
+{
+    setApiScript(QStringLiteral("qrc:/mapstub/mapstub.js"));
+    auto map = makeMap<LapRefusingMap>();
+    QWebEnginePage* page = map->page();
+    QTRY_VERIFY_WITH_TIMEOUT(map->pageReady(), kTimeoutMs);
+    map->selectSourceArchive(2);
+    QTRY_VERIFY_WITH_TIMEOUT(line(stubState(page), QStringLiteral("#c0c0c0")).value("points").toInt() > 50,
+                             kTimeoutMs);
+    QVERIFY(line(stubState(page), QStringLiteral("#FFA500")).value("points").toInt() > 50);
+
+    map->refuseLap = true;
+    QSignalSpy started(map->mapData(0), &MapData::newTrackInitialize);
+    QSignalSpy points(map->mapData(0), &MapData::newTrackPointAdded);
+    QSignalSpy ended(map->mapData(0), &MapData::newTrackTerminated);
+    map->addChannelsToPlot(channels());
+    QVERIFY(map->latitudeQuery(0) == nullptr);
+    QVERIFY(map->latitudeQuery(1) != nullptr);
+    QVERIFY(started.count() > 0);
+    QCOMPARE(ended.count(), started.count());
+    QCOMPARE(points.count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(line(stubState(page), QStringLiteral("#FFA500")).value("points").toInt() == 0,
+                             kTimeoutMs);
+    QVERIFY(line(stubState(page), QStringLiteral("#c0c0c0")).value("points").toInt() > 50);
 }
 
 void TestMapWidget::mapTypeButtonsUseTheResourceFont()

@@ -20,6 +20,7 @@
 #include "View/PlotWidget/Plot1DPlugin.h"
 #include "View/PlotWidget/PlotGadgets.h"
 #include "View/PlotWidget/PlotText.h"
+#include "View/PlotWidget/ScaleDraws.h"
 #include "View/PlotWidget/Zoomer.h"
 
 #include <QAction>
@@ -207,22 +208,32 @@ void TestPlot1D::numberLabels()
 
 void TestPlot1D::axisLabels_data()
 {
+    QTest::addColumn<bool>("yAxis");
+    QTest::addColumn<bool>("wholeNumbers");
     QTest::addColumn<double>("value");
-    QTest::addColumn<int>("precision");
     QTest::addColumn<QString>("text");
-    QTest::newRow("zero from below, two decimals") << -0.001 << 2 << "0";
-    QTest::newRow("zero from below, whole") << -0.4 << 0 << "0";
-    QTest::newRow("minus one, whole") << -0.6 << 0 << "-1";
-    QTest::newRow("negative") << -12.25 << 2 << "-12.25";
+    QTest::newRow("x, zero from below") << false << false << -0.0000001 << "-0";
+    QTest::newRow("x, trailing zeros") << false << false << 12.5 << "12.5";
+    QTest::newRow("y, zero from below, two decimals") << true << false << -0.001 << "-0";
+    QTest::newRow("y, zero from below, whole") << true << true << -0.4 << "-0";
+    QTest::newRow("y, minus one, whole") << true << true << -0.6 << "-1";
+    QTest::newRow("y, negative") << true << false << -12.25 << "-12.25";
 }
 
-// Axis labels never write a negative zero.
+// The x axis writes six decimals, the y axis two or none; a value that reads
+// as zero keeps its sign.
 void TestPlot1D::axisLabels()
 {
+    QFETCH(bool, yAxis);
+    QFETCH(bool, wholeNumbers);
     QFETCH(double, value);
-    QFETCH(int, precision);
     QFETCH(QString, text);
-    QCOMPARE(PlotText::axisLabel(value, precision), text);
+    std::unique_ptr<QwtScaleDraw> scale;
+    if (yAxis)
+        scale = std::make_unique<YScaleDraw>(nullptr, wholeNumbers);
+    else
+        scale = std::make_unique<QwtScaleDrawExt>(6);
+    QCOMPARE(scale->label(value).text(), text);
 }
 
 void TestPlot1D::pluginMakesThePlot()

@@ -321,11 +321,18 @@ void TestPlotFlows::axisShowsTheRangeThePropertiesSet_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<double>("min");
     QTest::addColumn<double>("max");
+    // All the labels, lowest first, where a row names them.
+    QTest::addColumn<QStringList>("labels");
     // Labels as wide as before: the axis keeps its width.
-    QTest::newRow("time plot") << "Plot1D" << 10.5 << 300.25;
-    QTest::newRow("time plot, wider labels") << "Plot1D" << -25000.5 << 125000.25;
-    QTest::newRow("Delta plot") << "DiffTimePlot" << -3000.0 << 2000.0;
-    QTest::newRow("scatter plot") << "ScatterPlot" << 3000.25 << 11000.5;
+    QTest::newRow("time plot") << "Plot1D" << 10.5 << 300.25 << QStringList();
+    QTest::newRow("time plot, wider labels") << "Plot1D" << -25000.5 << 125000.25 << QStringList();
+    QTest::newRow("Delta plot") << "DiffTimePlot" << -3000.0 << 2000.0 << QStringList();
+    QTest::newRow("scatter plot") << "ScatterPlot" << 3000.25 << 11000.5 << QStringList();
+    // Range ends that read like their neighbouring tick keep their labels.
+    QTest::newRow("time plot, lowest end reads like a tick")
+        << "Plot1D" << 0.196 << 0.25 << QStringList{"0.2", "0.2", "0.22", "0.24", "0.25"};
+    QTest::newRow("Delta plot, lowest end reads as zero")
+        << "DiffTimePlot" << -0.4 << 10.0 << QStringList{"-0", "0", "5", "10"};
 }
 
 // After "Properties" sets a fixed y range, the axis on the screen writes that
@@ -335,6 +342,7 @@ void TestPlotFlows::axisShowsTheRangeThePropertiesSet()
     QFETCH(QString, kind);
     QFETCH(double, min);
     QFETCH(double, max);
+    QFETCH(QStringList, labels);
     openSample();
     QwtPlotExt* plot = nullptr;
     if (kind == QLatin1String("Plot1D")) {
@@ -382,6 +390,8 @@ void TestPlotFlows::axisShowsTheRangeThePropertiesSet()
     QVERIFY2(after.contains(scale->label(min).text()) && after.contains(scale->label(max).text()),
              qPrintable(after.join(QStringLiteral(", "))));
     QVERIFY(after != before);
+    if (!labels.isEmpty())
+        QCOMPARE(after.join(QStringLiteral(", ")), labels.join(QStringLiteral(", ")));
     // What the screen shows is what the axis draws now.
     QwtScaleWidget* axis = plot->axisWidget(QwtPlot::yLeft);
     QTRY_VERIFY2_WITH_TIMEOUT(shownAsDrawn(m_window.get(), axis),

@@ -162,9 +162,13 @@ bool DiffCurveData::loadData(bool force)
         static const XLoadLines lines = {kBaseXLoadLines.noChannel,         nullptr,
                                          kBaseXLoadLines.secondQueryFailed, kBaseXLoadLines.timeRange,
                                          kBaseXLoadLines.valueRange,        kBaseXLoadLines.decodedRange};
-        const fwkArchiveQueryDataImpl* cur = loadXAxis(force, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, lines);
+        bool queryFailed = false;
+        const fwkArchiveQueryDataImpl* cur =
+            loadXAxis(force, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, lines, &queryFailed);
         if (cur == nullptr) {
-            if (resultOf(m_Xquery) == nullptr) {
+            // A failed query leaves no distances, even where an older result
+            // remains.
+            if (queryFailed) {
                 m_distMin = 1.0;
                 m_distMax = -1.0;
             }

@@ -326,8 +326,7 @@ void MapWidget::loadTrackData(int slot, bool force)
         draw(slot, true);
     } else if (slot == 1) {
         draw(1, false);
-        if (m_latQuery[0] != nullptr && m_lonQuery[0] != nullptr)
-            draw(0, true);
+        draw(0, true);
     }
     if (m_open[slot] && model != nullptr) {
         QList<GeoCoordinate> markers = model->getMarkers();

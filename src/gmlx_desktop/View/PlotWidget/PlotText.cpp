@@ -22,12 +22,6 @@ QString createLabel(double value, int precision, char format)
     return s.left(end);
 }
 
-QString axisLabel(double value, int precision)
-{
-    const QString text = createLabel(value, precision, 'f');
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}
-
 QString durationText(double ms)
 {
     if (!std::isfinite(ms))

@@ -15,10 +15,6 @@ namespace PlotText {
 // decimal point, nor the point when nothing follows it.
 QString createLabel(double value, int precision, char format);
 
-// An axis label: createLabel in format 'f', without the sign of a value that
-// reads as zero ("0", never "-0").
-QString axisLabel(double value, int precision);
-
 // An elapsed time in milliseconds: "m:ss.zzz" under one hour,
 // "h:mm:ss.zzz" from one hour on, a leading "-" for a negative time. Whole
 // milliseconds (toward zero); times beyond a day keep counting hours.

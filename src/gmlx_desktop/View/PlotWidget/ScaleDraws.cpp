@@ -40,7 +40,7 @@ QwtScaleDrawExt::QwtScaleDrawExt(int precision) : m_precision(precision)
 
 QwtText QwtScaleDrawExt::label(double value) const
 {
-    return smallText(PlotText::axisLabel(value, m_precision));
+    return smallText(createLabel(value, m_precision, 'f'));
 }
 
 void QwtScaleDrawExt::draw(QPainter* painter, const QPalette& palette) const
@@ -99,7 +99,7 @@ int YScaleDraw::decimals() const
 
 QwtText YScaleDraw::label(double value) const
 {
-    return smallText(PlotText::axisLabel(value, decimals()));
+    return smallText(createLabel(value, decimals(), 'f'));
 }
 
 int YScaleDraw::maxLabelWidth(const QFont& font) const
@@ -230,16 +230,6 @@ void YScaleDraw::draw(QPainter* painter, const QPalette&) const
                 ticks.prepend(m);
             if (!ticks.contains(M))
                 ticks.append(M);
-        }
-        // A range end that reads like its neighbour gives way to the label
-        // nearer to the value it states.
-        const auto roundingError = [this](double v) { return qAbs(v - label(v).text().toDouble()); };
-        for (int k = 1; k < ticks.size();) {
-            if (label(ticks.at(k)).text() != label(ticks.at(k - 1)).text()) {
-                ++k;
-                continue;
-            }
-            ticks.removeAt(roundingError(ticks.at(k)) < roundingError(ticks.at(k - 1)) ? k - 1 : k);
         }
         auto place = [&](int j, int n) {
             Qt::Alignment a;

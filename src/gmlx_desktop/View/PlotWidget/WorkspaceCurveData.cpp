@@ -273,8 +273,11 @@ const WorkspaceCurveData::XLoadLines WorkspaceCurveData::kBaseXLoadLines = {
     "WorkspaceCurveData::loadData - m_XqueryData->getSampleRange returned an error"};
 
 const fwkArchiveQueryDataImpl* WorkspaceCurveData::loadXAxis(bool refresh, KWTR_Message message,
-                                                             KWTR_Signal signal, const XLoadLines& lines)
+                                                             KWTR_Signal signal, const XLoadLines& lines,
+                                                             bool* queryFailed)
 {
+    if (queryFailed != nullptr)
+        *queryFailed = false;
     if (m_Xch == nullptr) {
         qDebug() << lines.noChannel;
         return nullptr;
@@ -283,6 +286,8 @@ const fwkArchiveQueryDataImpl* WorkspaceCurveData::loadXAxis(bool refresh, KWTR_
     if (m_Xquery == nullptr || !m_Xch->queryData(m_Xquery, refresh) || (x = resultOf(m_Xquery)) == nullptr) {
         m_Xmin = m_XminEng = m_Tmin = m_Ymin = m_YminEng = 1.0;
         m_Xmax = m_XmaxEng = m_Tmax = m_Ymax = m_YmaxEng = -1.0;
+        if (queryFailed != nullptr)
+            *queryFailed = true;
         if (lines.queryFailed != nullptr)
             qDebug() << lines.queryFailed;
         return nullptr;

@@ -171,10 +171,10 @@ protected:
     // query, if any) and reads the X result's time range and its raw and
     // engineering value ranges, decoded with `message` and `signal` for a
     // debug-message axis. The X result; null on a failure, with its debug
-    // line of `lines` (a query without result also marks every X and Y range
-    // as not loaded).
+    // line of `lines` (a failed query, or one without result, also marks
+    // every X and Y range as not loaded and sets `queryFailed`).
     const fwkArchiveQueryDataImpl* loadXAxis(bool refresh, KWTR_Message message, KWTR_Signal signal,
-                                             const XLoadLines& lines);
+                                             const XLoadLines& lines, bool* queryFailed = nullptr);
     // The value label of one channel ("12.30 km/h"); empty for a channel that
     // has no labels.
     QString channelLabel(const WorkspaceChannel* channel, double value) const;

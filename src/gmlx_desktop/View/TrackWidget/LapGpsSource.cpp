@@ -28,7 +28,7 @@ LapGpsSource::~LapGpsSource()
     releaseAllQueries("~LapGpsSource()");
 }
 
-bool LapGpsSource::initQueries(int slot)
+bool LapGpsSource::initQueries(int slot, bool keepFormer)
 {
     if (m_latCh == nullptr) {
         qDebug().noquote().nospace() << m_owner << "::init m_latCh is NULL";
@@ -38,7 +38,17 @@ bool LapGpsSource::initQueries(int slot)
         qDebug().noquote().nospace() << m_owner << "::init m_lonCh is NULL";
         return false;
     }
-    // A query the slot already had leaves the register first.
+    if (keepFormer) {
+        const auto keep = [this, slot](fwkArchiveQueryImpl*& query, WorkspaceChannel* channel) {
+            if (query != nullptr)
+                m_former.append({query, channel, !m_unregistered[slot]});
+            query = nullptr;
+        };
+        keep(m_latQuery[slot], m_latCh);
+        keep(m_lonQuery[slot], m_lonCh);
+        m_unregistered[slot] = false;
+    }
+    // A query the slot still has leaves the register first.
     releaseQueries(slot, "init()");
     const struct {
         WorkspaceChannel* channel;
@@ -118,6 +128,12 @@ void LapGpsSource::releaseAllQueries(const char* context)
 {
     releaseQueries(0, context);
     releaseQueries(1, context);
+    for (const FormerQuery& former : m_former) {
+        if (former.registered && former.channel != nullptr)
+            former.channel->removeQuery(former.query);
+        delete former.query;
+    }
+    m_former.clear();
 }
 
 bool LapGpsSource::results(int slot, const fwkArchiveQueryDataImpl** lat,

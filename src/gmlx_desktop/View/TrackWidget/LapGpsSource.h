@@ -8,6 +8,7 @@
 
 #include "Model/WorkspaceChannel.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -34,8 +35,10 @@ public:
 
 protected:
     // The slot's queries made afresh; false, with a debug line, without
-    // channels or when a query refuses its density.
-    bool initQueries(int slot);
+    // channels or when a query refuses its density. The former queries are
+    // released, or with `keepFormer` replaced only: they stay on their
+    // channels' registers until the source goes.
+    bool initQueries(int slot, bool keepFormer = false);
     // Runs the slot's queries over its range (the lap 400 ms further when
     // the whole lap is shown, the whole recording when unfiltered); false
     // when the slot has no queries or a range is refused.
@@ -46,6 +49,7 @@ protected:
     // Takes the slot's queries off their channels but keeps them: the next
     // run puts them back, a new init replaces them.
     void unregisterQueries(int slot, const char* context);
+    // Releases both slots' queries and the replaced ones.
     void releaseAllQueries(const char* context);
 
     // The slot's two query results; false unless both exist.
@@ -101,6 +105,13 @@ protected:
     fwkArchiveQueryImpl* m_lonQuery[2] = {nullptr, nullptr};
     // The slot's queries are kept but are off their channels' registers.
     bool m_unregistered[2] = {false, false};
+    // Queries replaced by an init, with their channels.
+    struct FormerQuery {
+        fwkArchiveQueryImpl* query;
+        QPointer<WorkspaceChannel> channel;
+        bool registered;
+    };
+    QList<FormerQuery> m_former;
     int m_source = 0;
     bool m_filtered[2] = {false, false};
     bool m_compare = false;

@@ -34,12 +34,12 @@ const char* const kMenuStyle = "QMenu {background-color:#454a4e;color:#c0c0c0;bo
                                "{color:white;}";
 const char* const kAddStyle =
     "QPushButton{background:#34393d;border:1px solid #373f45;text-align:center;color:"
-    "#c0c0c0;}QPushButton::pressed{background:#242a2e;}";
+    "#6b6b6b;}QPushButton::pressed{background:#242a2e;}";
 const char* const kMarkerButtonStyle = "QPushButton{background:#34393d;text-align:center;border:1px solid "
-                                       "#242a2e;color:#c0c0c0;}QPushButton::pressed{background:#242a2e;}";
+                                       "#242a2e;color:#6b6b6b;}QPushButton::pressed{background:#242a2e;}";
 const char* const kTrackButtonStyle =
     "QPushButton{background:#34393d;text-align:left;padding-left:5px;border:1px "
-    "solid #242a2e;color:#c0c0c0;}QPushButton::pressed{background:#242a2e;}";
+    "solid #242a2e;color:#6b6b6b;}QPushButton::pressed{background:#242a2e;}";
 // One text size for all the editing buttons: the 80-pixel marker buttons
 // hold no larger text beside their icon.
 const char* const kButtonFontStyle = "QPushButton{font-size:13px;}";
@@ -86,8 +86,8 @@ TrackWidgetWindow::TrackWidgetWindow(const QString& name, bool mode, QWidget* pa
         b.button->setIcon(QIcon(QLatin1String(b.icon)));
         b.button->setIconSize(QSize(24, 24));
     }
-    m_ui->label->setStyleSheet(QStringLiteral("QLabel {color:#c0c0c0;}"));
-    m_ui->trackName->setStyleSheet(QStringLiteral("QLabel {color:#c0c0c0;}"));
+    m_ui->label->setStyleSheet(QStringLiteral("QLabel {color:#6b6b6b;}"));
+    m_ui->trackName->setStyleSheet(QStringLiteral("QLabel {color:#6b6b6b;}"));
     m_ui->icon->setStyleSheet(QStringLiteral("QLabel{ margin:2px;}"));
     m_ui->icon->setPixmap(QPixmap(QStringLiteral(":/images/trackwidget/sector_marker.png")));
     m_ui->listView->setStyleSheet(
