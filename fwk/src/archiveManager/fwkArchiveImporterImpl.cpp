@@ -96,6 +96,9 @@ _fwkCODE fwkImportTarget::begin(const fwkStringList* sources, const char* target
     }
     const _fwkCODE code = _file.begin(target);
     _begun = code == fwkOK;
+    if (!_begun) {
+        FWK_LOG("Unable to create an empty archive");
+    }
     return code;
 }
 

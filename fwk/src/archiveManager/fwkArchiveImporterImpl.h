@@ -54,7 +54,8 @@ public:
     // Reserves the temporary name beside `target`. 24 for a null target; 17
     // when the target is one of `sources` (the same file, under any name) or,
     // with `replace` 0, when a file of that name exists already; 17 when begun
-    // already; 13 when no temporary file can be created beside the target.
+    // already; 13 when no temporary file can be created beside the target
+    // (then no archive can be built: recorded as such after the reason).
     _fwkCODE begin(const fwkStringList* sources, const char* target, boolean_t replace);
     // The name to build the archive under; empty before `begin`.
     const char* tempName() const;

@@ -341,6 +341,20 @@ TEST_F(CsvImportTest, BadSourcesAreRefusedBeforeAnyArchiveExists)
     EXPECT_EQ(24, m_importer.importFile(file("a.csv").c_str(), nullptr));
 }
 
+TEST_F(CsvImportTest, ATargetThatCannotBeCreatedIsAFailedBuild)
+{
+    writeText(file("a.csv"), "1;2\n");
+    const std::string target = file("none/out.hdf5");
+    StderrCapture err;
+    EXPECT_EQ(13, m_importer.importFile(file("a.csv").c_str(), target.c_str()));
+    const std::string log = err.text();
+    EXPECT_TRUE(
+        hasRecord(log, "Unable to create a temporary file beside " + target + ": No such file or directory"))
+        << log;
+    EXPECT_TRUE(hasRecord(log, "Unable to create an empty archive")) << log;
+    EXPECT_EQ((Names{"a.csv"}), folderNames(m_dir));
+}
+
 TEST_F(CsvImportTest, BadOptionsAreRefusedByTheirSetters)
 {
     StderrCapture err;

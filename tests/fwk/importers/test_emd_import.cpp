@@ -606,3 +606,14 @@ TEST_F(EmdImport, FinalCloseRunsWhenNoArchiveOpened)
     EXPECT_EQ(logged, expected);
     EXPECT_FALSE(fileExists(file("none.hdf5")));
 }
+
+TEST_F(EmdImport, ATargetThatCannotBeCreatedIsAFailedBuild)
+{
+    const std::string src = write("a.emd", emdFile(0, 2));
+    const std::string target = file("none/out.hdf5");
+    StderrCapture err;
+    EXPECT_EQ(m_importer.importFile(src.c_str(), target.c_str()), 13);
+    const std::string text = err.text();
+    EXPECT_TRUE(hasRecord(text, "Unable to create an empty archive")) << text;
+    EXPECT_FALSE(fileExists(file("none")));
+}

@@ -199,7 +199,10 @@ TEST_F(ImportTargetTest, RefusedTargetsCreateNothing)
         fwkImportTarget target;
         StderrCapture err;
         EXPECT_EQ(c.code, target.begin(&m_sources, c.target.c_str(), c.replace)) << c.target;
-        EXPECT_EQ(1, countRecords(err.text())) << c.target;
+        // The reason; a target that cannot be made is also an archive that
+        // cannot be built.
+        EXPECT_EQ(c.code == 13 ? 2 : 1, countRecords(err.text())) << c.target;
+        EXPECT_EQ(c.code == 13, hasRecord(err.text(), "Unable to create an empty archive")) << c.target;
         EXPECT_STREQ("", target.tempName());
         EXPECT_EQ(17, target.finish(0));
     }

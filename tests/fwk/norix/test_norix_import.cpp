@@ -572,6 +572,7 @@ TEST_F(NorixImport, ArgumentsAndExtensions)
         {{file("noext")}, file("noext.hdf5"), 23, "bad file extension"},
         {{file("missing.bin")}, file("missing.hdf5"), 17, "File does not exist"},
         {{}, file("none.hdf5"), 23, "Parameter <srcFilePaths> list do not contains files"},
+        {{file("a.bin")}, file("none/x.hdf5"), 13, "Unable to create an empty archive"},
     };
     for (const Case& c : cases) {
         SourceList list(c.sources);

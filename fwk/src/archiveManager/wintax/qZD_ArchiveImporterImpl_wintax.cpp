@@ -630,9 +630,7 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importFiles(const fwkStringList* srcFil
     const bool begun = code == fwkOK;
     fwkArchiveImpl archive;
     fwkArchiveGroupImpl* group = nullptr;
-    if (!begun) {
-        FWK_LOG("Unable to create an empty archive");
-    } else {
+    if (begun) {
         code = fwkImport_createArchive(&archive, target.tempName(), &group);
     }
     fileCounter = 0;
