@@ -186,7 +186,8 @@ private slots:
     void hostileRecords_data();
     void hostileRecords();
     void hostileFileIsReadWithoutWriting();
-    void secondMessageSpellingReadsAsTheFirst();
+    void messageTextReadsAsTheMessageItHolds_data();
+    void messageTextReadsAsTheMessageItHolds();
 
 private:
     void openWorkspace();
@@ -606,10 +607,21 @@ void TestLayoutStore::hostileRecords()
     QCOMPARE(a.layouts.size(), fault == 17 ? LayoutStore::kMaxLayouts : 1);
 }
 
-// Files written elsewhere may spell messages 9 to 18 "ZARDUN_10_x": such a
-// channel is kept, under the first spelling, so the next save writes that.
-void TestLayoutStore::secondMessageSpellingReadsAsTheFirst()
+void TestLayoutStore::messageTextReadsAsTheMessageItHolds_data()
 {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("first spelling") << QByteArray("KELPOR_10_3_SX");
+    QTest::newRow("second spelling") << QByteArray("ZARDUN_10_3_SX");
+    QTest::newRow("a channel name") << QByteArray("ZARDUN_10_3_SX_LS");
+    QTest::newRow("a channel path") << QByteArray(synthetic::wks::kFastDim).append("::KELPOR_10_3_SX_MS");
+}
+
+// A stored message is the first message whose name, in either spelling, its
+// text holds (files written elsewhere spell messages 9 to 18 "ZARDUN_10_x"):
+// the channel is kept under the first spelling, so the next save writes that.
+void TestLayoutStore::messageTextReadsAsTheMessageItHolds()
+{
+    QFETCH(QByteArray, text);
     using LayoutStore::StoredItem;
     const QString path =
         QString::fromLatin1(synthetic::wks::kFastDim) + QStringLiteral("::ZARDUN_10_3_SX_LS");
@@ -617,7 +629,7 @@ void TestLayoutStore::secondMessageSpellingReadsAsTheFirst()
     graph.text("type", "Plot1D");
     OwnedRecords ch;
     ch.text("path", path.toUtf8());
-    ch.text("KWTR_Message", "ZARDUN_10_3_SX");
+    ch.text("KWTR_Message", text);
     ch.text("KWTR_Signal", "Rpm");
     StoredItem graphs{
         "Graphs", 17, nullptr, {StoredItem{"G", 18, &graph.list, {StoredItem{"ch", 19, &ch.list, {}}}}}};

@@ -229,7 +229,7 @@ public:
                 if (KWTR_MessageManager::getSignalFromString(signal) == KWTR_SIG_NONE) {
                     return lacks(where, kSignal, tr("no known \"KWTR_Signal\""));
                 }
-                const KWTR_Message known = KWTR_MessageManager::messageFromString(message);
+                const KWTR_Message known = KWTR_MessageManager::getMessageFromChannelPath(message);
                 if (known == DBG_MSG_NOT_A_MESSAGE) {
                     return lacks(where, kMessage, tr("no known \"KWTR_Message\""));
                 }
