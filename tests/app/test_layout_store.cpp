@@ -469,7 +469,7 @@ void TestLayoutStore::hostileRecords_data()
         {"missing type", ""},
         {"unknown kind of channel", "Graphs/G/ch left out: kind 99 where 19 is expected"},
         {"empty name", "Layouts/Tab/ left out: the name is empty"},
-        {"name with ::", "Layouts/Tab/a::b left out: the name holds \"::\""},
+        {"name with ::", ""},
         {"huge geometry", "Layouts/Tab/W left out: \"width\" is not an integer from 0 to 100000"},
         {"geometry not a number", "Layouts/Tab/W left out: \"x\" is not an integer from -100000 to 100000"},
         {"channel without path", ""},
@@ -602,7 +602,10 @@ void TestLayoutStore::hostileRecords()
     for (const SavedSubWindow& s : a.layouts[0].subWindows) {
         windows << s.name;
     }
-    const QStringList kept = (fault == 11 || fault == 12) ? QStringList{"Good"} : QStringList{"Good", "W"};
+    // A name holding "::" is kept: making its gadget asks for another name.
+    const QStringList kept = (fault == 11 || fault == 12) ? QStringList{"Good"}
+                             : fault == 10                ? QStringList{"Good", "W", "a::b"}
+                                                          : QStringList{"Good", "W"};
     QCOMPARE(windows, kept);
     QCOMPARE(a.layouts.size(), fault == 17 ? LayoutStore::kMaxLayouts : 1);
 }

@@ -89,9 +89,6 @@ QString nameFault(const QByteArray& name)
     if (name.contains('\0')) {
         return tr("the name holds a NUL byte");
     }
-    if (name.contains("::")) {
-        return tr("the name holds \"::\"");
-    }
     return QString();
 }
 

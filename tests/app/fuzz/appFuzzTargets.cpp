@@ -322,7 +322,7 @@ LayoutStore::StoredItem storedOf(const std::vector<FuzzItem>& items, size_t i)
 // make.
 void checkGraph(const SavedGraph& g)
 {
-    if (g.name.isEmpty() || g.name.contains(QLatin1String("::"))) {
+    if (g.name.isEmpty()) {
         broken("layout_records", "a graph kept with a bad name");
     }
     if (g.channels.size() > LayoutStore::kMaxChannels || g.properties.contains(QStringLiteral("type"))) {
@@ -405,12 +405,11 @@ int fuzzLayoutRecords(const uint8_t* data, size_t size)
         broken("layout_records", "more items kept than the caps allow");
     }
     for (const SavedLayout& layout : a.layouts) {
-        if (layout.name.isEmpty() || layout.name.contains(QLatin1String("::")) ||
-            layout.subWindows.size() > LayoutStore::kMaxSubWindows) {
+        if (layout.name.isEmpty() || layout.subWindows.size() > LayoutStore::kMaxSubWindows) {
             broken("layout_records", "a layout kept with a bad name or over its cap");
         }
         for (const SavedSubWindow& w : layout.subWindows) {
-            if (w.name.isEmpty() || w.name.contains(QLatin1String("::"))) {
+            if (w.name.isEmpty()) {
                 broken("layout_records", "a sub-window kept with a bad name");
             }
             for (const char* key : {"x", "y", "width", "height"}) {
