@@ -186,7 +186,8 @@ private slots:
     void hostileRecords_data();
     void hostileRecords();
     void hostileFileIsReadWithoutWriting();
-    void secondMessageSpellingReadsAsTheFirst();
+    void messageTextReadsAsTheMessageItHolds_data();
+    void messageTextReadsAsTheMessageItHolds();
 
 private:
     void openWorkspace();
@@ -468,7 +469,7 @@ void TestLayoutStore::hostileRecords_data()
         {"missing type", ""},
         {"unknown kind of channel", "Graphs/G/ch left out: kind 99 where 19 is expected"},
         {"empty name", "Layouts/Tab/ left out: the name is empty"},
-        {"name with ::", "Layouts/Tab/a::b left out: the name holds \"::\""},
+        {"name with ::", ""},
         {"huge geometry", "Layouts/Tab/W left out: \"width\" is not an integer from 0 to 100000"},
         {"geometry not a number", "Layouts/Tab/W left out: \"x\" is not an integer from -100000 to 100000"},
         {"channel without path", ""},
@@ -601,15 +602,29 @@ void TestLayoutStore::hostileRecords()
     for (const SavedSubWindow& s : a.layouts[0].subWindows) {
         windows << s.name;
     }
-    const QStringList kept = (fault == 11 || fault == 12) ? QStringList{"Good"} : QStringList{"Good", "W"};
+    // A name holding "::" is kept: making its gadget asks for another name.
+    const QStringList kept = (fault == 11 || fault == 12) ? QStringList{"Good"}
+                             : fault == 10                ? QStringList{"Good", "W", "a::b"}
+                                                          : QStringList{"Good", "W"};
     QCOMPARE(windows, kept);
     QCOMPARE(a.layouts.size(), fault == 17 ? LayoutStore::kMaxLayouts : 1);
 }
 
-// Files written elsewhere may spell messages 9 to 18 "ZARDUN_10_x": such a
-// channel is kept, under the first spelling, so the next save writes that.
-void TestLayoutStore::secondMessageSpellingReadsAsTheFirst()
+void TestLayoutStore::messageTextReadsAsTheMessageItHolds_data()
 {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("first spelling") << QByteArray("KELPOR_10_3_SX");
+    QTest::newRow("second spelling") << QByteArray("ZARDUN_10_3_SX");
+    QTest::newRow("a channel name") << QByteArray("ZARDUN_10_3_SX_LS");
+    QTest::newRow("a channel path") << QByteArray(synthetic::wks::kFastDim).append("::KELPOR_10_3_SX_MS");
+}
+
+// A stored message is the first message whose name, in either spelling, its
+// text holds (files written elsewhere spell messages 9 to 18 "ZARDUN_10_x"):
+// the channel is kept under the first spelling, so the next save writes that.
+void TestLayoutStore::messageTextReadsAsTheMessageItHolds()
+{
+    QFETCH(QByteArray, text);
     using LayoutStore::StoredItem;
     const QString path =
         QString::fromLatin1(synthetic::wks::kFastDim) + QStringLiteral("::ZARDUN_10_3_SX_LS");
@@ -617,7 +632,7 @@ void TestLayoutStore::secondMessageSpellingReadsAsTheFirst()
     graph.text("type", "Plot1D");
     OwnedRecords ch;
     ch.text("path", path.toUtf8());
-    ch.text("KWTR_Message", "ZARDUN_10_3_SX");
+    ch.text("KWTR_Message", text);
     ch.text("KWTR_Signal", "Rpm");
     StoredItem graphs{
         "Graphs", 17, nullptr, {StoredItem{"G", 18, &graph.list, {StoredItem{"ch", 19, &ch.list, {}}}}}};

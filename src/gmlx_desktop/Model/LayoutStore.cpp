@@ -89,9 +89,6 @@ QString nameFault(const QByteArray& name)
     if (name.contains('\0')) {
         return tr("the name holds a NUL byte");
     }
-    if (name.contains("::")) {
-        return tr("the name holds \"::\"");
-    }
     return QString();
 }
 
@@ -229,7 +226,7 @@ public:
                 if (KWTR_MessageManager::getSignalFromString(signal) == KWTR_SIG_NONE) {
                     return lacks(where, kSignal, tr("no known \"KWTR_Signal\""));
                 }
-                const KWTR_Message known = KWTR_MessageManager::messageFromString(message);
+                const KWTR_Message known = KWTR_MessageManager::getMessageFromChannelPath(message);
                 if (known == DBG_MSG_NOT_A_MESSAGE) {
                     return lacks(where, kMessage, tr("no known \"KWTR_Message\""));
                 }

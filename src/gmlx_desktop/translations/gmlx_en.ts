@@ -581,10 +581,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the name holds &quot;::&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Unable to get graph item</source>
         <translation type="unfinished"></translation>
     </message>

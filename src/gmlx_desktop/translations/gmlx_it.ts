@@ -2184,10 +2184,6 @@ Continuare?</translation>
         <translation>il nome contiene un byte NUL</translation>
     </message>
     <message>
-        <source>the name holds &quot;::&quot;</source>
-        <translation>il nome contiene &quot;::&quot;</translation>
-    </message>
-    <message>
         <source>Unable to get graph item</source>
         <translation>Impossibile ottenere l&apos;elemento del grafico</translation>
     </message>

@@ -322,7 +322,7 @@ LayoutStore::StoredItem storedOf(const std::vector<FuzzItem>& items, size_t i)
 // make.
 void checkGraph(const SavedGraph& g)
 {
-    if (g.name.isEmpty() || g.name.contains(QLatin1String("::"))) {
+    if (g.name.isEmpty()) {
         broken("layout_records", "a graph kept with a bad name");
     }
     if (g.channels.size() > LayoutStore::kMaxChannels || g.properties.contains(QStringLiteral("type"))) {
@@ -405,12 +405,11 @@ int fuzzLayoutRecords(const uint8_t* data, size_t size)
         broken("layout_records", "more items kept than the caps allow");
     }
     for (const SavedLayout& layout : a.layouts) {
-        if (layout.name.isEmpty() || layout.name.contains(QLatin1String("::")) ||
-            layout.subWindows.size() > LayoutStore::kMaxSubWindows) {
+        if (layout.name.isEmpty() || layout.subWindows.size() > LayoutStore::kMaxSubWindows) {
             broken("layout_records", "a layout kept with a bad name or over its cap");
         }
         for (const SavedSubWindow& w : layout.subWindows) {
-            if (w.name.isEmpty() || w.name.contains(QLatin1String("::"))) {
+            if (w.name.isEmpty()) {
                 broken("layout_records", "a sub-window kept with a bad name");
             }
             for (const char* key : {"x", "y", "width", "height"}) {
@@ -541,8 +540,8 @@ int fuzzLapBounds(const uint8_t* data, size_t size)
         values.append(value);
     }
     bool ordered = true;
-    for (int k = 0; times.size() > 1 && k < times.size(); ++k)
-        ordered = ordered && values.at(k) == k && (k == 0 || times.at(k) > times.at(k - 1));
+    for (int k = 0; k + 1 < times.size(); ++k)
+        ordered = ordered && values.at(k) == k && times.at(k + 1) > times.at(k);
 
     QVector<SessionInfo::Lap> laps;
     laps.append(SessionInfo::Lap()); // stale content must go

@@ -246,7 +246,6 @@ void PlaybackControl::updateLapBounds(bool isOpen, int archiveIndex)
         qWarning() << "Laps are not ordered";
         return;
     }
-    const QSignalBlocker blocker(m_lapSelector);
     m_lapSelector->setMinimum(1);
     m_lapSelector->setMaximum(qMax(1, m_laps.size()));
     if (m_laps.size() > 1)
