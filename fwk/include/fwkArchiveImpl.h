@@ -23,7 +23,7 @@
 //    `return session.end()` last) so that the item costs one flush;
 //  - loading road: `buildLoaded(name, id)` (writes nothing), then
 //    `fwkArchiveItemImpl::load()`, then `loadAttrStructural(table, rows)`;
-//    read counts with `getAttrCount` and texts with `getAttrText`, which refuse
+//    read counts with `getAttrInt32` and texts with `getAttrText`, which refuse
 //    malformed values instead of trusting the file;
 //  - a child whose build or load fails is taken out of its owner's children
 //    (`removeChild`) and deleted; a creation that must leave the file as it was
@@ -394,8 +394,6 @@ protected:
     // record for anything else; a failed read returns its code with the
     // read's record only.
     _fwkCODE getAttrInt32(int index, int* out);
-    // The same, refusing a negative value with 18 and a record.
-    _fwkCODE getAttrCount(int index, int* count);
 
     fwkString _name;
     int _id;

@@ -240,11 +240,10 @@ _fwkCODE fwkArchiveArgumentImpl::duplicate(fwkArchiveArgumentImpl* rootItem, boo
 namespace {
 
 // Builds a new argument of `channel` with `buildIt`, then counts it in
-// "@argCount". A failed build leaves what its finished steps wrote: beyond
-// the count, it is never loaded, and the channel's next argument takes the
-// same index and writes over it. An argument the count cannot take would
-// vanish on reopen: it is not handed back, and what it created is taken out
-// again.
+// "@argCount". A failed build, or a count that cannot be written, leaves what
+// was written: beyond the count, it is never loaded, and the channel's next
+// argument takes the same index and writes over it. An argument the count
+// cannot take would vanish on reopen, so it is not handed back.
 template <typename Build>
 fwkArchiveArgumentImpl* addArgument(fwkArchiveChannelImpl* channel, const char* name, int argCountIndex,
                                     const Build& buildIt)
@@ -261,9 +260,6 @@ fwkArchiveArgumentImpl* addArgument(fwkArchiveChannelImpl* channel, const char* 
     code = channel->setAttrValue(argCountIndex, &value);
     if (code != fwkOK) {
         FWK_LOG("Unable to set structural feature value argCount");
-        if (argument->removeCreatedAttributes() != fwkOK) {
-            FWK_LOG("Unable to remove the attributes of argument %s", name);
-        }
         delete argument; // also leaves the channel's children
         return nullptr;
     }

@@ -108,14 +108,14 @@ _fwkCODE fwkArchiveFormulaImpl::load(int index)
         return code;
     }
     // Texts end at their first NUL or at the attribute's end; the count must
-    // be one int32 that is not negative.
+    // be one int32, and a negative one loads no parameter.
     int count = 0;
     if (getAttrText(kNameIndex, &_nameValue) == nullptr || getAttrText(kLangIndex, &_langValue) == nullptr ||
         getAttrText(kBodyIndex, &_bodyValue) == nullptr) {
         FWK_LOG("Unable to get structural feature value");
         return fwkE_INNER;
     }
-    code = getAttrCount(kParCountIndex, &count);
+    code = getAttrInt32(kParCountIndex, &count);
     if (code != fwkOK) {
         FWK_LOG("Unable to get structural feature value");
         return code;

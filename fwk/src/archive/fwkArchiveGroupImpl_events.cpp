@@ -336,18 +336,14 @@ _fwkCODE fwkArchiveGroupImpl::getEventOccurrences(const char* name, fwkList<unsi
     if (start >= used) {
         return fwkOK;
     }
-    // One read of each column from the start slot on; every occurrence is
-    // kept, also when two share a time stamp or a data value.
+    // The codes from the start slot on in one read, then the data value of
+    // each matching slot on its own, so that another event's slot is never
+    // read; every occurrence is kept, also when two share a time stamp or a
+    // data value.
     fwkVariant codes;
     code = readEventCodes(start, &codes);
     if (code != fwkOK || codes.length() != used - start) {
         FWK_LOG("Unable to get slots");
-        return code != fwkOK ? code : fwkE_INNER;
-    }
-    fwkVariant values;
-    code = _eventDataChannel->read(start, used - start, &values);
-    if (code != fwkOK || values.length() != used - start) {
-        FWK_LOG("Unable to get event occurrence");
         return code != fwkOK ? code : fwkE_INNER;
     }
     const int id = event->getEventId();
@@ -355,12 +351,18 @@ _fwkCODE fwkArchiveGroupImpl::getEventOccurrences(const char* name, fwkList<unsi
         if (codes.getAs<int>(k, 0) != id) {
             continue;
         }
+        unsigned long long value = 0;
+        code = getEventOccurrence(start + k, nullptr, &value);
+        if (code != fwkOK) {
+            FWK_LOG("Unable to get event occurrence");
+            return code;
+        }
         code = timestamps->add(times.getAs<unsigned int>(start + k, 0), 0);
         if (code != fwkOK) {
             FWK_LOG("Unable to add timestamps to timestamps list");
             return code;
         }
-        code = data->add(values.getAs<unsigned long long>(k, 0), 0);
+        code = data->add(value, 0);
         if (code != fwkOK) {
             FWK_LOG("Unable to add data to data list");
             return code;

@@ -657,21 +657,6 @@ _fwkCODE fwkArchiveItemImpl::getAttrInt32(int index, int* out)
     return fwkOK;
 }
 
-_fwkCODE fwkArchiveItemImpl::getAttrCount(int index, int* count)
-{
-    int n = 0;
-    const _fwkCODE code = getAttrInt32(index, &n);
-    if (code != fwkOK) {
-        return code;
-    }
-    if (n < 0) {
-        FWK_LOG("Bad archive format: count attribute %i is negative (%i)", index, n);
-        return fwkE_FORMAT;
-    }
-    *count = n;
-    return fwkOK;
-}
-
 const char* fwkArchiveItemImpl::getDescription()
 {
     const char* text = getAttrText(0, &_value);

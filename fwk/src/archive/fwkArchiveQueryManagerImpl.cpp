@@ -679,7 +679,8 @@ _fwkCODE fwkArchiveQueryDataImpl::getSampleAt(unsigned long idx, fwkVariant* sam
         FWK_LOG("Parameter <sample> is NULL");
         return fwkE_NULL_PARAM;
     }
-    if (idx >= count) {
+    if (idx >= count && idx < values.length()) {
+        // A row of a read that failed part-way, hidden from every read-out.
         FWK_LOG("Index idx exceeds query length");
         return fwkE_RANGE;
     }

@@ -268,15 +268,10 @@ _fwkCODE fwkUserData::deserializeList(fwkList<fwkUserData*>* list, const fwkArra
     if (length != nullptr) {
         *length = 4;
     }
-    if (count < 0) {
-        FWK_LOG(kSerialization);
-        return fwkE_FORMAT;
-    }
-    // Every record takes at least MIN_RECORD_LENGTH bytes: a larger count is
-    // refused before anything is changed or allocated.
+    // Every record takes at least MIN_RECORD_LENGTH bytes: a negative or a
+    // larger count is refused before anything is changed or allocated.
     const unsigned long available = total - offset - 4;
-    if (static_cast<unsigned long>(count) > available / MIN_RECORD_LENGTH) {
-        FWK_LOG("Record count %i does not fit the %lu bytes available", static_cast<int>(count), available);
+    if (count < 0 || static_cast<unsigned long>(count) > available / MIN_RECORD_LENGTH) {
         FWK_LOG(kSerialization);
         return fwkE_FORMAT;
     }

@@ -299,7 +299,7 @@ TEST_F(Arguments, RefusedCreations)
 }
 
 // An argument that "@argCount" cannot count would vanish on reopen: it is not
-// handed back, and what it wrote is taken out of the file again.
+// handed back. What it wrote stays beyond the count, as after a failed build.
 TEST_F(Arguments, UncountedArgumentIsNotKept)
 {
     ASSERT_EQ(m_calc->removeAttribute("@argCount"), 0);
@@ -309,7 +309,9 @@ TEST_F(Arguments, UncountedArgumentIsNotKept)
     EXPECT_TRUE(hasRecord(log, "Unable to set structural feature value argCount")) << log;
     EXPECT_TRUE(argumentNames().empty());
     ASSERT_EQ(m_archive.sync(), 0);
-    EXPECT_TRUE(withPrefix(variableAttributes(m_path, kCar, "_calc"), "ARG_").empty());
+    EXPECT_EQ(sorted(withPrefix(variableAttributes(m_path, kCar, "_calc"), "ARG_")),
+              sorted({"ARG_000___F_0256_@description", "ARG_000___F_0257_@name", "ARG_000___F_0769_@path",
+                      "ARG_000___F_0001_@type", "ARG_000___F_0001_@depth"}));
 }
 
 // The getters: texts kept in the argument, the path object, and the failure

@@ -37,9 +37,10 @@ std::vector<std::string> names(const fwkList<fwkArchiveChannelImpl*>& list)
 }
 
 // Another writer's copy of the column `var` (an encoded variable of the root
-// group over the event series) stored with checksums, one of whose stored
-// bytes then flips: the file still opens, reading the column fails.
-void damageEventColumn(const std::string& path, const char* var)
+// group over the event series) stored with checksums in chunks of `chunk`
+// slots (0: one chunk), one stored byte of slot `slot` (-1: the last, unused
+// one) then flipped: the file still opens, reading that slot's chunk fails.
+void damageEventColumn(const std::string& path, const char* var, size_t chunk = 0, long slot = -1)
 {
     const unsigned char marker[8] = {0xDE, 0xC0, 0x17, 0x5A, 0xDE, 0xC0, 0x17, 0x5A};
     rawEdit(path, [&](int nc) {
@@ -57,7 +58,8 @@ void damageEventColumn(const std::string& path, const char* var)
         ASSERT_EQ(nc_rename_var(nc, old, "CHA_000_RWF_0000_replaced"), NC_NOERR);
         int fresh = -1;
         ASSERT_EQ(nc_def_var(nc, var, type, 1, &dim, &fresh), NC_NOERR);
-        ASSERT_EQ(nc_def_var_chunking(nc, fresh, NC_CHUNKED, &slots), NC_NOERR);
+        size_t chunkSlots = chunk != 0 ? chunk : slots;
+        ASSERT_EQ(nc_def_var_chunking(nc, fresh, NC_CHUNKED, &chunkSlots), NC_NOERR);
         ASSERT_EQ(nc_def_var_fletcher32(nc, fresh, NC_FLETCHER32), NC_NOERR);
         for (int a = 0; a < natts; ++a) {
             char name[NC_MAX_NAME + 1] = {0};
@@ -67,7 +69,8 @@ void damageEventColumn(const std::string& path, const char* var)
         ASSERT_EQ(nc_enddef(nc), NC_NOERR);
         std::vector<unsigned char> column(slots * size);
         ASSERT_EQ(nc_get_var(nc, old, column.data()), NC_NOERR);
-        std::copy(marker, marker + size, column.end() - static_cast<long>(size)); // an unused slot
+        const long at = slot >= 0 ? slot : static_cast<long>(slots) - 1;
+        std::copy(marker, marker + size, column.begin() + at * static_cast<long>(size));
         ASSERT_EQ(nc_put_var(nc, fresh, column.data()), NC_NOERR);
         ASSERT_EQ(nc_redef(nc), NC_NOERR);
     });
@@ -516,4 +519,50 @@ TEST_F(Groups, DamagedEventColumnsAreReported)
         EXPECT_EQ(data.count(), 0);
         EXPECT_EQ(archive.close(), 0);
     }
+}
+
+// The data values are read slot by slot: a damaged value in another event's
+// slot leaves an event's look-up whole, and fails only the look-up of the
+// event it belongs to.
+TEST_F(Groups, DamagedSlotFailsOnlyItsOwnEvent)
+{
+    ASSERT_NE(m_archive.createEvent("A"), nullptr);
+    ASSERT_NE(m_archive.createEvent("B"), nullptr);
+    ASSERT_EQ(m_archive.addEventSlot(0, 100, 7), 0);
+    ASSERT_EQ(m_archive.addEventSlot(1, 150, 5), 1);
+    ASSERT_EQ(m_archive.addEventSlot(0, 200, 8), 2);
+    ASSERT_EQ(m_archive.addEventSlot(1, 250, 6), 3);
+    ASSERT_EQ(m_archive.close(), 0);
+    ASSERT_NO_FATAL_FAILURE(damageEventColumn(m_path, "CHA_000_RWF_0000_@eventData", 1, 3));
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(m_path.c_str(), 1), 0);
+    struct Case {
+        const char* event;
+        int code;
+        std::vector<unsigned int> times;
+        std::vector<unsigned long long> data;
+    };
+    const Case cases[] = {
+        {"A", 0, {100, 200}, {7, 8}}, {"B", 13, {150}, {5}}, // what was read before the damaged slot stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        fwkList<unsigned int> times;
+        fwkList<unsigned long long> data;
+        StderrCapture cap;
+        EXPECT_EQ(archive.getEventOccurrences(c.event, &times, &data, 0), c.code);
+        const std::string log = cap.text();
+        EXPECT_EQ(hasRecord(log, "Unable to get event occurrence"), c.code != 0) << log;
+        std::vector<unsigned int> gotTimes;
+        for (int i = 0; i < times.count(); ++i) {
+            gotTimes.push_back(times.at(i));
+        }
+        std::vector<unsigned long long> gotData;
+        for (int i = 0; i < data.count(); ++i) {
+            gotData.push_back(data.at(i));
+        }
+        EXPECT_EQ(gotTimes, c.times);
+        EXPECT_EQ(gotData, c.data);
+    }
+    EXPECT_EQ(archive.close(), 0);
 }

@@ -730,6 +730,7 @@ TEST_F(ArchiveRecords, ToleratedFilesOpenWhole)
         Find undescribed; // the item whose description reads blank, if any
         int formulas;
         int events;
+        int parameters = 1; // of the formula "f", when it loads
     };
     const Case cases[] = {
         {"hierarchical item without description", drop({kLayouts}, kHieDescription), layouts, 1, 1},
@@ -738,6 +739,7 @@ TEST_F(ArchiveRecords, ToleratedFilesOpenWhole)
         {"root without description", drop({}, "ARC_000___F_0256_@description"), root, 1, 1},
         {"negative formula count", putInt("ARC_000___F_0001_@formulaCount", -1), nullptr, 0, 1},
         {"negative event count", putInt("ARC_000___F_0001_@eventCount", -1), nullptr, 1, 0},
+        {"negative parameter count", putInt("FRM_000___F_0001_@parCount", -1), nullptr, 1, 1, 0},
         {"attribute of a negative id",
          [](int nc) { ASSERT_EQ(nc_put_att_text(nc, NC_GLOBAL, "ARC_-01___F_0001_foo", 1, "x"), NC_NOERR); },
          nullptr, 1, 1},
@@ -768,6 +770,11 @@ TEST_F(ArchiveRecords, ToleratedFilesOpenWhole)
         fwkList<fwkArchiveFormulaImpl*> formulas;
         ASSERT_NE(archive.getFormulas(&formulas), nullptr);
         EXPECT_EQ(formulas.count(), c.formulas);
+        if (fwkArchiveFormulaImpl* f = archive.getFormula("f")) {
+            fwkList<fwkArchiveParameterImpl*> parameters;
+            ASSERT_NE(f->getParameters(&parameters), nullptr);
+            EXPECT_EQ(parameters.count(), c.parameters);
+        }
         fwkList<fwkArchiveEventImpl*> events;
         ASSERT_NE(archive.getEvents(&events), nullptr);
         EXPECT_EQ(events.count(), c.events);

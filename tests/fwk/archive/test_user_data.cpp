@@ -182,8 +182,9 @@ TEST(UserData, HostileBytesAreRefused)
     const Case cases[] = {
         {"fewer than four bytes", {1, 0}, 18, "Error in serialization", true},
         {"negative count", list(-1, {record("x", text("7"))}), 18, "Error in serialization", true, 1},
-        {"count larger than the data", list(2, {record("x", text("7"))}), 18, "Error in serialization", true},
-        {"absurd count", list(0x7fffffff, {}), 18, "Error in serialization", true},
+        {"count larger than the data", list(2, {record("x", text("7"))}), 18, "Error in serialization", true,
+         1},
+        {"absurd count", list(0x7fffffff, {}), 18, "Error in serialization", true, 1},
         {"record length past the buffer", list(1, {record("x", text("7"), 200)}), 18,
          "Error in serialization", false},
         {"record length of all ones", list(1, {record("x", text("7"), 0xffffffffu)}), 18,

@@ -808,9 +808,26 @@ TEST_F(QueryEngine, IndexOutsideGivesNoSampleValue)
         EXPECT_EQ(countRecords(log), 1);
         EXPECT_TRUE(hasRecord(log, "Index idx exceeds query length"));
     }
-    StderrCapture capture;
-    EXPECT_EQ(r->getSampleAt(10, kEng), NO_SAMPLE_VALUE);
-    EXPECT_EQ(countRecords(capture.text()), 1);
+    {
+        StderrCapture capture;
+        EXPECT_EQ(r->getSampleAt(10, kEng), NO_SAMPLE_VALUE);
+        EXPECT_EQ(countRecords(capture.text()), 1);
+    }
+    // The whole-row form answers with the row copy's own code and records,
+    // and leaves the sample as it was.
+    for (const unsigned long idx : {10ul, 11ul, 1000000ul}) {
+        SCOPED_TRACE(idx);
+        double kept = 5.0;
+        fwkVariant sample(fwkTYPE_FLOAT64, &kept);
+        StderrCapture capture;
+        EXPECT_EQ(r->getSampleAt(idx, &sample), 15);
+        const std::string log = capture.text();
+        EXPECT_EQ(records(log), (std::vector<std::string>{"rowIndex and/or colIndex exceed matrix dimensions",
+                                                          "Unable to set variant"}))
+            << log;
+        EXPECT_EQ(sample.length(), 1u);
+        EXPECT_EQ(sample.getAs<double>(0, 0), 5.0);
+    }
 }
 
 TEST_F(QueryEngine, ConversionPolynomial)
