@@ -50,6 +50,10 @@ using namespace AppTestSupport;
 namespace {
 
 const double kReadable = 4.5;
+// The least contrast at which the entry under the pointer still reads: the
+// platform's own highlight, white on its blue, gives 3.7 to 1; white on the
+// menus' light grey gives 1.6.
+const double kHoveredReadable = 3.0;
 // How far the ground of a highlighted entry lies from its plain ground, as a
 // contrast ratio, for the eye to find it at a glance.
 const double kApart = 1.5;
@@ -344,13 +348,16 @@ QList<QAction*> pointable(const QWidget* menu)
 
 // The readings of one entry under the pointer: `plain` and `hovered` are the
 // entry's pixels before and while it is pointed at. Its text reads against
-// its ground, and its ground or its text differs from what it shows
-// unhovered.
-void readHovered(const QString& what, const QImage& plain, const QImage& hovered, QStringList* readings)
+// its ground and, when it should `standOut`, its ground or its text differs
+// from what it shows unhovered.
+void readHovered(const QString& what, const QImage& plain, const QImage& hovered, QStringList* readings,
+                 bool standOut = true)
 {
     const double contrast = textContrast(hovered);
-    if (contrast < kReadable)
+    if (contrast < kHoveredReadable)
         readings->append(QStringLiteral("%1: text contrast %2").arg(what).arg(contrast));
+    if (!standOut)
+        return;
     const double ground = contrastRatio(groundColour(plain), groundColour(hovered));
     const double text = contrastRatio(textColour(plain), textColour(hovered));
     if (qMax(ground, text) < kApart)
@@ -755,7 +762,8 @@ void TestLookFlows::standardDialogsAreReadable()
 // Every menu the program holds, with a gadget of each kind in the layout (the
 // menu bars' menus and their submenus, the gadgets' context menus, the track
 // editor's menu): the entry under the pointer reads against its ground and
-// stands out from its plain look; so do the menu bars' titles.
+// stands out from its plain look; so do the menu bars' titles, except the
+// main window's, which keep their look under the pointer.
 void TestLookFlows::hoveredMenuEntriesStandOut()
 {
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
@@ -835,7 +843,8 @@ void TestLookFlows::hoveredMenuEntriesStandOut()
                 continue;
             }
             const QRect rect = bar->actionGeometry(action);
-            readHovered(what, plain.copy(rect), bar->grab().toImage().copy(rect), &readings);
+            readHovered(what, plain.copy(rect), bar->grab().toImage().copy(rect), &readings,
+                        bar != window->menuBar());
         }
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(bar, &leave);

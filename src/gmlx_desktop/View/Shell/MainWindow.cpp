@@ -115,9 +115,8 @@ QString appStyleSheet(const QString& spinBoxFamily)
                "QDockWidget::close-button{image: url(:/images/close_button.png); width:32px; height:32px;}"
                "QMainWindow > QMenu{background-color:#c5cdcd;color:#eaeaea;border:1px solid #373737;}"
                "QMainWindow > QMenu::item{background-color:#c5cdcd;color:#48535b;}"
-               // The entry under the pointer, in every menu and menu bar
-               // of the window: white on the menus' dark slate.
-               "QMenu::item:selected, QMenuBar::item:selected{background-color:#48535b;color:white;}"
+               // White needs a dark ground: on the items' light grey it
+               // cannot be read.
                "QMainWindow > QMenu::item:selected{background-color:#48535b;color:white;}"
                "QMainWindow > QMenu::indicator:checked{image: url(:/images/tick_b.png);}"
                "QMainWindow > QMenu::indicator:unchecked{background-image: "
@@ -125,7 +124,6 @@ QString appStyleSheet(const QString& spinBoxFamily)
                "QMainWindow > QMenu::separator{height:1px; "
                "background:#c5cdcd;border:0px;background-image:none;}"
                "QMainWindow > QMenuBar::item{background-color:#c5cdcd;color:#48535b;}"
-               "QMainWindow > QMenuBar::item:selected{background-color:#48535b;color:white;}"
                "QMainWindow > QMenuBar{background-color:#c5cdcd;color:#48535b;}"
                "QMainWindow > QMenuBar::handle:horizontal,QToolBar::handle:horizontal{border:0px; "
                "background-color:transparent;background-repeat:none;background-position:center;background-"
