@@ -95,10 +95,11 @@ QString appStyleSheet(const QString& spinBoxFamily)
                           "#707070;background:black;color:#ffffff;}"
                           "QLabel{color:#ffffff;}"
                           // White labels need the dark ground in standard
-                          // boxes and dialogs too; the status bar's messages
-                          // are light.
+                          // boxes and dialogs too. The window's colour does
+                          // not reach the status bar, whose messages would be
+                          // drawn black on the window's black.
                           "QMessageBox, QFileDialog, QInputDialog{background-color:#242a2e;}"
-                          "QStatusBar{background-color:#121212;color:#ffffff;}"
+                          "QStatusBar{color:#ffffff;}"
                           "QLineEdit{}") +
            QStringLiteral(
                "QSpinBox{font-family: '%1';selection-color: yellow;selection-background-color: black;}")
