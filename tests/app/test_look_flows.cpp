@@ -8,6 +8,7 @@
 #include "ProgramActions.h"
 #include "ProgramWindow.h"
 
+#include "AppConstants.h"
 #include "Model/AppSettings.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
@@ -25,6 +26,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -441,6 +443,7 @@ private slots:
 
     void italianStartShowsEveryTranslatedText();
     void languageChangeReachesEveryText();
+    void kwtrStartShowsTheModeInTheTitle_data();
     void kwtrStartShowsTheModeInTheTitle();
     void settingsPickersAreReadable();
     void settingsPickersMarkTheItemAtHand();
@@ -561,16 +564,28 @@ void TestLookFlows::languageChangeReachesEveryText()
         QVERIFY2(!shown.contains(QLatin1String(text)), text);
 }
 
-// A start on the stored vehicle of the second workspace names the mode in the
-// title once the start-up language is in; a switch back to the normal
-// workspace sets the plain title.
+void TestLookFlows::kwtrStartShowsTheModeInTheTitle_data()
+{
+    QTest::addColumn<bool>("ownWorkspace"); // the vehicle's workspace in the workspace folder
+    QTest::newRow("with its own workspace") << true;
+    QTest::newRow("without one") << false;
+}
+
+// A start on the stored vehicle of the second workspace is in its mode and
+// names it in the title once the start-up language is in, also on the normal
+// workspace when the vehicle has none of its own; a switch back to the
+// normal vehicle sets the plain title.
 void TestLookFlows::kwtrStartShowsTheModeInTheTitle()
 {
+    QFETCH(bool, ownWorkspace);
     QVERIFY(AppSettings::makeUserFolder());
     QVERIFY(AppSettings().setCarModel(QStringLiteral("MX31R")));
-    QVERIFY(ProgramWindow::keepSecondWorkspace());
+    if (ownWorkspace)
+        QVERIFY(ProgramWindow::keepSecondWorkspace());
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
+    QCOMPARE(QFileInfo(window->dataModel()->getWorkspaceName()).fileName(),
+             QLatin1String(ownWorkspace ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE));
     QVERIFY(window->isKwtrMode());
     QTRY_COMPARE(window->windowTitle(), QStringLiteral("Orvane Telemetry - KWTR Mode"));
 

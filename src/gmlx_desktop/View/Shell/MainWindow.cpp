@@ -748,12 +748,13 @@ void MainWindow::loadDefaultSettings()
     m_layoutManager->setCarId(id, false);
     // The vehicle's own workspace where it has one; otherwise, or when it
     // fails, the normal one, which serves every vehicle as it does for a
-    // session opened later.
+    // session opened later. The mode follows the vehicle either way.
+    m_kwtrMode = id == CARID_MODEL_5;
     const QString kwtrWorkspace =
         used.wksDir + QLatin1Char('/') + QLatin1String(AppConstants::KWTR_WORKSPACE_FILE);
-    m_kwtrMode = id == CARID_MODEL_5 && QFile::exists(kwtrWorkspace) && loadWorkspace(kwtrWorkspace);
-    const char* file = m_kwtrMode ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE;
-    if (!m_kwtrMode)
+    const bool own = m_kwtrMode && QFile::exists(kwtrWorkspace) && loadWorkspace(kwtrWorkspace);
+    const char* file = own ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE;
+    if (!own)
         loadWorkspace(workspace);
     setWindowTitle(tr("Orvane Telemetry"));
     qDebug() << "MainWindow::loadDefaultSettings - workspace:" << file << " loaded";
