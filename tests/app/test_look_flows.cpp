@@ -899,10 +899,10 @@ void TestLookFlows::italianTextsShowWhole()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
-// At an Italian start the settings dialog says every text in Italian (the
-// unit symbols read the same in both languages) and draws its buttons in one
-// font; a distance unit picked in Italian is stored as the file's readers
-// know it.
+// At an Italian start the settings dialog says every text in Italian but the
+// unit items and the Browse buttons, which keep the texts of the settings
+// file, and draws its buttons in one font; a distance unit picked there is
+// stored as the file's readers know it.
 void TestLookFlows::italianSettingsDialogIsItalian()
 {
     std::unique_ptr<MainWindow> window = startItalianWithReference();
@@ -923,7 +923,7 @@ void TestLookFlows::italianSettingsDialogIsItalian()
             distance->view()->window()->grab().save(
                 artifact(QStringLiteral("italian_settings_distance_list")));
         distance->hidePopup();
-        const int miles = distance->findText(m_italian.translationOf.value(QStringLiteral("miles")));
+        const int miles = distance->findText(AppSettings::miles());
         picked = miles >= 0;
         distance->setCurrentIndex(miles);
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
@@ -933,7 +933,8 @@ void TestLookFlows::italianSettingsDialogIsItalian()
     QVERIFY2(texts.size() >= 18, qPrintable(texts.join(QStringLiteral(" | "))));
     const QStringList english = notTranslations(
         m_italian, texts,
-        {AppSettings::celsius(), AppSettings::fahrenheit(), AppSettings::bar(), AppSettings::psi()});
+        {AppSettings::metres(), AppSettings::miles(), AppSettings::celsius(), AppSettings::fahrenheit(),
+         AppSettings::bar(), AppSettings::psi(), QStringLiteral("Browse...")});
     QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
     QVERIFY2(fonts.size() == 1, qPrintable(fonts.join(QStringLiteral("; "))));
     QVERIFY(picked);
