@@ -40,6 +40,19 @@ void closeDialog(QWidget* dialog, Close how, QDialogButtonBox::StandardButton ac
     }
 }
 
+// The pixels of a picture that differ from its commonest colour: the ink of
+// its text.
+int inkPixels(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = AppTestSupport::groundColour(rgb);
+    int ink = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            ink += (rgb.pixel(x, y) & RGB_MASK) != ground ? 1 : 0;
+    return ink;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Close)
@@ -56,6 +69,8 @@ private slots:
     void yesNoBoxCountsEverythingButYesAsNo_data();
     void yesNoBoxCountsEverythingButYesAsNo();
     void longMessageWrapsInsideTheFixedBox();
+    void longWordShowsWhole_data();
+    void longWordShowsWhole();
     void getDoubleReturnsTheNumber_data();
     void getDoubleReturnsTheNumber();
     void looks();
@@ -214,6 +229,59 @@ void TestDialogs::longMessageWrapsInsideTheFixedBox()
         QCOMPARE(labelSize, QSize(320, 70));
         QCOMPARE(dialogSize, QSize(350, 160));
         QVERIFY2(lines >= 2, "the text is not wrapped");
+    }
+}
+
+void TestDialogs::longWordShowsWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("file name in a sentence")
+        << QStringLiteral("Unable to close telemetry archive "
+                          "/home/driver/tracks/Valmora/"
+                          "ValmoraQualifyingSessionThreeOfTheSecondVehicleWithDerivedChannels.hdf5");
+    QTest::newRow("one word") << QStringLiteral(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QTest::newRow("channel path") << QStringLiteral(
+        "Channel /::SECTION_DATA::Orvane::100.000000Hz::NCM_DBG_MOT_TRQ_LS_FRONT_LEFT_AXLE not found");
+}
+
+// A word wider than the label, as a path is, breaks inside itself: every
+// glyph of the text shows in the box, none is cut at the label's edge.
+void TestDialogs::longWordShowsWhole()
+{
+    QFETCH(QString, text);
+    CustomMessageBox box;
+    CustomMessageBoxYesNo question;
+    for (QDialog* dialog : {static_cast<QDialog*>(&box), static_cast<QDialog*>(&question)}) {
+        int shown = 0;
+        int whole = 0;
+        int boxWidth = 0;
+        onNextModal([&](QWidget* modal) {
+            auto* label = modal->findChild<QLabel*>();
+            shown = inkPixels(label->grab().toImage());
+            // The same text in the same font on one line with room for it.
+            QLabel reference(text);
+            reference.setFont(label->font());
+            reference.setStyleSheet(label->styleSheet());
+            reference.resize(reference.sizeHint());
+            whole = inkPixels(reference.grab().toImage());
+            boxWidth = modal->width();
+            modal->grab().save(AppTestSupport::artifactPath(
+                QStringLiteral("dialogs/long_word_%1_%2.png")
+                    .arg(QString::fromLatin1(QTest::currentDataTag())
+                             .replace(QLatin1Char(' '), QLatin1Char('_')))
+                    .arg(dialog == &box ? QStringLiteral("ok") : QStringLiteral("yes_no"))));
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+        if (dialog == &box)
+            box.critical(QStringLiteral("Error"), text);
+        else
+            question.warning(QStringLiteral("Error"), text);
+        QCOMPARE(boxWidth, 350);
+        QVERIFY(whole > 0);
+        // Glyphs drawn at other sub-pixel places differ by a few pixels.
+        QVERIFY2(shown >= whole * 0.95,
+                 qPrintable(QStringLiteral("%1 of %2 ink pixels").arg(shown).arg(whole)));
     }
 }
 

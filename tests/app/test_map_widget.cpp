@@ -29,9 +29,6 @@ using namespace AppTestSupport;
 
 namespace {
 
-// WebEngine wants the contexts shared before the application exists.
-const bool kSharedContexts = (QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts), true);
-
 constexpr int kTimeoutMs = 30000;
 
 void setApiScript(const QString& address)
@@ -134,7 +131,6 @@ private:
 
 void TestMapWidget::initTestCase()
 {
-    Q_UNUSED(kSharedContexts);
     Q_INIT_RESOURCE(gmlx_desktop);
     Q_INIT_RESOURCE(map_stub);
     QVERIFY(m_folder.create());

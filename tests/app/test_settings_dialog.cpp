@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +44,17 @@ QByteArray fileBytes()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Says every text in brackets, as an interface in another language would
+// say it in its own words.
+class BracketTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* sourceText, const char*, int) const override
+    {
+        return QLatin1Char('[') + QString::fromUtf8(sourceText) + QLatin1Char(']');
+    }
+};
+
 } // namespace
 
 class TestSettingsDialog : public QObject {
@@ -59,6 +71,8 @@ private slots:
     void unitsThatAreNoItemShowTheDefault();
     void cancelChangesNothing();
     void languageBox();
+    void unitsAndBrowseInAnyLanguage_data();
+    void unitsAndBrowseInAnyLanguage();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -216,6 +230,50 @@ void TestSettingsDialog::languageBox()
         dialog.setActualLanguage(QString::fromLatin1(other));
         QCOMPARE(dialog.getLanguage(), QStringLiteral("Italiano"));
     }
+}
+
+void TestSettingsDialog::unitsAndBrowseInAnyLanguage_data()
+{
+    QTest::addColumn<QString>("distance"); // stored
+    QTest::addColumn<int>("pick");         // the distance item the user then picks
+    QTest::addColumn<QString>("picked");
+    QTest::newRow("metres, miles picked") << QStringLiteral("metres") << 1 << QStringLiteral("miles");
+    QTest::newRow("miles, metres picked") << QStringLiteral("miles") << 0 << QStringLiteral("metres");
+    QTest::newRow("miles kept") << QStringLiteral("miles") << 1 << QStringLiteral("miles");
+}
+
+// In another language the unit items and the Browse buttons keep the texts
+// the settings file and its readers use; a stored distance shows as its item
+// and the getters answer the current items' texts.
+void TestSettingsDialog::unitsAndBrowseInAnyLanguage()
+{
+    QFETCH(QString, distance);
+    QFETCH(int, pick);
+    QFETCH(QString, picked);
+    QVERIFY(AppSettings().setUnits({distance, AppSettings::fahrenheit(), AppSettings::psi()}));
+    BracketTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    SettingsDialog dialog;
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("[Settings]"));
+
+    QComboBox* distances = box(dialog, "distanceBox");
+    QCOMPARE(QStringList({distances->itemText(0), distances->itemText(1)}),
+             QStringList({QStringLiteral("metres"), QStringLiteral("miles")}));
+    QCOMPARE(distances->currentText(), distance);
+    QCOMPARE(dialog.getDistanceUnit(), distance);
+    QStringList browse;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text().contains(QLatin1String("Browse")))
+            browse << button->text();
+    QCOMPARE(browse, QStringList({QStringLiteral("Browse..."), QStringLiteral("Browse...")}));
+
+    distances->setCurrentIndex(pick);
+    QCOMPARE(dialog.getDistanceUnit(), picked);
+    QCOMPARE(dialog.getTemperatureUnit(), AppSettings::fahrenheit());
+    QCOMPARE(dialog.getPressionUnit(), AppSettings::psi());
+    press(dialog, QDialogButtonBox::Ok);
+    QCOMPARE(AppSettings().units().distance, picked);
 }
 
 ORVANE_QTEST_MAIN(TestSettingsDialog)

@@ -45,9 +45,6 @@ using namespace AppTestSupport;
 
 namespace {
 
-// WebEngine wants the contexts shared before the application exists.
-const bool kSharedContexts = (QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts), true);
-
 constexpr int kTimeoutMs = 30000;
 
 // A copy of the sample session in the test's home (other tests open the
@@ -99,7 +96,6 @@ private:
 
 void TestTrackFlows::initTestCase()
 {
-    Q_UNUSED(kSharedContexts);
     Q_INIT_RESOURCE(gmlx_desktop);
     registerGadgetFamilies();
     QVERIFY(QDir().mkpath(QFileInfo(kSessionArchive).absolutePath()));

@@ -1406,18 +1406,6 @@ Do you want to continue ?</source>
         <source>Choose Temporary Directory</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>metres</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>miles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Browse...</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>StdErrLogWidget</name>

@@ -1249,18 +1249,6 @@ Continuare?</translation>
         <source>Choose Temporary Directory</source>
         <translation>Scegli la cartella temporanea</translation>
     </message>
-    <message>
-        <source>metres</source>
-        <translation>metri</translation>
-    </message>
-    <message>
-        <source>miles</source>
-        <translation>miglia</translation>
-    </message>
-    <message>
-        <source>Browse...</source>
-        <translation>Sfoglia...</translation>
-    </message>
 </context>
 <context>
     <name>StdErrLogWidget</name>

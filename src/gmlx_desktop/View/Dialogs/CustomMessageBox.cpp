@@ -5,7 +5,12 @@
 #include <QDebug>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -14,11 +19,80 @@ const QSize kLabelSize(320, 70);
 // The smallest font, in pixels, that a long message shrinks to.
 const int kSmallestPixels = 10;
 
+// A word-wrapped label whose plain text also breaks inside a word wider than
+// the label (a path, for one), where QLabel would cut it at the edge.
+class MessageLabel : public QLabel {
+public:
+    explicit MessageLabel(QWidget* parent) : QLabel(parent) {}
+
+    int heightForWidth(int width) const override
+    {
+        if (!wrapsAnywhere())
+            return QLabel::heightForWidth(width);
+        const QMargins margins = contentsMargins();
+        const int frame = 2 * margin();
+        QTextLayout lines;
+        return qCeil(layOut(&lines, width - margins.left() - margins.right() - frame)) + margins.top() +
+               margins.bottom() + frame;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!wrapsAnywhere()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        QTextLayout lines;
+        const qreal height = layOut(&lines, room.width());
+        qreal top = room.top();
+        if (alignment() & Qt::AlignBottom)
+            top = room.bottom() + 1 - height;
+        else if (alignment() & Qt::AlignVCenter)
+            top = room.top() + (room.height() - height) / 2;
+        painter.setPen(palette().color(foregroundRole()));
+        lines.draw(&painter, QPointF(room.left(), top));
+    }
+
+private:
+    bool wrapsAnywhere() const
+    {
+        return wordWrap() && (textFormat() == Qt::PlainText ||
+                              (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text())));
+    }
+
+    // Lays the text out in lines of `width`; the height they take.
+    qreal layOut(QTextLayout* lines, int width) const
+    {
+        QString shown = text();
+        shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        lines->setText(shown);
+        lines->setFont(font());
+        QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()) &
+                           Qt::AlignHorizontal_Mask);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        lines->setTextOption(option);
+        qreal height = 0;
+        lines->beginLayout();
+        for (QTextLine line = lines->createLine(); line.isValid(); line = lines->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        lines->endLayout();
+        return height;
+    }
+};
+
 // The label and button row of both boxes; returns the label.
 QLabel* buildMessageBox(QDialog* dialog, QDialogButtonBox::StandardButtons buttons, bool connectRejected)
 {
     StyledDialog::styleDialog(dialog, kBoxSize.width(), kBoxSize.height());
-    QLabel* label = StyledDialog::makeLabel(dialog);
+    QLabel* label = StyledDialog::styleLabel(new MessageLabel(dialog));
     label->setFixedSize(kLabelSize);
     label->setWordWrap(true);
     auto* layout = new QVBoxLayout(dialog);

@@ -17,11 +17,15 @@ void styleDialog(QDialog* dialog, int width, int height)
     dialog->setStyleSheet(QStringLiteral("QDialog{background-color:#24292d;}"));
 }
 
-QLabel* makeLabel(QDialog* dialog, const char* extraStyle)
+QLabel* styleLabel(QLabel* label, const char* extraStyle)
 {
-    auto* label = new QLabel(dialog);
     label->setStyleSheet(QStringLiteral("QLabel{color:#ffffff;%1}").arg(QLatin1String(extraStyle)));
     return label;
+}
+
+QLabel* makeLabel(QDialog* dialog, const char* extraStyle)
+{
+    return styleLabel(new QLabel(dialog), extraStyle);
 }
 
 QLineEdit* makeLineEdit(QDialog* dialog, const char* margin)

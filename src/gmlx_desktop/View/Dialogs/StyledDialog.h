@@ -14,7 +14,10 @@ namespace StyledDialog {
 // Window icon, fixed size and background of a dialog.
 void styleDialog(QDialog* dialog, int width, int height);
 
-// A label with the white text style; `extraStyle` is added inside the rule.
+// Gives `label` the white text style; `extraStyle` is added inside the rule.
+QLabel* styleLabel(QLabel* label, const char* extraStyle = "");
+
+// A new label of the dialog in that style.
 QLabel* makeLabel(QDialog* dialog, const char* extraStyle = "");
 
 // A line edit on the dark field; `margin` is the rule's margin declaration.

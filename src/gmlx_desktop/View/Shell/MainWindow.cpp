@@ -95,10 +95,11 @@ QString appStyleSheet(const QString& spinBoxFamily)
                           "#707070;background:black;color:#ffffff;}"
                           "QLabel{color:#ffffff;}"
                           // White labels need the dark ground in standard
-                          // boxes and dialogs too; the status bar's messages
-                          // are light.
+                          // boxes and dialogs too. The window's colour does
+                          // not reach the status bar, whose messages would be
+                          // drawn black on the window's black.
                           "QMessageBox, QFileDialog, QInputDialog{background-color:#242a2e;}"
-                          "QStatusBar{background-color:#121212;color:#ffffff;}"
+                          "QStatusBar{color:#ffffff;}"
                           "QLineEdit{}") +
            QStringLiteral(
                "QSpinBox{font-family: '%1';selection-color: yellow;selection-background-color: black;}")
@@ -115,9 +116,8 @@ QString appStyleSheet(const QString& spinBoxFamily)
                "QDockWidget::close-button{image: url(:/images/close_button.png); width:32px; height:32px;}"
                "QMainWindow > QMenu{background-color:#c5cdcd;color:#eaeaea;border:1px solid #373737;}"
                "QMainWindow > QMenu::item{background-color:#c5cdcd;color:#48535b;}"
-               // The entry under the pointer, in every menu and menu bar
-               // of the window: white on the menus' dark slate.
-               "QMenu::item:selected, QMenuBar::item:selected{background-color:#48535b;color:white;}"
+               // White needs a dark ground: on the items' light grey it
+               // cannot be read.
                "QMainWindow > QMenu::item:selected{background-color:#48535b;color:white;}"
                "QMainWindow > QMenu::indicator:checked{image: url(:/images/tick_b.png);}"
                "QMainWindow > QMenu::indicator:unchecked{background-image: "
@@ -125,7 +125,6 @@ QString appStyleSheet(const QString& spinBoxFamily)
                "QMainWindow > QMenu::separator{height:1px; "
                "background:#c5cdcd;border:0px;background-image:none;}"
                "QMainWindow > QMenuBar::item{background-color:#c5cdcd;color:#48535b;}"
-               "QMainWindow > QMenuBar::item:selected{background-color:#48535b;color:white;}"
                "QMainWindow > QMenuBar{background-color:#c5cdcd;color:#48535b;}"
                "QMainWindow > QMenuBar::handle:horizontal,QToolBar::handle:horizontal{border:0px; "
                "background-color:transparent;background-repeat:none;background-position:center;background-"
@@ -749,12 +748,13 @@ void MainWindow::loadDefaultSettings()
     m_layoutManager->setCarId(id, false);
     // The vehicle's own workspace where it has one; otherwise, or when it
     // fails, the normal one, which serves every vehicle as it does for a
-    // session opened later.
+    // session opened later. The mode follows the vehicle either way.
+    m_kwtrMode = id == CARID_MODEL_5;
     const QString kwtrWorkspace =
         used.wksDir + QLatin1Char('/') + QLatin1String(AppConstants::KWTR_WORKSPACE_FILE);
-    m_kwtrMode = id == CARID_MODEL_5 && QFile::exists(kwtrWorkspace) && loadWorkspace(kwtrWorkspace);
-    const char* file = m_kwtrMode ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE;
-    if (!m_kwtrMode)
+    const bool own = m_kwtrMode && QFile::exists(kwtrWorkspace) && loadWorkspace(kwtrWorkspace);
+    const char* file = own ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE;
+    if (!own)
         loadWorkspace(workspace);
     setWindowTitle(tr("Orvane Telemetry"));
     qDebug() << "MainWindow::loadDefaultSettings - workspace:" << file << " loaded";

@@ -16,8 +16,6 @@ static void initResources()
 void prepareProgram()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, true);
-    // The help view and, later, the map share OpenGL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qRegisterMetaType<DataSetType_t>("DataSetType_t");
 }
 

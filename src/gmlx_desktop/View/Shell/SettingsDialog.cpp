@@ -24,13 +24,7 @@ const char kBoxStyle[] = "QComboBox{background:#34383c;border:0px;color:#ffffff;
                          "QComboBox QAbstractItemView{background:#34383c;color:#ffffff;"
                          "selection-background-color:lightgray;selection-color:darkred;}";
 
-// A unit item: the text the settings file keeps and the text shown for it.
-struct Unit {
-    QString stored;
-    QString shown;
-};
-
-QComboBox* unitBox(QWidget* parent, const char* name, const Unit& first, const Unit& second,
+QComboBox* unitBox(QWidget* parent, const char* name, const QString& first, const QString& second,
                    const QString& stored)
 {
     auto* box = new QComboBox(parent);
@@ -38,11 +32,10 @@ QComboBox* unitBox(QWidget* parent, const char* name, const Unit& first, const U
     box->setStyleSheet(QLatin1String(kBoxStyle));
     box->setFixedHeight(30);
     box->setFixedWidth(150);
-    for (const Unit& unit : {first, second})
-        box->addItem(unit.shown, unit.stored);
+    box->addItems({first, second});
     // A stored text that is no item shows the first item, the key's
     // default, so that accepting never stores an empty unit.
-    const int index = box->findData(stored, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = box->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
     box->setCurrentIndex(index < 0 ? 0 : index);
     return box;
 }
@@ -58,9 +51,9 @@ QLineEdit* folderField(QWidget* parent, const char* name, const QString& text)
     return field;
 }
 
-QPushButton* browseButton(QWidget* parent, const QString& text)
+QPushButton* browseButton(QWidget* parent)
 {
-    auto* button = new QPushButton(QIcon(), text, parent);
+    auto* button = new QPushButton(QIcon(), QStringLiteral("Browse..."), parent);
     button->setStyleSheet(QLatin1String(kButtonStyle));
     button->setFixedSize(95, 30);
     return button;
@@ -69,12 +62,6 @@ QPushButton* browseButton(QWidget* parent, const QString& text)
 QString currentText(const QComboBox* box)
 {
     return box->currentIndex() < 0 ? QString() : box->currentText();
-}
-
-// The stored text of the current unit; empty without a current item.
-QString currentUnit(const QComboBox* box)
-{
-    return box->currentData().toString();
 }
 
 } // namespace
@@ -90,22 +77,20 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     const AppSettings::Folders folders = settings.folders();
     const AppSettings::Units units = settings.units();
 
-    // The distances show in the interface's language; the file keeps the
-    // texts that its readers compare. The symbols read the same in both.
-    m_distanceBox = unitBox(this, "distanceBox", {AppSettings::metres(), tr("metres")},
-                            {AppSettings::miles(), tr("miles")}, units.distance);
+    // The items are the texts that the file keeps and its readers compare:
+    // not translated.
+    m_distanceBox = unitBox(this, "distanceBox", AppSettings::metres(), AppSettings::miles(), units.distance);
     m_distanceBox->setStyleSheet(QLatin1String(kBoxStyle) +
                                  QStringLiteral("QComboBox QAbstractItemView {border: 2px solid darkgray;}"));
-    m_temperatureBox = unitBox(this, "temperatureBox", {AppSettings::celsius(), AppSettings::celsius()},
-                               {AppSettings::fahrenheit(), AppSettings::fahrenheit()}, units.temperature);
-    m_pressureBox = unitBox(this, "pressureBox", {AppSettings::bar(), AppSettings::bar()},
-                            {AppSettings::psi(), AppSettings::psi()}, units.pressure);
+    m_temperatureBox =
+        unitBox(this, "temperatureBox", AppSettings::celsius(), AppSettings::fahrenheit(), units.temperature);
+    m_pressureBox = unitBox(this, "pressureBox", AppSettings::bar(), AppSettings::psi(), units.pressure);
 
     m_dataDirEdit = folderField(this, "dataDirEdit", folders.dataDir);
     m_derivedDirEdit = folderField(this, "derivedDirEdit", folders.derivedDir);
 
-    QPushButton* dataDirButton = browseButton(this, tr("Browse..."));
-    QPushButton* derivedDirButton = browseButton(this, tr("Browse..."));
+    QPushButton* dataDirButton = browseButton(this);
+    QPushButton* derivedDirButton = browseButton(this);
     derivedDirButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(dataDirButton, &QPushButton::clicked, this, &SettingsDialog::chooseDataDir);
     connect(derivedDirButton, &QPushButton::clicked, this, &SettingsDialog::chooseDerivedDir);
@@ -180,17 +165,17 @@ QString SettingsDialog::getLanguage() const
 
 QString SettingsDialog::getDistanceUnit() const
 {
-    return currentUnit(m_distanceBox);
+    return currentText(m_distanceBox);
 }
 
 QString SettingsDialog::getTemperatureUnit() const
 {
-    return currentUnit(m_temperatureBox);
+    return currentText(m_temperatureBox);
 }
 
 QString SettingsDialog::getPressionUnit() const
 {
-    return currentUnit(m_pressureBox);
+    return currentText(m_pressureBox);
 }
 
 void SettingsDialog::applySettings()

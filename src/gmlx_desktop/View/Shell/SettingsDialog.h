@@ -21,9 +21,7 @@ public:
     // Selects the item of that exact text; none leaves the selection.
     void setActualLanguage(const QString& language);
 
-    // The current language, and the stored texts of the current units (as
-    // the settings file keeps them, whatever the language shows); empty
-    // without a current item.
+    // The current texts of the boxes; empty without a current item.
     QString getLanguage() const;
     QString getDistanceUnit() const;
     QString getTemperatureUnit() const;
