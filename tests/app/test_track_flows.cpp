@@ -15,7 +15,6 @@
 #include "View/ColorTrack/ColorTrackWidget.h"
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/CustomGadgetInterface.h"
-#include "View/Gadget/VideoGadget.h"
 #include "View/Laps/LapViewer.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/MapWidget/MapWidget.h"
@@ -26,6 +25,7 @@
 #include "View/Shell/GadgetFamilies.h"
 #include "View/Shell/MainWindow.h"
 #include "View/TrackWidget/TrackWidget.h"
+#include "View/VideoWidget/VideoWidget.h"
 #include "sample/SampleData.h"
 
 #include <QComboBox>

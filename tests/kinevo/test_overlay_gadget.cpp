@@ -70,7 +70,7 @@ void TestOverlayGadget::initTestCase()
 {
     Q_INIT_RESOURCE(gmlx_desktop);
     qRegisterMetaType<uint32_t>("uint32_t");
-    qRegisterMetaType<QMediaPlayer::State>();
+    qRegisterMetaType<RemoteMediaObjectWrapper::State>();
 }
 
 void TestOverlayGadget::init()

@@ -5,9 +5,9 @@
 #ifndef GMLX_GADGET_PLUGIN_SIGNALS_H
 #define GMLX_GADGET_PLUGIN_SIGNALS_H
 
-#include "View/Gadget/VideoGadget.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/Playback/PlaybackControl.h"
+#include "View/VideoWidget/VideoWidget.h"
 
 #include <QLatin1String>
 #include <QObject>
@@ -37,9 +37,9 @@ void connectGadgets(Plugin* plugin, void (Plugin::*created)(Kind*), void (Plugin
 
 // A video gadget the plug-in reports made is coupled to the manager, then
 // shown in the playback bar's offset entry; one it reports going leaves both.
-template <class Plugin, class Video>
-void connectVideoGadgets(Plugin* plugin, void (Plugin::*created)(Video*),
-                         void (Plugin::*deleted)(VideoGadget*))
+template <class Plugin>
+void connectVideoGadgets(Plugin* plugin, void (Plugin::*created)(VideoWidget*),
+                         void (Plugin::*deleted)(VideoWidget*))
 {
     LayoutManager* manager = managerOf(plugin);
     if (manager == nullptr)

@@ -33,7 +33,7 @@ class QMdiSubWindow;
 class QMenu;
 class QSignalMapper;
 class QToolBar;
-class VideoGadget;
+class VideoWidget;
 class TimeTable;
 class WorkspaceDataModel;
 class fwkArchiveHierarchicalItemImpl;
@@ -174,8 +174,8 @@ public:
     QString videoFilePath() const;
     bool isRefLapLoaded() const { return m_refLapLoaded; }
     // The open video gadget; null when none is open or it is closing.
-    VideoGadget* getVideoWidget() const;
-    VideoGadget* GetOpenedVideoWidget() const;
+    VideoWidget* getVideoWidget() const;
+    VideoWidget* GetOpenedVideoWidget() const;
     QObject* openVideoGadget() const override;
     // Set while a video gadget exists (until its object is destroyed): no
     // second one is made.
@@ -283,9 +283,9 @@ public slots:
 
     // The video gadget's coupling: registration, the hand-over of the clock
     // to its player and back, the player's stop at the range end.
-    void onVideoWidgetCreation(VideoGadget* widget);
-    void onVideoWidgetDeletion(VideoGadget* widget);
-    void setupVideoWidget(VideoGadget* vw);
+    void onVideoWidgetCreation(VideoWidget* widget);
+    void onVideoWidgetDeletion(VideoWidget* widget);
+    void setupVideoWidget(VideoWidget* vw);
     void removeVideoWidget(QObject* videoWidget);
     void onVideoWidgetPlaybackStopAtTime(double time);
 
@@ -358,7 +358,7 @@ private:
     bool m_loadingLayouts = false;
     bool m_synchroLayouts = true;
     bool m_playing = false;
-    QPointer<VideoGadget> m_videoWidget;
+    QPointer<VideoWidget> m_videoWidget;
     // The reference lap last relayed by sigRefLapChanged, for a video gadget
     // made after it.
     struct RefLap {

@@ -14,10 +14,10 @@
 #include "View/Gadget/CustomGadgetInterface.h"
 #include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/GraphicArea.h"
-#include "View/Gadget/VideoGadget.h"
 #include "View/Layouts/LayoutNames.h"
 #include "View/Layouts/LayoutTabWidget.h"
 #include "View/Playback/PlaybackControl.h"
+#include "View/VideoWidget/VideoWidget.h"
 
 #include <QAction>
 #include <QDebug>
@@ -167,9 +167,9 @@ AbstractGadget* LayoutManager::newGadget(const QString& gadgetClassName, QString
     // they made it; the others report nothing.
     if (!gadgetsOfKind(gadgetClassName).contains(gadget))
         onGadgetCreation(gadgetClassName, gadget, widget);
-    auto* videoGadget = widget->inherits("VideoWidget") ? qobject_cast<VideoGadget*>(widget) : nullptr;
+    auto* videoGadget = qobject_cast<VideoWidget*>(widget);
     if (videoGadget) {
-        connect(this, &LayoutManager::sigRefLapChanged, videoGadget, &VideoGadget::slotRefLapChanged);
+        connect(this, &LayoutManager::sigRefLapChanged, videoGadget, &VideoWidget::slotRefLapChanged);
         if (m_refLapLoaded && m_refLapPanel && m_refLap.set)
             videoGadget->slotRefLapChanged(m_refLap.lapNumber, m_refLap.lapTimeMs, m_refLap.lapStartMs);
     }

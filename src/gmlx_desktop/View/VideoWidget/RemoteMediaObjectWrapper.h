@@ -6,7 +6,6 @@
 #define GMLX_REMOTE_MEDIA_OBJECT_WRAPPER_H
 
 #include <QByteArray>
-#include <QMediaPlayer>
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -20,6 +19,10 @@ class RemoteMediaObjectWrapper : public QObject {
     Q_OBJECT
 
 public:
+    // The states of a media player, with their values.
+    enum State { StoppedState, PlayingState, PausedState };
+    Q_ENUM(State)
+
     // The player's video length is never known: every seek is allowed.
     static constexpr qint64 kDuration = 50000000;
 
@@ -35,7 +38,7 @@ public:
 signals:
     void closeAllVideoWidget();
     void positionChanged(qlonglong position);
-    void stateChanged(QMediaPlayer::State state);
+    void stateChanged(RemoteMediaObjectWrapper::State state);
 
 public slots:
     void setNotifyInterval(int milliSeconds);
@@ -47,7 +50,7 @@ public slots:
     void pause();
     void setPosition(qlonglong position);
     bool isSeekable() const { return true; }
-    QMediaPlayer::State state() const { return m_state; }
+    State state() const { return m_state; }
     qint64 position() const { return m_position; }
     qint64 duration() const { return kDuration; }
 
@@ -83,10 +86,10 @@ public slots:
 
 private:
     void sendWord(const QString& word, const QString& argument = QString());
-    void setState(QMediaPlayer::State state);
+    void setState(State state);
 
     ProtocolEndpoint* m_endpoint;
-    QMediaPlayer::State m_state = QMediaPlayer::StoppedState;
+    State m_state = StoppedState;
     qint64 m_position = 0;
 };
 

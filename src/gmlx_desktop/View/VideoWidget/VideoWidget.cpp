@@ -24,7 +24,7 @@ VideoWidget::VideoWidget(QWidget* parent) : VideoWidget(QString(), parent)
 {
 }
 
-VideoWidget::VideoWidget(const QString& name, QWidget* parent) : VideoGadget(name, false, parent)
+VideoWidget::VideoWidget(const QString& name, QWidget* parent) : Gadget(name, false, parent)
 {
     hide();
     setWindowTitle(name);
@@ -154,10 +154,10 @@ void VideoWidget::tick(qlonglong time)
     emit stopPlaybackAtTime(double(m_videoTime));
 }
 
-void VideoWidget::statusHandler(QMediaPlayer::State state)
+void VideoWidget::statusHandler(RemoteMediaObjectWrapper::State state)
 {
     m_playerStateSeen = true;
-    if (state == QMediaPlayer::StoppedState) {
+    if (state == RemoteMediaObjectWrapper::StoppedState) {
         m_player->pause();
         return;
     }
@@ -200,7 +200,7 @@ void VideoWidget::stop()
         updateTime(double(m_videoTime), false);
         return;
     }
-    if (m_player->state() == QMediaPlayer::PlayingState) {
+    if (m_player->state() == RemoteMediaObjectWrapper::PlayingState) {
         m_player->stop();
         if (controls)
             controls->onStopButtonClicked();
