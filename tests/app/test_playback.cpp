@@ -130,7 +130,10 @@ signals:
     void signalVideoWidgetDeletion(VideoWidget* gadget);
 };
 
-// A test gadget under the plot's class name: a kind whose cursor seeks the
+} // namespace
+
+// A test gadget under the plot's class name (the one the layout manager
+// declares; this program links no plots): a kind whose cursor seeks the
 // video and whose rename menu the video gadget locks.
 class Plot1D : public TestGadget {
     Q_OBJECT
@@ -142,6 +145,8 @@ public:
 public slots:
     void enableGraphEditableMenu(bool enable) { editable = enable; }
 };
+
+namespace {
 
 // Registers the two kinds for one test.
 struct VideoKinds {

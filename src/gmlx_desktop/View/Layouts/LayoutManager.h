@@ -23,8 +23,13 @@
 #include <cstdint>
 
 class AbstractGadget;
+class ColorTrackWidget;
+class DiffTimePlot;
+class GWidget;
 class GraphicArea;
 class LayoutTabWidget;
+class MapWidget;
+class Plot1D;
 class PlaybackControl;
 class PlaybackTimer;
 class QAction;
@@ -33,6 +38,7 @@ class QMdiSubWindow;
 class QMenu;
 class QSignalMapper;
 class QToolBar;
+class ScatterPlot;
 class VideoWidget;
 class TimeTable;
 class WorkspaceDataModel;
@@ -40,6 +46,9 @@ class fwkArchiveHierarchicalItemImpl;
 class fwkArchiveItemImpl;
 class fwkVariant;
 class fwkWorkspaceManagerImpl;
+namespace GadgetPlugins {
+struct ReportedGadget;
+}
 
 // The lap filter last applied to one archive slot; `set` is false until the
 // first one.
@@ -281,6 +290,21 @@ public slots:
     void refreshMaps();
     void refreshColorTracks();
 
+    // The gadgets the plug-ins report made and going (onGadgetCreation and
+    // onGadgetDeletion).
+    void onPlotCreation(Plot1D* plot);
+    void onPlotDeletion(Plot1D* plot);
+    void onPlotCreation(DiffTimePlot* plot);
+    void onPlotDeletion(DiffTimePlot* plot);
+    void onPlotCreation(ScatterPlot* plot);
+    void onPlotDeletion(ScatterPlot* plot);
+    void onMapCreation(MapWidget* map);
+    void onMapDeletion(MapWidget* map);
+    void onGWidgetCreation(GWidget* widget);
+    void onGWidgetDeletion(GWidget* widget);
+    void onColorTrackCreation(ColorTrackWidget* track);
+    void onColorTrackDeletion(ColorTrackWidget* track);
+
     // The video gadget's coupling: registration, the hand-over of the clock
     // to its player and back, the player's stop at the range end.
     void onVideoWidgetCreation(VideoWidget* widget);
@@ -337,6 +361,7 @@ private:
     void setWidgetsActionsEnabled(bool enabled);
     void setLayoutActionsEnabled(bool enabled);
     void forgetGadget(const QString& kind, AbstractGadget* gadget);
+    void gadgetReported(const GadgetPlugins::ReportedGadget& reported, bool made);
     QList<GraphicArea*> layoutAreas() const;
     bool restoreNewestSubWindow(GraphicArea* area, const QMap<QString, QVariant>& frameProperties);
     void onCurrentArea(void (GraphicArea::*operation)());

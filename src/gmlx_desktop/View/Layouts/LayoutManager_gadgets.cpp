@@ -13,6 +13,7 @@
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/CustomGadgetInterface.h"
 #include "View/Gadget/GadgetNames.h"
+#include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Layouts/LayoutNames.h"
 #include "View/Layouts/LayoutTabWidget.h"
@@ -76,6 +77,76 @@ void LayoutManager::onGadgetDeletion(const QString& kind, AbstractGadget* gadget
     if (kind == QLatin1String("Plot1D") || kind == QLatin1String("DiffTimePlot"))
         plotLeaving(kind, object);
     forgetGadget(kind, gadget);
+}
+
+void LayoutManager::gadgetReported(const GadgetPlugins::ReportedGadget& reported, bool made)
+{
+    if (reported.gadget == nullptr)
+        return;
+    if (made)
+        onGadgetCreation(reported.kind, reported.gadget, reported.object);
+    else
+        onGadgetDeletion(reported.kind, reported.gadget, reported.object);
+}
+
+void LayoutManager::onPlotCreation(Plot1D* plot)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(plot), true);
+}
+
+void LayoutManager::onPlotDeletion(Plot1D* plot)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(plot), false);
+}
+
+void LayoutManager::onPlotCreation(DiffTimePlot* plot)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(plot), true);
+}
+
+void LayoutManager::onPlotDeletion(DiffTimePlot* plot)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(plot), false);
+}
+
+void LayoutManager::onPlotCreation(ScatterPlot* plot)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(plot), true);
+}
+
+void LayoutManager::onPlotDeletion(ScatterPlot* plot)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(plot), false);
+}
+
+void LayoutManager::onMapCreation(MapWidget* map)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(map), true);
+}
+
+void LayoutManager::onMapDeletion(MapWidget* map)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(map), false);
+}
+
+void LayoutManager::onGWidgetCreation(GWidget* widget)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(widget), true);
+}
+
+void LayoutManager::onGWidgetDeletion(GWidget* widget)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(widget), false);
+}
+
+void LayoutManager::onColorTrackCreation(ColorTrackWidget* track)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(track), true);
+}
+
+void LayoutManager::onColorTrackDeletion(ColorTrackWidget* track)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(track), false);
 }
 
 void LayoutManager::forgetGadget(const QString& kind, AbstractGadget* gadget)
