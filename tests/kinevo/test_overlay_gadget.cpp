@@ -70,7 +70,7 @@ void TestOverlayGadget::initTestCase()
 {
     Q_INIT_RESOURCE(gmlx_desktop);
     qRegisterMetaType<uint32_t>("uint32_t");
-    qRegisterMetaType<RemoteMediaObjectWrapper::State>();
+    qRegisterMetaType<QMediaPlayer::State>();
 }
 
 void TestOverlayGadget::init()

@@ -55,7 +55,7 @@ private:
 
 void TestPlayerController::initTestCase()
 {
-    qRegisterMetaType<RemoteMediaObjectWrapper::State>();
+    qRegisterMetaType<QMediaPlayer::State>();
 }
 
 void TestPlayerController::init()
@@ -139,7 +139,7 @@ void TestPlayerController::stateFollowsOnlyItsOwnCalls()
 {
     RemoteMediaObjectWrapper& controller = *m_controller;
     QSignalSpy states(&controller, &RemoteMediaObjectWrapper::stateChanged);
-    QCOMPARE(controller.state(), RemoteMediaObjectWrapper::StoppedState);
+    QCOMPARE(controller.state(), QMediaPlayer::StoppedState);
     QCOMPARE(controller.position(), 0);
     QCOMPARE(controller.duration(), 50000000);
     QVERIFY(controller.isSeekable());
@@ -151,19 +151,17 @@ void TestPlayerController::stateFollowsOnlyItsOwnCalls()
     QTRY_COMPARE(positions.size(), 1);
     // The report is passed on but changes neither position nor state.
     QCOMPARE(controller.position(), 1500);
-    QCOMPARE(controller.state(), RemoteMediaObjectWrapper::PlayingState);
+    QCOMPARE(controller.state(), QMediaPlayer::PlayingState);
 
     controller.pause();
     controller.pause(); // signalled again though unchanged
-    QCOMPARE(controller.state(), RemoteMediaObjectWrapper::PausedState);
+    QCOMPARE(controller.state(), QMediaPlayer::PausedState);
     controller.setMedia(QUrl::fromLocalFile("/data/session.mp4"));
-    QCOMPARE(controller.state(), RemoteMediaObjectWrapper::StoppedState);
+    QCOMPARE(controller.state(), QMediaPlayer::StoppedState);
     QCOMPARE(controller.position(), 0);
     QCOMPARE(states.size(), 4);
-    QCOMPARE(states.at(1).at(0).value<RemoteMediaObjectWrapper::State>(),
-             RemoteMediaObjectWrapper::PausedState);
-    QCOMPARE(states.at(3).at(0).value<RemoteMediaObjectWrapper::State>(),
-             RemoteMediaObjectWrapper::StoppedState);
+    QCOMPARE(states.at(1).at(0).value<QMediaPlayer::State>(), QMediaPlayer::PausedState);
+    QCOMPARE(states.at(3).at(0).value<QMediaPlayer::State>(), QMediaPlayer::StoppedState);
 }
 
 void TestPlayerController::stateSignalComesBeforeTheDatagram()
@@ -284,7 +282,7 @@ void TestPlayerController::takenPortIsReported()
     QVERIFY(!second.isListening());
     QVERIFY(!second.listenError().isEmpty());
     second.play(); // goes nowhere, changes the local state alone
-    QCOMPARE(second.state(), RemoteMediaObjectWrapper::PlayingState);
+    QCOMPARE(second.state(), QMediaPlayer::PlayingState);
 }
 
 void TestPlayerController::drivesTheRealPlayer()

@@ -88,7 +88,7 @@ private:
 void TestVideoGadget::initTestCase()
 {
     qRegisterMetaType<uint32_t>("uint32_t");
-    qRegisterMetaType<RemoteMediaObjectWrapper::State>();
+    qRegisterMetaType<QMediaPlayer::State>();
 }
 
 void TestVideoGadget::init()
@@ -256,7 +256,7 @@ void TestVideoGadget::loadsTheVideoWithoutBlocking()
     QVERIFY(responsive);
     QCOMPARE(datagrams, QByteArrayList({"setMedia;" + mediaArgument(video).toUtf8(), "setPosition;4000",
                                         "pause;", "stop;", "setPosition;0", "setPosition;4000", "pause;"}));
-    QCOMPARE(gadget.controller()->state(), RemoteMediaObjectWrapper::PausedState);
+    QCOMPARE(gadget.controller()->state(), QMediaPlayer::PausedState);
 
     // Another slot's archive, or one without its video, loads nothing.
     gadget.archiveStatusUpdate(true, 1, archive);

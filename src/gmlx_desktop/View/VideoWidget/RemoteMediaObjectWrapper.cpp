@@ -48,19 +48,19 @@ void RemoteMediaObjectWrapper::setMedia(const QUrl& path)
 void RemoteMediaObjectWrapper::stop()
 {
     m_position = 0;
-    setState(StoppedState);
+    setState(QMediaPlayer::StoppedState);
     sendWord(Word::stop);
 }
 
 void RemoteMediaObjectWrapper::play()
 {
-    setState(PlayingState);
+    setState(QMediaPlayer::PlayingState);
     sendWord(Word::play);
 }
 
 void RemoteMediaObjectWrapper::pause()
 {
-    setState(PausedState);
+    setState(QMediaPlayer::PausedState);
     sendWord(Word::pause);
 }
 
@@ -206,7 +206,7 @@ void RemoteMediaObjectWrapper::sendWord(const QString& word, const QString& argu
     m_endpoint->send(commandDatagram(word, argument));
 }
 
-void RemoteMediaObjectWrapper::setState(State state)
+void RemoteMediaObjectWrapper::setState(QMediaPlayer::State state)
 {
     m_state = state;
     emit stateChanged(state);

@@ -6,6 +6,7 @@
 #define GMLX_REMOTE_MEDIA_OBJECT_WRAPPER_H
 
 #include <QByteArray>
+#include <QMediaPlayer>
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -19,10 +20,6 @@ class RemoteMediaObjectWrapper : public QObject {
     Q_OBJECT
 
 public:
-    // The states of a media player, with their values.
-    enum State { StoppedState, PlayingState, PausedState };
-    Q_ENUM(State)
-
     // The player's video length is never known: every seek is allowed.
     static constexpr qint64 kDuration = 50000000;
 
@@ -38,7 +35,7 @@ public:
 signals:
     void closeAllVideoWidget();
     void positionChanged(qlonglong position);
-    void stateChanged(RemoteMediaObjectWrapper::State state);
+    void stateChanged(QMediaPlayer::State state);
 
 public slots:
     void setNotifyInterval(int milliSeconds);
@@ -50,7 +47,7 @@ public slots:
     void pause();
     void setPosition(qlonglong position);
     bool isSeekable() const { return true; }
-    State state() const { return m_state; }
+    QMediaPlayer::State state() const { return m_state; }
     qint64 position() const { return m_position; }
     qint64 duration() const { return kDuration; }
 
@@ -86,10 +83,10 @@ public slots:
 
 private:
     void sendWord(const QString& word, const QString& argument = QString());
-    void setState(State state);
+    void setState(QMediaPlayer::State state);
 
     ProtocolEndpoint* m_endpoint;
-    State m_state = StoppedState;
+    QMediaPlayer::State m_state = QMediaPlayer::StoppedState;
     qint64 m_position = 0;
 };
 

@@ -154,10 +154,10 @@ void VideoWidget::tick(qlonglong time)
     emit stopPlaybackAtTime(double(m_videoTime));
 }
 
-void VideoWidget::statusHandler(RemoteMediaObjectWrapper::State state)
+void VideoWidget::statusHandler(QMediaPlayer::State state)
 {
     m_playerStateSeen = true;
-    if (state == RemoteMediaObjectWrapper::StoppedState) {
+    if (state == QMediaPlayer::StoppedState) {
         m_player->pause();
         return;
     }
@@ -200,7 +200,7 @@ void VideoWidget::stop()
         updateTime(double(m_videoTime), false);
         return;
     }
-    if (m_player->state() == RemoteMediaObjectWrapper::PlayingState) {
+    if (m_player->state() == QMediaPlayer::PlayingState) {
         m_player->stop();
         if (controls)
             controls->onStopButtonClicked();

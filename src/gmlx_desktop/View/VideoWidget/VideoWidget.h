@@ -93,7 +93,7 @@ protected slots:
     void setFilterRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex) override;
     void setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex) override;
     void tick(qlonglong time);
-    void statusHandler(RemoteMediaObjectWrapper::State state);
+    void statusHandler(QMediaPlayer::State state);
 
 protected:
     // Creates the controller and starts the player with `arguments`. When
