@@ -8,13 +8,13 @@
 #include "View/Gadget/CustomGadgetInterface.h"
 #include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/GraphicArea.h"
-#include "View/Gadget/VideoGadget.h"
 #include "View/Layouts/GadgetPluginSignals.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/Layouts/LayoutTabWidget.h"
 #include "View/Layouts/PlaybackArea.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/Playback/PlaybackTimer.h"
+#include "View/VideoWidget/VideoWidget.h"
 
 #include <QAction>
 #include <QFile>
@@ -35,13 +35,12 @@ const std::vector<unsigned int> kTriggers = {10000, 30000, 50000};
 
 // A fake video gadget: records what the layouts command and lets the test
 // play the player's part (its position as goToTime, its stop at the range
-// end). Named as the video gadget is, so the layouts treat it as one.
-class VideoWidget : public VideoGadget {
+// end). It starts no player.
+class FakeVideoWidget : public VideoWidget {
     Q_OBJECT
 
 public:
-    VideoWidget(const QString& name, QWidget* parent) : VideoGadget(name, false, parent) {}
-    ~VideoWidget() override { emit signalDeletion(this); }
+    FakeVideoWidget(const QString& name, QWidget* parent) : VideoWidget(parent) { setWindowTitle(name); }
 
     QStringList getDefaultChannelPaths() const override { return {}; }
 
@@ -57,18 +56,7 @@ public:
     bool refLoaded = false;
     QList<int> refLap;
 
-signals:
-    void goToTime(double time);
-    void syncVideoWidget(double time);
-    void visualRangeChanged(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
-
 public slots:
-    void close()
-    {
-        hide();
-        deleteLater();
-        emit signalDeletion(this);
-    }
     void start() override { ++starts; }
     void stop() override { ++stops; }
     void reset(double) override { ++resets; }
@@ -131,18 +119,21 @@ public:
     }
     QWidget* createGadget(const QString& name, QWidget* parent) override
     {
-        auto* gadget = new VideoWidget(name, parent);
+        auto* gadget = new FakeVideoWidget(name, parent);
         emit signalVideoWidgetCreation(gadget);
-        connect(gadget, &VideoGadget::signalDeletion, this, &VideoKindPlugin::signalVideoWidgetDeletion);
+        connect(gadget, &VideoWidget::signalDeletion, this, &VideoKindPlugin::signalVideoWidgetDeletion);
         return gadget;
     }
 
 signals:
     void signalVideoWidgetCreation(VideoWidget* gadget);
-    void signalVideoWidgetDeletion(VideoGadget* gadget);
+    void signalVideoWidgetDeletion(VideoWidget* gadget);
 };
 
-// A test gadget under the plot's class name: a kind whose cursor seeks the
+} // namespace
+
+// A test gadget under the plot's class name (the one the layout manager
+// declares; this program links no plots): a kind whose cursor seeks the
 // video and whose rename menu the video gadget locks.
 class Plot1D : public TestGadget {
     Q_OBJECT
@@ -154,6 +145,8 @@ public:
 public slots:
     void enableGraphEditableMenu(bool enable) { editable = enable; }
 };
+
+namespace {
 
 // Registers the two kinds for one test.
 struct VideoKinds {
@@ -649,7 +642,7 @@ void TestPlayback::videoGadgetTakesTheClock()
     bar->playPauseAction()->trigger();
     tick(timer);
     QCOMPARE(manager->lastTime(), 10100.0);
-    auto* video = create<VideoWidget>(manager.get(), "VideoWidget", "Session Video");
+    auto* video = create<FakeVideoWidget>(manager.get(), "VideoWidget", "Session Video");
     QVERIFY(video);
     QCOMPARE(manager->getVideoWidget(), video);
     QVERIFY(manager->getVideoWidgetStatus());
@@ -685,7 +678,7 @@ void TestPlayback::videoGadgetTakesTheClock()
 
     // Closing it mid-play hands the clock back to the timer, from where the
     // player was.
-    QPointer<VideoWidget> closing(video);
+    QPointer<FakeVideoWidget> closing(video);
     video->close();
     QCOMPARE(manager->getVideoWidget(), nullptr);
     QVERIFY(!bar->offsetEntry());
@@ -722,7 +715,7 @@ void TestPlayback::videoGadgetSeeksAndStops()
     manager->m_refLapPanel = &panel;
     emit manager->sigRefLapChanged(2, 20000, 50000);
     QVERIFY(QMetaObject::invokeMethod(manager.get(), "slotRefLapLoaded", Q_ARG(bool, true)));
-    auto* video = create<VideoWidget>(manager.get(), "VideoWidget", "Session Video");
+    auto* video = create<FakeVideoWidget>(manager.get(), "VideoWidget", "Session Video");
     QVERIFY(video);
     QCOMPARE(video->refLap, (QList<int>{2, 20000, 50000}));
     QVERIFY(QMetaObject::invokeMethod(manager.get(), "slotRefLapLoaded", Q_ARG(bool, false)));
@@ -777,7 +770,7 @@ void TestPlayback::offsetViewSendsToVideo()
     auto manager = openManager();
     QVERIFY(manager);
     QVERIFY(!manager->getPlaybackControl()->offsetEntry());
-    auto* video = create<VideoWidget>(manager.get(), "VideoWidget", "Session Video");
+    auto* video = create<FakeVideoWidget>(manager.get(), "VideoWidget", "Session Video");
     QVERIFY(video);
     QLineEdit* entry = manager->getPlaybackControl()->offsetEntry();
     QVERIFY(entry);
@@ -799,7 +792,7 @@ void TestPlayback::missingVideoFileClosesTheGadget()
         if (candidate->data().toString() == QLatin1String("VideoWidget"))
             action = candidate;
     QVERIFY(action && action->isEnabled());
-    QPointer<VideoWidget> video = create<VideoWidget>(manager.get(), "VideoWidget", "Session Video");
+    QPointer<FakeVideoWidget> video = create<FakeVideoWidget>(manager.get(), "VideoWidget", "Session Video");
     QVERIFY(video);
 
     // The relay's call with the file found: the file is gone by now.

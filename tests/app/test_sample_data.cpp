@@ -6,9 +6,9 @@
 #include "Model/FwkText.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/DebugMessages/KWTR_MessageManager.h"
-#include "View/Gadget/VideoGadget.h"
 #include "View/TrackWidget/geographicutils.h"
 #include "View/TrackWidget/gpxhandler.h"
+#include "View/VideoWidget/VideoWidget.h"
 #include "fwkArchiveImpl.h"
 #include "sample/SampleData.h"
 
@@ -456,7 +456,7 @@ void TestSampleData::sessionVideos()
     QFETCH(QString, session);
     // Where the video gadget looks for the session's video.
     const QString archivePath = circuitFile(session.toLatin1().constData());
-    const QString video = VideoGadget::videoFileFor(archivePath);
+    const QString video = VideoWidget::videoFileFor(archivePath);
     QVERIFY2(QFile::exists(video), qPrintable(video));
     // As long as the recorded session: the fast time dimension's slots.
     fwkArchiveImpl archive;

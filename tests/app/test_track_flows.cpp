@@ -15,7 +15,6 @@
 #include "View/ColorTrack/ColorTrackWidget.h"
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/CustomGadgetInterface.h"
-#include "View/Gadget/VideoGadget.h"
 #include "View/Laps/LapViewer.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/MapWidget/MapWidget.h"
@@ -26,12 +25,14 @@
 #include "View/Shell/GadgetFamilies.h"
 #include "View/Shell/MainWindow.h"
 #include "View/TrackWidget/TrackWidget.h"
+#include "View/VideoWidget/VideoWidget.h"
 #include "sample/SampleData.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -85,6 +86,7 @@ private slots:
     void savedColorTrackComesBackSilently();
     void videoPluginsCoupleTheirGadgets_data();
     void videoPluginsCoupleTheirGadgets();
+    void pluginsReachTheManagerBySignature();
 
 private:
     std::unique_ptr<MainWindow> openWindow();
@@ -384,6 +386,43 @@ void TestTrackFlows::videoPluginsCoupleTheirGadgets()
     QVERIFY(manager->getVideoWidget() == nullptr);
     QVERIFY(manager->gadgetsOfKind(kind).isEmpty());
     QVERIFY(!offsetShown());
+}
+
+// Each plug-in's creation and deletion signals reach the layout manager's
+// slots of the same gadget class, connected by signature.
+void TestTrackFlows::pluginsReachTheManagerBySignature()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    QHash<QString, QObject*> plugins;
+    for (QAction* action : manager->gadgetActions())
+        plugins.insert(action->data().toString(), action->parent());
+    const struct {
+        const char* kind;
+        const char* signal;
+        const char* slot;
+    } connections[] = {
+        {"Plot1D", SIGNAL(signalPlotCreation(Plot1D*)), SLOT(onPlotCreation(Plot1D*))},
+        {"Plot1D", SIGNAL(signalPlotDeletion(Plot1D*)), SLOT(onPlotDeletion(Plot1D*))},
+        {"DiffTimePlot", SIGNAL(signalPlotCreation(DiffTimePlot*)), SLOT(onPlotCreation(DiffTimePlot*))},
+        {"DiffTimePlot", SIGNAL(signalPlotDeletion(DiffTimePlot*)), SLOT(onPlotDeletion(DiffTimePlot*))},
+        {"ScatterPlot", SIGNAL(signalPlotCreation(ScatterPlot*)), SLOT(onPlotCreation(ScatterPlot*))},
+        {"ScatterPlot", SIGNAL(signalPlotDeletion(ScatterPlot*)), SLOT(onPlotDeletion(ScatterPlot*))},
+        {"MapWidget", SIGNAL(signalMapWidgetCreation(MapWidget*)), SLOT(onMapCreation(MapWidget*))},
+        {"MapWidget", SIGNAL(signalMapWidgetDeletion(MapWidget*)), SLOT(onMapDeletion(MapWidget*))},
+        {"GWidget", SIGNAL(signalGWidgetCreation(GWidget*)), SLOT(onGWidgetCreation(GWidget*))},
+        {"GWidget", SIGNAL(signalGWidgetDeletion(GWidget*)), SLOT(onGWidgetDeletion(GWidget*))},
+        {"ColorTrackWidget", SIGNAL(signalColorTrackWidgetCreation(ColorTrackWidget*)),
+         SLOT(onColorTrackCreation(ColorTrackWidget*))},
+        {"ColorTrackWidget", SIGNAL(signalColorTrackWidgetDeletion(ColorTrackWidget*)),
+         SLOT(onColorTrackDeletion(ColorTrackWidget*))},
+    };
+    for (const auto& c : connections) {
+        QObject* plugin = plugins.value(QLatin1String(c.kind));
+        QVERIFY2(plugin != nullptr, c.kind);
+        QVERIFY2(QObject::connect(plugin, c.signal, manager, c.slot), c.slot + 1);
+    }
 }
 
 ORVANE_QTEST_MAIN(TestTrackFlows)

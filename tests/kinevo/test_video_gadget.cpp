@@ -8,7 +8,6 @@
 
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/GadgetPlugins.h"
-#include "View/Gadget/VideoGadget.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/VideoWidget/RemoteMediaObjectWrapper.h"
@@ -74,6 +73,7 @@ private slots:
     void takenPortStartsNoPlayer();
     void layoutsFollowThePlayer();
     void pluginsRelayTheGadgetsDeletion();
+    void connectsBySignature();
 
 private:
     // The datagrams the stand-in player received since the last call, once
@@ -168,7 +168,7 @@ void TestVideoGadget::followsThePlayer()
     if (timeKnown)
         gadget.SetCurrentTime(begin + 1);
     QSignalSpy moved(&gadget, &VideoWidget::goToTime);
-    QSignalSpy stopped(&gadget, &VideoGadget::stopPlaybackAtTime);
+    QSignalSpy stopped(&gadget, &VideoWidget::stopPlaybackAtTime);
     for (qlonglong position : reports)
         report(&gadget, position);
     QCOMPARE(firstArguments(moved), times);
@@ -336,7 +336,7 @@ void TestVideoGadget::layoutsFollowThePlayer()
         // Play goes to the player; the first overrun passes, the next stops.
         manager.startPlayback();
         QVERIFY(take(2).endsWith("play;"));
-        QSignalSpy stopped(gadget, &VideoGadget::stopPlaybackAtTime);
+        QSignalSpy stopped(gadget, &VideoWidget::stopPlaybackAtTime);
         m_player->send("tick;9500");
         m_player->send("tick;9600");
         QTRY_COMPARE(stopped.size(), 1);
@@ -361,17 +361,59 @@ void TestVideoGadget::layoutsFollowThePlayer()
 // connection by signature reaches it, with their deletion signal.
 void TestVideoGadget::pluginsRelayTheGadgetsDeletion()
 {
-    qRegisterMetaType<VideoGadget*>();
+    qRegisterMetaType<VideoWidget*>();
     VideoPlugin plain;
     VideoOverlayPlugin overlaid(nullptr);
     for (QObject* plugin : {static_cast<QObject*>(&plain), static_cast<QObject*>(&overlaid)}) {
         const QByteArray kind = plugin->metaObject()->className();
-        QSignalSpy relayed(plugin, SIGNAL(signalVideoWidgetDeletion(VideoGadget*)));
+        QSignalSpy relayed(plugin, SIGNAL(signalVideoWidgetDeletion(VideoWidget*)));
         QVERIFY2(QMetaObject::invokeMethod(plugin, "onVideoWidgetDeletion", Qt::DirectConnection,
-                                           Q_ARG(VideoGadget*, nullptr)),
+                                           Q_ARG(VideoWidget*, nullptr)),
                  kind.constData());
         QCOMPARE(relayed.size(), 1);
     }
+}
+
+// The video gadget, both plug-ins, the layout manager and the playback bar
+// are connected by the signatures their wiring names.
+void TestVideoGadget::connectsBySignature()
+{
+    qRegisterMetaType<VideoWidget*>();
+    WorkspaceFolder folder;
+    QVERIFY(folder.create());
+    {
+        LayoutManager manager(folder.model(), nullptr);
+        PlaybackControl* bar = manager.getPlaybackControl();
+        VideoWidget gadget;
+        VideoPlugin plain;
+        VideoOverlayPlugin overlaid(nullptr);
+        for (QObject* plugin : {static_cast<QObject*>(&plain), static_cast<QObject*>(&overlaid)}) {
+            const struct {
+                QObject* sender;
+                const char* signal;
+                QObject* receiver;
+                const char* method;
+            } connections[] = {
+                {plugin, SIGNAL(signalVideoWidgetCreation(VideoWidget*)), &manager,
+                 SLOT(onVideoWidgetCreation(VideoWidget*))},
+                {plugin, SIGNAL(signalVideoWidgetDeletion(VideoWidget*)), &manager,
+                 SLOT(onVideoWidgetDeletion(VideoWidget*))},
+                {plugin, SIGNAL(signalVideoWidgetCreation(VideoWidget*)), bar,
+                 SLOT(showOfftimeView(VideoWidget*))},
+                {plugin, SIGNAL(signalVideoWidgetDeletion(VideoWidget*)), bar,
+                 SLOT(dismissOfftimeView(VideoWidget*))},
+                {&gadget, SIGNAL(signalDeletion(VideoWidget*)), plugin,
+                 SIGNAL(signalVideoWidgetDeletion(VideoWidget*))},
+                {&gadget, SIGNAL(signalDeletion(VideoWidget*)), plugin,
+                 SLOT(onVideoWidgetDeletion(VideoWidget*))},
+            };
+            for (const auto& c : connections)
+                QVERIFY2(QObject::connect(c.sender, c.signal, c.receiver, c.method),
+                         QByteArray(c.signal + 1) + " to " + (c.method + 1));
+        }
+        QVERIFY(manager.metaObject()->indexOfSlot("setupVideoWidget(VideoWidget*)") >= 0);
+    }
+    folder.destroy();
 }
 
 ORVANE_QTEST_MAIN(TestVideoGadget)

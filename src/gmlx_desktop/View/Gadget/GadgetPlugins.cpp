@@ -6,10 +6,13 @@
 #include <QHash>
 #include <QObject>
 
+#include <unordered_map>
+
 namespace {
 
 struct Registry {
     QHash<QString, GadgetPlugins::Factory> factories;
+    std::unordered_map<std::type_index, GadgetPlugins::Bases> bases;
     // Names outside the built-in table, in registration order.
     QStringList others;
 };
@@ -107,6 +110,17 @@ QList<QObject*> createPlugins(QObject* parent, WorkspaceDataModel* model)
         if (made.contains(name))
             plugins.append(made.value(name));
     return plugins;
+}
+
+void registerBases(const std::type_index& pointerType, Bases bases)
+{
+    registry().bases[pointerType] = bases;
+}
+
+ReportedGadget reportedGadget(const std::type_index& pointerType, void* gadget)
+{
+    const auto it = registry().bases.find(pointerType);
+    return it == registry().bases.end() ? ReportedGadget{} : it->second(gadget);
 }
 
 } // namespace GadgetPlugins

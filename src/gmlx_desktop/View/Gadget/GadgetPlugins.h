@@ -6,12 +6,16 @@
 #ifndef GMLX_GADGET_PLUGINS_H
 #define GMLX_GADGET_PLUGINS_H
 
+#include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <typeindex>
+#include <typeinfo>
 
+class AbstractGadget;
 class QObject;
 class WorkspaceDataModel;
 
@@ -45,6 +49,34 @@ QStringList registeredClassNames();
 // null or an object without CustomGadgetInterface are skipped (the object is
 // deleted).
 QList<QObject*> createPlugins(QObject* parent, WorkspaceDataModel* model);
+
+// A gadget as its plug-in reports it: its kind (class name) and the two bases
+// it is. All null for a kind without registered bases or a null gadget.
+struct ReportedGadget {
+    QString kind;
+    AbstractGadget* gadget = nullptr;
+    QObject* object = nullptr;
+};
+
+// The bases of a gadget class, registered by its family, where the class is
+// complete, for code that only declares it (the layout manager's slots).
+using Bases = ReportedGadget (*)(void* gadget);
+void registerBases(const std::type_index& pointerType, Bases bases);
+ReportedGadget reportedGadget(const std::type_index& pointerType, void* gadget);
+
+template <class Kind> void registerBases()
+{
+    registerBases(typeid(Kind*), [](void* gadget) {
+        auto* made = static_cast<Kind*>(gadget);
+        return made ? ReportedGadget{QLatin1String(Kind::staticMetaObject.className()), made, made}
+                    : ReportedGadget{};
+    });
+}
+
+template <class Kind> ReportedGadget reportedGadget(Kind* gadget)
+{
+    return reportedGadget(typeid(Kind*), static_cast<void*>(gadget));
+}
 
 } // namespace GadgetPlugins
 

@@ -5,11 +5,11 @@
 #ifndef GMLX_GADGET_PLUGIN_SIGNALS_H
 #define GMLX_GADGET_PLUGIN_SIGNALS_H
 
-#include "View/Gadget/VideoGadget.h"
+#include "View/Gadget/GadgetPlugins.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/Playback/PlaybackControl.h"
+#include "View/VideoWidget/VideoWidget.h"
 
-#include <QLatin1String>
 #include <QObject>
 
 namespace GadgetPluginSignals {
@@ -21,25 +21,25 @@ inline LayoutManager* managerOf(const QObject* plugin)
 }
 
 // A gadget the plug-in reports made joins the manager's gadgets of its kind;
-// one it reports going leaves them.
+// one it reports going leaves them. `made` and `going` are the manager's
+// slots for the kind, which know the gadget class by its declaration only.
 template <class Plugin, class Kind>
-void connectGadgets(Plugin* plugin, void (Plugin::*created)(Kind*), void (Plugin::*deleted)(Kind*))
+void connectGadgets(Plugin* plugin, void (Plugin::*created)(Kind*), void (Plugin::*deleted)(Kind*),
+                    void (LayoutManager::*made)(Kind*), void (LayoutManager::*going)(Kind*))
 {
     LayoutManager* manager = managerOf(plugin);
     if (manager == nullptr)
         return;
-    const QString kind = QLatin1String(Kind::staticMetaObject.className());
-    QObject::connect(plugin, created, manager,
-                     [manager, kind](Kind* gadget) { manager->onGadgetCreation(kind, gadget, gadget); });
-    QObject::connect(plugin, deleted, manager,
-                     [manager, kind](Kind* gadget) { manager->onGadgetDeletion(kind, gadget, gadget); });
+    GadgetPlugins::registerBases<Kind>();
+    QObject::connect(plugin, created, manager, made);
+    QObject::connect(plugin, deleted, manager, going);
 }
 
 // A video gadget the plug-in reports made is coupled to the manager, then
 // shown in the playback bar's offset entry; one it reports going leaves both.
-template <class Plugin, class Video>
-void connectVideoGadgets(Plugin* plugin, void (Plugin::*created)(Video*),
-                         void (Plugin::*deleted)(VideoGadget*))
+template <class Plugin>
+void connectVideoGadgets(Plugin* plugin, void (Plugin::*created)(VideoWidget*),
+                         void (Plugin::*deleted)(VideoWidget*))
 {
     LayoutManager* manager = managerOf(plugin);
     if (manager == nullptr)

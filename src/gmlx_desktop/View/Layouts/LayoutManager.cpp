@@ -5,10 +5,10 @@
 
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/GraphicArea.h"
-#include "View/Gadget/VideoGadget.h"
 #include "View/Layouts/LayoutTabWidget.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/Playback/PlaybackTimer.h"
+#include "View/VideoWidget/VideoWidget.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -72,7 +72,7 @@ LayoutManager::~LayoutManager()
     disconnect(this, nullptr, m_playbackTimer, nullptr);
     disconnect(m_playbackControl, nullptr, this, nullptr);
     // A video gadget, closing or not, is destroyed among the children.
-    for (VideoGadget* video : findChildren<VideoGadget*>())
+    for (VideoWidget* video : findChildren<VideoWidget*>())
         disconnect(video, nullptr, this, nullptr);
     // The gadget menu has no parent: the main window's menu bar shows it.
     delete m_createPlotMenu;

@@ -23,8 +23,13 @@
 #include <cstdint>
 
 class AbstractGadget;
+class ColorTrackWidget;
+class DiffTimePlot;
+class GWidget;
 class GraphicArea;
 class LayoutTabWidget;
+class MapWidget;
+class Plot1D;
 class PlaybackControl;
 class PlaybackTimer;
 class QAction;
@@ -33,13 +38,17 @@ class QMdiSubWindow;
 class QMenu;
 class QSignalMapper;
 class QToolBar;
-class VideoGadget;
+class ScatterPlot;
+class VideoWidget;
 class TimeTable;
 class WorkspaceDataModel;
 class fwkArchiveHierarchicalItemImpl;
 class fwkArchiveItemImpl;
 class fwkVariant;
 class fwkWorkspaceManagerImpl;
+namespace GadgetPlugins {
+struct ReportedGadget;
+}
 
 // The lap filter last applied to one archive slot; `set` is false until the
 // first one.
@@ -174,8 +183,8 @@ public:
     QString videoFilePath() const;
     bool isRefLapLoaded() const { return m_refLapLoaded; }
     // The open video gadget; null when none is open or it is closing.
-    VideoGadget* getVideoWidget() const;
-    VideoGadget* GetOpenedVideoWidget() const;
+    VideoWidget* getVideoWidget() const;
+    VideoWidget* GetOpenedVideoWidget() const;
     QObject* openVideoGadget() const override;
     // Set while a video gadget exists (until its object is destroyed): no
     // second one is made.
@@ -281,11 +290,26 @@ public slots:
     void refreshMaps();
     void refreshColorTracks();
 
+    // The gadgets the plug-ins report made and going (onGadgetCreation and
+    // onGadgetDeletion).
+    void onPlotCreation(Plot1D* plot);
+    void onPlotDeletion(Plot1D* plot);
+    void onPlotCreation(DiffTimePlot* plot);
+    void onPlotDeletion(DiffTimePlot* plot);
+    void onPlotCreation(ScatterPlot* plot);
+    void onPlotDeletion(ScatterPlot* plot);
+    void onMapCreation(MapWidget* map);
+    void onMapDeletion(MapWidget* map);
+    void onGWidgetCreation(GWidget* widget);
+    void onGWidgetDeletion(GWidget* widget);
+    void onColorTrackCreation(ColorTrackWidget* track);
+    void onColorTrackDeletion(ColorTrackWidget* track);
+
     // The video gadget's coupling: registration, the hand-over of the clock
     // to its player and back, the player's stop at the range end.
-    void onVideoWidgetCreation(VideoGadget* widget);
-    void onVideoWidgetDeletion(VideoGadget* widget);
-    void setupVideoWidget(VideoGadget* vw);
+    void onVideoWidgetCreation(VideoWidget* widget);
+    void onVideoWidgetDeletion(VideoWidget* widget);
+    void setupVideoWidget(VideoWidget* vw);
     void removeVideoWidget(QObject* videoWidget);
     void onVideoWidgetPlaybackStopAtTime(double time);
 
@@ -337,6 +361,7 @@ private:
     void setWidgetsActionsEnabled(bool enabled);
     void setLayoutActionsEnabled(bool enabled);
     void forgetGadget(const QString& kind, AbstractGadget* gadget);
+    void gadgetReported(const GadgetPlugins::ReportedGadget& reported, bool made);
     QList<GraphicArea*> layoutAreas() const;
     bool restoreNewestSubWindow(GraphicArea* area, const QMap<QString, QVariant>& frameProperties);
     void onCurrentArea(void (GraphicArea::*operation)());
@@ -358,7 +383,7 @@ private:
     bool m_loadingLayouts = false;
     bool m_synchroLayouts = true;
     bool m_playing = false;
-    QPointer<VideoGadget> m_videoWidget;
+    QPointer<VideoWidget> m_videoWidget;
     // The reference lap last relayed by sigRefLapChanged, for a video gadget
     // made after it.
     struct RefLap {

@@ -13,11 +13,12 @@
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/CustomGadgetInterface.h"
 #include "View/Gadget/GadgetNames.h"
+#include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/GraphicArea.h"
-#include "View/Gadget/VideoGadget.h"
 #include "View/Layouts/LayoutNames.h"
 #include "View/Layouts/LayoutTabWidget.h"
 #include "View/Playback/PlaybackControl.h"
+#include "View/VideoWidget/VideoWidget.h"
 
 #include <QAction>
 #include <QDebug>
@@ -76,6 +77,76 @@ void LayoutManager::onGadgetDeletion(const QString& kind, AbstractGadget* gadget
     if (kind == QLatin1String("Plot1D") || kind == QLatin1String("DiffTimePlot"))
         plotLeaving(kind, object);
     forgetGadget(kind, gadget);
+}
+
+void LayoutManager::gadgetReported(const GadgetPlugins::ReportedGadget& reported, bool made)
+{
+    if (reported.gadget == nullptr)
+        return;
+    if (made)
+        onGadgetCreation(reported.kind, reported.gadget, reported.object);
+    else
+        onGadgetDeletion(reported.kind, reported.gadget, reported.object);
+}
+
+void LayoutManager::onPlotCreation(Plot1D* plot)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(plot), true);
+}
+
+void LayoutManager::onPlotDeletion(Plot1D* plot)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(plot), false);
+}
+
+void LayoutManager::onPlotCreation(DiffTimePlot* plot)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(plot), true);
+}
+
+void LayoutManager::onPlotDeletion(DiffTimePlot* plot)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(plot), false);
+}
+
+void LayoutManager::onPlotCreation(ScatterPlot* plot)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(plot), true);
+}
+
+void LayoutManager::onPlotDeletion(ScatterPlot* plot)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(plot), false);
+}
+
+void LayoutManager::onMapCreation(MapWidget* map)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(map), true);
+}
+
+void LayoutManager::onMapDeletion(MapWidget* map)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(map), false);
+}
+
+void LayoutManager::onGWidgetCreation(GWidget* widget)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(widget), true);
+}
+
+void LayoutManager::onGWidgetDeletion(GWidget* widget)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(widget), false);
+}
+
+void LayoutManager::onColorTrackCreation(ColorTrackWidget* track)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(track), true);
+}
+
+void LayoutManager::onColorTrackDeletion(ColorTrackWidget* track)
+{
+    gadgetReported(GadgetPlugins::reportedGadget(track), false);
 }
 
 void LayoutManager::forgetGadget(const QString& kind, AbstractGadget* gadget)
@@ -167,9 +238,9 @@ AbstractGadget* LayoutManager::newGadget(const QString& gadgetClassName, QString
     // they made it; the others report nothing.
     if (!gadgetsOfKind(gadgetClassName).contains(gadget))
         onGadgetCreation(gadgetClassName, gadget, widget);
-    auto* videoGadget = widget->inherits("VideoWidget") ? qobject_cast<VideoGadget*>(widget) : nullptr;
+    auto* videoGadget = qobject_cast<VideoWidget*>(widget);
     if (videoGadget) {
-        connect(this, &LayoutManager::sigRefLapChanged, videoGadget, &VideoGadget::slotRefLapChanged);
+        connect(this, &LayoutManager::sigRefLapChanged, videoGadget, &VideoWidget::slotRefLapChanged);
         if (m_refLapLoaded && m_refLapPanel && m_refLap.set)
             videoGadget->slotRefLapChanged(m_refLap.lapNumber, m_refLap.lapTimeMs, m_refLap.lapStartMs);
     }

@@ -7,9 +7,9 @@
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/GraphicArea.h"
-#include "View/Gadget/VideoGadget.h"
 #include "View/Laps/TimeTable.h"
 #include "View/Playback/PlaybackControl.h"
+#include "View/VideoWidget/VideoWidget.h"
 
 #include <QAction>
 #include <QDebug>

@@ -9,10 +9,10 @@
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/GraphicArea.h"
-#include "View/Gadget/VideoGadget.h"
 #include "View/Layouts/GraphicAreaPreview.h"
 #include "View/Layouts/LayoutTabWidget.h"
 #include "View/Playback/PlaybackControl.h"
+#include "View/VideoWidget/VideoWidget.h"
 
 #include <QAction>
 #include <QActionGroup>

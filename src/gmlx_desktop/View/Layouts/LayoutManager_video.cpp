@@ -5,9 +5,9 @@
 
 #include "Model/WorkspaceDataModel.h"
 #include "View/Gadget/AbstractGadget.h"
-#include "View/Gadget/VideoGadget.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/Playback/PlaybackTimer.h"
+#include "View/VideoWidget/VideoWidget.h"
 
 #include <QAction>
 #include <QDebug>
@@ -18,7 +18,7 @@ using LayoutManagerInternal::asObject;
 QString LayoutManager::videoFilePath() const
 {
     const QString name = m_model->getArchiveName(0);
-    return name.isEmpty() ? QString() : VideoGadget::videoFileFor(name);
+    return name.isEmpty() ? QString() : VideoWidget::videoFileFor(name);
 }
 
 void LayoutManager::updateVideoWidgetEnableStatus(bool enable, bool close)
@@ -47,12 +47,12 @@ void LayoutManager::setVideoWidgetGlobalEnable(bool)
 {
 }
 
-VideoGadget* LayoutManager::getVideoWidget() const
+VideoWidget* LayoutManager::getVideoWidget() const
 {
     return m_videoWidget;
 }
 
-VideoGadget* LayoutManager::GetOpenedVideoWidget() const
+VideoWidget* LayoutManager::GetOpenedVideoWidget() const
 {
     return m_videoWidget;
 }
@@ -62,7 +62,7 @@ QObject* LayoutManager::openVideoGadget() const
     return m_videoWidget;
 }
 
-void LayoutManager::onVideoWidgetCreation(VideoGadget* widget)
+void LayoutManager::onVideoWidgetCreation(VideoWidget* widget)
 {
     if (!widget)
         return;
@@ -77,7 +77,7 @@ void LayoutManager::onVideoWidgetCreation(VideoGadget* widget)
     emit disableTabLayoutDoubleClick(true);
 }
 
-void LayoutManager::onVideoWidgetDeletion(VideoGadget* widget)
+void LayoutManager::onVideoWidgetDeletion(VideoWidget* widget)
 {
     // Closing and the destructor both report the deletion: the second report
     // finds the gadget gone and changes nothing.
@@ -97,18 +97,18 @@ void LayoutManager::UpdateTimeOnVideoWidgets()
     emit goToTime(t);
 }
 
-void LayoutManager::setupVideoWidget(VideoGadget* vw)
+void LayoutManager::setupVideoWidget(VideoWidget* vw)
 {
     if (!vw)
         return;
     // The player drives the time from now on; the timer's ticks reach nobody.
     disconnect(m_playbackTimer, &PlaybackTimer::goToTime, this, &LayoutManager::updateTime);
     connect(vw, &QObject::destroyed, this, &LayoutManager::removeVideoWidget, Qt::UniqueConnection);
-    connect(vw, &VideoGadget::stopPlaybackAtTime, this, &LayoutManager::onVideoWidgetPlaybackStopAtTime,
+    connect(vw, &VideoWidget::stopPlaybackAtTime, this, &LayoutManager::onVideoWidgetPlaybackStopAtTime,
             Qt::UniqueConnection);
-    connect(this, &LayoutManager::timerStart, vw, &VideoGadget::start);
-    connect(this, &LayoutManager::timerReset, vw, &VideoGadget::reset);
-    connect(this, &LayoutManager::timerStop, vw, &VideoGadget::stop);
+    connect(this, &LayoutManager::timerStart, vw, &VideoWidget::start);
+    connect(this, &LayoutManager::timerReset, vw, &VideoWidget::reset);
+    connect(this, &LayoutManager::timerStop, vw, &VideoWidget::stop);
     if (m_playing)
         startPlayback();
 }

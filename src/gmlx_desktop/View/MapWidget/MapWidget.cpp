@@ -520,7 +520,8 @@ void registerMapGadgets()
     GadgetPlugins::registerFactory(QStringLiteral("MapWidget"), [](QObject* parent, WorkspaceDataModel*) {
         auto* plugin = new MapWidgetPlugin(parent);
         GadgetPluginSignals::connectGadgets(plugin, &MapWidgetPlugin::signalMapWidgetCreation,
-                                            &MapWidgetPlugin::signalMapWidgetDeletion);
+                                            &MapWidgetPlugin::signalMapWidgetDeletion,
+                                            &LayoutManager::onMapCreation, &LayoutManager::onMapDeletion);
         return plugin;
     });
 }

@@ -2,8 +2,8 @@
 
 #include "AppConstants.h"
 #include "Model/WorkspaceDataModel.h"
-#include "View/Gadget/VideoGadget.h"
 #include "View/Layouts/LayoutManager.h"
+#include "View/VideoWidget/VideoWidget.h"
 
 #include <QAction>
 #include <QDebug>
@@ -164,7 +164,7 @@ void PlaybackControl::updateTime(double t)
         return;
     LayoutManager* lm = manager();
     const DataSetType_t mode = lm ? lm->GetCurrDataSetType() : DATASET_LAP;
-    VideoGadget* video = lm ? lm->GetOpenedVideoWidget() : nullptr;
+    VideoWidget* video = lm ? lm->GetOpenedVideoWidget() : nullptr;
     if (t == m_time)
         return;
     double time = t;
@@ -258,7 +258,7 @@ void PlaybackControl::setCurrentLap(int lapIndex)
     m_selectedLap = -1;
     changeLapFilter(lapIndex + 1);
     LayoutManager* lm = manager();
-    if (VideoGadget* video = lm ? lm->GetOpenedVideoWidget() : nullptr)
+    if (VideoWidget* video = lm ? lm->GetOpenedVideoWidget() : nullptr)
         video->setLap(lapIndex + 1);
 }
 
@@ -405,7 +405,7 @@ void PlaybackControl::setActualLayout(int index)
     m_nextAction->setEnabled(index < m_layoutCount - 1);
 }
 
-void PlaybackControl::showOfftimeView(VideoGadget* videoWidget)
+void PlaybackControl::showOfftimeView(VideoWidget* videoWidget)
 {
     m_offsetVideo = videoWidget;
     m_offsetLabel = new QLabel(QStringLiteral("Offset (ms)"), this);
@@ -423,15 +423,15 @@ void PlaybackControl::showOfftimeView(VideoGadget* videoWidget)
     m_layout->insertLayout(1, m_offsetLayout, 0);
     connect(m_offsetEntry, &QLineEdit::returnPressed, this, &PlaybackControl::sendOffset);
     if (videoWidget)
-        connect(this, &PlaybackControl::offsetSent, videoWidget, &VideoGadget::setOffset);
+        connect(this, &PlaybackControl::offsetSent, videoWidget, &VideoWidget::setOffset);
 }
 
-void PlaybackControl::dismissOfftimeView(VideoGadget*)
+void PlaybackControl::dismissOfftimeView(VideoWidget*)
 {
     if (!m_offsetLayout)
         return;
     if (m_offsetVideo)
-        disconnect(this, &PlaybackControl::offsetSent, m_offsetVideo, &VideoGadget::setOffset);
+        disconnect(this, &PlaybackControl::offsetSent, m_offsetVideo, &VideoWidget::setOffset);
     m_offsetVideo = nullptr;
     m_layout->removeItem(m_offsetLayout);
     m_offsetLabel->hide();

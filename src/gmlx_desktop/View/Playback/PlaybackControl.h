@@ -20,7 +20,7 @@ class QHBoxLayout;
 class QLineEdit;
 class QSpinBox;
 class QToolBar;
-class VideoGadget;
+class VideoWidget;
 class WorkspaceDataModel;
 
 // The bar's time display.
@@ -84,8 +84,8 @@ public slots:
     void onStopPlaybackFromVideoWidget();
     // The offset view: an entry for the milliseconds between the video's
     // position and the time line, shown while a video gadget exists.
-    void showOfftimeView(VideoGadget* videoWidget);
-    void dismissOfftimeView(VideoGadget* videoWidget);
+    void showOfftimeView(VideoWidget* videoWidget);
+    void dismissOfftimeView(VideoWidget* videoWidget);
     void sendOffset();
     int getLap() const { return m_selectedLap + 1; }
     QAction* getPrevLayoutAction() const { return m_prevAction; }
@@ -127,7 +127,7 @@ private:
     QLabel* m_timeLabel = nullptr;
     QSpinBox* m_lapSelector = nullptr;
     QHBoxLayout* m_layout = nullptr;
-    QPointer<VideoGadget> m_offsetVideo;
+    QPointer<VideoWidget> m_offsetVideo;
     QLabel* m_offsetLabel = nullptr;
     QLineEdit* m_offsetEntry = nullptr;
     QHBoxLayout* m_offsetLayout = nullptr;

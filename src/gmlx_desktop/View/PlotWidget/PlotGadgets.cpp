@@ -15,19 +15,22 @@ void registerPlotGadgets()
     GadgetPlugins::registerFactory(QStringLiteral("Plot1D"), [](QObject* parent, WorkspaceDataModel*) {
         auto* plugin = new Plot1DPlugin(parent);
         GadgetPluginSignals::connectGadgets(plugin, &Plot1DPlugin::signalPlotCreation,
-                                            &Plot1DPlugin::signalPlotDeletion);
+                                            &Plot1DPlugin::signalPlotDeletion, &LayoutManager::onPlotCreation,
+                                            &LayoutManager::onPlotDeletion);
         return plugin;
     });
     GadgetPlugins::registerFactory(QStringLiteral("DiffTimePlot"), [](QObject* parent, WorkspaceDataModel*) {
         auto* plugin = new DiffTimePlugin(parent);
         GadgetPluginSignals::connectGadgets(plugin, &DiffTimePlugin::signalPlotCreation,
-                                            &DiffTimePlugin::signalPlotDeletion);
+                                            &DiffTimePlugin::signalPlotDeletion,
+                                            &LayoutManager::onPlotCreation, &LayoutManager::onPlotDeletion);
         return plugin;
     });
     GadgetPlugins::registerFactory(QStringLiteral("ScatterPlot"), [](QObject* parent, WorkspaceDataModel*) {
         auto* plugin = new ScatterPlotPlugin(parent);
         GadgetPluginSignals::connectGadgets(plugin, &ScatterPlotPlugin::signalPlotCreation,
-                                            &ScatterPlotPlugin::signalPlotDeletion);
+                                            &ScatterPlotPlugin::signalPlotDeletion,
+                                            &LayoutManager::onPlotCreation, &LayoutManager::onPlotDeletion);
         return plugin;
     });
 }

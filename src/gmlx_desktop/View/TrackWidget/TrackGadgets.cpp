@@ -22,7 +22,9 @@ void registerTrackGadgets()
         QStringLiteral("ColorTrackWidget"), [](QObject* parent, WorkspaceDataModel*) {
             auto* plugin = new ColorTrackPlugin(parent);
             GadgetPluginSignals::connectGadgets(plugin, &ColorTrackPlugin::signalColorTrackWidgetCreation,
-                                                &ColorTrackPlugin::signalColorTrackWidgetDeletion);
+                                                &ColorTrackPlugin::signalColorTrackWidgetDeletion,
+                                                &LayoutManager::onColorTrackCreation,
+                                                &LayoutManager::onColorTrackDeletion);
             return plugin;
         });
 }

@@ -35,7 +35,7 @@ QWidget* VideoPlugin::createGadget(const QString& name, QWidget* parent)
 {
     auto* gadget = new VideoWidget(name, parent);
     emit signalVideoWidgetCreation(gadget);
-    connect(gadget, &VideoGadget::signalDeletion, this, &VideoPlugin::signalVideoWidgetDeletion);
+    connect(gadget, &VideoWidget::signalDeletion, this, &VideoPlugin::signalVideoWidgetDeletion);
     return gadget;
 }
 
@@ -76,7 +76,7 @@ QWidget* VideoOverlayPlugin::createGadget(const QString& name, QWidget* parent)
                 qOverload<bool, int>(&VideoWidgetOverlay::updateData));
     }
     emit signalVideoWidgetCreation(gadget);
-    connect(gadget, &VideoGadget::signalDeletion, this, &VideoOverlayPlugin::signalVideoWidgetDeletion);
+    connect(gadget, &VideoWidget::signalDeletion, this, &VideoOverlayPlugin::signalVideoWidgetDeletion);
     return gadget;
 }
 

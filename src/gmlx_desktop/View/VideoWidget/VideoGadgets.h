@@ -7,7 +7,6 @@
 
 #include <QObject>
 
-class VideoGadget;
 class VideoWidget;
 class WorkspaceDataModel;
 
@@ -27,10 +26,10 @@ public:
 
 signals:
     void signalVideoWidgetCreation(VideoWidget* gadget);
-    void signalVideoWidgetDeletion(VideoGadget* gadget);
+    void signalVideoWidgetDeletion(VideoWidget* gadget);
 
 public slots:
-    void onVideoWidgetDeletion(VideoGadget* gadget) { emit signalVideoWidgetDeletion(gadget); }
+    void onVideoWidgetDeletion(VideoWidget* gadget) { emit signalVideoWidgetDeletion(gadget); }
 };
 
 // "Overlaid Video player": makes VideoWidgetOverlay, tied to the layout
@@ -51,10 +50,10 @@ public:
 
 signals:
     void signalVideoWidgetCreation(VideoWidget* gadget);
-    void signalVideoWidgetDeletion(VideoGadget* gadget);
+    void signalVideoWidgetDeletion(VideoWidget* gadget);
 
 public slots:
-    void onVideoWidgetDeletion(VideoGadget* gadget) { emit signalVideoWidgetDeletion(gadget); }
+    void onVideoWidgetDeletion(VideoWidget* gadget) { emit signalVideoWidgetDeletion(gadget); }
 
 private:
     WorkspaceDataModel* m_model;

@@ -24,7 +24,7 @@ VideoWidget::VideoWidget(QWidget* parent) : VideoWidget(QString(), parent)
 {
 }
 
-VideoWidget::VideoWidget(const QString& name, QWidget* parent) : VideoGadget(name, false, parent)
+VideoWidget::VideoWidget(const QString& name, QWidget* parent) : Gadget(name, false, parent)
 {
     hide();
     setWindowTitle(name);

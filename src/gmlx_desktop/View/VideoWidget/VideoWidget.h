@@ -5,9 +5,11 @@
 #ifndef GMLX_VIDEO_WIDGET_H
 #define GMLX_VIDEO_WIDGET_H
 
-#include "View/Gadget/VideoGadget.h"
+#include "View/Gadget/Gadget.h"
+#include "View/VideoWidget/RemoteMediaObjectWrapper.h"
 
-#include <QMediaPlayer>
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -15,9 +17,8 @@
 
 class LayoutManager;
 class QTimer;
-class RemoteMediaObjectWrapper;
 
-class VideoWidget : public VideoGadget {
+class VideoWidget : public Gadget {
     Q_OBJECT
 
 public:
@@ -31,6 +32,14 @@ public:
     Q_INVOKABLE explicit VideoWidget(const QString& name, QWidget* parent = nullptr);
     ~VideoWidget() override;
 
+    // The session video of an archive: in its folder, named after the file
+    // name up to the first dot, with ".mp4".
+    static QString videoFileFor(const QString& archiveFile)
+    {
+        const QFileInfo archive(archiveFile);
+        return archive.dir().absoluteFilePath(archive.baseName() + QStringLiteral(".mp4"));
+    }
+
     // Never shown: the player's window shows the video. The layout area
     // shows every gadget it takes, this one too.
     void setVisible(bool) override { QWidget::setVisible(false); }
@@ -43,6 +52,10 @@ signals:
     void goToTime(double time);
     void syncVideoWidget(double time);
     void visualRangeChanged(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex);
+    // The player passed the end of the visible range and was stopped.
+    void stopPlaybackAtTime(double time);
+    // Emitted by close() and again by the destructor.
+    void signalDeletion(VideoWidget* gadget);
 
 public slots:
     void archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName) override;
@@ -55,19 +68,23 @@ public slots:
     void updateTime(double time, bool forceUpdate) override;
     void updateTime(double time) { updateTime(time, false); }
     virtual void close();
-    void slotRefLapChanged(int, int, int) override {}
-    void refLapLoaded(bool) override {}
-    void setDisplayTime(int) override {}
+    virtual void slotRefLapChanged(int, int, int) {}
+    virtual void refLapLoaded(bool) {}
+    virtual void setDisplayTime(int) {}
     virtual void setDisplayRefTime(int) {}
-    void setLap(int) override {}
+    virtual void setLap(int) {}
 
-    void onSyncVideoWidget(double time) override;
-    void start() override;
-    void stop() override;
-    void reset(double time) override;
+    // Seeks the player to a time moved in another gadget.
+    virtual void onSyncVideoWidget(double time);
+    virtual void start();
+    virtual void stop();
+    virtual void reset(double time);
     void stopPlayer();
-    void SetCurrentTime(double time) override;
-    void setOffset(qlonglong offset) override;
+    // Stores the time without commanding the player; negative times are
+    // ignored.
+    virtual void SetCurrentTime(double time);
+    // Milliseconds between the video's position and the time line.
+    virtual void setOffset(qlonglong offset);
     void closeFile();
     void rebuild();
     void vlcTick(float) {}

@@ -131,8 +131,9 @@ void registerInstrumentGadgets()
     GadgetPlugins::registerFactory(
         QLatin1String(GWidget::staticMetaObject.className()), [](QObject* parent, WorkspaceDataModel*) {
             auto* plugin = new GForcePlugin(parent);
-            GadgetPluginSignals::connectGadgets(plugin, &GForcePlugin::signalGWidgetCreation,
-                                                &GForcePlugin::signalGWidgetDeletion);
+            GadgetPluginSignals::connectGadgets(
+                plugin, &GForcePlugin::signalGWidgetCreation, &GForcePlugin::signalGWidgetDeletion,
+                &LayoutManager::onGWidgetCreation, &LayoutManager::onGWidgetDeletion);
             return plugin;
         });
     registerPlugin<rpmPlugin, Widget_rpmOrvane>();
