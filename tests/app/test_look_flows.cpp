@@ -64,6 +64,8 @@ QString artifact(const QString& name)
 struct Catalogue {
     QHash<QString, QString> translationOf;
     QSet<QString> translations;
+    // By context and source text, where a source reads differently per class.
+    QHash<QPair<QString, QString>, QString> inContext;
 };
 
 Catalogue readCatalogue(const QString& path)
@@ -73,11 +75,14 @@ Catalogue readCatalogue(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return catalogue;
     QXmlStreamReader xml(&file);
+    QString context;
     QString source;
     while (xml.readNextStartElement() || !xml.atEnd()) {
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == QLatin1String("source")) {
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
             source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
@@ -85,6 +90,7 @@ Catalogue readCatalogue(const QString& path)
             if (type.isEmpty() && !text.isEmpty()) {
                 catalogue.translationOf.insert(source, text);
                 catalogue.translations.insert(text);
+                catalogue.inContext.insert({context, source}, text);
             }
         }
     }
@@ -443,25 +449,26 @@ private slots:
     void italianTextsShowWhole();
     void italianSettingsDialogIsItalian();
     void italianTrackEditorIsItalian();
-    void italianPinnedRowLabelsShowWhole();
+    void pinnedRowLabelsShowWhole_data();
+    void pinnedRowLabelsShowWhole();
     void colourTrackBoxShowsItsWholeText();
     void gForceMenuFollowsTheLanguage();
     void everyTextOfTheSourcesHasItsItalian();
 
 private:
-    // An Italian start that reopens the sample session with lap 3 as its
-    // reference, so that the time table pins the reference row and offers
-    // its modes.
-    static std::unique_ptr<MainWindow> startItalianWithReference();
+    // A start in `language` that reopens the sample session with lap 3 as
+    // its reference, so that the time table pins the reference row and
+    // offers its modes.
+    static std::unique_ptr<MainWindow> startWithReference(const QString& language);
 
     Catalogue m_italian;
 };
 
-std::unique_ptr<MainWindow> TestLookFlows::startItalianWithReference()
+std::unique_ptr<MainWindow> TestLookFlows::startWithReference(const QString& language)
 {
     const QString session = ProgramWindow::sampleSession("001_Valmora.hdf5");
     const SessionInfo::Lap lap = ProgramWindow::sampleLap(3);
-    if (!AppSettings::makeUserFolder() || !AppSettings().setLanguage(QStringLiteral("Italiano")) ||
+    if (!AppSettings::makeUserFolder() || !AppSettings().setLanguage(language) ||
         !AppSettings().setSession(session) ||
         !AppSettings().setReference(session, 3, uint32_t(lap.begin), uint32_t(lap.end)))
         return nullptr;
@@ -852,7 +859,7 @@ void TestLookFlows::hoveredMenuEntriesStandOut()
 // of the window fits the room its label or button gives it.
 void TestLookFlows::italianTextsShowWhole()
 {
-    std::unique_ptr<MainWindow> window = startItalianWithReference();
+    std::unique_ptr<MainWindow> window = startWithReference(QStringLiteral("Italiano"));
     QVERIFY(window);
     QVERIFY(newTrackEditor(window.get()) != nullptr);
     window->grab().save(artifact(QStringLiteral("italian_whole")));
@@ -881,7 +888,7 @@ void TestLookFlows::italianTextsShowWhole()
 // know it.
 void TestLookFlows::italianSettingsDialogIsItalian()
 {
-    std::unique_ptr<MainWindow> window = startItalianWithReference();
+    std::unique_ptr<MainWindow> window = startWithReference(QStringLiteral("Italiano"));
     QVERIFY(window);
     QAction* settings =
         actionNamed(window.get(), m_italian.translationOf.value(QStringLiteral("Settings...")));
@@ -921,7 +928,7 @@ void TestLookFlows::italianSettingsDialogIsItalian()
 // its buttons in one font.
 void TestLookFlows::italianTrackEditorIsItalian()
 {
-    std::unique_ptr<MainWindow> window = startItalianWithReference();
+    std::unique_ptr<MainWindow> window = startWithReference(QStringLiteral("Italiano"));
     QVERIFY(window);
     TrackWidgetWindow* editor = newTrackEditor(window.get());
     QVERIFY(editor != nullptr && editor->document() != nullptr);
@@ -938,11 +945,24 @@ void TestLookFlows::italianTrackEditorIsItalian()
     QVERIFY2(fonts.size() == 1, qPrintable(fonts.join(QStringLiteral("; "))));
 }
 
-// At the time table's default width, in either mode, the labels of its pinned
-// rows show whole in Italian.
-void TestLookFlows::italianPinnedRowLabelsShowWhole()
+void TestLookFlows::pinnedRowLabelsShowWhole_data()
 {
-    std::unique_ptr<MainWindow> window = startItalianWithReference();
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("English");
+    QTest::newRow("Italiano") << QStringLiteral("Italiano");
+}
+
+// At the time table's default width, in either mode and either language, the
+// label column stretches like the others and the labels of its pinned rows
+// show whole.
+void TestLookFlows::pinnedRowLabelsShowWhole()
+{
+    QFETCH(QString, language);
+    const bool italian = language == QLatin1String("Italiano");
+    const auto shownAs = [&](const char* context, const QString& source) {
+        return italian ? m_italian.inContext.value({QLatin1String(context), source}) : source;
+    };
+    std::unique_ptr<MainWindow> window = startWithReference(language);
     QVERIFY(window);
     auto* dock = window->findChild<QDockWidget*>(QStringLiteral("Track Viewer"));
     QVERIFY(dock != nullptr);
@@ -950,7 +970,7 @@ void TestLookFlows::italianPinnedRowLabelsShowWhole()
     QCoreApplication::processEvents();
     const QTableWidget* pinned = window->findChild<TimeTable*>()->frozenTable();
     for (const char* mode : {"Times", "Deltas"}) {
-        const QString text = m_italian.translationOf.value(QLatin1String(mode));
+        const QString text = shownAs("TimeTableHeader", QLatin1String(mode));
         QPushButton* button = nullptr;
         for (QPushButton* candidate : dock->findChildren<QPushButton*>())
             if (candidate->text() == text && candidate->isVisible())
@@ -959,14 +979,21 @@ void TestLookFlows::italianPinnedRowLabelsShowWhole()
         button->click();
         QCoreApplication::processEvents();
         // The last mode's picture stays.
-        QVERIFY(dock->grab().save(artifact(QStringLiteral("italian_time_table_reference"))));
+        QVERIFY(dock->grab().save(artifact(QStringLiteral("time_table_reference_%1").arg(language))));
         QCOMPARE(pinned->rowCount(), 2);
+        // The label column takes the same share of the width as the others.
+        const QHeaderView* header = window->findChild<TimeTable*>()->horizontalHeader();
+        for (int column = 1; column < header->count(); ++column)
+            QVERIFY2(qAbs(header->sectionSize(column) - header->sectionSize(0)) <= 1,
+                     qPrintable(QStringLiteral("column %1 is %2 pixels wide, the labels' %3")
+                                    .arg(column)
+                                    .arg(header->sectionSize(column))
+                                    .arg(header->sectionSize(0))));
         for (int row = 0; row < 2; ++row) {
             const QTableWidgetItem* label = pinned->item(row, 0);
             QVERIFY(label != nullptr);
-            QCOMPARE(label->text(),
-                     m_italian.translationOf.value(row == 0 ? QStringLiteral("Theoretical Lap")
-                                                            : QStringLiteral("Reference Lap")));
+            QCOMPARE(label->text(), shownAs("TimeTable", row == 0 ? QStringLiteral("Theoretical Lap")
+                                                                  : QStringLiteral("Reference Lap")));
             // The style leaves a margin of its focus frame and a pixel on
             // either side of the text.
             const int margin =

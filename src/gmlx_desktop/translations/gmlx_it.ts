@@ -1293,7 +1293,7 @@ Continuare?</translation>
     </message>
     <message>
         <source>Reference Lap</source>
-        <translation>Giro di riferimento</translation>
+        <translation>Riferimento</translation>
     </message>
 </context>
 <context>
