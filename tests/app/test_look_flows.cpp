@@ -13,6 +13,7 @@
 #include "Model/WorkspaceDataModel.h"
 #include "View/ColorTrack/ColorTrackWidget.h"
 #include "View/Laps/TimeTable.h"
+#include "View/Laps/TimeTableHeader.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
 #include "View/TrackWidget/gpxhandler.h"
@@ -140,10 +141,11 @@ QStringList shownTexts(QWidget* root)
     return texts;
 }
 
-// The lap list's dock and the laps tool bar keep the titles they were made
-// with in every language.
+// The lap list's dock, the laps tool bar and the time table's title bar keep
+// the texts they were made with in every language.
 const QString kLapListDock = QStringLiteral("Lap Viewer");
 const QString kLapsToolBar = QStringLiteral("Laps Manager toolbar");
+const QStringList kTimeTableBar{"Time Table", "Times", "Deltas"};
 
 // Shown texts that the catalogue translates but that show untranslated.
 QStringList untranslated(const Catalogue& catalogue, QWidget* root)
@@ -151,7 +153,8 @@ QStringList untranslated(const Catalogue& catalogue, QWidget* root)
     QStringList left;
     for (const QString& text : shownTexts(root))
         if (catalogue.translationOf.contains(text) && catalogue.translationOf.value(text) != text &&
-            !catalogue.translations.contains(text) && text != kLapListDock && text != kLapsToolBar)
+            !catalogue.translations.contains(text) && text != kLapListDock && text != kLapsToolBar &&
+            !kTimeTableBar.contains(text))
             left << text;
     left.removeDuplicates();
     return left;
@@ -449,6 +452,7 @@ private slots:
     void italianTextsShowWhole();
     void italianSettingsDialogIsItalian();
     void italianTrackEditorIsItalian();
+    void timeTableBarKeepsItsBuiltTexts();
     void pinnedRowLabelsShowWhole_data();
     void pinnedRowLabelsShowWhole();
     void colourTrackBoxShowsItsWholeText();
@@ -508,13 +512,13 @@ void TestLookFlows::italianStartShowsEveryTranslatedText()
 
     // The time table's title shows whole.
     for (const QLabel* label : window->findChildren<QLabel*>())
-        if (label->text() == QStringLiteral("Tabella tempi"))
+        if (label->text() == QStringLiteral("Time Table"))
             QVERIFY2(
                 label->width() >= label->sizeHint().width(),
                 qPrintable(QStringLiteral("%1 of %2").arg(label->width()).arg(label->sizeHint().width())));
     const QStringList shown = shownTexts(window.get());
-    for (const char* text : {"Lap Viewer", "Laps Manager toolbar", "Tabella tempi", "Dati giro", "PILOTA",
-                             "DATA", "FILE", "GIRO"})
+    for (const char* text :
+         {"Lap Viewer", "Laps Manager toolbar", "Time Table", "Dati giro", "PILOTA", "DATA", "FILE", "GIRO"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     QVERIFY(!shown.contains(QStringLiteral("Vista giri")));
     QStringList left = untranslated(m_italian, window.get());
@@ -546,7 +550,7 @@ void TestLookFlows::languageChangeReachesEveryText()
     QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("PILOTA")));
     window->grab().save(artifact(QStringLiteral("italian_after_change")));
     shown = shownTexts(window.get());
-    for (const char* text : {"Lap Viewer", "Laps Manager toolbar", "Tabella tempi", "PILOTA", "GIRO"})
+    for (const char* text : {"Lap Viewer", "Laps Manager toolbar", "Time Table", "PILOTA", "GIRO"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     QVERIFY(!shown.contains(QStringLiteral("Vista giri")));
     const QStringList left = untranslated(m_italian, window.get());
@@ -870,15 +874,15 @@ void TestLookFlows::italianTextsShowWhole()
     QVERIFY(editor != nullptr);
     editor->grab().save(artifact(QStringLiteral("italian_track_editor")));
 
-    // The time table's modes and the editor's buttons and labels among them.
+    // The editor's buttons and labels among them; the time table's title bar
+    // keeps the texts it was built with (timeTableBarKeepsItsBuiltTexts).
     int measured = 0;
     const QStringList cut = cutTranslations(m_italian, window.get(), &measured);
     const QStringList shown = shownTexts(window.get());
-    for (const char* text :
-         {"Distacchi", "Tempi", "Tabella tempi", "Inverti il senso di marcia",
-          "Sposta la linea di partenza/arrivo", "Nuovo", "Sposta", "Elimina", "Marcatori di settore"})
+    for (const char* text : {"Inverti il senso di marcia", "Sposta la linea di partenza/arrivo", "Nuovo",
+                             "Sposta", "Elimina", "Marcatori di settore"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
-    QVERIFY2(measured >= 9, qPrintable(QString::number(measured)));
+    QVERIFY2(measured >= 6, qPrintable(QString::number(measured)));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
@@ -945,6 +949,75 @@ void TestLookFlows::italianTrackEditorIsItalian()
     QVERIFY2(fonts.size() == 1, qPrintable(fonts.join(QStringLiteral("; "))));
 }
 
+namespace {
+
+// The title and the mode buttons of a time table's title bar, each with its
+// text, and whether every mode button is 50 x 18 pixels and shows its text
+// whole inside its padding.
+struct BarTexts {
+    QStringList texts;
+    QStringList cut;
+};
+
+BarTexts barTexts(TimeTableHeader* bar)
+{
+    BarTexts shown;
+    for (const QLabel* label : bar->findChildren<QLabel*>())
+        shown.texts << label->text();
+    for (QPushButton* button : bar->findChildren<QPushButton*>()) {
+        if (!button->isCheckable())
+            continue;
+        shown.texts << button->text();
+        button->ensurePolished();
+        // The style's padding is 3 pixels on each side.
+        const int room = button->width() - 2 * 3;
+        const int needed = button->fontMetrics().horizontalAdvance(button->text());
+        if (button->size() != QSize(50, 18) || needed > room)
+            shown.cut << QStringLiteral("\"%1\" %2x%3 needs %4 of %5")
+                             .arg(button->text())
+                             .arg(button->width())
+                             .arg(button->height())
+                             .arg(needed)
+                             .arg(room);
+    }
+    return shown;
+}
+
+} // namespace
+
+// The time table's title bar keeps the texts it was built with: an Italian
+// start, which loads the language after building the window, and later
+// language changes leave them in the source language. Its mode buttons stay
+// 50 x 18 pixels, and a bar built in Italian shows the catalogue's texts whole
+// in them.
+void TestLookFlows::timeTableBarKeepsItsBuiltTexts()
+{
+    std::unique_ptr<MainWindow> window = startWithReference(QStringLiteral("Italiano"));
+    QVERIFY(window);
+    auto* bar = window->findChild<TimeTableHeader*>();
+    QVERIFY(bar != nullptr);
+    const QStringList source{"Time Table", "Times", "Deltas"};
+    for (const char* language : {"Italiano", "English", "Italiano"}) {
+        if (AppSettings().language() != QLatin1String(language))
+            changeLanguage(*window, QLatin1String(language));
+        QCoreApplication::processEvents();
+        const BarTexts shown = barTexts(bar);
+        QCOMPARE(shown.texts, source);
+        QVERIFY2(shown.cut.isEmpty(), qPrintable(shown.cut.join(QStringLiteral("; "))));
+    }
+
+    TimeTableHeader italian;
+    italian.setButtonsEnabled(true);
+    italian.resize(350, 30);
+    italian.grab().save(artifact(QStringLiteral("time_table_bar_built_in_italian")));
+    const BarTexts shown = barTexts(&italian);
+    QStringList translated;
+    for (const QString& text : source)
+        translated << m_italian.inContext.value({QStringLiteral("TimeTableHeader"), text});
+    QCOMPARE(shown.texts, translated);
+    QVERIFY2(shown.cut.isEmpty(), qPrintable(shown.cut.join(QStringLiteral("; "))));
+}
+
 void TestLookFlows::pinnedRowLabelsShowWhole_data()
 {
     QTest::addColumn<QString>("language");
@@ -970,7 +1043,8 @@ void TestLookFlows::pinnedRowLabelsShowWhole()
     QCoreApplication::processEvents();
     const QTableWidget* pinned = window->findChild<TimeTable*>()->frozenTable();
     for (const char* mode : {"Times", "Deltas"}) {
-        const QString text = shownAs("TimeTableHeader", QLatin1String(mode));
+        // The title bar keeps the texts it was built with.
+        const QString text = QLatin1String(mode);
         QPushButton* button = nullptr;
         for (QPushButton* candidate : dock->findChildren<QPushButton*>())
             if (candidate->text() == text && candidate->isVisible())

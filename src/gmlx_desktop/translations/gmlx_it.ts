@@ -1308,7 +1308,7 @@ Continuare?</translation>
     </message>
     <message>
         <source>Deltas</source>
-        <translation>Distacchi</translation>
+        <translation>Delta</translation>
     </message>
 </context>
 <context>
