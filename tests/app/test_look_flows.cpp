@@ -26,6 +26,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -141,11 +142,13 @@ QStringList shownTexts(QWidget* root)
     return texts;
 }
 
-// The lap list's dock, the laps tool bar and the time table's title bar keep
-// the texts they were made with in every language.
+// The lap list's dock, the laps tool bar, the time table's title bar and the
+// lap data panels' captions keep the texts they were made with in every
+// language.
 const QString kLapListDock = QStringLiteral("Lap Viewer");
 const QString kLapsToolBar = QStringLiteral("Laps Manager toolbar");
 const QStringList kTimeTableBar{"Time Table", "Times", "Deltas"};
+const QStringList kLapDataCaptions{"DRIVER", "DATE", "FILE", "LAP"};
 
 // Shown texts that the catalogue translates but that show untranslated.
 QStringList untranslated(const Catalogue& catalogue, QWidget* root)
@@ -154,7 +157,7 @@ QStringList untranslated(const Catalogue& catalogue, QWidget* root)
     for (const QString& text : shownTexts(root))
         if (catalogue.translationOf.contains(text) && catalogue.translationOf.value(text) != text &&
             !catalogue.translations.contains(text) && text != kLapListDock && text != kLapsToolBar &&
-            !kTimeTableBar.contains(text))
+            !kTimeTableBar.contains(text) && !kLapDataCaptions.contains(text))
             left << text;
     left.removeDuplicates();
     return left;
@@ -453,6 +456,7 @@ private slots:
     void italianSettingsDialogIsItalian();
     void italianTrackEditorIsItalian();
     void timeTableBarKeepsItsBuiltTexts();
+    void lapDataCaptionsKeepTheirBuiltTexts();
     void pinnedRowLabelsShowWhole_data();
     void pinnedRowLabelsShowWhole();
     void colourTrackBoxShowsItsWholeText();
@@ -518,7 +522,7 @@ void TestLookFlows::italianStartShowsEveryTranslatedText()
                 qPrintable(QStringLiteral("%1 of %2").arg(label->width()).arg(label->sizeHint().width())));
     const QStringList shown = shownTexts(window.get());
     for (const char* text :
-         {"Lap Viewer", "Laps Manager toolbar", "Time Table", "Dati giro", "PILOTA", "DATA", "FILE", "GIRO"})
+         {"Lap Viewer", "Laps Manager toolbar", "Time Table", "Dati giro", "DRIVER", "DATE", "FILE", "LAP"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     QVERIFY(!shown.contains(QStringLiteral("Vista giri")));
     QStringList left = untranslated(m_italian, window.get());
@@ -547,21 +551,21 @@ void TestLookFlows::languageChangeReachesEveryText()
         QVERIFY2(shown.contains(QLatin1String(text)), text);
 
     changeLanguage(*window, QStringLiteral("Italiano"));
-    QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("PILOTA")));
+    QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("GIRO")));
     window->grab().save(artifact(QStringLiteral("italian_after_change")));
     shown = shownTexts(window.get());
-    for (const char* text : {"Lap Viewer", "Laps Manager toolbar", "Time Table", "PILOTA", "GIRO"})
+    for (const char* text : {"Lap Viewer", "Laps Manager toolbar", "Time Table", "DRIVER", "GIRO"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     QVERIFY(!shown.contains(QStringLiteral("Vista giri")));
     const QStringList left = untranslated(m_italian, window.get());
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(" | "))));
 
     changeLanguage(*window, QStringLiteral("English"));
-    QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("DRIVER")));
+    QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("LAP TIME")));
     shown = shownTexts(window.get());
     for (const char* text : {"Lap Viewer", "Time Table", "DRIVER"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
-    for (const char* text : {"Vista giri", "Tabella tempi", "PILOTA"})
+    for (const char* text : {"Vista giri", "Tabella tempi", "PILOTA", "GIRO"})
         QVERIFY2(!shown.contains(QLatin1String(text)), text);
 }
 
@@ -1016,6 +1020,49 @@ void TestLookFlows::timeTableBarKeepsItsBuiltTexts()
         translated << m_italian.inContext.value({QStringLiteral("TimeTableHeader"), text});
     QCOMPARE(shown.texts, translated);
     QVERIFY2(shown.cut.isEmpty(), qPrintable(shown.cut.join(QStringLiteral("; "))));
+}
+
+// The lap data panels keep the captions they were built with, before the
+// start-up loads the language, while their values follow every language
+// change.
+void TestLookFlows::lapDataCaptionsKeepTheirBuiltTexts()
+{
+    std::unique_ptr<MainWindow> window = startWithReference(QStringLiteral("Italiano"));
+    QVERIFY(window);
+    const auto column = [&window](const char* dock, int column) {
+        QStringList texts;
+        auto* grid = qobject_cast<QGridLayout*>(
+            window->findChild<QDockWidget*>(QLatin1String(dock))->widget()->layout());
+        for (int row = 0; grid != nullptr && row < grid->rowCount(); ++row)
+            texts << qobject_cast<QLabel*>(grid->itemAtPosition(row, column)->widget())->text();
+        return texts;
+    };
+    const QStringList captions{"DRIVER", "DATE", "FILE", "LAP"};
+    QMap<QString, QStringList> values;
+    for (const char* language : {"Italiano", "English", "Italiano"}) {
+        if (AppSettings().language() != QLatin1String(language))
+            changeLanguage(*window, QLatin1String(language));
+        for (const char* dock : {"Lap Data", "Reference Lap Data"}) {
+            QCOMPARE(column(dock, 0), captions);
+            // The date and the lap line name a month and "Lap" in the
+            // language at hand.
+            const QStringList shown = column(dock, 1);
+            QCOMPARE(shown.size(), 4);
+            const QString key = QLatin1String(language) + QLatin1String(dock);
+            if (values.contains(key))
+                QCOMPARE(shown, values.value(key));
+            values.insert(key, shown);
+        }
+    }
+    for (const char* dock : {"Lap Data", "Reference Lap Data"}) {
+        const QStringList italian = values.value(QStringLiteral("Italiano") + QLatin1String(dock));
+        const QStringList english = values.value(QStringLiteral("English") + QLatin1String(dock));
+        QVERIFY2(italian.at(3) != english.at(3), qPrintable(english.at(3)));
+        QVERIFY2(english.at(3).startsWith(QStringLiteral("Lap ")), qPrintable(english.at(3)));
+        QVERIFY2(italian.at(3).startsWith(
+                     m_italian.inContext.value({QStringLiteral("MetadataViewer"), QStringLiteral("Lap ")})),
+                 qPrintable(italian.at(3)));
+    }
 }
 
 void TestLookFlows::pinnedRowLabelsShowWhole_data()
