@@ -235,7 +235,7 @@ ArchiveContent readArchive(const QString& path, const char* weatherLabel)
 {
     ArchiveContent content;
     fwkArchiveImpl archive;
-    if (!openForReading(archive, path)) {
+    if (!openAsSlot(archive, path)) {
         return content;
     }
     content.opened = true;

@@ -86,8 +86,8 @@ bool openForReading(fwkArchiveImpl& archive, const QString& path);
 // The same, and false (the archive closed) when an archive slot could not
 // load it: a slot also needs to write the file.
 bool openAsSlot(fwkArchiveImpl& archive, const QString& path);
-// Opens the archive at `path` for reading, reads its metadata and lap events
-// and closes it again.
+// Opens the archive at `path` as a slot would load it (openAsSlot), reads its
+// metadata and lap events and closes it again.
 ArchiveContent readArchive(const QString& path, const char* weatherLabel = "meteo");
 // Whether an archive slot can load the archive at `path` (openAsSlot), which
 // is closed again.

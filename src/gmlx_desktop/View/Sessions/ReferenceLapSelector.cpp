@@ -131,7 +131,7 @@ void ReferenceLapSelector::populateTreeWidget()
         auto* row = new QTreeWidgetItem;
         row->setText(FileName, entry.fileName());
         fwkArchiveImpl archive;
-        if (SessionInfo::openForReading(archive, entry.absoluteFilePath())) {
+        if (SessionInfo::openAsSlot(archive, entry.absoluteFilePath())) {
             row->setIcon(Weather, QIcon(toMeteoIcon(getMeteo(&archive))));
             row->setText(Driver, getDriver(&archive));
             row->setText(Time, toDataTime(getTime(&archive)));
