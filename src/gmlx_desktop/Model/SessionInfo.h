@@ -9,6 +9,7 @@
 #define GMLX_SESSION_INFO_H
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -57,6 +58,10 @@ int metadataWeather(const fwkArchiveImpl& archive, const char* weatherLabel = "m
 // (an unknown event type gives true and nothing).
 bool readEventTimes(const fwkArchiveImpl& archive, const char* eventName, QVector<qint64>* times,
                     QVector<qint64>* data = nullptr);
+
+// The same, each time and data value taken as int, for the dialogs' members.
+bool readEventOccurrences(const fwkArchiveImpl& archive, const QString& eventName, QList<int>* times,
+                          QList<int>* data);
 
 // The same for the session group of an archive slot of the workspace (its
 // data archive, then its derived archive). False when the slot is closed or
