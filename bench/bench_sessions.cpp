@@ -136,13 +136,13 @@ void BM_ListFolder_Raw(benchmark::State& state)
 
 void BM_ListFolder_Read(benchmark::State& state)
 {
+    OpenArchiveDialog dialog(QString::fromStdString(circuit()).section(QLatin1Char('/'), 0, -2));
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         for (const std::string& file : g_files) {
             int meteo = -1;
             QString driver, time, car, laps, best;
-            if (!OpenArchiveDialog::openArcSetVars(QString::fromStdString(file), meteo, driver, time, car,
-                                                   laps, best)) {
+            if (!dialog.openArcSetVars(QString::fromStdString(file), meteo, driver, time, car, laps, best)) {
                 state.SkipWithError("archive not read");
                 return;
             }

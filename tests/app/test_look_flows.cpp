@@ -14,6 +14,7 @@
 #include "Model/WorkspaceDataModel.h"
 #include "View/ColorTrack/ColorTrackWidget.h"
 #include "View/Laps/TimeTable.h"
+#include "View/Laps/TimeTableHeader.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
 #include "View/TrackWidget/gpxhandler.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -70,6 +72,8 @@ QString artifact(const QString& name)
 struct Catalogue {
     QHash<QString, QString> translationOf;
     QSet<QString> translations;
+    // By context and source text, where a source reads differently per class.
+    QHash<QPair<QString, QString>, QString> inContext;
 };
 
 Catalogue readCatalogue(const QString& path)
@@ -79,11 +83,14 @@ Catalogue readCatalogue(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return catalogue;
     QXmlStreamReader xml(&file);
+    QString context;
     QString source;
     while (xml.readNextStartElement() || !xml.atEnd()) {
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == QLatin1String("source")) {
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
             source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
@@ -91,6 +98,7 @@ Catalogue readCatalogue(const QString& path)
             if (type.isEmpty() && !text.isEmpty()) {
                 catalogue.translationOf.insert(source, text);
                 catalogue.translations.insert(text);
+                catalogue.inContext.insert({context, source}, text);
             }
         }
     }
@@ -140,10 +148,13 @@ QStringList shownTexts(QWidget* root)
     return texts;
 }
 
-// The lap list's dock and the laps tool bar keep the titles they were made
-// with in every language.
+// The lap list's dock, the laps tool bar, the time table's title bar and the
+// lap data panels' captions keep the texts they were made with in every
+// language.
 const QString kLapListDock = QStringLiteral("Lap Viewer");
 const QString kLapsToolBar = QStringLiteral("Laps Manager toolbar");
+const QStringList kTimeTableBar{"Time Table", "Times", "Deltas"};
+const QStringList kLapDataCaptions{"DRIVER", "DATE", "FILE", "LAP"};
 
 // Shown texts that the catalogue translates but that show untranslated.
 QStringList untranslated(const Catalogue& catalogue, QWidget* root)
@@ -151,7 +162,8 @@ QStringList untranslated(const Catalogue& catalogue, QWidget* root)
     QStringList left;
     for (const QString& text : shownTexts(root))
         if (catalogue.translationOf.contains(text) && catalogue.translationOf.value(text) != text &&
-            !catalogue.translations.contains(text) && text != kLapListDock && text != kLapsToolBar)
+            !catalogue.translations.contains(text) && text != kLapListDock && text != kLapsToolBar &&
+            !kTimeTableBar.contains(text) && !kLapDataCaptions.contains(text))
             left << text;
     left.removeDuplicates();
     return left;
@@ -453,25 +465,28 @@ private slots:
     void italianTextsShowWhole();
     void italianSettingsDialogIsItalian();
     void italianTrackEditorIsItalian();
-    void italianPinnedRowLabelsShowWhole();
+    void timeTableBarKeepsItsBuiltTexts();
+    void lapDataCaptionsKeepTheirBuiltTexts();
+    void pinnedRowLabelsShowWhole_data();
+    void pinnedRowLabelsShowWhole();
     void colourTrackBoxShowsItsWholeText();
     void gForceMenuFollowsTheLanguage();
     void everyTextOfTheSourcesHasItsItalian();
 
 private:
-    // An Italian start that reopens the sample session with lap 3 as its
-    // reference, so that the time table pins the reference row and offers
-    // its modes.
-    static std::unique_ptr<MainWindow> startItalianWithReference();
+    // A start in `language` that reopens the sample session with lap 3 as
+    // its reference, so that the time table pins the reference row and
+    // offers its modes.
+    static std::unique_ptr<MainWindow> startWithReference(const QString& language);
 
     Catalogue m_italian;
 };
 
-std::unique_ptr<MainWindow> TestLookFlows::startItalianWithReference()
+std::unique_ptr<MainWindow> TestLookFlows::startWithReference(const QString& language)
 {
     const QString session = ProgramWindow::sampleSession("001_Valmora.hdf5");
     const SessionInfo::Lap lap = ProgramWindow::sampleLap(3);
-    if (!AppSettings::makeUserFolder() || !AppSettings().setLanguage(QStringLiteral("Italiano")) ||
+    if (!AppSettings::makeUserFolder() || !AppSettings().setLanguage(language) ||
         !AppSettings().setSession(session) ||
         !AppSettings().setReference(session, 3, uint32_t(lap.begin), uint32_t(lap.end)))
         return nullptr;
@@ -511,13 +526,13 @@ void TestLookFlows::italianStartShowsEveryTranslatedText()
 
     // The time table's title shows whole.
     for (const QLabel* label : window->findChildren<QLabel*>())
-        if (label->text() == QStringLiteral("Tabella tempi"))
+        if (label->text() == QStringLiteral("Time Table"))
             QVERIFY2(
                 label->width() >= label->sizeHint().width(),
                 qPrintable(QStringLiteral("%1 of %2").arg(label->width()).arg(label->sizeHint().width())));
     const QStringList shown = shownTexts(window.get());
-    for (const char* text : {"Lap Viewer", "Laps Manager toolbar", "Tabella tempi", "Dati giro", "PILOTA",
-                             "DATA", "FILE", "GIRO"})
+    for (const char* text :
+         {"Lap Viewer", "Laps Manager toolbar", "Time Table", "Dati giro", "DRIVER", "DATE", "FILE", "LAP"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     QVERIFY(!shown.contains(QStringLiteral("Vista giri")));
     QStringList left = untranslated(m_italian, window.get());
@@ -546,21 +561,21 @@ void TestLookFlows::languageChangeReachesEveryText()
         QVERIFY2(shown.contains(QLatin1String(text)), text);
 
     changeLanguage(*window, QStringLiteral("Italiano"));
-    QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("PILOTA")));
+    QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("GIRO")));
     window->grab().save(artifact(QStringLiteral("italian_after_change")));
     shown = shownTexts(window.get());
-    for (const char* text : {"Lap Viewer", "Laps Manager toolbar", "Tabella tempi", "PILOTA", "GIRO"})
+    for (const char* text : {"Lap Viewer", "Laps Manager toolbar", "Time Table", "DRIVER", "GIRO"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
     QVERIFY(!shown.contains(QStringLiteral("Vista giri")));
     const QStringList left = untranslated(m_italian, window.get());
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(" | "))));
 
     changeLanguage(*window, QStringLiteral("English"));
-    QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("DRIVER")));
+    QTRY_VERIFY(shownTexts(window.get()).contains(QStringLiteral("LAP TIME")));
     shown = shownTexts(window.get());
     for (const char* text : {"Lap Viewer", "Time Table", "DRIVER"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
-    for (const char* text : {"Vista giri", "Tabella tempi", "PILOTA"})
+    for (const char* text : {"Vista giri", "Tabella tempi", "PILOTA", "GIRO"})
         QVERIFY2(!shown.contains(QLatin1String(text)), text);
 }
 
@@ -887,7 +902,7 @@ void TestLookFlows::hoveredMenuEntriesStandOut()
 // of the window fits the room its label or button gives it.
 void TestLookFlows::italianTextsShowWhole()
 {
-    std::unique_ptr<MainWindow> window = startItalianWithReference();
+    std::unique_ptr<MainWindow> window = startWithReference(QStringLiteral("Italiano"));
     QVERIFY(window);
     QVERIFY(newTrackEditor(window.get()) != nullptr);
     window->grab().save(artifact(QStringLiteral("italian_whole")));
@@ -898,15 +913,15 @@ void TestLookFlows::italianTextsShowWhole()
     QVERIFY(editor != nullptr);
     editor->grab().save(artifact(QStringLiteral("italian_track_editor")));
 
-    // The time table's modes and the editor's buttons and labels among them.
+    // The editor's buttons and labels among them; the time table's title bar
+    // keeps the texts it was built with (timeTableBarKeepsItsBuiltTexts).
     int measured = 0;
     const QStringList cut = cutTranslations(m_italian, window.get(), &measured);
     const QStringList shown = shownTexts(window.get());
-    for (const char* text :
-         {"Distacchi", "Tempi", "Tabella tempi", "Inverti il senso di marcia",
-          "Sposta la linea di partenza/arrivo", "Nuovo", "Sposta", "Elimina", "Marcatori di settore"})
+    for (const char* text : {"Inverti il senso di marcia", "Sposta la linea di partenza/arrivo", "Nuovo",
+                             "Sposta", "Elimina", "Marcatori di settore"})
         QVERIFY2(shown.contains(QLatin1String(text)), text);
-    QVERIFY2(measured >= 9, qPrintable(QString::number(measured)));
+    QVERIFY2(measured >= 6, qPrintable(QString::number(measured)));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
@@ -916,7 +931,7 @@ void TestLookFlows::italianTextsShowWhole()
 // stored as the file's readers know it.
 void TestLookFlows::italianSettingsDialogIsItalian()
 {
-    std::unique_ptr<MainWindow> window = startItalianWithReference();
+    std::unique_ptr<MainWindow> window = startWithReference(QStringLiteral("Italiano"));
     QVERIFY(window);
     QAction* settings =
         actionNamed(window.get(), m_italian.translationOf.value(QStringLiteral("Settings...")));
@@ -957,7 +972,7 @@ void TestLookFlows::italianSettingsDialogIsItalian()
 // its buttons in one font.
 void TestLookFlows::italianTrackEditorIsItalian()
 {
-    std::unique_ptr<MainWindow> window = startItalianWithReference();
+    std::unique_ptr<MainWindow> window = startWithReference(QStringLiteral("Italiano"));
     QVERIFY(window);
     TrackWidgetWindow* editor = newTrackEditor(window.get());
     QVERIFY(editor != nullptr && editor->document() != nullptr);
@@ -974,11 +989,136 @@ void TestLookFlows::italianTrackEditorIsItalian()
     QVERIFY2(fonts.size() == 1, qPrintable(fonts.join(QStringLiteral("; "))));
 }
 
-// At the time table's default width, in either mode, the labels of its pinned
-// rows show whole in Italian.
-void TestLookFlows::italianPinnedRowLabelsShowWhole()
+namespace {
+
+// The title and the mode buttons of a time table's title bar, each with its
+// text, and whether every mode button is 50 x 18 pixels and shows its text
+// whole inside its padding.
+struct BarTexts {
+    QStringList texts;
+    QStringList cut;
+};
+
+BarTexts barTexts(TimeTableHeader* bar)
 {
-    std::unique_ptr<MainWindow> window = startItalianWithReference();
+    BarTexts shown;
+    for (const QLabel* label : bar->findChildren<QLabel*>())
+        shown.texts << label->text();
+    for (QPushButton* button : bar->findChildren<QPushButton*>()) {
+        if (!button->isCheckable())
+            continue;
+        shown.texts << button->text();
+        button->ensurePolished();
+        // The style's padding is 3 pixels on each side.
+        const int room = button->width() - 2 * 3;
+        const int needed = button->fontMetrics().horizontalAdvance(button->text());
+        if (button->size() != QSize(50, 18) || needed > room)
+            shown.cut << QStringLiteral("\"%1\" %2x%3 needs %4 of %5")
+                             .arg(button->text())
+                             .arg(button->width())
+                             .arg(button->height())
+                             .arg(needed)
+                             .arg(room);
+    }
+    return shown;
+}
+
+} // namespace
+
+// The time table's title bar keeps the texts it was built with: an Italian
+// start, which loads the language after building the window, and later
+// language changes leave them in the source language. Its mode buttons stay
+// 50 x 18 pixels, and a bar built in Italian shows the catalogue's texts whole
+// in them.
+void TestLookFlows::timeTableBarKeepsItsBuiltTexts()
+{
+    std::unique_ptr<MainWindow> window = startWithReference(QStringLiteral("Italiano"));
+    QVERIFY(window);
+    auto* bar = window->findChild<TimeTableHeader*>();
+    QVERIFY(bar != nullptr);
+    const QStringList source{"Time Table", "Times", "Deltas"};
+    for (const char* language : {"Italiano", "English", "Italiano"}) {
+        if (AppSettings().language() != QLatin1String(language))
+            changeLanguage(*window, QLatin1String(language));
+        QCoreApplication::processEvents();
+        const BarTexts shown = barTexts(bar);
+        QCOMPARE(shown.texts, source);
+        QVERIFY2(shown.cut.isEmpty(), qPrintable(shown.cut.join(QStringLiteral("; "))));
+    }
+
+    TimeTableHeader italian;
+    italian.setButtonsEnabled(true);
+    italian.resize(350, 30);
+    italian.grab().save(artifact(QStringLiteral("time_table_bar_built_in_italian")));
+    const BarTexts shown = barTexts(&italian);
+    QStringList translated;
+    for (const QString& text : source)
+        translated << m_italian.inContext.value({QStringLiteral("TimeTableHeader"), text});
+    QCOMPARE(shown.texts, translated);
+    QVERIFY2(shown.cut.isEmpty(), qPrintable(shown.cut.join(QStringLiteral("; "))));
+}
+
+// The lap data panels keep the captions they were built with, before the
+// start-up loads the language, while their values follow every language
+// change.
+void TestLookFlows::lapDataCaptionsKeepTheirBuiltTexts()
+{
+    std::unique_ptr<MainWindow> window = startWithReference(QStringLiteral("Italiano"));
+    QVERIFY(window);
+    const auto column = [&window](const char* dock, int column) {
+        QStringList texts;
+        auto* grid = qobject_cast<QGridLayout*>(
+            window->findChild<QDockWidget*>(QLatin1String(dock))->widget()->layout());
+        for (int row = 0; grid != nullptr && row < grid->rowCount(); ++row)
+            texts << qobject_cast<QLabel*>(grid->itemAtPosition(row, column)->widget())->text();
+        return texts;
+    };
+    const QStringList captions{"DRIVER", "DATE", "FILE", "LAP"};
+    QMap<QString, QStringList> values;
+    for (const char* language : {"Italiano", "English", "Italiano"}) {
+        if (AppSettings().language() != QLatin1String(language))
+            changeLanguage(*window, QLatin1String(language));
+        for (const char* dock : {"Lap Data", "Reference Lap Data"}) {
+            QCOMPARE(column(dock, 0), captions);
+            // The date and the lap line name a month and "Lap" in the
+            // language at hand.
+            const QStringList shown = column(dock, 1);
+            QCOMPARE(shown.size(), 4);
+            const QString key = QLatin1String(language) + QLatin1String(dock);
+            if (values.contains(key))
+                QCOMPARE(shown, values.value(key));
+            values.insert(key, shown);
+        }
+    }
+    for (const char* dock : {"Lap Data", "Reference Lap Data"}) {
+        const QStringList italian = values.value(QStringLiteral("Italiano") + QLatin1String(dock));
+        const QStringList english = values.value(QStringLiteral("English") + QLatin1String(dock));
+        QVERIFY2(italian.at(3) != english.at(3), qPrintable(english.at(3)));
+        QVERIFY2(english.at(3).startsWith(QStringLiteral("Lap ")), qPrintable(english.at(3)));
+        QVERIFY2(italian.at(3).startsWith(
+                     m_italian.inContext.value({QStringLiteral("MetadataViewer"), QStringLiteral("Lap ")})),
+                 qPrintable(italian.at(3)));
+    }
+}
+
+void TestLookFlows::pinnedRowLabelsShowWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("English");
+    QTest::newRow("Italiano") << QStringLiteral("Italiano");
+}
+
+// At the time table's default width, in either mode and either language, the
+// label column stretches like the others and the labels of its pinned rows
+// show whole.
+void TestLookFlows::pinnedRowLabelsShowWhole()
+{
+    QFETCH(QString, language);
+    const bool italian = language == QLatin1String("Italiano");
+    const auto shownAs = [&](const char* context, const QString& source) {
+        return italian ? m_italian.inContext.value({QLatin1String(context), source}) : source;
+    };
+    std::unique_ptr<MainWindow> window = startWithReference(language);
     QVERIFY(window);
     auto* dock = window->findChild<QDockWidget*>(QStringLiteral("Track Viewer"));
     QVERIFY(dock != nullptr);
@@ -986,7 +1126,8 @@ void TestLookFlows::italianPinnedRowLabelsShowWhole()
     QCoreApplication::processEvents();
     const QTableWidget* pinned = window->findChild<TimeTable*>()->frozenTable();
     for (const char* mode : {"Times", "Deltas"}) {
-        const QString text = m_italian.translationOf.value(QLatin1String(mode));
+        // The title bar keeps the texts it was built with.
+        const QString text = QLatin1String(mode);
         QPushButton* button = nullptr;
         for (QPushButton* candidate : dock->findChildren<QPushButton*>())
             if (candidate->text() == text && candidate->isVisible())
@@ -995,14 +1136,21 @@ void TestLookFlows::italianPinnedRowLabelsShowWhole()
         button->click();
         QCoreApplication::processEvents();
         // The last mode's picture stays.
-        QVERIFY(dock->grab().save(artifact(QStringLiteral("italian_time_table_reference"))));
+        QVERIFY(dock->grab().save(artifact(QStringLiteral("time_table_reference_%1").arg(language))));
         QCOMPARE(pinned->rowCount(), 2);
+        // The label column takes the same share of the width as the others.
+        const QHeaderView* header = window->findChild<TimeTable*>()->horizontalHeader();
+        for (int column = 1; column < header->count(); ++column)
+            QVERIFY2(qAbs(header->sectionSize(column) - header->sectionSize(0)) <= 1,
+                     qPrintable(QStringLiteral("column %1 is %2 pixels wide, the labels' %3")
+                                    .arg(column)
+                                    .arg(header->sectionSize(column))
+                                    .arg(header->sectionSize(0))));
         for (int row = 0; row < 2; ++row) {
             const QTableWidgetItem* label = pinned->item(row, 0);
             QVERIFY(label != nullptr);
-            QCOMPARE(label->text(),
-                     m_italian.translationOf.value(row == 0 ? QStringLiteral("Theoretical Lap")
-                                                            : QStringLiteral("Reference Lap")));
+            QCOMPARE(label->text(), shownAs("TimeTable", row == 0 ? QStringLiteral("Theoretical Lap")
+                                                                  : QStringLiteral("Reference Lap")));
             // The style leaves a margin of its focus frame and a pixel on
             // either side of the text.
             const int margin =

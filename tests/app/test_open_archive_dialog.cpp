@@ -218,8 +218,6 @@ void TestOpenArchiveDialog::listsTheCircuitsCells_data()
         << "G_UPPER.HDF5" << Cells{"Gus", june, "Vantar 40", "2 / 0", "#2:  00:01:29.500", true};
     QTest::newRow("no attributes") << "h_no_attributes.hdf5"
                                    << Cells{"", "Error   :", "", "2 / 0", "#2:  00:01:29.500", false};
-    QTest::newRow("read-only file") << "r_read_only.hdf5"
-                                    << Cells{"Rex", june, "Vantar 40", "2 / 0", "#2:  00:01:29.500", true};
 }
 
 void TestOpenArchiveDialog::listsTheCircuitsCells()
@@ -254,8 +252,14 @@ void TestOpenArchiveDialog::listsTheCircuitsCells()
     QCOMPARE(table->item(row, OpenArchiveDialog::Laps)->textAlignment(),
              int(Qt::AlignHCenter | Qt::AlignVCenter));
 
-    // Unreadable archives: the mark and nothing else.
-    for (const QString& name : {QStringLiteral("x.hdf5"), QStringLiteral("i_type_only.hdf5")}) {
+    // Unreadable archives, and one a slot could not open for writing: the
+    // mark and nothing else.
+    QStringList unreadable{"x.hdf5", "i_type_only.hdf5"};
+    if (QFileInfo(circuit() + QStringLiteral("/r_read_only.hdf5")).isWritable())
+        QWARN("running with the right to write any file: the read-only listing is not checked");
+    else
+        unreadable << QStringLiteral("r_read_only.hdf5");
+    for (const QString& name : unreadable) {
         const int marked = rowOf(table, name);
         QVERIFY(!table->item(marked, 0)->icon().isNull());
         for (int column = 1; column < OpenArchiveDialog::ColumnCount; ++column) {
@@ -430,7 +434,9 @@ void TestOpenArchiveDialog::sortedRowsSelectTheirArchive()
             drivers << driver->text();
         }
     }
-    QCOMPARE(drivers.size(), 9);
+    // The write-protected archive lists no driver where its protection holds.
+    const bool protectedHolds = !QFileInfo(circuit() + QStringLiteral("/r_read_only.hdf5")).isWritable();
+    QCOMPARE(drivers.size(), protectedHolds ? 8 : 9);
     QStringList sorted = drivers;
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(drivers, sorted);
@@ -457,7 +463,7 @@ void TestOpenArchiveDialog::unreadableRowRefusesOk()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.getPathFileSelected(), circuit() + QStringLiteral("/x.hdf5"));
 
-    // A file a slot could not open for writing lists, but Ok refuses it.
+    // Nor does Ok take a file a slot could not open for writing.
     if (QFileInfo(circuit() + QStringLiteral("/r_read_only.hdf5")).isWritable()) {
         QWARN("running with the right to write any file: the read-only refusal is not checked");
     } else {

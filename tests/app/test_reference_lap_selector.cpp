@@ -78,6 +78,9 @@ void TestReferenceLapSelector::init()
     junk.write("junk");
     junk.close();
     QVERIFY(SessionArchive().triggers({0, 1000}).write(file("sub/nested.hdf5")));
+    QVERIFY(SessionArchive().triggers({0, 90000}).write(file("r_read_only.hdf5")));
+    QVERIFY(QFile::setPermissions(file("r_read_only.hdf5"),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 }
 
 void TestReferenceLapSelector::cleanup()
@@ -105,8 +108,8 @@ void TestReferenceLapSelector::listsArchivesAndLaps()
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         names << tree->topLevelItem(i)->text(0);
     }
-    QCOMPARE(names, (QStringList{"x.hdf5", "d_single.hdf5", "c_all_invalid.hdf5", "b_first_invalid.hdf5",
-                                 "a_ref.hdf5"}));
+    QCOMPARE(names, (QStringList{"x.hdf5", "r_read_only.hdf5", "d_single.hdf5", "c_all_invalid.hdf5",
+                                 "b_first_invalid.hdf5", "a_ref.hdf5"}));
 
     QTreeWidgetItem* ref = archiveRow(tree, QStringLiteral("a_ref.hdf5"));
     QCOMPARE(ref->text(ReferenceLapSelector::TotalLaps), QStringLiteral("3"));
@@ -146,10 +149,20 @@ void TestReferenceLapSelector::listsArchivesAndLaps()
     QCOMPARE(single->text(ReferenceLapSelector::TotalLaps), QStringLiteral("0"));
     QCOMPARE(single->childCount(), 0);
 
-    QTreeWidgetItem* junk = archiveRow(tree, QStringLiteral("x.hdf5"));
-    QCOMPARE(junk->childCount(), 0);
-    for (int column = 1; column < ReferenceLapSelector::ColumnCount; ++column) {
-        QCOMPARE(junk->text(column), QString());
+    // An archive that does not open, and one a slot could not open for
+    // writing: the name only.
+    QStringList nameOnly{"x.hdf5"};
+    if (QFileInfo(file("r_read_only.hdf5")).isWritable())
+        QWARN("running with the right to write any file: the read-only listing is not checked");
+    else
+        nameOnly << QStringLiteral("r_read_only.hdf5");
+    for (const QString& name : nameOnly) {
+        QTreeWidgetItem* row = archiveRow(tree, name);
+        QCOMPARE(row->childCount(), 0);
+        for (int column = 1; column < ReferenceLapSelector::ColumnCount; ++column) {
+            QVERIFY2(row->text(column).isEmpty(), qPrintable(name));
+            QVERIFY2(row->icon(column).isNull(), qPrintable(name));
+        }
     }
 }
 

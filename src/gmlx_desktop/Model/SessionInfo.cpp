@@ -181,6 +181,21 @@ bool readEventTimes(const fwkArchiveImpl& archive, const char* eventName, QVecto
     return true;
 }
 
+bool readEventOccurrences(const fwkArchiveImpl& archive, const QString& eventName, QList<int>* times,
+                          QList<int>* data)
+{
+    QVector<qint64> eventTimes;
+    QVector<qint64> eventData;
+    if (!readEventTimes(archive, eventName.toLatin1().constData(), &eventTimes, &eventData)) {
+        return false;
+    }
+    for (int i = 0; i < eventTimes.size(); ++i) {
+        times->append(static_cast<int>(eventTimes.at(i)));
+        data->append(static_cast<int>(eventData.at(i)));
+    }
+    return true;
+}
+
 bool readLapEvents(const fwkArchiveImpl& archive, QVector<qint64>* triggers, QVector<qint64>* invalidations)
 {
     const bool triggersRead = readEventTimes(archive, kLapTrigger, triggers);
@@ -235,7 +250,7 @@ ArchiveContent readArchive(const QString& path, const char* weatherLabel)
 {
     ArchiveContent content;
     fwkArchiveImpl archive;
-    if (!openForReading(archive, path)) {
+    if (!openAsSlot(archive, path)) {
         return content;
     }
     content.opened = true;

@@ -9,6 +9,7 @@
 #define GMLX_SESSION_INFO_H
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -58,6 +59,10 @@ int metadataWeather(const fwkArchiveImpl& archive, const char* weatherLabel = "m
 bool readEventTimes(const fwkArchiveImpl& archive, const char* eventName, QVector<qint64>* times,
                     QVector<qint64>* data = nullptr);
 
+// The same, each time and data value taken as int, for the dialogs' members.
+bool readEventOccurrences(const fwkArchiveImpl& archive, const QString& eventName, QList<int>* times,
+                          QList<int>* data);
+
 // The same for the session group of an archive slot of the workspace (its
 // data archive, then its derived archive). False when the slot is closed or
 // the query fails.
@@ -86,8 +91,8 @@ bool openForReading(fwkArchiveImpl& archive, const QString& path);
 // The same, and false (the archive closed) when an archive slot could not
 // load it: a slot also needs to write the file.
 bool openAsSlot(fwkArchiveImpl& archive, const QString& path);
-// Opens the archive at `path` for reading, reads its metadata and lap events
-// and closes it again.
+// Opens the archive at `path` as a slot would load it (openAsSlot), reads its
+// metadata and lap events and closes it again.
 ArchiveContent readArchive(const QString& path, const char* weatherLabel = "meteo");
 // Whether an archive slot can load the archive at `path` (openAsSlot), which
 // is closed again.

@@ -1281,7 +1281,7 @@ Continuare?</translation>
     </message>
     <message>
         <source>Reference Lap</source>
-        <translation>Giro di riferimento</translation>
+        <translation>Riferimento</translation>
     </message>
 </context>
 <context>
@@ -1296,7 +1296,7 @@ Continuare?</translation>
     </message>
     <message>
         <source>Deltas</source>
-        <translation>Distacchi</translation>
+        <translation>Delta</translation>
     </message>
 </context>
 <context>

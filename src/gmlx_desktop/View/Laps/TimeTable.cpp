@@ -220,11 +220,9 @@ bool TimeTable::init(int archiveIndex)
             return false;
         }
     }
-    // One connection whatever the number of preparations: both slots bind
-    // the same node, which outlives the sessions opened in its workspace.
-    // A connection per preparation would add one more full rebuild to every
-    // later status change with each session and reference opened.
-    connect(lat, &WorkspaceItem::dataUpdated, this, &TimeTable::updateData, Qt::UniqueConnection);
+    // Each preparation adds one more connection, also to a node already
+    // bound: every later status change rebuilds once per preparation.
+    connect(lat, &WorkspaceItem::dataUpdated, this, &TimeTable::updateData);
     return true;
 }
 
@@ -803,24 +801,6 @@ void TimeTable::retranslateUi()
     setHorizontalHeaderLabels(titles);
     LapRows::styleHeader(horizontalHeader(),
                          QStringLiteral("QHeaderView::section{border:0px;background:#000000;}"), 13, 43);
-    fitLabelColumn();
-}
-
-void TimeTable::fitLabelColumn()
-{
-    if (columnCount() == 0 || m_frozen->columnCount() == 0) {
-        return;
-    }
-    // The pinned rows' labels show whole in any language; the sector
-    // columns share what is left.
-    QHeaderView* header = horizontalHeader();
-    int width = std::max(header->minimumSectionSize(), header->sectionSizeHint(0));
-    for (int row = 0; row < m_frozen->rowCount(); ++row) {
-        width = std::max(width, m_frozen->sizeHintForIndex(m_frozen->model()->index(row, 0)).width());
-    }
-    header->setSectionResizeMode(0, QHeaderView::Fixed);
-    header->resizeSection(0, width);
-    m_frozen->setColumnWidth(0, width);
 }
 
 void TimeTable::changeEvent(QEvent* event)

@@ -162,8 +162,6 @@ private:
     void updateFrozenTableGeometry();
     // Lays the rows out anew at once: through a far wider size and back.
     void forceLayout();
-    // The label column as wide as its title and the pinned rows' labels.
-    void fitLabelColumn();
     void retranslateUi();
 
     QPointer<WorkspaceDataModel> m_model;

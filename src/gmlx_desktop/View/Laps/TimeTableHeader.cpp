@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -42,8 +41,6 @@ const BarLook kDockLook = {
     QMargins(1, 1, 1, 1)};
 
 const QSize kModeButtonSize(50, 18);
-// The horizontal padding of kModeButtonStyle, on each side.
-const int kModeButtonPadding = 3;
 
 QPushButton* modeButton(const QString& text, QWidget* parent)
 {
@@ -58,37 +55,11 @@ QPushButton* modeButton(const QString& text, QWidget* parent)
 
 struct BarParts {
     QWidget* inner;
-    QLabel* title;
     QWidget* modeBox;
     QPushButton* times;
     QPushButton* deltas;
     QPushButton* close;
 };
-
-// The mode buttons keep their width unless their text needs more, as a
-// translation may; the mode box widens by as much.
-void fitModeButtons(const BarParts& parts, const BarLook& look)
-{
-    int wider = 0;
-    for (QPushButton* button : {parts.times, parts.deltas}) {
-        button->ensurePolished();
-        const int text = button->fontMetrics().horizontalAdvance(button->text());
-        const int width = qMax(kModeButtonSize.width(), text + 2 * kModeButtonPadding);
-        button->setFixedWidth(width);
-        wider += width - kModeButtonSize.width();
-    }
-    if (look.modeBoxSize.width() > 0)
-        parts.modeBox->setFixedWidth(look.modeBoxSize.width() + wider);
-}
-
-// The bar's texts in the current language.
-void retranslateBar(const BarParts& parts, const BarLook& look)
-{
-    parts.title->setText(QCoreApplication::translate("TimeTableHeader", "Time Table"));
-    parts.times->setText(QCoreApplication::translate("TimeTableHeader", "Times"));
-    parts.deltas->setText(QCoreApplication::translate("TimeTableHeader", "Deltas"));
-    fitModeButtons(parts, look);
-}
 
 // The inner bar: title, spacer, mode buttons (one exclusive group, "Times"
 // checked) and close button.
@@ -101,8 +72,7 @@ BarParts buildBar(QWidget* owner, const BarLook& look)
     auto* layout = new QHBoxLayout(parts.inner);
     layout->setContentsMargins(look.innerMargins);
 
-    auto* title = new QLabel(parts.inner);
-    parts.title = title;
+    auto* title = new QLabel(QCoreApplication::translate("TimeTableHeader", "Time Table"), parts.inner);
     title->setFixedHeight(look.titleHeight);
     title->setAlignment(Qt::AlignVCenter);
     title->setStyleSheet(QStringLiteral(
@@ -120,8 +90,8 @@ BarParts buildBar(QWidget* owner, const BarLook& look)
         QStringLiteral("QWidget{margin:0px; padding:0px;background:transparent;border:1px solid #2c2c2d;}"));
     auto* modeLayout = new QHBoxLayout(parts.modeBox);
     modeLayout->setContentsMargins(look.modeBoxMargins);
-    parts.times = modeButton(QString(), parts.modeBox);
-    parts.deltas = modeButton(QString(), parts.modeBox);
+    parts.times = modeButton(QCoreApplication::translate("TimeTableHeader", "Times"), parts.modeBox);
+    parts.deltas = modeButton(QCoreApplication::translate("TimeTableHeader", "Deltas"), parts.modeBox);
     modeLayout->addWidget(parts.times);
     modeLayout->addWidget(parts.deltas);
     auto* group = new QButtonGroup(parts.inner);
@@ -136,7 +106,6 @@ BarParts buildBar(QWidget* owner, const BarLook& look)
     parts.close->setFixedSize(24, 24);
     parts.close->setStyleSheet(QStringLiteral("QPushButton{border:0px;}"));
     layout->addWidget(parts.close);
-    retranslateBar(parts, look);
     return parts;
 }
 
@@ -151,7 +120,6 @@ TimeTableHeader::TimeTableHeader(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     const BarParts parts = buildBar(this, kTimeTableLook);
     layout->addWidget(parts.inner);
-    m_title = parts.title;
     m_timesButton = parts.times;
     m_deltasButton = parts.deltas;
     m_modeBox = parts.modeBox;
@@ -160,17 +128,6 @@ TimeTableHeader::TimeTableHeader(QWidget* parent) : QWidget(parent)
     connect(m_timesButton, &QPushButton::clicked, this, &TimeTableHeader::timesModeClicked);
     connect(m_deltasButton, &QPushButton::clicked, this, &TimeTableHeader::deltaModeClicked);
     connect(parts.close, &QPushButton::clicked, this, &TimeTableHeader::closeClicked);
-}
-
-void TimeTableHeader::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        retranslateBar({nullptr, m_title, m_modeBox, m_timesButton, m_deltasButton, nullptr}, kTimeTableLook);
-        // Laid out at once: at start-up the change comes before the window
-        // shows, and no later pass widens the title for a longer text.
-        m_title->parentWidget()->layout()->activate();
-    }
 }
 
 QSize TimeTableHeader::sizeHint() const

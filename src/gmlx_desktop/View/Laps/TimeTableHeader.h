@@ -7,7 +7,6 @@
 #include <QSize>
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
 
 class TimeTableHeader : public QWidget {
@@ -32,11 +31,7 @@ signals:
     void deltaModeClicked();
     void closeClicked();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    QLabel* m_title = nullptr;
     QPushButton* m_timesButton = nullptr;
     QPushButton* m_deltasButton = nullptr;
     QWidget* m_modeBox = nullptr;

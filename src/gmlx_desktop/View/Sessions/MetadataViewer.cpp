@@ -50,18 +50,19 @@ MetadataViewer::MetadataViewer(WorkspaceDataModel* model, bool reference, QWidge
     p_lbl_CarModel = valueLabel(this, font, "p_lbl_CarModel");
     p_lbl_CarModel->hide();
 
+    // The captions keep the texts they get here; a language change refills
+    // only the values.
     auto* grid = new QGridLayout;
     QLabel* const values[] = {p_lbl_Driver, p_lbl_Time, p_lbl_FileName, p_lbl_LapNum};
+    const QString captions[] = {tr("DRIVER"), tr("DATE"), tr("FILE"), tr("LAP")};
     for (int row = 0; row < 4; ++row) {
-        auto* caption = new QLabel(this);
-        m_captions[row] = caption;
+        auto* caption = new QLabel(captions[row], this);
         caption->setFont(font);
         caption->setStyleSheet(QLatin1String(kCaptionStyle));
         grid->addWidget(caption, row, 0, Qt::AlignTop);
         grid->addWidget(values[row], row, 1, Qt::AlignTop);
     }
     setLayout(grid);
-    setCaptions();
     resetReport();
     connect(m_model, &WorkspaceDataModel::archiveStatusChange, this, &MetadataViewer::updateReport);
 }
@@ -84,16 +85,8 @@ QPixmap MetadataViewer::weatherPixmap(int meteo) const
     return path.isEmpty() ? QPixmap() : QPixmap(path);
 }
 
-void MetadataViewer::setCaptions()
-{
-    const QString captions[] = {tr("DRIVER"), tr("DATE"), tr("FILE"), tr("LAP")};
-    for (int row = 0; row < 4; ++row)
-        m_captions[row]->setText(captions[row]);
-}
-
 void MetadataViewer::retranslateUi()
 {
-    setCaptions();
     updateReport(m_archiveOpen[slot()], slot());
 }
 

@@ -47,7 +47,6 @@ protected:
 
 private:
     int slot() const { return m_isReference ? 1 : 0; }
-    void setCaptions();
     QString dateText(const QDateTime& moment) const;
     QString lapText(int number, qint64 durationMs) const;
 
@@ -62,7 +61,6 @@ private:
     QString m_currLapText;
     bool m_archiveOpen[2] = {false, false};
     std::function<int()> m_lapNumberSource;
-    QLabel* m_captions[4] = {};
     QLabel* p_lbl_Driver;
     QLabel* p_lbl_Time;
     QLabel* p_lbl_FileName;

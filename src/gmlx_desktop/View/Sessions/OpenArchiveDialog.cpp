@@ -3,6 +3,7 @@
 #include "Model/SessionInfo.h"
 #include "View/Dialogs/DialogSeam.h"
 #include "View/Sessions/SessionStyle.h"
+#include "fwkArchiveImpl.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -212,32 +213,78 @@ void OpenArchiveDialog::fillRow(int row, const QString& fileName)
     m_archives->setItem(row, BestLap, centredItem(bestLap));
 }
 
+QString OpenArchiveDialog::getCarModel(const fwkArchiveImpl* archive) const
+{
+    return SessionInfo::metadataText(*archive, "carModel");
+}
+
+QString OpenArchiveDialog::getDriver(const fwkArchiveImpl* archive) const
+{
+    return SessionInfo::metadataText(*archive, "driver");
+}
+
+QString OpenArchiveDialog::getTime(const fwkArchiveImpl* archive) const
+{
+    return SessionInfo::metadataText(*archive, "time");
+}
+
+int OpenArchiveDialog::getMeteo(const fwkArchiveImpl* archive) const
+{
+    return SessionInfo::metadataWeather(*archive, "meteo");
+}
+
+bool OpenArchiveDialog::getEventOccurrences(const fwkArchiveImpl* archive, const QString& eventName,
+                                            QList<int>* times, QList<int>* data)
+{
+    return SessionInfo::readEventOccurrences(*archive, eventName, times, data);
+}
+
 bool OpenArchiveDialog::openArcSetVars(const QString& path, int& meteo, QString& driver, QString& time,
                                        QString& carModel, QString& laps, QString& bestLap)
 {
-    const SessionInfo::ArchiveContent content = SessionInfo::readArchive(path);
-    if (!content.opened) {
+    fwkArchiveImpl archive;
+    if (!SessionInfo::openAsSlot(archive, path)) {
         qDebug() << "Error open archive";
         return false;
     }
-    meteo = content.metadata.meteo;
-    driver = content.metadata.driver;
-    time = SessionInfo::pickerTimeText(SessionInfo::parseSessionTime(content.metadata.time));
-    carModel = SessionInfo::carModelDisplayName(content.metadata.carModel);
-    const SessionInfo::LapSummary summary = SessionInfo::summariseLaps(
-        content.triggers, content.invalidations, SessionInfo::InvalidRule::FromFirstTrigger);
+    meteo = getMeteo(&archive);
+    driver = getDriver(&archive);
+    time = toDataTime(getTime(&archive));
+    carModel = SessionInfo::carModelDisplayName(getCarModel(&archive));
+    // The lap times as 64-bit values: from 2^31 ms on an int turns negative.
+    QVector<qint64> triggers;
+    QVector<qint64> invalidations;
+    const bool lapsRead = SessionInfo::readLapEvents(archive, &triggers, &invalidations);
+    const SessionInfo::LapSummary summary =
+        SessionInfo::summariseLaps(triggers, invalidations, SessionInfo::InvalidRule::FromFirstTrigger);
     laps = QStringLiteral("%1 / %2").arg(summary.laps.size()).arg(summary.invalidCount);
     const SessionInfo::Lap* best = summary.best();
     bestLap = best != nullptr
                   ? QStringLiteral("#%1:  ").arg(best->number) + SessionInfo::durationText(best->duration())
                   : QString();
-    return content.lapsRead;
+    archive.close();
+    return lapsRead;
 }
 
-QPixmap OpenArchiveDialog::toMeteoIcon(int code)
+QPixmap OpenArchiveDialog::toMeteoIcon(int code) const
 {
     const QString path = SessionInfo::weatherIconPath(code, SessionInfo::WeatherIcons::Picker);
     return path.isEmpty() ? QPixmap() : QPixmap(path);
+}
+
+QString OpenArchiveDialog::toDataTime(const QString& time) const
+{
+    return SessionInfo::pickerTimeText(SessionInfo::parseSessionTime(time));
+}
+
+QString OpenArchiveDialog::toTimeStamp(int ms)
+{
+    return SessionInfo::durationText(ms);
+}
+
+QString OpenArchiveDialog::toStringMonth(int month) const
+{
+    return SessionInfo::toStringMonth(month);
 }
 
 void OpenArchiveDialog::twArchive_cellClicked(int row, int)

@@ -4,6 +4,7 @@
 #define OPENARCHIVEDIALOG_H
 
 #include <QDialog>
+#include <QList>
 #include <QModelIndex>
 #include <QPixmap>
 #include <QString>
@@ -15,6 +16,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QTableWidget;
+class fwkArchiveImpl;
 
 class OpenArchiveDialog : public QDialog {
     Q_OBJECT
@@ -29,12 +31,26 @@ public:
     QString getPathFileSelected() const { return m_selectedPath; }
     QString getTrackPathSelected() const;
 
+    // The session attributes of an open archive.
+    QString getCarModel(const fwkArchiveImpl* archive) const;
+    QString getDriver(const fwkArchiveImpl* archive) const;
+    QString getTime(const fwkArchiveImpl* archive) const;
+    int getMeteo(const fwkArchiveImpl* archive) const;
+    // Appends the time and data of every occurrence of the event in an open
+    // archive (as int); true on success.
+    bool getEventOccurrences(const fwkArchiveImpl* archive, const QString& eventName, QList<int>* times,
+                             QList<int>* data);
     // The texts of columns 1 to 6 for the archive at `path` (the weather as
-    // its code); false, outputs untouched, when it does not open or its lap
-    // events cannot be read.
-    static bool openArcSetVars(const QString& path, int& meteo, QString& driver, QString& time,
-                               QString& carModel, QString& laps, QString& bestLap);
-    static QPixmap toMeteoIcon(int code);
+    // its code); false, outputs untouched, when a slot could not load it;
+    // false as well when its lap events cannot be read.
+    bool openArcSetVars(const QString& path, int& meteo, QString& driver, QString& time, QString& carModel,
+                        QString& laps, QString& bestLap);
+    QPixmap toMeteoIcon(int code) const;
+    // "dd Month yyyy   hh:mm" of a "time" attribute.
+    QString toDataTime(const QString& time) const;
+    // "hh:mm:ss.zzz" of a duration.
+    QString toTimeStamp(int ms);
+    QString toStringMonth(int month) const;
 
     void retranslateUi();
 

@@ -96,16 +96,7 @@ int ReferenceLapSelector::getMeteo(const fwkArchiveImpl* archive) const
 bool ReferenceLapSelector::getEventOccurrences(const fwkArchiveImpl* archive, const QString& eventName,
                                                QList<int>* times, QList<int>* data) const
 {
-    QVector<qint64> eventTimes;
-    QVector<qint64> eventData;
-    if (!SessionInfo::readEventTimes(*archive, eventName.toLatin1().constData(), &eventTimes, &eventData)) {
-        return false;
-    }
-    for (int i = 0; i < eventTimes.size(); ++i) {
-        times->append(static_cast<int>(eventTimes.at(i)));
-        data->append(static_cast<int>(eventData.at(i)));
-    }
-    return true;
+    return SessionInfo::readEventOccurrences(*archive, eventName, times, data);
 }
 
 QString ReferenceLapSelector::toStringMonth(int month) const
@@ -131,7 +122,7 @@ void ReferenceLapSelector::populateTreeWidget()
         auto* row = new QTreeWidgetItem;
         row->setText(FileName, entry.fileName());
         fwkArchiveImpl archive;
-        if (SessionInfo::openForReading(archive, entry.absoluteFilePath())) {
+        if (SessionInfo::openAsSlot(archive, entry.absoluteFilePath())) {
             row->setIcon(Weather, QIcon(toMeteoIcon(getMeteo(&archive))));
             row->setText(Driver, getDriver(&archive));
             row->setText(Time, toDataTime(getTime(&archive)));
