@@ -2,7 +2,7 @@
 // distance, the theoretical and reference rows, Times and Deltas, the
 // colours, deltas and lap selection of the two-sector example, a lap of no
 // time, the bounds of the reference lap and of the sector store, and one
-// rebuild per archive status change for each preparation of a slot.
+// rebuild per archive status change however often the slots open.
 #include "AppTestSupport.h"
 #include "LapSessions.h"
 
@@ -123,7 +123,7 @@ private slots:
     void sectorColumnsFollowTheTrack();
     void lapsPastTheStoreHaveNoSectorTimes();
     void sectorEndsBeforeTheLapAreNotComputed();
-    void rebuildsFollowThePreparations();
+    void oneRebuildPerStatusChange();
     void titleBarModesAndClose();
     void madeWithTheManagerSeesItsReference();
     void referenceSlotTakesIntTimes();
@@ -461,41 +461,30 @@ void TestTimeTable::sectorEndsBeforeTheLapAreNotComputed()
     }
 }
 
-void TestTimeTable::rebuildsFollowThePreparations()
+void TestTimeTable::oneRebuildPerStatusChange()
 {
     open({exampleSession({1000, 91000, 179500}, {{40000}, {41000}}),
           exampleSession({1100, 90100}, {{40500}})});
-    // Slot 0 is prepared as it opens: one connection to the latitude node.
-    int connections = 1;
-    int rebuilds = 0;
     QVERIFY(m_folder.model()->closeArchive(0, true));
     g_rebuilds = 0;
     g_previousHandler = qInstallMessageHandler(countingHandler);
     for (int cycle = 0; cycle < 5; ++cycle) {
-        // The opening prepares slot 0 before the nodes announce it.
         QCOMPARE(m_folder.model()->openArchive(m_archives.first(), m_folder.derivedFolder(), 0, true), 0);
-        rebuilds += ++connections;
-        QCOMPARE(g_rebuilds, rebuilds);
+        QCOMPARE(g_rebuilds, 2 * cycle + 1);
         QCOMPARE(m_table->rowCount(), 3);
         QVERIFY(m_folder.model()->closeArchive(0, true));
-        rebuilds += connections;
-        QCOMPARE(g_rebuilds, rebuilds);
+        QCOMPARE(g_rebuilds, 2 * cycle + 2);
         QCOMPARE(m_table->rowCount(), 0);
     }
-    // Slot 1 binds the same latitude node; it is prepared again by the first
-    // rebuild of each of its status changes, which adds a connection for the
-    // next change.
+    // Slot 1 prepared as well binds the same latitude node: still one.
     QCOMPARE(m_folder.model()->openArchive(m_archives.first(), m_folder.derivedFolder(), 0, true), 0);
-    rebuilds += ++connections;
     m_table->SetRefLapNumber(0, 89000, 1100);
     m_manager->m_refLapLoaded = true;
     for (int cycle = 0; cycle < 2; ++cycle) {
         QCOMPARE(m_folder.model()->openArchive(m_archives.at(1), m_folder.derivedFolder(), 1, true), 0);
-        rebuilds += connections++;
         QVERIFY(m_folder.model()->closeArchive(1, true));
-        rebuilds += connections++;
     }
-    QCOMPARE(g_rebuilds, rebuilds);
+    QCOMPARE(g_rebuilds, 15);
     qInstallMessageHandler(g_previousHandler);
     m_manager->m_refLapLoaded = false;
 

@@ -220,9 +220,11 @@ bool TimeTable::init(int archiveIndex)
             return false;
         }
     }
-    // Each preparation adds one more connection, also to a node already
-    // bound: every later status change rebuilds once per preparation.
-    connect(lat, &WorkspaceItem::dataUpdated, this, &TimeTable::updateData);
+    // One connection whatever the number of preparations: both slots bind
+    // the same node, which outlives the sessions opened in its workspace.
+    // A connection per preparation would add one more full rebuild to every
+    // later status change with each session and reference opened.
+    connect(lat, &WorkspaceItem::dataUpdated, this, &TimeTable::updateData, Qt::UniqueConnection);
     return true;
 }
 
