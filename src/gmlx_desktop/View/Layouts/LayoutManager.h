@@ -25,6 +25,7 @@
 class AbstractGadget;
 class GraphicArea;
 class LayoutTabWidget;
+class MetadataViewer;
 class PlaybackControl;
 class PlaybackTimer;
 class QAction;
@@ -203,7 +204,7 @@ public:
     void setVideoWidgetGlobalEnable(bool enable);
 
     bool m_refLapLoaded = false;
-    QWidget* m_refLapPanel = nullptr;
+    MetadataViewer* m_refLapPanel = nullptr;
 
 signals:
     void sigRefLapChanged(int lapNumber, int lapTimeMs, int lapStartMs);
@@ -359,14 +360,6 @@ private:
     bool m_synchroLayouts = true;
     bool m_playing = false;
     QPointer<VideoGadget> m_videoWidget;
-    // The reference lap last relayed by sigRefLapChanged, for a video gadget
-    // made after it.
-    struct RefLap {
-        bool set = false;
-        int lapNumber = 0;
-        int lapTimeMs = 0;
-        int lapStartMs = 0;
-    } m_refLap;
     PlaybackControl* m_playbackControl = nullptr;
     PlaybackTimer* m_playbackTimer = nullptr;
     QSignalMapper* m_layoutMapper = nullptr;

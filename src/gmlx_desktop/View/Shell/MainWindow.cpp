@@ -278,7 +278,7 @@ void MainWindow::createWidgets()
     m_referenceLapData = referenceLapData;
     createDockWindow(m_lapData, tr("Lap Data"), areas, Qt::BottomDockWidgetArea);
     createDockWindow(m_referenceLapData, tr("Reference Lap Data"), areas, Qt::BottomDockWidgetArea);
-    m_layoutManager->m_refLapPanel = m_referenceLapData;
+    m_layoutManager->m_refLapPanel = referenceLapData;
 
     m_explorer = new WorkspaceExplorer(this);
     m_explorer->setModel(m_model);
