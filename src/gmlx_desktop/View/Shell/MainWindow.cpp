@@ -1246,13 +1246,21 @@ void MainWindow::selectReferenceLap()
         free = closeForAnotherReference();
     }
     // The reference always goes to slot 1, so it never takes the session's
-    // slot; loadArchive announces a successful load.
-    if (free && loadArchive(archive, 1))
+    // slot.
+    const bool loaded = free && loadArchive(archive, 1);
+    if (loaded) {
         m_layoutManager->setFilterRange(QStringLiteral("LAP_TRIGGER"), QString::number(lap - 1),
                                         QStringLiteral("LAP_TRIGGER"), QString::number(lap), begin, end, 1,
                                         QStringLiteral("/::SECTION_DATA::Orvane"));
+        emit reflapLoaded(true);
+    }
     // Written also when the load failed: the next start tries again.
     AppSettings().setReference(archive, lap, begin, end);
+    // Only a loaded reference is announced: a failed one left slot 1 empty.
+    if (loaded) {
+        m_layoutManager->m_refLapLoaded = true;
+        emit reflapLoaded(true);
+    }
     m_layoutManager->onDataSetReferencePressed();
     m_layoutManager->onDataSetLapPressed();
 }
