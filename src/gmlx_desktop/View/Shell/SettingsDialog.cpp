@@ -40,10 +40,8 @@ QComboBox* unitBox(QWidget* parent, const char* name, const Unit& first, const U
     box->setFixedWidth(150);
     for (const Unit& unit : {first, second})
         box->addItem(unit.shown, unit.stored);
-    // A stored text that is no item shows the first item, the key's
-    // default, so that accepting never stores an empty unit.
-    const int index = box->findData(stored, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    box->setCurrentIndex(index < 0 ? 0 : index);
+    // A stored text that is no item leaves the box without a current item.
+    box->setCurrentIndex(box->findData(stored, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
     return box;
 }
 
