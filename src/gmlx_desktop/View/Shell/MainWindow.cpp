@@ -735,7 +735,6 @@ void MainWindow::loadDefaultSettings()
     const AppSettings settings;
     const AppSettings::Folders used = settings.useFolders();
     setLanguage(settings.language());
-    setDistanceInMiles(settings.units().distance == AppSettings::miles());
 
     const QString workspace = used.wksDir + QLatin1Char('/') + QLatin1String(AppConstants::WORKSPACE_FILE);
     if (!QFile::exists(workspace))
@@ -758,6 +757,7 @@ void MainWindow::loadDefaultSettings()
         loadWorkspace(workspace);
     setWindowTitle(tr("Orvane Telemetry"));
     qDebug() << "MainWindow::loadDefaultSettings - workspace:" << file << " loaded";
+    setDistanceInMiles(settings.units().distance == AppSettings::miles());
 
     if (m_session != QLatin1String(AppConstants::INVALID_SESSION) && QFile::exists(m_session)) {
         loadArchive(m_session);
