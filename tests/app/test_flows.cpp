@@ -367,8 +367,8 @@ private slots:
     void closeLeavesNoLapInTheBox();
     void sectorTimesFollowTheChangedTrack_data();
     void sectorTimesFollowTheChangedTrack();
-    void unusableTemporaryFolderIsNamed_data();
-    void unusableTemporaryFolderIsNamed();
+    void unusableTemporaryFolderFailsTheOpen_data();
+    void unusableTemporaryFolderFailsTheOpen();
     void pickedSessionIsStoredEvenWhenItFails();
     void playerHoldsNothingOfTheProgram();
     void filesOpenAgainWhileThePlayerRuns_data();
@@ -908,27 +908,32 @@ void TestAppFlows::sectorTimesFollowTheChangedTrack()
 }
 
 // A temporary files folder typed in the settings that cannot hold the
-// derived archives: the dialog takes it, and opening a session then names
-// that folder and why, never the session; another folder opens the session.
-void TestAppFlows::unusableTemporaryFolderIsNamed_data()
+// derived archives: the dialog takes it, and opening a session then fails as
+// any failed open does, leaving the slot closed and the workspace as it was,
+// also for the second vehicle's session; another folder opens the session.
+void TestAppFlows::unusableTemporaryFolderFailsTheOpen_data()
 {
     QTest::addColumn<bool>("fileInItsPlace");
-    QTest::addColumn<QString>("why");
-    QTest::newRow("missing folder") << false << QStringLiteral("does not exist");
-    QTest::newRow("a file of that name") << true << QStringLiteral("is not a folder");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("missing folder") << false << QByteArray(SampleData::kSessionFile);
+    QTest::newRow("a file of that name") << true << QByteArray(SampleData::kSessionFile);
+    QTest::newRow("missing folder, second vehicle") << false << QByteArray(SampleData::kKwtrSessionFile);
 }
 
-void TestAppFlows::unusableTemporaryFolderIsNamed()
+void TestAppFlows::unusableTemporaryFolderFailsTheOpen()
 {
     QFETCH(bool, fileInItsPlace);
-    QFETCH(QString, why);
+    QFETCH(QByteArray, file);
+    const QString session = QString::fromLatin1(file);
     const QString folder = AppConstants::USER_DIR() + QStringLiteral("/my temp");
     if (fileInItsPlace) {
         QFile file(folder);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("notes") == 5);
     }
+    QVERIFY(ProgramWindow::keepSecondWorkspace());
     const std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
+    const QString workspace = window->dataModel()->getWorkspaceName();
     QAction* settings =
         findAction(menu(*window, QStringLiteral("&Settings"))->actions(), QStringLiteral("Settings..."));
     const auto typeTemporaryFolder = [settings](const QString& path) {
@@ -942,19 +947,20 @@ void TestAppFlows::unusableTemporaryFolderIsNamed()
     QCOMPARE(AppSettings().folders().derivedDir, folder);
 
     QString error;
-    openThroughThePicker(*window, kSession, [&error]() {
+    openThroughThePicker(*window, session, [&error]() {
         onNextModal([&error](QWidget* box) {
             error = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
             box->close();
         });
     });
     QVERIFY(!window->dataModel()->isArchiveOpen(0));
-    QVERIFY2(error.contains(folder) && error.contains(why), qPrintable(error));
-    QVERIFY2(!error.contains(kSession), qPrintable(error));
+    QCOMPARE(error, QStringLiteral("Unable to open telemetry archive %1")
+                        .arg(ProgramWindow::sampleSession(file.constData())));
     QCOMPARE(window->statusBar()->currentMessage(), error);
+    QCOMPARE(window->dataModel()->getWorkspaceName(), workspace);
 
     typeTemporaryFolder(AppConstants::DERIVED_DIR_DEFAULT());
-    openThroughThePicker(*window, kSession);
+    openThroughThePicker(*window, session);
     QVERIFY(window->dataModel()->isArchiveOpen(0));
 }
 

@@ -454,8 +454,14 @@ void TestMainWindow::referenceLapFromTheSelector()
     QVERIFY(laps.size() >= 3);
     QVERIFY(AppSettings::makeUserFolder());
     QVERIFY(AppSettings().setSession(kSessionArchive));
+    // Each announcement: loaded, slot 1's lap selected, the choice stored.
+    QList<QList<bool>> loaded;
     MainWindow window(QStringLiteral("Orvane Telemetry"));
-    QSignalSpy loaded(&window, &MainWindow::reflapLoaded);
+    connect(&window, &MainWindow::reflapLoaded, &window, [&window, &loaded, &laps](bool isLoaded) {
+        const LapFilter& filter = window.layoutManager()->getCurrentFilterData()[1].filter;
+        loaded.append({isLoaded, filter.timeBegin == uint32_t(laps[2].begin),
+                       AppSettings().session().referenceSession == kSessionArchive});
+    });
     bool found = false;
     onNextModal([&found](QWidget* modal) {
         auto* tree = modal->findChild<QTreeWidget*>();
@@ -487,8 +493,9 @@ void TestMainWindow::referenceLapFromTheSelector()
     QCOMPARE(filter.filter.eventDataEnd, QStringLiteral("3"));
     QCOMPARE(filter.filter.timeBegin, uint32_t(laps[2].begin));
     QCOMPARE(filter.filter.timeEnd, uint32_t(laps[2].end));
-    QCOMPARE(loaded.size(), 1);
-    QCOMPARE(loaded.first().first().toBool(), true);
+    // Announced by the load, after the lap is selected and once the choice
+    // is stored.
+    QCOMPARE(loaded, (QList<QList<bool>>{{true, false, false}, {true, true, false}, {true, true, true}}));
     const AppSettings::Session stored = AppSettings().session();
     QCOMPARE(stored.referenceSession, kSessionArchive);
     QCOMPARE(stored.referenceLapNumber, 3);

@@ -14,6 +14,7 @@
 #include "View/Layouts/PlaybackArea.h"
 #include "View/Playback/PlaybackControl.h"
 #include "View/Playback/PlaybackTimer.h"
+#include "View/Sessions/MetadataViewer.h"
 #include "View/VideoWidget/VideoWidget.h"
 
 #include <QAction>
@@ -710,14 +711,16 @@ void TestPlayback::videoGadgetSeeksAndStops()
     tick(manager->playbackTimer());
     QCOMPARE(manager->lastTime(), 10100.0);
 
-    // A reference lap chosen before the video gadget reaches it at creation.
-    QWidget panel;
+    // A reference lap chosen before the video gadget reaches it at creation,
+    // as the reference panel stores it (the relay carries the lap's index).
+    MetadataViewer panel(m_model, true, nullptr);
     manager->m_refLapPanel = &panel;
+    panel.SetRefLapNumber(3, 20000, 50000);
     emit manager->sigRefLapChanged(2, 20000, 50000);
     QVERIFY(QMetaObject::invokeMethod(manager.get(), "slotRefLapLoaded", Q_ARG(bool, true)));
     auto* video = create<FakeVideoWidget>(manager.get(), "VideoWidget", "Session Video");
     QVERIFY(video);
-    QCOMPARE(video->refLap, (QList<int>{2, 20000, 50000}));
+    QCOMPARE(video->refLap, (QList<int>{3, 20000, 50000}));
     QVERIFY(QMetaObject::invokeMethod(manager.get(), "slotRefLapLoaded", Q_ARG(bool, false)));
     QVERIFY(!video->refLoaded);
     manager->onDataSetComparePressed();

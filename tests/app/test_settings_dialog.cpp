@@ -67,8 +67,8 @@ private slots:
     void showsDefaultsOfEmptyFile();
     void choicesRoundTrip();
     void emptyFolderFieldsKeepStoredFolders();
-    void unitsThatAreNoItemShowTheDefault_data();
-    void unitsThatAreNoItemShowTheDefault();
+    void unitsThatAreNoItemLeaveTheBoxEmpty_data();
+    void unitsThatAreNoItemLeaveTheBoxEmpty();
     void cancelChangesNothing();
     void languageBox();
     void unitsAndBrowseInAnyLanguage_data();
@@ -164,7 +164,7 @@ void TestSettingsDialog::emptyFolderFieldsKeepStoredFolders()
     QCOMPARE(settings.folders().derivedDir, QStringLiteral("/temp"));
 }
 
-void TestSettingsDialog::unitsThatAreNoItemShowTheDefault_data()
+void TestSettingsDialog::unitsThatAreNoItemLeaveTheBoxEmpty_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::newRow("channel spelling bar") << QByteArray("distance=miles\npressure=bar\n");
@@ -174,7 +174,7 @@ void TestSettingsDialog::unitsThatAreNoItemShowTheDefault_data()
         "distance=@Point(1 2)\ntemperature=@Invalid()\npressure=a, b\n");
 }
 
-void TestSettingsDialog::unitsThatAreNoItemShowTheDefault()
+void TestSettingsDialog::unitsThatAreNoItemLeaveTheBoxEmpty()
 {
     QFETCH(QByteArray, ini);
     {
@@ -187,19 +187,21 @@ void TestSettingsDialog::unitsThatAreNoItemShowTheDefault()
     const QComboBox* boxes[] = {box(dialog, "distanceBox"), box(dialog, "temperatureBox"),
                                 box(dialog, "pressureBox")};
     const QString stored[] = {storedUnits.distance, storedUnits.temperature, storedUnits.pressure};
-    const QString defaults[] = {AppSettings::metres(), AppSettings::celsius(), AppSettings::bar()};
+    QString expected[3];
     for (int i = 0; i < 3; ++i) {
-        const QString expected = boxes[i]->findText(stored[i]) >= 0 ? stored[i] : defaults[i];
-        QCOMPARE(boxes[i]->currentText(), expected);
+        const int item = boxes[i]->findText(stored[i]);
+        if (item >= 0)
+            expected[i] = stored[i];
+        QCOMPARE(boxes[i]->currentIndex(), item);
     }
+    QCOMPARE(dialog.getTemperatureUnit(), expected[1]);
+    QCOMPARE(dialog.getPressionUnit(), expected[2]);
     press(dialog, QDialogButtonBox::Ok);
-    // Accepting never stores an empty or unknown unit.
+    // Accepting stores each box's text: empty for a box without an item.
     const AppSettings::Units units = AppSettings().units();
-    const QString saved[] = {units.distance, units.temperature, units.pressure};
-    for (int i = 0; i < 3; ++i) {
-        QVERIFY2(boxes[i]->findText(saved[i]) >= 0, qPrintable(saved[i]));
-    }
-    QCOMPARE(units.pressure, AppSettings::bar());
+    QCOMPARE(units.distance, expected[0]);
+    QCOMPARE(units.temperature, expected[1]);
+    QCOMPARE(units.pressure, expected[2]);
 }
 
 void TestSettingsDialog::cancelChangesNothing()

@@ -1,5 +1,5 @@
 // The error-log window and the single-instance application. The test program
-// itself runs as a SingleApplication, the first instance of its key.
+// itself runs as a SingleApplication.
 #include "AppTestSupport.h"
 #include "View/Shell/SingleApplication.h"
 #include "View/Shell/StdErrLog.h"
@@ -64,9 +64,7 @@ private slots:
     void handlerWritesTheTypeAndTheLogView();
     void logWindowClearsAndGoesAway();
     void clearButtonShowsItsIcon();
-    void segmentIsKeyedPerUserAndProgram();
-    void messageIsTakenOnce();
-    void writesAndReadsStayInsideTheSegment();
+    void instancesShareNothing();
 };
 
 void TestShellUtilities::initTestCase()
@@ -177,76 +175,28 @@ void TestShellUtilities::clearButtonShowsItsIcon()
     QVERIFY(!icon.pixmap(16, 16).isNull());
 }
 
-void TestShellUtilities::segmentIsKeyedPerUserAndProgram()
-{
-    const QString key = SingleInstanceSegment::keyFor(QStringLiteral("gmlx"));
-    QVERIFY(key.contains(QStringLiteral("gmlx")));
-    QVERIFY(key.contains(QString::number(::getuid())));
-    QVERIFY(key != SingleInstanceSegment::keyFor(QStringLiteral("other")));
-
-    auto* app = static_cast<SingleApplication*>(qApp);
-    SingleInstanceSegment other(testKey());
-    if (!other.attachOrCreate()) {
-        QSKIP("shared memory is not available here");
-    }
-    QCOMPARE(other.memory().key(), SingleInstanceSegment::keyFor(testKey()));
-    // Only its owner may read or write it.
-    const key_t ipcKey = ::ftok(QFile::encodeName(other.memory().nativeKey()).constData(), 'Q');
-    struct shmid_ds info {};
-    QVERIFY(::shmctl(::shmget(ipcKey, 0, 0), IPC_STAT, &info) == 0);
-    QCOMPARE(info.shm_perm.mode & 0777, 0600u);
-    QCOMPARE(info.shm_perm.uid, ::getuid());
-    // The first instance: nothing runs before it, so it sends nothing.
-    QVERIFY(!app->isRunning());
-    QVERIFY(!app->sendMessage(QStringLiteral("open")));
-    QCOMPARE(static_cast<const char*>(other.memory().constData())[0], '0');
-}
-
-void TestShellUtilities::messageIsTakenOnce()
+void TestShellUtilities::instancesShareNothing()
 {
     auto* app = static_cast<SingleApplication*>(qApp);
-    SingleInstanceSegment other(testKey());
-    if (!other.attachOrCreate()) {
-        QSKIP("shared memory is not available here");
-    }
     QSignalSpy spy(app, &SingleApplication::messageAvailable);
-    QVERIFY(other.write(QStringLiteral("open Monza.nc")));
+    QVERIFY(!app->isRunning());
+    QVERIFY(!app->sendMessage(QStringLiteral("open Monza.nc")));
     app->checkForMessage();
-    QCOMPARE(spy.size(), 1);
-    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("open Monza.nc"));
-    app->checkForMessage();
-    QCOMPARE(spy.size(), 1);
-}
-
-void TestShellUtilities::writesAndReadsStayInsideTheSegment()
-{
-    SingleInstanceSegment other(testKey());
-    if (!other.attachOrCreate()) {
-        QSKIP("shared memory is not available here");
+    QCOMPARE(spy.size(), 0);
+    // No shared-memory segment of this process exists for another instance
+    // to find or write.
+    struct shm_info usage {};
+    const int highest = ::shmctl(0, SHM_INFO, reinterpret_cast<struct shmid_ds*>(&usage));
+    QVERIFY(highest >= 0);
+    QList<int> created;
+    for (int index = 0; index <= highest; ++index) {
+        struct shmid_ds info {};
+        const int id = ::shmctl(index, SHM_STAT, &info);
+        if (id >= 0 && info.shm_cpid == ::getpid()) {
+            created.append(id);
+        }
     }
-    const int size = other.memory().size();
-    QCOMPARE(size, SingleInstanceSegment::kSize);
-    const char* data = static_cast<const char*>(other.memory().constData());
-    QString message;
-
-    // Too long: cut to leave the NUL inside the segment.
-    QVERIFY(other.write(QString(size + 100, QLatin1Char('x'))));
-    QCOMPARE(data[size - 1], '\0');
-    QVERIFY(other.take(&message));
-    QCOMPARE(message, QString(size - 2, QLatin1Char('x')));
-
-    // A cut never splits a character.
-    QVERIFY(other.write(QString(size, QChar(0x20AC))));
-    QVERIFY(other.take(&message));
-    QCOMPARE(message, QString((size - 3) / 3, QChar(0x20AC)));
-
-    // A segment without NUL: the read stops at its end.
-    auto* raw = static_cast<char*>(other.memory().data());
-    std::memset(raw, 'y', static_cast<size_t>(size));
-    raw[0] = '1';
-    QVERIFY(other.take(&message));
-    QCOMPARE(message, QString(size - 1, QLatin1Char('y')));
-    QCOMPARE(data[0], '0');
+    QCOMPARE(created, QList<int>());
 }
 
 ORVANE_QTEST_MAIN_WITH(TestApplication, TestShellUtilities)

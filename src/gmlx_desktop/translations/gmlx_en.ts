@@ -1078,18 +1078,6 @@ Do you want to continue ?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The temporary files folder %1 does not exist: choose another one in Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The temporary files folder %1 is not a folder: choose another one in Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The temporary files folder %1 cannot be written: choose another one in Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Maximum number of telemetry archive reached</source>
         <translation type="unfinished"></translation>
     </message>

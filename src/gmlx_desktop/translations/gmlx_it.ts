@@ -919,18 +919,6 @@ Continuare?</translation>
         <translation>Errore durante l&apos;apertura dell&apos;archivio telemetria...</translation>
     </message>
     <message>
-        <source>The temporary files folder %1 does not exist: choose another one in Settings</source>
-        <translation>La cartella dei file temporanei %1 non esiste: sceglierne un&apos;altra in Impostazioni</translation>
-    </message>
-    <message>
-        <source>The temporary files folder %1 is not a folder: choose another one in Settings</source>
-        <translation>La cartella dei file temporanei %1 non è una cartella: sceglierne un&apos;altra in Impostazioni</translation>
-    </message>
-    <message>
-        <source>The temporary files folder %1 cannot be written: choose another one in Settings</source>
-        <translation>La cartella dei file temporanei %1 non è scrivibile: sceglierne un&apos;altra in Impostazioni</translation>
-    </message>
-    <message>
         <source>Maximum number of telemetry archive reached</source>
         <translation>Raggiunto il numero massimo di archivi di telemetria</translation>
     </message>

@@ -27,10 +27,6 @@ LayoutManager::LayoutManager(WorkspaceDataModel* model, QWidget* parent)
 
     connect(m_model, &WorkspaceDataModel::workspaceStatusChange, this, &LayoutManager::workspaceStatusChange);
     connect(m_model, &WorkspaceDataModel::archiveStatusChange, this, &LayoutManager::archiveStatusChange);
-    connect(this, &LayoutManager::sigRefLapChanged, this,
-            [this](int lapNumber, int lapTimeMs, int lapStartMs) {
-                m_refLap = RefLap{true, lapNumber, lapTimeMs, lapStartMs};
-            });
 
     m_layoutMapper = new QSignalMapper(this);
     connect(m_layoutMapper, &QSignalMapper::mappedWidget, this, &LayoutManager::showLayout);

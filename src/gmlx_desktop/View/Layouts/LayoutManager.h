@@ -29,6 +29,7 @@ class GWidget;
 class GraphicArea;
 class LayoutTabWidget;
 class MapWidget;
+class MetadataViewer;
 class Plot1D;
 class PlaybackControl;
 class PlaybackTimer;
@@ -212,7 +213,7 @@ public:
     void setVideoWidgetGlobalEnable(bool enable);
 
     bool m_refLapLoaded = false;
-    QWidget* m_refLapPanel = nullptr;
+    MetadataViewer* m_refLapPanel = nullptr;
 
 signals:
     void sigRefLapChanged(int lapNumber, int lapTimeMs, int lapStartMs);
@@ -384,14 +385,6 @@ private:
     bool m_synchroLayouts = true;
     bool m_playing = false;
     QPointer<VideoWidget> m_videoWidget;
-    // The reference lap last relayed by sigRefLapChanged, for a video gadget
-    // made after it.
-    struct RefLap {
-        bool set = false;
-        int lapNumber = 0;
-        int lapTimeMs = 0;
-        int lapStartMs = 0;
-    } m_refLap;
     PlaybackControl* m_playbackControl = nullptr;
     PlaybackTimer* m_playbackTimer = nullptr;
     QSignalMapper* m_layoutMapper = nullptr;

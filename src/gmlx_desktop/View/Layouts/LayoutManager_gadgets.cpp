@@ -18,6 +18,7 @@
 #include "View/Layouts/LayoutNames.h"
 #include "View/Layouts/LayoutTabWidget.h"
 #include "View/Playback/PlaybackControl.h"
+#include "View/Sessions/MetadataViewer.h"
 #include "View/VideoWidget/VideoWidget.h"
 
 #include <QAction>
@@ -241,8 +242,9 @@ AbstractGadget* LayoutManager::newGadget(const QString& gadgetClassName, QString
     auto* videoGadget = qobject_cast<VideoWidget*>(widget);
     if (videoGadget) {
         connect(this, &LayoutManager::sigRefLapChanged, videoGadget, &VideoWidget::slotRefLapChanged);
-        if (m_refLapLoaded && m_refLapPanel && m_refLap.set)
-            videoGadget->slotRefLapChanged(m_refLap.lapNumber, m_refLap.lapTimeMs, m_refLap.lapStartMs);
+        if (m_refLapLoaded && m_refLapPanel)
+            videoGadget->slotRefLapChanged(m_refLapPanel->refLapNumber(), m_refLapPanel->refLapTimeMs(),
+                                           m_refLapPanel->refLapStartMs());
     }
 
     QList<WorkspaceChannel*> channels;

@@ -29,6 +29,9 @@ public:
 
     // Shown at the next refill of the reference panel.
     void SetRefLapNumber(int lapNumber, int lapTimeMs, int lapStartMs);
+    int refLapNumber() const { return m_refLapNumber; }
+    int refLapTimeMs() const { return m_refLapTime; }
+    int refLapStartMs() const { return m_refLapStart; }
 
     QString toStringMonth(int month) const;
     QPixmap weatherPixmap(int meteo) const;

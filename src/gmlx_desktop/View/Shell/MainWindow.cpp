@@ -277,7 +277,7 @@ void MainWindow::createWidgets()
     m_referenceLapData = referenceLapData;
     createDockWindow(m_lapData, tr("Lap Data"), areas, Qt::BottomDockWidgetArea);
     createDockWindow(m_referenceLapData, tr("Reference Lap Data"), areas, Qt::BottomDockWidgetArea);
-    m_layoutManager->m_refLapPanel = m_referenceLapData;
+    m_layoutManager->m_refLapPanel = referenceLapData;
 
     m_explorer = new WorkspaceExplorer(this);
     m_explorer->setModel(m_model);
@@ -734,7 +734,6 @@ void MainWindow::loadDefaultSettings()
     const AppSettings settings;
     const AppSettings::Folders used = settings.useFolders();
     setLanguage(settings.language());
-    setDistanceInMiles(settings.units().distance == AppSettings::miles());
 
     const QString workspace = used.wksDir + QLatin1Char('/') + QLatin1String(AppConstants::WORKSPACE_FILE);
     if (!QFile::exists(workspace))
@@ -758,6 +757,7 @@ void MainWindow::loadDefaultSettings()
         loadWorkspace(workspace);
     setWindowTitle(tr("Orvane Telemetry"));
     qDebug() << "MainWindow::loadDefaultSettings - workspace:" << file << " loaded";
+    setDistanceInMiles(settings.units().distance == AppSettings::miles());
 
     if (m_session != QLatin1String(AppConstants::INVALID_SESSION) && QFile::exists(m_session)) {
         loadArchive(m_session);
@@ -1101,17 +1101,13 @@ bool MainWindow::loadArchive(const QString& path, int slot)
     QString message;
     bool result = false;
     if (slot < 2 && !m_model->isArchiveOpen(slot)) {
-        // Every open writes its derived archive there: a folder that cannot
-        // take it fails every session, so the folder is named, not the session.
-        const QString folderProblem = derivedFolderProblem(CURRENT_DERIVED_DIR);
-        if (slot == 0 && !m_startingUp && folderProblem.isEmpty())
+        if (slot == 0 && !m_startingUp)
             checkWorkspace(path);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // The time table rebuilds during the open and reads the flag then.
         if (slot == 1)
             m_layoutManager->m_refLapLoaded = true;
-        const int opened =
-            folderProblem.isEmpty() ? m_model->openArchive(path, CURRENT_DERIVED_DIR, slot, true) : -1;
+        const int opened = m_model->openArchive(path, CURRENT_DERIVED_DIR, slot, true);
         QApplication::restoreOverrideCursor();
         // A reference that failed leaves the slot empty, also when it
         // replaced one: the manager and the gadgets hear so.
@@ -1136,11 +1132,8 @@ bool MainWindow::loadArchive(const QString& path, int slot)
             m_layoutManager->removeCarSpecificCurves();
             result = true;
         } else {
-            if (!folderProblem.isEmpty())
-                message = folderProblem;
-            else
-                message = opened == 3 ? tr("Telemetry archive %1 not found").arg(path)
-                                      : tr("Unable to open telemetry archive %1").arg(path);
+            message = opened == 3 ? tr("Telemetry archive %1 not found").arg(path)
+                                  : tr("Unable to open telemetry archive %1").arg(path);
             errorMessage(tr("Error while opening telemetry archive..."), message, true);
         }
     } else {
@@ -1149,20 +1142,6 @@ bool MainWindow::loadArchive(const QString& path, int slot)
     }
     statusBar()->showMessage(message, kStatusTimeoutMs);
     return result;
-}
-
-QString MainWindow::derivedFolderProblem(const QString& folder)
-{
-    const QFileInfo info(folder);
-    if (folder.isEmpty() || !info.exists())
-        return tr("The temporary files folder %1 does not exist: choose another one in Settings").arg(folder);
-    if (!info.isDir())
-        return tr("The temporary files folder %1 is not a folder: choose another one in Settings")
-            .arg(folder);
-    if (!info.isWritable())
-        return tr("The temporary files folder %1 cannot be written: choose another one in Settings")
-            .arg(folder);
-    return QString();
 }
 
 void MainWindow::errorMessage(const QString& title, const QString& text, bool flag)
@@ -1267,13 +1246,21 @@ void MainWindow::selectReferenceLap()
         free = closeForAnotherReference();
     }
     // The reference always goes to slot 1, so it never takes the session's
-    // slot; loadArchive announces a successful load.
-    if (free && loadArchive(archive, 1))
+    // slot.
+    const bool loaded = free && loadArchive(archive, 1);
+    if (loaded) {
         m_layoutManager->setFilterRange(QStringLiteral("LAP_TRIGGER"), QString::number(lap - 1),
                                         QStringLiteral("LAP_TRIGGER"), QString::number(lap), begin, end, 1,
                                         QStringLiteral("/::SECTION_DATA::Orvane"));
+        emit reflapLoaded(true);
+    }
     // Written also when the load failed: the next start tries again.
     AppSettings().setReference(archive, lap, begin, end);
+    // Only a loaded reference is announced: a failed one left slot 1 empty.
+    if (loaded) {
+        m_layoutManager->m_refLapLoaded = true;
+        emit reflapLoaded(true);
+    }
     m_layoutManager->onDataSetReferencePressed();
     m_layoutManager->onDataSetLapPressed();
 }

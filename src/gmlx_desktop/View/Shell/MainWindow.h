@@ -122,9 +122,6 @@ private:
     void createToolBars();
     // To the other workspace for the vehicle model `code`.
     void switchWorkspace(bool kwtr, const QString& code);
-    // Why the temporary files folder cannot take the derived archives, or
-    // empty when it can.
-    static QString derivedFolderProblem(const QString& folder);
 
     QString m_title;
     WorkspaceDataModel* m_model = nullptr;

@@ -33,10 +33,8 @@ QComboBox* unitBox(QWidget* parent, const char* name, const QString& first, cons
     box->setFixedHeight(30);
     box->setFixedWidth(150);
     box->addItems({first, second});
-    // A stored text that is no item shows the first item, the key's
-    // default, so that accepting never stores an empty unit.
-    const int index = box->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    box->setCurrentIndex(index < 0 ? 0 : index);
+    // A stored text that is no item leaves the box without a current item.
+    box->setCurrentIndex(box->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive));
     return box;
 }
 
