@@ -499,7 +499,7 @@ _fwkCODE fwkArchiveChannelImpl::readAllForSearch(fwkVariant* all)
     if (used == 0) {
         return fwkE_NOT_FOUND;
     }
-    const _fwkCODE bounded = dim->checkLookupLength();
+    const _fwkCODE bounded = dim->checkStoredLength();
     if (bounded != fwkOK) {
         return bounded;
     }
