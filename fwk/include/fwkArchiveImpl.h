@@ -903,8 +903,9 @@ public:
 
     _fwkCODE setFormula(const char* text);
     const char* getFormula(fwkString* out);
-    // The seven coefficients c0..c6 (float64), read from the file on every
-    // call; valid until the next call. Null on failure.
+    // The coefficients c0..c6 (float64 when this program wrote them), read
+    // from the file on every call, as many as another writer stored; valid
+    // until the next call. Null on failure.
     const fwkVariant* getPolynomial();
     _fwkCODE setPolynomial(const fwkVariant* coefficients);
 

@@ -446,8 +446,8 @@ const char* fwkArchiveChannelImpl::getFormula(fwkString* out)
 
 const fwkVariant* fwkArchiveChannelImpl::getPolynomial()
 {
-    // Callers index all seven coefficients.
-    if (getAttrValue(kPolynomialIndex, &polynomial) != fwkOK || polynomial.length() != POLYNOMIAL_GRADE) {
+    // As stored: callers check how many coefficients they read.
+    if (getAttrValue(kPolynomialIndex, &polynomial) != fwkOK) {
         FWK_LOG("Unable to get structural feature polynomial");
         return nullptr;
     }

@@ -428,8 +428,8 @@ TEST_F(Groups, HostileTimeBasesAreRefused)
     }
 }
 
-// A channel whose polynomial another writer stored short costs only that
-// channel's coefficients: the file opens and every channel still reads.
+// A channel whose polynomial another writer stored short loads with the
+// values stored: the file opens and every channel still reads.
 TEST_F(Groups, ShortPolynomialLeavesTheFileReadable)
 {
     fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("fast", 10.0, 4);
@@ -467,8 +467,11 @@ TEST_F(Groups, ShortPolynomialLeavesTheFileReadable)
     }
     EXPECT_NE(dim->getChannel("a")->getPolynomial(), nullptr);
     StderrCapture cap;
-    EXPECT_EQ(dim->getChannel("b")->getPolynomial(), nullptr);
-    EXPECT_TRUE(hasRecord(cap.text(), "Unable to get structural feature polynomial")) << cap.text();
+    const fwkVariant* poly = dim->getChannel("b")->getPolynomial();
+    ASSERT_NE(poly, nullptr);
+    EXPECT_EQ(poly->length(), 2u);
+    EXPECT_EQ(poly->getAs<double>(1, 0), 1.0);
+    EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
 }
 
 // Numbers that another writer stored in another numeric type load and read
