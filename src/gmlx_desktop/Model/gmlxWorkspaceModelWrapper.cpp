@@ -385,7 +385,7 @@ qreal GMLXChannel::getTrackLength(int archiveIndex) const
         TRACK_LENGTH_FAILURE("Unable to get workspace manager");
         return -1.0;
     }
-    fwkArchiveGroupImpl* data = m_manager->isOpen() ? m_manager->getRootItem(DATA_ARCHIVE) : nullptr;
+    fwkArchiveGroupImpl* data = m_manager->getRootItem(DATA_ARCHIVE);
     fwkArchiveGroupImpl* wksGroup = data != nullptr ? data->getGroup(kSessionGroup) : nullptr;
     if (wksGroup == nullptr) {
         TRACK_LENGTH_FAILURE("Unable to get group data");
@@ -393,11 +393,10 @@ qreal GMLXChannel::getTrackLength(int archiveIndex) const
     }
     fwkPath groupPath("", "::");
     const QByteArray pathText = QByteArray(wksGroup->getPath(&groupPath));
-    fwkArchiveGroupImpl* group =
-        archiveIndex >= 0 && archiveIndex <= 1 && m_manager->isArchiveOpen(archiveIndex)
-            ? m_manager->getGroup(pathText.constData(), 0, archiveIndex)
-            : nullptr;
-    if (group == nullptr) {
+    fwkArchiveGroupImpl* group = m_manager->getGroup(pathText.constData(), 0, archiveIndex);
+    // A closed slot resolves to the workspace's own group, which holds no
+    // session's length.
+    if (group == nullptr || !m_manager->isArchiveOpen(archiveIndex)) {
         TRACK_LENGTH_FAILURE("Unable to get item");
         return -1.0;
     }
