@@ -2,7 +2,6 @@
 
 #include "Model/AppSettings.h"
 #include "Model/FwkText.h"
-#include "Model/UnitConversion.h"
 #include "fwkArchiveImpl.h"
 #include "fwkPath.h"
 #include "fwkVariant.h"
@@ -219,12 +218,13 @@ bool toKey(double value, int* key)
     return true;
 }
 
-} // namespace
-
-double UnitConversion::kmhToMph(double kmh)
+// A speed in km/h in miles per hour, as speed channels show it in miles.
+double kmhToMph(double kmh)
 {
     return distanceToMiles((1000.0 * kmh) * 1000.0);
 }
+
+} // namespace
 
 GMLXChannel::GMLXChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path)
     : WorkspaceChannel(manager, parent, path), m_distanceUnit(QStringLiteral("metres")),
@@ -326,7 +326,7 @@ double GMLXChannel::convertSample(double value) const
     case QUANTITY_DISTANCE:
         return m_distanceUnit == QLatin1String("miles") ? distanceToMiles(value) : value / 1000.0;
     case QUANTITY_SPEED:
-        return m_distanceUnit == QLatin1String("miles") ? UnitConversion::kmhToMph(value) : value;
+        return m_distanceUnit == QLatin1String("miles") ? kmhToMph(value) : value;
     case QUANTITY_TEMPERATURE:
         return m_temperatureUnit == fahrenheit() ? celsiusToFahrenheit(value) : value;
     case QUANTITY_PRESSURE:
