@@ -165,6 +165,18 @@ inline std::string expectRefusedUnchanged(const std::string& path, int code, con
     return log;
 }
 
+// Opens `path` read-only into `archive`: true when it opened; otherwise a
+// failure carrying the records of `cap`, and the archive closed again.
+inline bool openReadOnly(fwkArchiveImpl* archive, const std::string& path, StderrCapture& cap)
+{
+    const int opened = archive->open(path.c_str(), 1);
+    EXPECT_EQ(opened, 0) << cap.text();
+    if (opened != 0) {
+        archive->close();
+    }
+    return opened == 0;
+}
+
 // An archive whose time dimension "1000.000000Hz" of group "Orvane" has a
 // capacity of `used` slots (10^9 unless told) and declares every one used
 // while storing none: a file of about 54 KB whose used count would take 4 GB

@@ -548,10 +548,7 @@ TEST_F(Groups, NumbersOfAnotherNumericTypeReadConverted)
         editedCopy(pristine, path, c.edit);
         fwkArchiveImpl archive;
         StderrCapture cap;
-        const int opened = archive.open(path.c_str(), 1);
-        EXPECT_EQ(opened, 0) << cap.text();
-        if (opened != 0) {
-            archive.close();
+        if (!openReadOnly(&archive, path, cap)) {
             continue;
         }
         fwkArchiveTimeDimImpl* fast = archive.getTimeDim("fast");

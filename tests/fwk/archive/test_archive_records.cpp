@@ -750,10 +750,7 @@ TEST_F(ArchiveRecords, ToleratedFilesOpenWhole)
         const std::vector<char> before = bytes(path);
         fwkArchiveImpl archive;
         StderrCapture cap;
-        const int opened = archive.open(path.c_str(), 1);
-        EXPECT_EQ(opened, 0) << cap.text();
-        if (opened != 0) {
-            archive.close();
+        if (!openReadOnly(&archive, path, cap)) {
             continue;
         }
         fwkArchiveHierarchicalItemImpl* h = archive.getHierarchicalItem("Layouts");
