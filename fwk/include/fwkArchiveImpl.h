@@ -740,12 +740,6 @@ public:
 class fwkArchiveTimeDimImpl : public fwkArchiveItemImpl {
 public:
     static constexpr unsigned int NO_TIME = 4294967295u;
-    // Most used slots that a whole-axis read takes into memory (time look-ups,
-    // channel searches, event codes): the used count comes from the file, and
-    // a tiny file can declare 10^9 slots without storing one. 100,000,000
-    // slots (400 MB of uint32 time stamps) hold a 24-hour session at 1 kHz
-    // (86,400,000).
-    static constexpr unsigned long MAX_LOOKUP_SLOTS = 100000000ul;
     // Slots a copy of time stamps and distances moves at a time.
     static constexpr unsigned long COPY_CHUNK_SLOTS = 1048576ul;
 
@@ -819,11 +813,15 @@ public:
                        boolean_t structuralOnly);
 
     // The time stamps of the used slots (uint32, one column) into `out`: 0,
-    // or the code with a record (16 beyond MAX_LOOKUP_SLOTS).
+    // or the code with a record (16 when checkStoredLength refuses).
     _fwkCODE readTimes(fwkVariant* out);
-    // 0 when the used slots may be read whole (at most MAX_LOOKUP_SLOTS); 16
-    // with a record otherwise.
-    _fwkCODE checkLookupLength();
+    // 0 when the used slots may be read whole (look-ups, searches, event
+    // codes, copies): their time stamps (4 bytes each, which every written
+    // slot stores) fit in the archive's file or were written by this object.
+    // The used count comes from the file, and a tiny file can declare 10^9
+    // slots without storing one. 16 with a record otherwise (a file whose
+    // size cannot be read holds none).
+    _fwkCODE checkStoredLength();
 
     // True when the netCDF group `ncid` itself (not an enclosing group)
     // defines the dimension `dimid`.
@@ -849,17 +847,12 @@ private:
     // Finds the loaded "@time" and "@dist" channels again (13 when missing).
     _fwkCODE checkBuiltInChannels();
     _fwkCODE setSlotNum(unsigned long count);
-    // 0 when the used count is at most `bound`; 16 with a record otherwise.
-    _fwkCODE checkUsedSlots(unsigned long bound);
-    // 0 when the archive's file is large enough for the time stamps of the
-    // used slots (4 bytes each, which every written slot stores); 16 with a
-    // record otherwise, also when the file's size cannot be read.
-    _fwkCODE checkStoredLength();
 
     fwkArchiveChannelImpl* _timeChannel;
     fwkArchiveChannelImpl* _distChannel;
     unsigned long _slotCount;    // the used count appendSlots keeps
     boolean_t _slotCountPending; // _slotCount is not yet in "@slotNum"
+    unsigned long _slotsWritten; // time stamps written since the load or build
 };
 
 // ---------------------------------------------------------------------------
@@ -908,8 +901,9 @@ public:
 
     _fwkCODE setFormula(const char* text);
     const char* getFormula(fwkString* out);
-    // The seven coefficients c0..c6 (float64), read from the file on every
-    // call; valid until the next call. Null on failure.
+    // The coefficients c0..c6 (float64 when this program wrote them), read
+    // from the file on every call, as many as another writer stored; valid
+    // until the next call. Null on failure.
     const fwkVariant* getPolynomial();
     _fwkCODE setPolynomial(const fwkVariant* coefficients);
 

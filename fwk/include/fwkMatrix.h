@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
-#include <utility>
 
 template <typename T> class fwkMatrix {
     static_assert(std::is_trivially_copyable<T>::value, "fwkMatrix holds trivially copyable items only");
@@ -433,18 +432,6 @@ private:
         if (mem != nullptr) {
             std::memcpy(static_cast<void*>(_data), mem, items * sizeof(T));
         }
-    }
-
-public:
-    // Exchanges contents (buffer, capacity, shape) with `other`; nothing is
-    // copied or allocated.
-    void swap(fwkMatrix& other)
-    {
-        std::swap(_data, other._data);
-        std::swap(_realDim, other._realDim);
-        std::swap(_bounded, other._bounded);
-        std::swap(_length, other._length);
-        std::swap(_depth, other._depth);
     }
 
 protected:

@@ -25,6 +25,13 @@ struct fwkNoTypeTag {
 
 template <class Tag> constexpr bool fwkHasItems = !std::is_same<Tag, fwkNoTypeTag>::value;
 template <class Tag> using fwkItemOf = typename Tag::type;
+// The type through which the typed accessors (getAs, setAs) reach the items
+// of `Tag`: the item type, but long long and unsigned long long for the 64-bit
+// integers.
+template <class Tag>
+using fwkAccessOf = std::conditional_t<std::is_same<fwkItemOf<Tag>, std::int64_t>::value, long long,
+                                       std::conditional_t<std::is_same<fwkItemOf<Tag>, std::uint64_t>::value,
+                                                          unsigned long long, fwkItemOf<Tag>>>;
 
 // Calls `f` once with the tag of `t`, or with fwkNoTypeTag for a code without
 // items; every call of `f` must give the same result type. Dispatch once per

@@ -396,14 +396,15 @@ FWK_VARIANT_TYPED_ACCESS(short)
 FWK_VARIANT_TYPED_ACCESS(unsigned short)
 FWK_VARIANT_TYPED_ACCESS(int)
 FWK_VARIANT_TYPED_ACCESS(unsigned int)
-FWK_VARIANT_TYPED_ACCESS(long)
-FWK_VARIANT_TYPED_ACCESS(unsigned long)
 FWK_VARIANT_TYPED_ACCESS(long long)
 FWK_VARIANT_TYPED_ACCESS(unsigned long long)
 FWK_VARIANT_TYPED_ACCESS(float)
 FWK_VARIANT_TYPED_ACCESS(double)
 
 #undef FWK_VARIANT_TYPED_ACCESS
+
+// Unsigned 64-bit counts and sizes are read as unsigned long.
+template unsigned long fwkVariant::getAs<unsigned long>(unsigned long, unsigned long) const;
 
 // --- byte form ----------------------------------------------------------------
 // Header of four unsigned 32-bit words in host order (type, rows, depth, item

@@ -9,7 +9,6 @@
 #include "fwkMatrix.h"
 
 #include <cstdio>
-#include <utility>
 
 class fwkString;
 
@@ -57,12 +56,6 @@ public:
     _fwkCODE redef(fwkTYPE type, unsigned long rows, unsigned long depth);
     _fwkCODE redef(fwkTYPE type, const void* mem, unsigned long rows, unsigned long depth);
     _fwkCODE copy(const fwkVariant* in);
-    // Exchanges type, shape and buffer with `other` without copying.
-    void swap(fwkVariant& other)
-    {
-        fwkMatrix<unsigned char>::swap(other);
-        std::swap(_type, other._type);
-    }
     _fwkCODE clear() override;
     _fwkCODE clean();
     _fwkCODE lmove(unsigned long n, unsigned long pos);

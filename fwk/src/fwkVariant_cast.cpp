@@ -130,7 +130,7 @@ _fwkCODE fwkVariant::cast(fwkTYPE type, fwkVariant* out) const
 {
     return fwkVisitType(type, [&](auto tag) -> _fwkCODE {
         if constexpr (fwkHasItems<decltype(tag)>) {
-            return CAST<fwkItemOf<decltype(tag)>>(type, this, out);
+            return CAST<fwkAccessOf<decltype(tag)>>(type, this, out);
         } else {
             return fwkE_NOT_SUPPORTED;
         }

@@ -162,7 +162,7 @@ _fwkCODE fwkVariant::interpolate(const fwkVariant* left, const fwkVariant* right
     }
     return fwkVisitType(left->type(), [&](auto tag) -> _fwkCODE {
         if constexpr (fwkHasItems<decltype(tag)>) {
-            return _INTERPOLATE<fwkItemOf<decltype(tag)>>(this, left, right, n, pos);
+            return _INTERPOLATE<fwkAccessOf<decltype(tag)>>(this, left, right, n, pos);
         } else {
             return fwkE_MISMATCH;
         }

@@ -180,6 +180,16 @@ template <class Tag> struct ItemText {
     }
 };
 
+// Item (row, col) as the value its print format takes: signed 64-bit items are
+// read as long long and handed on as the long that "%li" expects.
+template <class Text>
+typename Text::Value printValue(const fwkVariant* v, unsigned long row, unsigned long col)
+{
+    using Value = typename Text::Value;
+    using Read = std::conditional_t<std::is_same<Value, long>::value, long long, Value>;
+    return static_cast<Value>(v->getAs<Read>(row, col));
+}
+
 // Names of the item types in records, by type code.
 const char* const kItemTypeNames[] = {"",        "char_t",   "int8_t",  "uint8_t",  "int16_t",   "uint16_t",
                                       "int32_t", "uint32_t", "int64_t", "uint64_t", "float32_t", "float64_t"};
@@ -243,7 +253,7 @@ char* fwkVariant::printItem(fwkString* out, unsigned long offset, unsigned long 
     return fwkVisitType(type(), [&](auto tag) -> char* {
         if constexpr (fwkHasItems<decltype(tag)>) {
             using Text = ItemText<decltype(tag)>;
-            return out->setf(Text::printFormat(), getAs<typename Text::Value>(offset, col));
+            return out->setf(Text::printFormat(), printValue<Text>(this, offset, col));
         } else {
             return out->set(kUndefText);
         }
@@ -309,7 +319,7 @@ _fwkCODE fwkVariant::printItem(FILE* stream, unsigned long offset, unsigned long
     return fwkVisitType(type(), [&](auto tag) -> _fwkCODE {
         if constexpr (fwkHasItems<decltype(tag)>) {
             using Text = ItemText<decltype(tag)>;
-            std::fprintf(stream, Text::printFormat(), getAs<typename Text::Value>(offset, col));
+            std::fprintf(stream, Text::printFormat(), printValue<Text>(this, offset, col));
             return fwkOK;
         } else {
             std::fprintf(stream, "%s", kUndefText);

@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/gmlxWorkspaceModelWrapper.h"
+#include "StderrCapture.h"
 #include "fwkArchiveImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 
@@ -19,6 +20,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace AppTestSupport;
 
@@ -578,10 +581,17 @@ void TestChannelUnits::trackLength()
     QCOMPARE(m_model->openArchive(m_session, m_derived, 0, true), 0);
     QCOMPARE(node->getTrackLength(0), m_trackLengthMm);
     QCOMPARE(node->getTrackLength(0), m_model->getTrackLength(0));
-    // Slot 1 is closed; slots outside 0 and 1 do not exist.
-    for (int slot : {1, 2, -1}) {
+    // Slot 1 is closed; slots outside 0 and 1 do not exist, which the
+    // framework records.
+    const struct {
+        int slot;
+        std::vector<std::string> records;
+    } cases[] = {{1, {}}, {2, {"Index out of range"}}, {-1, {"Index out of range"}}};
+    for (const auto& c : cases) {
+        StderrCapture capture;
         QTest::ignoreMessage(QtDebugMsg, trackLengthLine("Unable to get item"));
-        QCOMPARE(node->getTrackLength(slot), -1.0);
+        QCOMPARE(node->getTrackLength(c.slot), -1.0);
+        QCOMPARE(records(capture.text()), c.records);
     }
     QVERIFY(m_model->closeArchive(0, true));
 
@@ -592,8 +602,12 @@ void TestChannelUnits::trackLength()
     // Without an open workspace: a fresh manager of its own.
     WorkspaceDataModel closed;
     GMLXChannel unopened(closed.getWksRef(), nullptr, channelPath(QStringLiteral("Distance")));
-    QTest::ignoreMessage(QtDebugMsg, trackLengthLine("Unable to get group data"));
-    QCOMPARE(unopened.getTrackLength(0), -1.0);
+    {
+        StderrCapture capture;
+        QTest::ignoreMessage(QtDebugMsg, trackLengthLine("Unable to get group data"));
+        QCOMPARE(unopened.getTrackLength(0), -1.0);
+        QCOMPARE(records(capture.text()), std::vector<std::string>{"Workspace not open"});
+    }
     // Names and units without a workspace: nothing resolves, so only the
     // archive unit (none) is left.
     QCOMPARE(unopened.getName(), QString());

@@ -45,6 +45,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
@@ -460,9 +461,14 @@ void TestLayoutFlows::savedLayoutsStandInTheWorkspaceTree()
         manager->createLayout(QStringLiteral("Laps"));
         QVERIFY(plot(QStringLiteral("Distance"), {rate5 + QStringLiteral("Distance")}));
 
+        // Each saved item is added to the tree on its own, as if created there.
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
         QCOMPARE(saveWorkspace(*window), QStringLiteral("Save workspace"));
         flushDeferred();
         saved = savedTrees(*model);
+        QCOMPARE(inserted.count(), saved.count(QLatin1Char('\n')) + 1);
+        for (const QList<QVariant>& rows : inserted)
+            QCOMPARE(rows.at(1).toInt(), rows.at(2).toInt());
         const QString want = QStringLiteral("Graphs [17]\n"
                                             "  Speed [18]\n"
                                             "    vVehicleIC [19]\n"

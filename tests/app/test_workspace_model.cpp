@@ -713,6 +713,10 @@ void TestWorkspaceModel::nonAsciiNamesRoundTrip()
     QVERIFY(node != nullptr);
     QCOMPARE(node->getName(), channel);
     QCOMPARE(m_model->matchChannelName(channel, QModelIndex()).count(), 1);
+    // The macro's node stands under "MACROS", whose path its own does not extend.
+    node = m_model->matchPath(kUserPath + QStringLiteral("::") + macro, QModelIndex());
+    QVERIFY(node != nullptr);
+    QCOMPARE(node->getName(), macro);
 
     QCOMPARE(m_model->openWorkspace(m_wks), 0);
     const QModelIndex found = m_model->indexFromPath(channelPath, QModelIndex());

@@ -446,8 +446,8 @@ const char* fwkArchiveChannelImpl::getFormula(fwkString* out)
 
 const fwkVariant* fwkArchiveChannelImpl::getPolynomial()
 {
-    // Callers index all seven coefficients.
-    if (getAttrValue(kPolynomialIndex, &polynomial) != fwkOK || polynomial.length() != POLYNOMIAL_GRADE) {
+    // As stored: callers check how many coefficients they read.
+    if (getAttrValue(kPolynomialIndex, &polynomial) != fwkOK) {
         FWK_LOG("Unable to get structural feature polynomial");
         return nullptr;
     }
@@ -499,7 +499,7 @@ _fwkCODE fwkArchiveChannelImpl::readAllForSearch(fwkVariant* all)
     if (used == 0) {
         return fwkE_NOT_FOUND;
     }
-    const _fwkCODE bounded = dim->checkLookupLength();
+    const _fwkCODE bounded = dim->checkStoredLength();
     if (bounded != fwkOK) {
         return bounded;
     }

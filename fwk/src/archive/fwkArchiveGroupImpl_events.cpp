@@ -173,7 +173,7 @@ _fwkCODE fwkArchiveGroupImpl::readEventCodes(unsigned long fromSlot, fwkVariant*
         FWK_LOG("Parameter <initialSlot> out of range");
         return fwkE_RANGE;
     }
-    _fwkCODE code = _eventDim->checkLookupLength();
+    _fwkCODE code = _eventDim->checkStoredLength();
     if (code != fwkOK) {
         return code;
     }

@@ -342,8 +342,10 @@ _fwkCODE fwkArchiveItemImpl::loadAttrStructural(const fwkArchiveAttributeImpl::_
             FWK_LOG("Unable to add structural attribute %s", row.name);
             return fwkE_INNER;
         }
-        // Readers of a structural attribute rely on its type.
-        if (attr->getType() != row.type) {
+        // Texts and bytes are handed out as stored, so they must keep their
+        // type; numbers are read through conversions.
+        const bool textOrBytes = row.type == fwkTYPE_CHAR || row.type == fwkTYPE_UINT8;
+        if (textOrBytes && attr->getType() != row.type) {
             FWK_LOG("Bad archive format: structural attribute %s has type %i instead of %i", row.name,
                     static_cast<int>(attr->getType()), static_cast<int>(row.type));
             return fwkE_FORMAT;

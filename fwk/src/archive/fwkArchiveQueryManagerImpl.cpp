@@ -358,12 +358,10 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
             empty();
             return fwkOK;
         }
-        if (castToFloat && v.type() != fwkTYPE_FLOAT64) {
+        if (castToFloat) {
             rc = v.cast(fwkTYPE_FLOAT64, &values);
         } else {
-            // The read becomes the result; the former values are the next
-            // read's buffer.
-            values.swap(v);
+            rc = values.copy(&v);
         }
         if (rc != fwkOK) {
             FWK_LOG("Unable to cast values");

@@ -44,7 +44,7 @@ unsigned int slotStep(double rate)
 
 fwkArchiveTimeDimImpl::fwkArchiveTimeDimImpl(fwkArchiveGroupImpl* owner)
     : fwkArchiveItemImpl(fwkNetCDFHelper::NODEKIND_TIMEDIM, owner), _timeChannel(nullptr),
-      _distChannel(nullptr), _slotCount(0), _slotCountPending(0)
+      _distChannel(nullptr), _slotCount(0), _slotCountPending(0), _slotsWritten(0)
 {
     _attrStructuralCount += timeDimStructAttrInfoCount;
 }
@@ -459,6 +459,7 @@ long fwkArchiveTimeDimImpl::addSlots(unsigned int startMs, unsigned long count, 
         setSlotNum(used); // no slot without its time stamp
         return -1;
     }
+    _slotsWritten += count;
     return static_cast<long>(used);
 }
 
@@ -510,6 +511,7 @@ long fwkArchiveTimeDimImpl::appendSlots(const fwkVariant* timestamps)
         _slotCountPending = pending;
         return -1;
     }
+    _slotsWritten += rows;
     return static_cast<long>(rows);
 }
 
@@ -597,7 +599,7 @@ unsigned long fwkArchiveTimeDimImpl::getTimeslot(unsigned int timeMs, boolean_t 
 
 _fwkCODE fwkArchiveTimeDimImpl::readTimes(fwkVariant* out)
 {
-    _fwkCODE code = _timeChannel != nullptr ? checkLookupLength() : fwkE_STATE;
+    _fwkCODE code = _timeChannel != nullptr ? checkStoredLength() : fwkE_STATE;
     if (code == fwkOK) {
         code = _timeChannel->read(0, getLength(), out);
     }
@@ -607,24 +609,16 @@ _fwkCODE fwkArchiveTimeDimImpl::readTimes(fwkVariant* out)
     return code;
 }
 
-_fwkCODE fwkArchiveTimeDimImpl::checkLookupLength()
-{
-    return checkUsedSlots(MAX_LOOKUP_SLOTS);
-}
-
 _fwkCODE fwkArchiveTimeDimImpl::checkStoredLength()
 {
     const fwkArchiveImpl* archive = getArchive();
     const char* name = archive != nullptr ? archive->getFileName() : nullptr;
     struct stat st;
-    const unsigned long bound = name != nullptr && stat(name, &st) == 0 && st.st_size > 0
-                                    ? static_cast<unsigned long>(st.st_size) / sizeof(unsigned int)
-                                    : 0;
-    return checkUsedSlots(bound);
-}
-
-_fwkCODE fwkArchiveTimeDimImpl::checkUsedSlots(unsigned long bound)
-{
+    const unsigned long stored = name != nullptr && stat(name, &st) == 0 && st.st_size > 0
+                                     ? static_cast<unsigned long>(st.st_size) / sizeof(unsigned int)
+                                     : 0;
+    // What this object wrote may not have reached the file yet.
+    const unsigned long bound = stored + _slotsWritten;
     const unsigned long used = getLength();
     if (used > bound) {
         FWK_LOG("Time dimension %s holds %lu used slots, more than the %lu read at once", getName(), used,

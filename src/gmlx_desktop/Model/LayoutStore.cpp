@@ -686,6 +686,26 @@ fwkArchiveHierarchicalItemImpl* liveChild(const fwkArchiveItemImpl* owner, const
     return item != nullptr && item->getState() == kLiveState ? item : nullptr;
 }
 
+// Tells the model of `item` and the items below it as if each had just been
+// created under its parent; each one is refreshed once its own items are in,
+// when `refresh` is set (the items below always are).
+void announce(WorkspaceDataModel* model, const QString& parentPath, fwkArchiveItemImpl* item, bool refresh)
+{
+    const QString path = pathOf(item);
+    model->addHierarchicalItem(parentPath, path);
+    fwkList<fwkArchiveItemImpl*>* children = item->getChildren();
+    const int n = children != nullptr ? children->count() : 0;
+    for (int i = 0; i < n; ++i) {
+        fwkArchiveItemImpl* child = children->at(i);
+        if (child != nullptr && child->getKind() == fwkNetCDFHelper::NODEKIND_HIERARCHICAL) {
+            announce(model, path, child, true);
+        }
+    }
+    if (refresh) {
+        model->refreshItem(path);
+    }
+}
+
 } // namespace
 
 LayoutArrangement read(const fwkWorkspaceManagerImpl* workspace, const TypeCheck& isKnownType,
@@ -819,10 +839,16 @@ bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStr
         workspace->abandonSave();
     }
     // The trees are new items either way: the saved ones, or the previous
-    // ones read back from the file after a failure.
+    // ones read back from the file after a failure. The model drops the
+    // former folders and is told of every item of the present ones.
     const QString rootPath = pathOf(root);
-    model->reloadHierarchicalItem(rootPath, QLatin1String(kGraphs));
-    model->reloadHierarchicalItem(rootPath, QLatin1String(kLayouts));
+    model->removeHierarchicalItem(rootPath, QLatin1String(kGraphs), WorkspaceItem::ITEM_GRAPHS);
+    model->removeHierarchicalItem(rootPath, QLatin1String(kLayouts), WorkspaceItem::ITEM_LAYOUTS);
+    for (const char* name : {kGraphs, kLayouts}) {
+        if (fwkArchiveHierarchicalItemImpl* tree = fwkArchiveHierarchicalItemImpl::childOf(root, name)) {
+            announce(model, rootPath, tree, name == kLayouts);
+        }
+    }
     return writer.ok();
 }
 

@@ -37,7 +37,13 @@ WorkspaceChannel* newChannelNode(fwkWorkspaceManagerImpl* manager, TreeItem* par
     return new GMLXChannel(manager, parent, path);
 }
 
-// The workspace path of an item ("::"-separated), as text.
+// `path` names a node below the node of path `own` ("::" and more after it).
+bool extendsPath(const QString& path, const QString& own)
+{
+    return path.size() > own.size() + 2 && path.startsWith(own) &&
+           path.midRef(own.size(), 2) == QLatin1String("::");
+}
+
 } // namespace
 
 WorkspaceDataModel::WorkspaceDataModel(QObject* parent)
@@ -125,7 +131,7 @@ bool WorkspaceDataModel::appendItems(TreeItem* qtItem, fwkArchiveItemImpl* fwkIt
         return false;
     }
 
-    qtItem->appendChild(node);
+    adopt(qtItem, node);
     connect(this, &WorkspaceDataModel::archiveStatusChange, node, &WorkspaceItem::dataUpdated);
     bool result = true;
     fwkList<fwkArchiveItemImpl*>* children = fwkItem->getChildren();
@@ -162,6 +168,7 @@ int WorkspaceDataModel::openWorkspace(const QString& path)
     };
     int result = 0;
     beginResetModel();
+    m_foreignBelow.clear();
     for (const auto& section : sections) {
         if (!appendItems(m_root, m_manager->getRootItem(section.section), false)) {
             qDebug() << section.failure;
@@ -661,8 +668,13 @@ QModelIndex WorkspaceDataModel::findPath(const QString& path, const QModelIndex&
     if (parent.isValid()) {
         const auto* node =
             static_cast<const WorkspaceItem*>(static_cast<TreeItem*>(parent.internalPointer()));
-        if (node->getPath() == path) {
+        const QString own = node->getPath();
+        if (own == path) {
             return parent.column() == 0 ? parent : index(parent.row(), 0, parent.parent());
+        }
+        // Every path below such a node extends its own.
+        if (!m_foreignBelow.contains(node) && !extendsPath(path, own)) {
+            return QModelIndex();
         }
     }
     const int rows = rowCount(parent);
@@ -689,6 +701,16 @@ QModelIndex WorkspaceDataModel::indexFromPath(const QString& path, const QModelI
 
 // --- editing ----------------------------------------------------------------------
 
+void WorkspaceDataModel::adopt(TreeItem* parent, WorkspaceItem* node)
+{
+    parent->appendChild(node);
+    if (!extendsPath(node->getPath(), static_cast<const WorkspaceItem*>(parent)->getPath())) {
+        for (const TreeItem* p = parent; p != nullptr; p = p->parent()) {
+            m_foreignBelow.insert(p);
+        }
+    }
+}
+
 bool WorkspaceDataModel::addHierarchicalItem(const QString& parentPath, const QString& itemPath)
 {
     const QModelIndex parentIndex = indexFromPath(parentPath, QModelIndex());
@@ -698,7 +720,7 @@ bool WorkspaceDataModel::addHierarchicalItem(const QString& parentPath, const QS
     TreeItem* parentNode = static_cast<TreeItem*>(parentIndex.internalPointer());
     const int n = parentNode->childCount();
     beginInsertRows(parentIndex, n, n);
-    parentNode->appendChild(new WorkspaceItem(m_manager, parentNode, itemPath));
+    adopt(parentNode, new WorkspaceItem(m_manager, parentNode, itemPath));
     endInsertRows();
     return true;
 }
@@ -725,37 +747,6 @@ bool WorkspaceDataModel::removeHierarchicalItem(const QString& parentPath, const
     parentNode->removeChild(r);
     endRemoveRows();
     return true;
-}
-
-bool WorkspaceDataModel::reloadHierarchicalItem(const QString& parentPath, const QString& name)
-{
-    const QModelIndex parentIndex = indexFromPath(parentPath, QModelIndex());
-    if (!parentIndex.isValid()) {
-        return false;
-    }
-    auto* parentNode = static_cast<WorkspaceItem*>(static_cast<TreeItem*>(parentIndex.internalPointer()));
-    const QString path = parentPath + QLatin1String("::") + name;
-    for (int r = 0; r < parentNode->childCount(); ++r) {
-        const auto* node = static_cast<const WorkspaceItem*>(parentNode->child(r));
-        if (node->getPath() == path) {
-            beginRemoveRows(parentIndex, r, r);
-            parentNode->removeChild(r);
-            endRemoveRows();
-            break;
-        }
-    }
-    fwkArchiveItemImpl* owner = parentNode->fwkObjRef(true, 2);
-    fwkArchiveHierarchicalItemImpl* item =
-        owner != nullptr ? fwkArchiveHierarchicalItemImpl::childOf(owner, FwkText::toFwk(name).constData())
-                         : nullptr;
-    if (item == nullptr) {
-        return false;
-    }
-    const int n = parentNode->childCount();
-    beginInsertRows(parentIndex, n, n);
-    const bool added = appendItems(parentNode, item, false);
-    endInsertRows();
-    return added;
 }
 
 bool WorkspaceDataModel::addChannel(const QString& name, const QString& timeDimName, int depth,
@@ -797,7 +788,7 @@ bool WorkspaceDataModel::addChannel(const QString& name, const QString& timeDimN
     const QString channelPath = LayoutStore::pathOf(channel);
     const int n = parentNode->childCount();
     beginInsertRows(parent.column() == 0 ? parent : index(parent.row(), 0, parent.parent()), n, n);
-    parentNode->appendChild(new WorkspaceChannel(m_manager, parentNode, channelPath));
+    adopt(parentNode, new WorkspaceChannel(m_manager, parentNode, channelPath));
     bool result = true;
     if (m_manager->setFormulaBody(FwkText::toFwk(channelPath).constData(), "return [expr 0]") != fwkOK) {
         qDebug() << "WorkspaceDataModel::addChannel() - wks->setFormulaBody error";
@@ -823,7 +814,7 @@ bool WorkspaceDataModel::addMacro(const QString& name)
     TreeItem* node = static_cast<TreeItem*>(macros.internalPointer());
     const int n = node->childCount();
     beginInsertRows(macros, n, n);
-    node->appendChild(new WorkspaceItem(m_manager, node, LayoutStore::pathOf(formula)));
+    adopt(node, new WorkspaceItem(m_manager, node, LayoutStore::pathOf(formula)));
     endInsertRows();
     return true;
 }

@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QList>
 #include <QModelIndex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -103,10 +104,6 @@ public:
     bool addHierarchicalItem(const QString& parentPath, const QString& itemPath);
     bool removeHierarchicalItem(const QString& parentPath, const QString& name,
                                 WorkspaceItem::ITEM_KINDS kind);
-    // Shows the hierarchical item `name` of the node at parentPath afresh,
-    // with its whole subtree, in place of the node it had (if any); false
-    // when the parent node or the item is missing.
-    bool reloadHierarchicalItem(const QString& parentPath, const QString& name);
     bool addChannel(const QString& name, const QString& timeDimName, int depth, const QModelIndex& parent);
     bool addMacro(const QString& name);
     // Has every channel node below item (the root for null) re-read the unit
@@ -132,6 +129,8 @@ private:
     bool appendItems(TreeItem* qtItem, fwkArchiveItemImpl* fwkItem, bool flag);
     // The index of the node found by path, searched from `parent`.
     QModelIndex findPath(const QString& path, const QModelIndex& parent) const;
+    // Appends `node` to `parent` (see m_foreignBelow).
+    void adopt(TreeItem* parent, WorkspaceItem* node);
     // Attribute `name` of the session group in slot `index`'s data archive;
     // null with the debug line `missing` (or the common ones) when absent.
     fwkArchiveAttributeImpl* sessionAttribute(int index, const char* name, const char* missing) const;
@@ -171,6 +170,10 @@ private:
     WorkspaceWrapper* m_wrapper;
     fwkWorkspaceManagerImpl* m_manager;
     QString m_tooltipHeader;
+    // Nodes with a node below them whose path does not extend its parent's
+    // ("::" and a name): only below these can a path search find a path that
+    // does not extend the node's own. May name nodes since deleted.
+    QSet<const TreeItem*> m_foreignBelow;
 };
 
 #endif

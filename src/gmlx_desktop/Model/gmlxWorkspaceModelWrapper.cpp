@@ -2,7 +2,6 @@
 
 #include "Model/AppSettings.h"
 #include "Model/FwkText.h"
-#include "Model/UnitConversion.h"
 #include "fwkArchiveImpl.h"
 #include "fwkPath.h"
 #include "fwkVariant.h"
@@ -219,12 +218,13 @@ bool toKey(double value, int* key)
     return true;
 }
 
-} // namespace
-
-double UnitConversion::kmhToMph(double kmh)
+// A speed in km/h in miles per hour, as speed channels show it in miles.
+double kmhToMph(double kmh)
 {
     return distanceToMiles((1000.0 * kmh) * 1000.0);
 }
+
+} // namespace
 
 GMLXChannel::GMLXChannel(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path)
     : WorkspaceChannel(manager, parent, path), m_distanceUnit(QStringLiteral("metres")),
@@ -326,7 +326,7 @@ double GMLXChannel::convertSample(double value) const
     case QUANTITY_DISTANCE:
         return m_distanceUnit == QLatin1String("miles") ? distanceToMiles(value) : value / 1000.0;
     case QUANTITY_SPEED:
-        return m_distanceUnit == QLatin1String("miles") ? UnitConversion::kmhToMph(value) : value;
+        return m_distanceUnit == QLatin1String("miles") ? kmhToMph(value) : value;
     case QUANTITY_TEMPERATURE:
         return m_temperatureUnit == fahrenheit() ? celsiusToFahrenheit(value) : value;
     case QUANTITY_PRESSURE:
@@ -385,7 +385,7 @@ qreal GMLXChannel::getTrackLength(int archiveIndex) const
         TRACK_LENGTH_FAILURE("Unable to get workspace manager");
         return -1.0;
     }
-    fwkArchiveGroupImpl* data = m_manager->isOpen() ? m_manager->getRootItem(DATA_ARCHIVE) : nullptr;
+    fwkArchiveGroupImpl* data = m_manager->getRootItem(DATA_ARCHIVE);
     fwkArchiveGroupImpl* wksGroup = data != nullptr ? data->getGroup(kSessionGroup) : nullptr;
     if (wksGroup == nullptr) {
         TRACK_LENGTH_FAILURE("Unable to get group data");
@@ -393,11 +393,10 @@ qreal GMLXChannel::getTrackLength(int archiveIndex) const
     }
     fwkPath groupPath("", "::");
     const QByteArray pathText = QByteArray(wksGroup->getPath(&groupPath));
-    fwkArchiveGroupImpl* group =
-        archiveIndex >= 0 && archiveIndex <= 1 && m_manager->isArchiveOpen(archiveIndex)
-            ? m_manager->getGroup(pathText.constData(), 0, archiveIndex)
-            : nullptr;
-    if (group == nullptr) {
+    fwkArchiveGroupImpl* group = m_manager->getGroup(pathText.constData(), 0, archiveIndex);
+    // A closed slot resolves to the workspace's own group, which holds no
+    // session's length.
+    if (group == nullptr || !m_manager->isArchiveOpen(archiveIndex)) {
         TRACK_LENGTH_FAILURE("Unable to get item");
         return -1.0;
     }

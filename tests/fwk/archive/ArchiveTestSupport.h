@@ -165,11 +165,24 @@ inline std::string expectRefusedUnchanged(const std::string& path, int code, con
     return log;
 }
 
+// Opens `path` read-only into `archive`: true when it opened; otherwise a
+// failure carrying the records of `cap`, and the archive closed again.
+inline bool openReadOnly(fwkArchiveImpl* archive, const std::string& path, StderrCapture& cap)
+{
+    const int opened = archive->open(path.c_str(), 1);
+    EXPECT_EQ(opened, 0) << cap.text();
+    if (opened != 0) {
+        archive->close();
+    }
+    return opened == 0;
+}
+
 // An archive whose time dimension "1000.000000Hz" of group "Orvane" has a
 // capacity of `used` slots (10^9 unless told) and declares every one used
 // while storing none: a file of about 54 KB whose used count would take 4 GB
-// to read whole.
-inline bool writeHugeSlotCountArchive(const std::string& path, unsigned int used = 1000000000u)
+// to read whole. Its channel "vVehicleIC" holds items of `type`.
+inline bool writeHugeSlotCountArchive(const std::string& path, unsigned int used = 1000000000u,
+                                      fwkTYPE type = fwkTYPE_FLOAT32)
 {
     fwkArchiveImpl archive;
     if (archive.build(path.c_str()) != 0 || archive.open(path.c_str()) != 0) {
@@ -179,8 +192,7 @@ inline bool writeHugeSlotCountArchive(const std::string& path, unsigned int used
     fwkArchiveTimeDimImpl* dim =
         group != nullptr ? group->createTimeDim("1000.000000Hz", 1000.0, used) : nullptr;
     const fwkVariant slotNum(fwkTYPE_UINT32, &used);
-    const bool written = dim != nullptr &&
-                         dim->createChannel("vVehicleIC", "km/h", fwkTYPE_FLOAT32, 1) != nullptr &&
+    const bool written = dim != nullptr && dim->createChannel("vVehicleIC", "km/h", type, 1) != nullptr &&
                          dim->setAttrValue(3, &slotNum) == 0;
     return archive.close() == 0 && written;
 }

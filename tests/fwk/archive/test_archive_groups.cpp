@@ -431,8 +431,8 @@ TEST_F(Groups, HostileTimeBasesAreRefused)
     }
 }
 
-// A channel whose polynomial another writer stored short costs only that
-// channel's coefficients: the file opens and every channel still reads.
+// A channel whose polynomial another writer stored short loads with the
+// values stored: the file opens and every channel still reads.
 TEST_F(Groups, ShortPolynomialLeavesTheFileReadable)
 {
     fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("fast", 10.0, 4);
@@ -470,8 +470,99 @@ TEST_F(Groups, ShortPolynomialLeavesTheFileReadable)
     }
     EXPECT_NE(dim->getChannel("a")->getPolynomial(), nullptr);
     StderrCapture cap;
-    EXPECT_EQ(dim->getChannel("b")->getPolynomial(), nullptr);
-    EXPECT_TRUE(hasRecord(cap.text(), "Unable to get structural feature polynomial")) << cap.text();
+    const fwkVariant* poly = dim->getChannel("b")->getPolynomial();
+    ASSERT_NE(poly, nullptr);
+    EXPECT_EQ(poly->length(), 2u);
+    EXPECT_EQ(poly->getAs<double>(1, 0), 1.0);
+    EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
+}
+
+// Numbers that another writer stored in another numeric type load and read
+// converted: the file opens and its data reads as before.
+TEST_F(Groups, NumbersOfAnotherNumericTypeReadConverted)
+{
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("fast", 10.0, 4);
+    ASSERT_NE(dim, nullptr);
+    ASSERT_NE(dim->createChannel("a", "", fwkTYPE_INT32, 1), nullptr);
+    const unsigned int stamps[3] = {0, 100, 200};
+    fwkVariant ts(fwkTYPE_UINT32, stamps, 3);
+    ASSERT_EQ(dim->addSlots(&ts), 3);
+    ASSERT_EQ(m_archive.close(), 0);
+    auto onChannel = [](const std::function<void(int, int)>& edit) {
+        return [edit](int nc) {
+            int var = -1;
+            ASSERT_EQ(nc_inq_varid(nc, "CHA_001_RWF_0000_a", &var), NC_NOERR);
+            edit(nc, var);
+        };
+    };
+    using Check = std::function<void(fwkArchiveTimeDimImpl*)>;
+    struct Case {
+        const char* what;
+        std::function<void(int)> edit;
+        Check check;
+    };
+    const Case cases[] = {
+        {"rate as float",
+         [](int nc) {
+             const float rate = 2.5f;
+             ASSERT_EQ(nc_del_att(nc, NC_GLOBAL, "DIM_001___F_0001_@rate"), NC_NOERR);
+             ASSERT_EQ(nc_put_att_float(nc, NC_GLOBAL, "DIM_001___F_0001_@rate", NC_FLOAT, 1, &rate),
+                       NC_NOERR);
+         },
+         [](fwkArchiveTimeDimImpl* d) { EXPECT_EQ(d->getRate(), 2.5); }},
+        {"slot count as short",
+         [](int nc) {
+             const short used = 3;
+             ASSERT_EQ(nc_del_att(nc, NC_GLOBAL, "DIM_001___F_0001_@slotNum"), NC_NOERR);
+             ASSERT_EQ(nc_put_att_short(nc, NC_GLOBAL, "DIM_001___F_0001_@slotNum", NC_SHORT, 1, &used),
+                       NC_NOERR);
+         },
+         [](fwkArchiveTimeDimImpl* d) { EXPECT_EQ(d->getLength(), 3ul); }},
+        {"t0 as int",
+         [](int nc) {
+             const int t0 = 42;
+             ASSERT_EQ(nc_del_att(nc, NC_GLOBAL, "DIM_001___F_0001_@t0"), NC_NOERR);
+             ASSERT_EQ(nc_put_att_int(nc, NC_GLOBAL, "DIM_001___F_0001_@t0", NC_INT, 1, &t0), NC_NOERR);
+         },
+         [](fwkArchiveTimeDimImpl* d) { EXPECT_EQ(d->getT0(), 42ull); }},
+        {"format as short", onChannel([](int nc, int var) {
+             const short format = 1;
+             ASSERT_EQ(nc_del_att(nc, var, "CHA_000___F_0001_@format"), NC_NOERR);
+             ASSERT_EQ(nc_put_att_short(nc, var, "CHA_000___F_0001_@format", NC_SHORT, 1, &format), NC_NOERR);
+         }),
+         [](fwkArchiveTimeDimImpl*) {}},
+        {"polynomial as float", onChannel([](int nc, int var) {
+             const float poly[7] = {0.5f, 2, 0, 0, 0, 0, 0};
+             ASSERT_EQ(nc_del_att(nc, var, "CHA_000___F_0007_@polinomial"), NC_NOERR);
+             ASSERT_EQ(nc_put_att_float(nc, var, "CHA_000___F_0007_@polinomial", NC_FLOAT, 7, poly),
+                       NC_NOERR);
+         }),
+         [](fwkArchiveTimeDimImpl* d) {
+             const fwkVariant* poly = d->getChannel("a")->getPolynomial();
+             ASSERT_NE(poly, nullptr);
+             EXPECT_EQ(poly->getAs<double>(0, 0), 0.5);
+             EXPECT_EQ(poly->getAs<double>(1, 0), 2.0);
+         }},
+    };
+    const std::vector<char> pristine = bytes(m_path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file(std::string("numeric_") + std::to_string(&c - cases) + ".hdf5");
+        editedCopy(pristine, path, c.edit);
+        fwkArchiveImpl archive;
+        StderrCapture cap;
+        if (!openReadOnly(&archive, path, cap)) {
+            continue;
+        }
+        fwkArchiveTimeDimImpl* fast = archive.getTimeDim("fast");
+        ASSERT_NE(fast, nullptr);
+        c.check(fast);
+        fwkVariant out;
+        ASSERT_EQ(fast->getChannel("a")->read(0, 3, &out), 0);
+        EXPECT_EQ(out.length(), 3u);
+        EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
+        EXPECT_EQ(archive.close(), 0);
+    }
 }
 
 // Occurrences read from a file whose event codes or event data cannot be read

@@ -659,7 +659,7 @@ TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
              nc_del_att(g, NC_GLOBAL, kHieSubtype);
              nc_put_att_float(g, NC_GLOBAL, kHieSubtype, NC_FLOAT, 1, &f);
          },
-         18, "Bad archive format: structural attribute @subtype has type 10 instead of 6"},
+         18, "Bad archive format: structural attribute 3 is not one int32 value"},
         {"nested group of another tool",
          [](int nc) {
              int sub = -1;
@@ -752,10 +752,7 @@ TEST_F(ArchiveRecords, ToleratedFilesOpenWhole)
         const std::vector<char> before = bytes(path);
         fwkArchiveImpl archive;
         StderrCapture cap;
-        const int opened = archive.open(path.c_str(), 1);
-        EXPECT_EQ(opened, 0) << cap.text();
-        if (opened != 0) {
-            archive.close();
+        if (!openReadOnly(&archive, path, cap)) {
             continue;
         }
         fwkArchiveHierarchicalItemImpl* h = archive.getHierarchicalItem("Layouts");

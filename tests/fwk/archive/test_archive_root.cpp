@@ -478,7 +478,7 @@ TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
              nc_del_att(nc, NC_GLOBAL, kEventCount);
              nc_put_att_double(nc, NC_GLOBAL, kEventCount, NC_DOUBLE, 1, &real);
          },
-         18, "Bad archive format: structural attribute @eventCount has type 11 instead of 6"},
+         18, "Bad archive format: count attribute 1 is not one int32 value"},
         {"more values than the length field",
          [&](int nc) { nc_put_att_int(nc, NC_GLOBAL, kEventCount, NC_INT, 3, three); }, 18,
          "Bad archive format: attribute ARC_000___F_0001_@eventCount holds 3 values, more than its maximal "

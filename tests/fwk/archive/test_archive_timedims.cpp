@@ -715,14 +715,11 @@ TEST_F(Structures, ChannelsCreatedTogetherInOneSession)
     EXPECT_EQ(archive.close(), 0);
 }
 
-// A 24-hour session at 1 kHz stays within the cap of whole-axis reads.
-static_assert(fwkArchiveTimeDimImpl::MAX_LOOKUP_SLOTS >= 24ul * 3600ul * 1000ul, "a day at 1 kHz");
-
-// A used count declared by the file beyond the cap is never read whole: the
-// look-ups and searches refuse it with 16 and a record (the time slot look-up
-// with -1); windows of it still read, and the file
-// stays byte-identical.
-TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
+// A used count declared by the file beyond what the file can store (4 bytes
+// of time stamp per slot) is never read whole: the look-ups and searches
+// refuse it with 16 and a record (the time slot look-up with -1); windows of
+// it still read, and the file stays byte-identical.
+TEST_F(TimeDims, DeclaredSlotCountBeyondTheFileIsNeverReadWhole)
 {
     const std::string huge = file("huge.hdf5");
     ASSERT_TRUE(writeHugeSlotCountArchive(huge));
@@ -740,8 +737,8 @@ TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
     fwkArchiveTimeDimImpl* target = m_archive.createTimeDim("copy", 1000.0, 16);
     ASSERT_NE(target, nullptr);
 
-    const std::string record = "Time dimension 1000.000000Hz holds 1000000000 used slots, more than the "
-                               "100000000 read at once";
+    const std::string record = "Time dimension 1000.000000Hz holds 1000000000 used slots, more than the " +
+                               std::to_string(before.size() / 4) + " read at once";
     fwkVariant value(fwkTYPE_FLOAT32, nullptr, 1);
     fwkVariant values;
     fwkVariant stamps;
@@ -780,12 +777,35 @@ TEST_F(TimeDims, DeclaredSlotCountBeyondTheCapIsNeverReadWhole)
     EXPECT_EQ(bytes(huge), before);
 }
 
+// A file that can store its used count is searched whole however long it is,
+// here 100,000,001 slots of one byte (a session of 27.8 h at 1 kHz).
+TEST_F(TimeDims, LongSessionIsSearchedWhole)
+{
+    const unsigned int used = 100000001u;
+    const std::string path = file("long.hdf5");
+    ASSERT_TRUE(writeHugeSlotCountArchive(path, used, fwkTYPE_INT8));
+    std::filesystem::resize_file(path, 4ull * used);
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+    fwkArchiveChannelImpl* channel =
+        archive.getGroup("Orvane")->getTimeDim("1000.000000Hz")->getChannel("vVehicleIC");
+    ASSERT_NE(channel, nullptr);
+    const signed char key = 0;
+    fwkVariant value(fwkTYPE_INT8, &key);
+    unsigned long slot = used;
+    StderrCapture cap;
+    EXPECT_EQ(channel->seekMonotonic(&value, 1, &slot), 0);
+    EXPECT_LT(slot, static_cast<unsigned long>(used));
+    EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
+    EXPECT_EQ(archive.close(), 0);
+}
+
 // The copy of time stamps and distances takes only a used count that the
 // source file is large enough to store (4 bytes of time stamp per slot): a
 // small file declaring 10^9 slots is refused with 16 and a record before
 // anything is read, while a file that can hold its count is copied also above
-// the whole-axis cap (here into a target too small for it, which then fails
-// on the first chunk of time stamps, not on the count).
+// 100,000,000 slots (here into a target too small for it, which then fails on
+// the first chunk of time stamps, not on the count).
 TEST_F(TimeDims, CopyTakesTheSlotsTheFileCanHold)
 {
     struct Case {
@@ -797,7 +817,7 @@ TEST_F(TimeDims, CopyTakesTheSlotsTheFileCanHold)
     };
     const Case cases[] = {
         {"crafted.hdf5", 1000000000u, false, 16, ""},
-        {"long.hdf5", fwkArchiveTimeDimImpl::MAX_LOOKUP_SLOTS + 1, true, 13, "Unable to add timestamps"},
+        {"long.hdf5", 100000001u, true, 13, "Unable to add timestamps"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,10 +10,12 @@
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <gtest/gtest.h>
+#include <netcdf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -388,6 +390,58 @@ TEST_F(QueryEngine, WholeModeFailures)
     EXPECT_EQ(q.getTimeTo(), 0u);
     EXPECT_EQ(q.getQueryData(), nullptr);
     EXPECT_EQ(m_manager->getResultCount(), 0);
+}
+
+// A polynomial that another writer stored with more than seven values
+// converts by its first seven; with fewer the query fails with its record.
+TEST_F(QueryEngine, StoredPolynomialOfAnotherLength)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> stored;
+        int code;
+        double eng; // of the raw sample 6
+    };
+    const Case cases[] = {
+        {"nine values", {1, 2, 0, 0, 0, 0, 0, 5, 5}, 0, 13.0},
+        {"two values", {1, 2}, 13, 0.0},
+    };
+    const std::vector<char> seed = bytes(file("session.hdf5"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file(std::string("poly_") + std::to_string(&c - cases) + ".hdf5");
+        editedCopy(seed, path, [&c](int nc) {
+            int nvars = 0;
+            ASSERT_EQ(nc_inq_nvars(nc, &nvars), NC_NOERR);
+            for (int var = 0; var < nvars; ++var) {
+                char name[NC_MAX_NAME + 1] = {0};
+                ASSERT_EQ(nc_inq_varname(nc, var, name), NC_NOERR);
+                if (std::string(name).find("_value") == std::string::npos) {
+                    continue;
+                }
+                char coded[NC_MAX_NAME + 1] = {0};
+                std::snprintf(coded, sizeof coded, "CHA_000___F_%04zu_@polinomial",
+                              std::max<size_t>(7, c.stored.size()));
+                ASSERT_EQ(nc_del_att(nc, var, "CHA_000___F_0007_@polinomial"), NC_NOERR);
+                ASSERT_EQ(nc_put_att_double(nc, var, coded, NC_DOUBLE, c.stored.size(), c.stored.data()),
+                          NC_NOERR);
+            }
+        });
+        ASSERT_NO_FATAL_FAILURE(openWorkspace(path));
+        fwkArchiveQueryImpl q(kPath, 0);
+        ASSERT_EQ(q.setTimeRange(0, 90), 0);
+        StderrCapture capture;
+        EXPECT_EQ(m_manager->getData(&q, 0), c.code) << capture.text();
+        if (c.code == 0) {
+            ASSERT_NE(q.getQueryData(), nullptr);
+            EXPECT_EQ(q.getQueryData()->getSampleAt(3, 1), 6.0);
+            EXPECT_EQ(q.getQueryData()->getSampleAt(3, kEng), c.eng);
+            EXPECT_EQ(countRecords(capture.text()), 0) << capture.text();
+        } else {
+            EXPECT_TRUE(hasRecord(capture.text(), "Unable to get Conversion values")) << capture.text();
+        }
+        m_manager->remove(&q);
+    }
 }
 
 // Results read from an archive a slot held before are dropped when the slot
