@@ -494,14 +494,7 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importData(const char* srcFileName, fwk
             if (s % st.period != 0) {
                 continue;
             }
-            if (st.filled == st.capacity) {
-                code = flushBlock(&st);
-                if (code != fwkOK) {
-                    code = fwkE_INNER;
-                    break;
-                }
-            }
-            unsigned char* item = static_cast<unsigned char*>(st.block.get(st.filled, 0));
+            unsigned char item[8];
             if (!source.take(item, st.itemSize)) {
                 FWK_LOG("Unable to read data for file [%s]", srcFileName);
                 code = fwkE_INNER;
@@ -514,6 +507,13 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importData(const char* srcFileName, fwk
                     item[hi] = t;
                 }
             }
+            if (st.filled == st.capacity) {
+                code = flushBlock(&st);
+                if (code != fwkOK) {
+                    code = fwkE_INNER;
+                    break;
+                }
+            }
             if (st.gps) {
                 // A zero repeats the last stored sample.
                 if (st.held && allZero(item, st.itemSize)) {
@@ -522,6 +522,7 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importData(const char* srcFileName, fwk
                 std::memcpy(st.last, item, st.itemSize);
                 st.held = true;
             }
+            std::memcpy(st.block.get(st.filled, 0), item, st.itemSize);
             ++st.filled;
         }
     }
