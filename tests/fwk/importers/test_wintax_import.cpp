@@ -402,6 +402,18 @@ TEST_F(WintaxImport, RunFailures)
         EXPECT_EQ(odo[19], 9.0);
         EXPECT_NE(odo[20], 9.0);
     }
+    // A rate outside the table shares the 1 Hz dimension made for the slower
+    // channel before it: its block holds no more than that dimension's
+    // capacity, and the sample past it is refused.
+    {
+        WintaxFile f;
+        f.lengthMs = 3000;
+        f.channels = {channel("DIST", 1), channel("X", 25)};
+        const std::string src = write("mixed.bin", f);
+        StderrCapture err;
+        EXPECT_EQ(m_importer.importFile(src.c_str(), file("mixed.hdf5").c_str()), 17);
+        EXPECT_TRUE(hasRecord(err.text(), "Unable t variant")) << err.text();
+    }
     // Argument checks of the run.
     {
         StderrCapture err;
