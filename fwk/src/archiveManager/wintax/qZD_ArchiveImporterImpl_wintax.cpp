@@ -485,7 +485,6 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importData(const char* srcFileName, fwk
     }
 
     // Samples: at tick s every channel whose period divides s, in header order.
-    fwkImportByteSource source(file);
     const bool swap = !isLittleEndian();
     for (unsigned long long s = 0; code == fwkOK && s < ticks; ++s) {
         for (unsigned int i = 0; i < layout.channelCount; ++i) {
@@ -494,7 +493,7 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importData(const char* srcFileName, fwk
                 continue;
             }
             unsigned char item[8];
-            if (!source.take(item, st.itemSize)) {
+            if (std::fread(item, st.itemSize, 1, file) != 1) {
                 FWK_LOG("Unable to read data for file [%s]", srcFileName);
                 code = fwkE_INNER;
                 break;
