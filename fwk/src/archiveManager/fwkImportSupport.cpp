@@ -5,14 +5,6 @@
 #include "fwkString.h"
 #include "fwkStringList.h"
 
-#include <cstring>
-
-namespace {
-
-constexpr unsigned long kChunkBytes = 1ul << 20;
-
-} // namespace
-
 bool fwkImport_hasExtension(const char* path, const char* ext, bool anyCase)
 {
     const char* found = File_getExtension(File_getName(path));
@@ -30,42 +22,6 @@ long long fwkImport_fileSize(std::FILE* file)
         return -1;
     }
     return size;
-}
-
-fwkImportByteSource::fwkImportByteSource(std::FILE* file)
-    : _file(file), _buffer(kChunkBytes, 1), _pos(0), _end(0)
-{
-}
-
-bool fwkImportByteSource::refill()
-{
-    unsigned char* base = _buffer.get(0);
-    const unsigned long left = _end - _pos;
-    if (left > 0 && _pos > 0) {
-        std::memmove(base, base + _pos, left);
-    }
-    _pos = 0;
-    _end = left;
-    const unsigned long room = _buffer.length() - _end;
-    const size_t got = room > 0 ? std::fread(base + _end, 1, room, _file) : 0;
-    _end += got;
-    return got > 0;
-}
-
-bool fwkImportByteSource::take(void* out, unsigned long n)
-{
-    unsigned char* dest = static_cast<unsigned char*>(out);
-    while (n > 0) {
-        if (_pos == _end && !refill()) {
-            return false;
-        }
-        const unsigned long step = n < _end - _pos ? n : _end - _pos;
-        std::memcpy(dest, _buffer.get(0) + _pos, step);
-        _pos += step;
-        dest += step;
-        n -= step;
-    }
-    return true;
 }
 
 _fwkCODE fwkImport_createArchive(fwkArchiveImpl* archive, const char* archiveFileName,

@@ -1,9 +1,8 @@
-// Helpers shared by the importers of binary recordings: extension tests, a
-// chunked byte source over a stdio stream and the "import" archive steps.
+// Helpers shared by the importers of binary recordings: extension tests and
+// the "import" archive steps.
 #ifndef FWK_IMPORT_SUPPORT_H
 #define FWK_IMPORT_SUPPORT_H
 
-#include "fwkArray.h"
 #include "fwkDefs.h"
 #include "fwkString.h"
 
@@ -40,27 +39,6 @@ bool fwkImport_hasExtension(const char* path, const char* ext, bool anyCase);
 
 // Size in bytes of an open stream, its position kept; -1 when unknown.
 long long fwkImport_fileSize(std::FILE* file);
-
-// Reads a stream forward in large chunks, so that items of a few bytes cost a
-// copy instead of a stdio call each.
-class fwkImportByteSource {
-public:
-    explicit fwkImportByteSource(std::FILE* file);
-
-    fwkImportByteSource(const fwkImportByteSource&) = delete;
-    fwkImportByteSource& operator=(const fwkImportByteSource&) = delete;
-
-    // Copies the next `n` bytes into `out`: false when fewer are left.
-    bool take(void* out, unsigned long n);
-
-private:
-    bool refill();
-
-    std::FILE* _file;
-    fwkArray<unsigned char> _buffer;
-    unsigned long _pos;
-    unsigned long _end;
-};
 
 // Creates the archive `archiveFileName` anew, opens it and creates its group
 // "import" into `*group`. Each failure is logged; `archive` may then be open.

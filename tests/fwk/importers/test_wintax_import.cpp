@@ -2,6 +2,7 @@
 // laps, slots and samples, the distance, and hostile files.
 #include "RecordingFiles.h"
 #include "RecordingImportSupport.h"
+#include "StreamCut.h"
 #include "qZD_ArchiveImporterImpl_wintax.h"
 
 #include <cstring>
@@ -401,6 +402,18 @@ TEST_F(WintaxImport, RunFailures)
         EXPECT_EQ(odo[19], 9.0);
         EXPECT_NE(odo[20], 9.0);
     }
+    // A rate outside the table shares the 1 Hz dimension made for the slower
+    // channel before it: its block holds no more than that dimension's
+    // capacity, and the sample past it is refused.
+    {
+        WintaxFile f;
+        f.lengthMs = 3000;
+        f.channels = {channel("DIST", 1), channel("X", 25)};
+        const std::string src = write("mixed.bin", f);
+        StderrCapture err;
+        EXPECT_EQ(m_importer.importFile(src.c_str(), file("mixed.hdf5").c_str()), 17);
+        EXPECT_TRUE(hasRecord(err.text(), "Unable t variant")) << err.text();
+    }
     // Argument checks of the run.
     {
         StderrCapture err;
@@ -412,6 +425,28 @@ TEST_F(WintaxImport, RunFailures)
         EXPECT_TRUE(hasRecord(text, "Parameter <srcFolderPath> is null"));
         EXPECT_TRUE(hasRecord(text, "Parameter <srcFilePaths> list is empty"));
     }
+}
+
+// A file cut after it was measured: the sample that cannot be read stops the
+// import before the block in hand is written, so that block stays unwritten.
+TEST_F(WintaxImport, CutFileLeavesTheBlockInHandUnwritten)
+{
+    WintaxFile f;
+    f.lengthMs = 30000;
+    f.channels = {channel("FAST", 100, [](unsigned long k) { return 1000.0 + k; })};
+    const std::string src = write("cut.bin", f);
+    const long samples = 48 + 32;
+    StderrCapture err;
+    {
+        const StreamCut cut(samples + 2000 * 2);
+        EXPECT_EQ(m_importer.importFile(src.c_str(), file("cut.hdf5").c_str()), 13);
+    }
+    EXPECT_TRUE(hasRecord(err.text(), "Unable to read data for file [" + src + "]")) << err.text();
+    ArchiveReader r(file("cut.hdf5"));
+    const std::vector<double> fast = r.values("FREQ_100Hz", "FAST");
+    ASSERT_EQ(fast.size(), 3000u);
+    EXPECT_NE(fast[0], 1000.0);
+    EXPECT_NE(fast[1999], 2999.0);
 }
 
 // Counts and lengths from the file are checked against its bytes before

@@ -235,14 +235,15 @@ bool allZero(const unsigned char* p, unsigned long n)
     return true;
 }
 
+// Samples written to a channel at a time.
+constexpr unsigned long kBlockSamples = 2000;
+
 // What importData keeps per channel of a file.
 struct ChannelState {
     fwkArchiveChannelImpl* channel = nullptr;
     unsigned long nextSlot = 0;
     unsigned long long period = 1;
     unsigned long itemSize = 0;
-    unsigned long capacity = 0;
-    unsigned long filled = 0;
     bool gps = false;
     bool held = false;
     unsigned char last[8] = {};
@@ -251,17 +252,17 @@ struct ChannelState {
 
 _fwkCODE flushBlock(ChannelState* st)
 {
-    if (st->filled == 0) {
+    const unsigned long filled = st->block.length();
+    if (filled == 0) {
         return fwkOK;
     }
-    const _fwkCODE code = st->channel->write(st->nextSlot, st->filled, &st->block);
+    const _fwkCODE code = st->channel->write(st->nextSlot, filled, &st->block);
     if (code != fwkOK) {
         FWK_LOG("Unable to write data into channel [%s]", st->channel->getName());
         return code;
     }
-    st->nextSlot += st->filled;
-    st->filled = 0;
-    return fwkOK;
+    st->nextSlot += filled;
+    return st->block.clean();
 }
 
 } // namespace
@@ -474,19 +475,16 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importData(const char* srcFileName, fwk
             code = fwkE_INNER;
             break;
         }
+        // A block never holds more samples than the time dimension.
         const unsigned long capacity = dims[index]->getMaxLength();
-        st.capacity = capacity < 2000 ? capacity : 2000;
+        fwkVariant block(ch.fwkType, capacity < kBlockSamples ? capacity : kBlockSamples, 0, 0);
+        block.clean();
+        st.block.swap(block);
         st.itemSize = fwkTYPE_sizeof(ch.fwkType);
         st.period = tickPeriod(ch.rate, highest);
-        if (st.capacity == 0 || st.block.redef(ch.fwkType, st.capacity, 1) != fwkOK ||
-            st.block.length() != st.capacity) {
-            FWK_LOG("Unable t variant");
-            code = fwkE_INNER;
-        }
     }
 
     // Samples: at tick s every channel whose period divides s, in header order.
-    fwkImportByteSource source(file);
     const bool swap = !isLittleEndian();
     for (unsigned long long s = 0; code == fwkOK && s < ticks; ++s) {
         for (unsigned int i = 0; i < layout.channelCount; ++i) {
@@ -494,15 +492,8 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importData(const char* srcFileName, fwk
             if (s % st.period != 0) {
                 continue;
             }
-            if (st.filled == st.capacity) {
-                code = flushBlock(&st);
-                if (code != fwkOK) {
-                    code = fwkE_INNER;
-                    break;
-                }
-            }
-            unsigned char* item = static_cast<unsigned char*>(st.block.get(st.filled, 0));
-            if (!source.take(item, st.itemSize)) {
+            unsigned char item[8];
+            if (std::fread(item, st.itemSize, 1, file) != 1) {
                 FWK_LOG("Unable to read data for file [%s]", srcFileName);
                 code = fwkE_INNER;
                 break;
@@ -514,6 +505,13 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importData(const char* srcFileName, fwk
                     item[hi] = t;
                 }
             }
+            if (st.block.length() == kBlockSamples) {
+                code = flushBlock(&st);
+                if (code != fwkOK) {
+                    code = fwkE_INNER;
+                    break;
+                }
+            }
             if (st.gps) {
                 // A zero repeats the last stored sample.
                 if (st.held && allZero(item, st.itemSize)) {
@@ -522,7 +520,11 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importData(const char* srcFileName, fwk
                 std::memcpy(st.last, item, st.itemSize);
                 st.held = true;
             }
-            ++st.filled;
+            code = st.block.append(st.block.type(), item, 1);
+            if (code != fwkOK) {
+                FWK_LOG("Unable t variant");
+                break;
+            }
         }
     }
     for (unsigned int i = 0; code == fwkOK && i < layout.channelCount; ++i) {
