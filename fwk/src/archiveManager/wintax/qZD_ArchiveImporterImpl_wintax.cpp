@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -247,22 +248,23 @@ struct ChannelState {
     bool gps = false;
     bool held = false;
     unsigned char last[8] = {};
-    fwkVariant block;
+    // Bounded to min(2000, the dimension's capacity) samples; made at set-up.
+    std::unique_ptr<fwkVariant> block;
 };
 
 _fwkCODE flushBlock(ChannelState* st)
 {
-    const unsigned long filled = st->block.length();
+    const unsigned long filled = st->block != nullptr ? st->block->length() : 0;
     if (filled == 0) {
         return fwkOK;
     }
-    const _fwkCODE code = st->channel->write(st->nextSlot, filled, &st->block);
+    const _fwkCODE code = st->channel->write(st->nextSlot, filled, st->block.get());
     if (code != fwkOK) {
         FWK_LOG("Unable to write data into channel [%s]", st->channel->getName());
         return code;
     }
     st->nextSlot += filled;
-    return st->block.clean();
+    return st->block->clean();
 }
 
 } // namespace
@@ -477,9 +479,9 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importData(const char* srcFileName, fwk
         }
         // A block never holds more samples than the time dimension.
         const unsigned long capacity = dims[index]->getMaxLength();
-        fwkVariant block(ch.fwkType, capacity < kBlockSamples ? capacity : kBlockSamples, 0, 0);
-        block.clean();
-        st.block.swap(block);
+        st.block = std::make_unique<fwkVariant>(ch.fwkType,
+                                                capacity < kBlockSamples ? capacity : kBlockSamples, 0, 0);
+        st.block->clean();
         st.itemSize = fwkTYPE_sizeof(ch.fwkType);
         st.period = tickPeriod(ch.rate, highest);
     }
@@ -505,7 +507,7 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importData(const char* srcFileName, fwk
                     item[hi] = t;
                 }
             }
-            if (st.block.length() == kBlockSamples) {
+            if (st.block->length() == kBlockSamples) {
                 code = flushBlock(&st);
                 if (code != fwkOK) {
                     code = fwkE_INNER;
@@ -520,7 +522,7 @@ _fwkCODE qZD_ArchiveImporterImpl_wintax::importData(const char* srcFileName, fwk
                 std::memcpy(st.last, item, st.itemSize);
                 st.held = true;
             }
-            code = st.block.append(st.block.type(), item, 1);
+            code = st.block->append(st.block->type(), item, 1);
             if (code != fwkOK) {
                 FWK_LOG("Unable t variant");
                 break;
