@@ -17,8 +17,8 @@ namespace {
 const char kButtonStyle[] = "QPushButton{background:#34383c;border:0px;color:#ffffff;font-size:12px;}";
 // The drop-down list takes the box's dark ground along with its light text,
 // and marks the item at hand (current, under the pointer, chosen with the
-// arrow keys) dark red on light grey. A list, not a menu, shows the
-// selection colours.
+// arrow keys) dark red on light grey, red in the distance list. A list, not
+// a menu, shows the selection colours.
 const char kBoxStyle[] = "QComboBox{background:#34383c;border:0px;color:#ffffff;font-size:12px;"
                          "combobox-popup:0;}"
                          "QComboBox QAbstractItemView{background:#34383c;color:#ffffff;"
@@ -78,8 +78,9 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     // The items are the texts that the file keeps and its readers compare:
     // not translated.
     m_distanceBox = unitBox(this, "distanceBox", AppSettings::metres(), AppSettings::miles(), units.distance);
-    m_distanceBox->setStyleSheet(QLatin1String(kBoxStyle) +
-                                 QStringLiteral("QComboBox QAbstractItemView {border: 2px solid darkgray;}"));
+    m_distanceBox->setStyleSheet(
+        QLatin1String(kBoxStyle) +
+        QStringLiteral("QComboBox QAbstractItemView {border: 2px solid darkgray;selection-color:red;}"));
     m_temperatureBox =
         unitBox(this, "temperatureBox", AppSettings::celsius(), AppSettings::fahrenheit(), units.temperature);
     m_pressureBox = unitBox(this, "pressureBox", AppSettings::bar(), AppSettings::psi(), units.pressure);
