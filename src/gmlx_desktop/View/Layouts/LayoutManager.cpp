@@ -70,8 +70,8 @@ LayoutManager::~LayoutManager()
     // A video gadget, closing or not, is destroyed among the children.
     for (VideoWidget* video : findChildren<VideoWidget*>())
         disconnect(video, nullptr, this, nullptr);
-    // The gadget menu has no parent: the main window's menu bar shows it.
-    delete m_createPlotMenu;
+    // The gadget menu has no parent: the main window's menu bar shows it,
+    // and it lives as long as the program.
 }
 
 void LayoutManager::createPlaybackControl()
