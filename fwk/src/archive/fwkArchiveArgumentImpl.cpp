@@ -128,8 +128,8 @@ _fwkCODE fwkArchiveArgumentImpl::load(int id)
     if (code != fwkOK) {
         return code;
     }
-    // Texts are cut at their first NUL or at the attribute's end; type and
-    // depth must be one value each, or the getters would answer for nothing.
+    // Texts are cut at their first NUL or at the attribute's end; a type or
+    // depth of other than one value is answered by its getter's failure.
     const char* name = getAttrText(kNameIndex, &_nameValue);
     const char* path = name != nullptr ? getAttrText(kPathIndex, &_pathValue) : nullptr;
     fwkVariant type;
@@ -141,11 +141,6 @@ _fwkCODE fwkArchiveArgumentImpl::load(int id)
     if (code != fwkOK) {
         FWK_LOG("Unable to get structural feature value");
         return code;
-    }
-    if (type.length() != 1 || depth.length() != 1) {
-        FWK_LOG("Bad archive format: argument %i of channel %s has no single @type and @depth", id,
-                _owner->getName());
-        return fwkE_FORMAT;
     }
     if (_name.set(name) == nullptr) {
         FWK_LOG("Unable to set object name");

@@ -93,6 +93,12 @@ _fwkCODE fwkArchiveChannelImpl::define(const char* name, const char* unit, fwkTY
     if (depth == 0) {
         depth = 1;
     }
+    // A row wider than a load accepts would leave a file that cannot be
+    // opened again.
+    if (depth > kMaxDepth) {
+        FWK_LOG("Depth %lu above %lu", static_cast<unsigned long>(depth), kMaxDepth);
+        return fwkE_SIZE_LIMIT;
+    }
     fwkString varName;
     fwkString depthName;
     _fwkCODE code = fwkNetCDFHelper::encodeName(&varName, name, fwkNetCDFHelper::NODEKIND_CHANNEL,

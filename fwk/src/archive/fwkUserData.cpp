@@ -167,7 +167,9 @@ _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned lo
     }
     const std::uint32_t typeWord = readWord(base + valueAt);
     const unsigned long isz = fwkTYPE_sizeof(static_cast<fwkTYPE>(typeWord));
-    if (typeWord < fwkTYPE_CHAR || typeWord > fwkTYPE_FLOAT64 || isz == 0) {
+    // The undefined type goes to the value's reader, whose reshape refuses it.
+    const bool undefined = typeWord == 0;
+    if (!undefined && (typeWord > fwkTYPE_FLOAT64 || isz == 0)) {
         FWK_LOG("Record value of unknown type %u", static_cast<unsigned>(typeWord));
         FWK_LOG("Unable to fwkVariant::deserialize()");
         return fwkE_INNER;
@@ -175,8 +177,8 @@ _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned lo
     const std::uint64_t rows = readWord(base + valueAt + 4);
     const std::uint64_t cols = readWord(base + valueAt + 8);
     std::uint64_t bytes = 0; // rows * cols fits 64 bits; the item size may not
-    if (__builtin_mul_overflow(rows * cols, static_cast<std::uint64_t>(isz), &bytes) ||
-        bytes > end - (valueAt + 16)) {
+    if (!undefined && (__builtin_mul_overflow(rows * cols, static_cast<std::uint64_t>(isz), &bytes) ||
+                       bytes > end - (valueAt + 16))) {
         FWK_LOG("Record value items outside the record");
         FWK_LOG("Unable to fwkVariant::deserialize()");
         return fwkE_INNER;
@@ -184,7 +186,7 @@ _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned lo
     // The byte count is rewritten from the shape on the next save: a record
     // whose stored count disagrees with its shape is refused, not repaired.
     const std::uint64_t byteCount = readWord(base + valueAt + 12);
-    if (byteCount != bytes) {
+    if (!undefined && byteCount != bytes) {
         FWK_LOG("Record value byte count %llu differs from %llu rows x %llu columns x %lu bytes",
                 static_cast<unsigned long long>(byteCount), static_cast<unsigned long long>(rows),
                 static_cast<unsigned long long>(cols), isz);

@@ -50,7 +50,7 @@ constexpr int kMaxRecords = 64;        // records of one item
 constexpr int kMaxLayouts = 100;       // layouts of "Layouts"
 constexpr int kMaxSubWindows = 256;    // sub-windows of one layout
 constexpr int kMaxGraphs = 4096;       // graphs of "Graphs"
-constexpr int kMaxChannels = 256;      // channels of one graph
+constexpr int kMaxChannels = 4096;     // channels of one graph
 constexpr int kMaxCoordinate = 100000; // |x|, |y|, width and height
 
 // Answers whether a graph's stored "type" names a registered gadget class.

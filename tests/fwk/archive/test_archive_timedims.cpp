@@ -568,6 +568,8 @@ TEST_F(TimeDims, BuildRefusals)
          "Unable to fwkArchiveItemImpl::build(): 13"},
         {"unit of 257 characters", "a", unit257.c_str(), fwkTYPE_INT16, 1, 16,
          "<value> length exceed maximal attribute"},
+        // A row wider than an open accepts: the file would not open again.
+        {"more columns than a file may hold", "a", "", fwkTYPE_UINT8, 65537, 16, "Depth 65537 above 65536"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -583,6 +585,7 @@ TEST_F(TimeDims, BuildRefusals)
     EXPECT_EQ(dim->getChannel("one"), one);
     EXPECT_EQ(dim->getChannel("wide"), wide);
     reopen();
+    ASSERT_NE(m_archive.getTimeDim("t"), nullptr);
     fwkList<fwkArchiveChannelImpl*> channels;
     ASSERT_NE(m_archive.getTimeDim("t")->getChannels(&channels), nullptr);
     EXPECT_EQ(channels.count(), 4); // "@time", "@dist", "one", "wide"

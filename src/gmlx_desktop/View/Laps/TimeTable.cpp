@@ -632,6 +632,7 @@ void TimeTable::addRow(qint64 timeMs, bool, const QString& label, int lapIndex, 
             setCellText(m_frozen, 0, s + 2, timeText(best[s]), true);
         }
     }
+    retranslateUi();
 }
 
 void TimeTable::colourCells(const QVector<ColouredCell>& cells)
@@ -703,9 +704,9 @@ float TimeTable::getDiffTime(int lapIndex, int sectorIndex)
     if (refCell == nullptr || lapCell == nullptr || refCell->text().isEmpty() || lapCell->text().isEmpty()) {
         return 0.0f;
     }
-    const float ref = SessionInfo::textToFloat(refCell->text());
+    const float ref = textToFloat(refCell->text());
     if (lapCell->text().contains(QLatin1Char(':'))) {
-        return ref - SessionInfo::textToFloat(lapCell->text());
+        return ref - textToFloat(lapCell->text());
     }
     return -lapCell->text().toFloat();
 }
@@ -792,6 +793,11 @@ QModelIndex TimeTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifie
 }
 
 // --- texts -------------------------------------------------------------------------
+
+float TimeTable::textToFloat(const QString& text)
+{
+    return SessionInfo::textToFloat(text);
+}
 
 void TimeTable::retranslateUi()
 {

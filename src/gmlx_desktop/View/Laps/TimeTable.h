@@ -57,6 +57,9 @@ public:
     // Delta of a lap's sector to the reference lap's, seconds, positive
     // when the lap was faster; 0 without a reference cell or lap cell.
     float getDiffTime(int lapIndex, int sectorIndex);
+    // Seconds of a "hh:mm:ss.zzz" cell text; 0 for a text without three
+    // parts.
+    float textToFloat(const QString& text);
     // Text colour of a lap's sector cell while a reference lap is loaded,
     // else white.
     QColor getColor(int lapIndex, int sectorIndex);
