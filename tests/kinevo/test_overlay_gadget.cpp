@@ -125,8 +125,9 @@ void TestOverlayGadget::texts()
         {OverlayText::clock(95123, QStringLiteral("hh.mm:ss.zzz")), "00.01:35.123"},
         {OverlayText::weather(2), "qrc:/images/weather-many-clouds.png#Rain"},
         {OverlayText::weather(3), "qrc:/images/white-cloud-heavy-rain.png#Heavy rain"},
-        {OverlayText::weather(-1), ""},
-        {OverlayText::weather(7), ""},
+        // No icon and no name, still split by "#".
+        {OverlayText::weather(-1), "#"},
+        {OverlayText::weather(7), "#"},
     };
     for (const Row& row : rows)
         QCOMPARE(row.text, QString::fromUtf8(row.expected));

@@ -91,7 +91,7 @@ QString weather(int code)
     static const char* const kIcons[] = {"weather-clear", "weather-many-clouds", "weather-many-clouds",
                                          "white-cloud-heavy-rain", "weather-snow-scattered"};
     if (code < 0 || code > 4)
-        return QString();
+        return QStringLiteral("#");
     return QStringLiteral("qrc:/images/%1.png#%2")
         .arg(QLatin1String(kIcons[code]), VideoOverlayTopBar::weatherText(code));
 }

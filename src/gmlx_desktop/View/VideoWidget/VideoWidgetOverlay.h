@@ -37,8 +37,8 @@ QString speed(double kmh, bool miles);
 QString delta(double deltaMs);
 // Green ahead, white level, orange behind, by the exact difference.
 QString deltaColor(double deltaMs);
-// The player's icon URL, "#" and the weather's name; empty for an unknown
-// code.
+// The player's icon URL, "#" and the weather's name; both empty ("#") for an
+// unknown code.
 QString weather(int code);
 // A session time of twelve digits (yyyyMMddhhmm) as "dd/MM/yyyy" and
 // "HH:mm"; empty texts when it is no valid date or time.
