@@ -55,6 +55,7 @@ private slots:
 
     void texts();
     void feedsTheScene();
+    void modeFollowsTheMedia();
     void sessionThroughTheLayouts_data();
     void sessionThroughTheLayouts();
     void lapDifference_data();
@@ -190,6 +191,28 @@ void TestOverlayGadget::feedsTheScene()
     m_player->send("tick;0");
     QTest::qWait(100);
     QCOMPARE(take(), QByteArrayList());
+}
+
+void TestOverlayGadget::modeFollowsTheMedia()
+{
+    WorkspaceFolder folder;
+    QVERIFY(folder.create());
+    QVERIFY(touch(folder.path(QStringLiteral("Circuit/run1.mp4"))));
+    Probe gadget(QStringLiteral("Overlaid Video"));
+    take(2);
+    onNextModal([](QWidget* box) { box->close(); }); // the circuit has no track file
+    gadget.archiveStatusUpdate(true, 0, folder.path(QStringLiteral("Circuit/run1.hdf5")));
+    // The mode goes out after the delayed media, once the player listens.
+    QTRY_VERIFY(m_player->received().contains("setMode;normal"));
+    const QByteArrayList datagrams = take();
+    int media = -1;
+    for (int i = 0; i < datagrams.size(); ++i)
+        if (datagrams.at(i).startsWith("setMedia;"))
+            media = i;
+    QVERIFY2(media >= 0, datagrams.join(' ').constData());
+    QCOMPARE(datagrams.indexOf("setMode;normal"), datagrams.size() - 1);
+    QCOMPARE(datagrams.count("setMode;normal"), 1);
+    folder.destroy();
 }
 
 void TestOverlayGadget::sessionThroughTheLayouts_data()

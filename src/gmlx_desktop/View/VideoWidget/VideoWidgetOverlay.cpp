@@ -211,9 +211,8 @@ void VideoWidgetOverlay::sendSpeed()
         m_player->setSpeed(OverlayText::speed(m_speedKmh, m_isMiles));
 }
 
-void VideoWidgetOverlay::loadFile(const QString& file)
+void VideoWidgetOverlay::mediaLoaded()
 {
-    VideoWidget::loadFile(file);
     sendMode(!(m_layoutManager && m_layoutManager->isRefLapLoaded()));
 }
 

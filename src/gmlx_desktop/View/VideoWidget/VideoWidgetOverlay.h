@@ -72,7 +72,6 @@ public:
 public slots:
     void archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName) override;
     void selectSourceArchive(int archiveIndex) override;
-    void loadFile(const QString& file) override;
     void addChannelsToPlot(const QList<WorkspaceChannel*>& channels) override;
     void updateTime(double time, bool forceRefresh) override;
     void slotRefLapChanged(int lapNumber, int lapTimeMs, int lapStartMs) override;
@@ -95,6 +94,8 @@ protected slots:
 
 protected:
     void unloadVisualizedData() override {}
+    // The scene's mode goes out after the media, to a player that listens.
+    void mediaLoaded() override;
     // Sends the difference to the reference lap with its colour.
     void sendDelta(double deltaMs);
 
