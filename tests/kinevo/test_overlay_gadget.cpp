@@ -14,12 +14,14 @@
 #include "View/Gadget/GadgetPlugins.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/PlotGadgets.h"
+#include "View/TrackWidget/TrackWidget.h"
 #include "View/VideoWidget/RemoteMediaObjectWrapper.h"
 #include "View/VideoWidget/VideoGadgets.h"
 #include "View/VideoWidget/VideoWidgetOverlay.h"
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -33,6 +35,7 @@ public:
     using VideoWidgetOverlay::sendDelta;
     using VideoWidgetOverlay::VideoWidgetOverlay;
     RemoteMediaObjectWrapper* controller() const { return m_player; }
+    QPainterPath trackPath() const { return m_track->trackPath(); }
 };
 
 void setMiles(bool miles)
@@ -58,6 +61,7 @@ private slots:
     void modeFollowsTheMedia();
     void sessionThroughTheLayouts_data();
     void sessionThroughTheLayouts();
+    void closingTheSessionForgetsItsTrack();
     void lapDifference_data();
     void lapDifference();
 
@@ -315,6 +319,31 @@ void TestOverlayGadget::sessionThroughTheLayouts()
     }
     GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidget"));
     GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidgetOverlay"));
+    folder.destroy();
+}
+
+void TestOverlayGadget::closingTheSessionForgetsItsTrack()
+{
+    WorkspaceFolder folder;
+    QVERIFY(folder.create());
+    const QString session = folder.path(QStringLiteral("Circuit/run1.hdf5"));
+    QCOMPARE(writeSyntheticTrackFile(SyntheticSession(shortSessionOptions(3)), session.toUtf8().constData()),
+             0);
+    Probe gadget(QStringLiteral("Overlaid Video"));
+    take(2);
+    const auto outlines = [](const QByteArrayList& datagrams) {
+        return std::count_if(datagrams.cbegin(), datagrams.cend(),
+                             [](const QByteArray& datagram) { return datagram.startsWith('#'); });
+    };
+    gadget.archiveStatusUpdate(true, 0, session);
+    QCOMPARE(outlines(take(6)), 1);
+    QVERIFY(gadget.trackPath().elementCount() >= 2);
+
+    // The drawing stays empty and the closed circuit's outline is not sent
+    // again: a later session without a track file would put its car on it.
+    gadget.archiveStatusUpdate(false, 0, QString());
+    QCOMPARE(outlines(take(5)), 0);
+    QCOMPARE(gadget.trackPath().elementCount(), 0);
     folder.destroy();
 }
 
