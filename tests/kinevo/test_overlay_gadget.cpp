@@ -308,7 +308,7 @@ void TestOverlayGadget::sessionThroughTheLayouts()
             if (command.word != Word::currentPosition)
                 continue;
             QVERIFY2(command.argument.count(QLatin1Char('#')) == 1, datagram.constData());
-            const std::pair<int, int> point = parsePosition(command.argument);
+            const std::pair<int, int> point = parsePosition(command.argument).value();
             positions.append({point.first, point.second});
         }
         QCOMPARE(positions.size(), withTrack ? 1 : 0);
