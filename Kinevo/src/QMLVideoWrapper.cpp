@@ -148,8 +148,8 @@ void QMLVideoWrapper::dispatchCommand(const QByteArray& data)
     } else if (word == Word::setNotifyInterval) {
         setNotifyInterval(parseInt(argument));
     } else if (word == Word::currentPosition) {
-        const std::pair<int, int> position = parsePosition(argument);
-        setCursorPos(position.first, position.second);
+        if (const std::optional<std::pair<int, int>> position = parsePosition(argument))
+            setCursorPos(position->first, position->second);
     } else if (word == Word::setMedia) {
         // Only a local file: the player fetches nothing from the network.
         if (const std::optional<QUrl> url = localMediaUrl(argument))

@@ -398,6 +398,12 @@ WorkspaceItem* itemOf(const QModelIndex& index)
     return qobject_cast<WorkspaceItem*>(static_cast<TreeItem*>(index.internalPointer()));
 }
 
+bool touch(const QString& path)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly);
+}
+
 bool WorkspaceFolder::create()
 {
     m_dir = std::make_unique<QTemporaryDir>();

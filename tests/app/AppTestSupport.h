@@ -123,6 +123,10 @@ private:
 // test-artifacts folder) for a reader to look at; its folder is made.
 QString artifactPath(const QString& relative);
 
+// --- files --------------------------------------------------------------------
+// Makes an empty file at `path`, with its folder; false when either fails.
+bool touch(const QString& path);
+
 // --- workspace fixtures -------------------------------------------------------
 // Paths of the synthetic session's items in a workspace.
 extern const QString kGroupPath;

@@ -14,12 +14,14 @@
 #include "View/Gadget/GadgetPlugins.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/PlotGadgets.h"
+#include "View/TrackWidget/TrackWidget.h"
 #include "View/VideoWidget/RemoteMediaObjectWrapper.h"
 #include "View/VideoWidget/VideoGadgets.h"
 #include "View/VideoWidget/VideoWidgetOverlay.h"
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -33,6 +35,7 @@ public:
     using VideoWidgetOverlay::sendDelta;
     using VideoWidgetOverlay::VideoWidgetOverlay;
     RemoteMediaObjectWrapper* controller() const { return m_player; }
+    QPainterPath trackPath() const { return m_track->trackPath(); }
 };
 
 void setMiles(bool miles)
@@ -55,8 +58,10 @@ private slots:
 
     void texts();
     void feedsTheScene();
+    void modeFollowsTheMedia();
     void sessionThroughTheLayouts_data();
     void sessionThroughTheLayouts();
+    void closingTheSessionForgetsItsTrack();
     void lapDifference_data();
     void lapDifference();
 
@@ -125,8 +130,9 @@ void TestOverlayGadget::texts()
         {OverlayText::clock(95123, QStringLiteral("hh.mm:ss.zzz")), "00.01:35.123"},
         {OverlayText::weather(2), "qrc:/images/weather-many-clouds.png#Rain"},
         {OverlayText::weather(3), "qrc:/images/white-cloud-heavy-rain.png#Heavy rain"},
-        {OverlayText::weather(-1), ""},
-        {OverlayText::weather(7), ""},
+        // No icon and no name, still split by "#".
+        {OverlayText::weather(-1), "#"},
+        {OverlayText::weather(7), "#"},
     };
     for (const Row& row : rows)
         QCOMPARE(row.text, QString::fromUtf8(row.expected));
@@ -189,6 +195,28 @@ void TestOverlayGadget::feedsTheScene()
     m_player->send("tick;0");
     QTest::qWait(100);
     QCOMPARE(take(), QByteArrayList());
+}
+
+void TestOverlayGadget::modeFollowsTheMedia()
+{
+    WorkspaceFolder folder;
+    QVERIFY(folder.create());
+    QVERIFY(touch(folder.path(QStringLiteral("Circuit/run1.mp4"))));
+    Probe gadget(QStringLiteral("Overlaid Video"));
+    take(2);
+    onNextModal([](QWidget* box) { box->close(); }); // the circuit has no track file
+    gadget.archiveStatusUpdate(true, 0, folder.path(QStringLiteral("Circuit/run1.hdf5")));
+    // The mode goes out after the delayed media, once the player listens.
+    QTRY_VERIFY(m_player->received().contains("setMode;normal"));
+    const QByteArrayList datagrams = take();
+    int media = -1;
+    for (int i = 0; i < datagrams.size(); ++i)
+        if (datagrams.at(i).startsWith("setMedia;"))
+            media = i;
+    QVERIFY2(media >= 0, datagrams.join(' ').constData());
+    QCOMPARE(datagrams.indexOf("setMode;normal"), datagrams.size() - 1);
+    QCOMPARE(datagrams.count("setMode;normal"), 1);
+    folder.destroy();
 }
 
 void TestOverlayGadget::sessionThroughTheLayouts_data()
@@ -280,7 +308,7 @@ void TestOverlayGadget::sessionThroughTheLayouts()
             if (command.word != Word::currentPosition)
                 continue;
             QVERIFY2(command.argument.count(QLatin1Char('#')) == 1, datagram.constData());
-            const std::pair<int, int> point = parsePosition(command.argument);
+            const std::pair<int, int> point = parsePosition(command.argument).value();
             positions.append({point.first, point.second});
         }
         QCOMPARE(positions.size(), withTrack ? 1 : 0);
@@ -291,6 +319,31 @@ void TestOverlayGadget::sessionThroughTheLayouts()
     }
     GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidget"));
     GadgetPlugins::unregisterFactory(QStringLiteral("VideoWidgetOverlay"));
+    folder.destroy();
+}
+
+void TestOverlayGadget::closingTheSessionForgetsItsTrack()
+{
+    WorkspaceFolder folder;
+    QVERIFY(folder.create());
+    const QString session = folder.path(QStringLiteral("Circuit/run1.hdf5"));
+    QCOMPARE(writeSyntheticTrackFile(SyntheticSession(shortSessionOptions(3)), session.toUtf8().constData()),
+             0);
+    Probe gadget(QStringLiteral("Overlaid Video"));
+    take(2);
+    const auto outlines = [](const QByteArrayList& datagrams) {
+        return std::count_if(datagrams.cbegin(), datagrams.cend(),
+                             [](const QByteArray& datagram) { return datagram.startsWith('#'); });
+    };
+    gadget.archiveStatusUpdate(true, 0, session);
+    QCOMPARE(outlines(take(6)), 1);
+    QVERIFY(gadget.trackPath().elementCount() >= 2);
+
+    // The drawing stays empty and the closed circuit's outline is not sent
+    // again: a later session without a track file would put its car on it.
+    gadget.archiveStatusUpdate(false, 0, QString());
+    QCOMPARE(outlines(take(5)), 0);
+    QCOMPARE(gadget.trackPath().elementCount(), 0);
     folder.destroy();
 }
 

@@ -371,11 +371,12 @@ void TestPlayer::numbersThatDoNotParseCountAsZero()
     QCOMPARE(rootProperty("cursorPos").toMap().value("x").toInt(), 0);
     QCOMPARE(rootProperty("cursorPos").toMap().value("y").toInt(), 3);
     QCOMPARE(m_player->videoItem()->property("notifyInterval").toInt(), 0);
+    // A position without "#" is no position: the cursor stays.
     sendAndSettle({"sendRPM;-5000", "setNotifyInterval;250", "currentPosition;1234"});
     QCOMPARE(rootProperty("rpmVal").toInt(), -5000);
     QCOMPARE(m_player->videoItem()->property("notifyInterval").toInt(), 250);
-    QCOMPARE(rootProperty("cursorPos").toMap().value("x").toInt(), 1234);
-    QCOMPARE(rootProperty("cursorPos").toMap().value("y").toInt(), 0);
+    QCOMPARE(rootProperty("cursorPos").toMap().value("x").toInt(), 0);
+    QCOMPARE(rootProperty("cursorPos").toMap().value("y").toInt(), 3);
 }
 
 void TestPlayer::cursorPosition()

@@ -137,24 +137,30 @@ void TestPlayerProtocol::parsesNumbers()
 void TestPlayerProtocol::parsesPositions_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
-    QTest::newRow("pair") << "12#34" << 12 << 34;
-    QTest::newRow("negative") << "-1#0" << -1 << 0;
-    QTest::newRow("third part dropped") << "1#2#3" << 1 << 2;
-    // A missing or unparsable part counts as 0.
-    QTest::newRow("no hash") << "1234" << 1234 << 0;
-    QTest::newRow("hash alone") << "#" << 0 << 0;
-    QTest::newRow("junk x") << "a#1" << 0 << 1;
-    QTest::newRow("empty y") << "1#" << 1 << 0;
+    QTest::newRow("pair") << "12#34" << true << 12 << 34;
+    QTest::newRow("negative") << "-1#0" << true << -1 << 0;
+    QTest::newRow("third part dropped") << "1#2#3" << true << 1 << 2;
+    // An empty or unparsable part counts as 0.
+    QTest::newRow("hash alone") << "#" << true << 0 << 0;
+    QTest::newRow("junk x") << "a#1" << true << 0 << 1;
+    QTest::newRow("empty y") << "1#" << true << 1 << 0;
+    // Without "#" there is no position.
+    QTest::newRow("no hash") << "1234" << false << 0 << 0;
+    QTest::newRow("empty") << "" << false << 0 << 0;
 }
 
 void TestPlayerProtocol::parsesPositions()
 {
     QFETCH(QString, text);
-    const std::pair<int, int> position = parsePosition(text);
-    QTEST(position.first, "x");
-    QTEST(position.second, "y");
+    const std::optional<std::pair<int, int>> position = parsePosition(text);
+    QTEST(position.has_value(), "valid");
+    if (position) {
+        QTEST(position->first, "x");
+        QTEST(position->second, "y");
+    }
 }
 
 void TestPlayerProtocol::readsWrittenPaths()

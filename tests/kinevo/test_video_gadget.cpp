@@ -14,9 +14,7 @@
 #include "View/VideoWidget/VideoGadgets.h"
 #include "View/VideoWidget/VideoWidget.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -45,12 +43,6 @@ QList<double> firstArguments(const QSignalSpy& spy)
     for (const QList<QVariant>& arguments : spy)
         values.append(arguments.at(0).toDouble());
     return values;
-}
-
-bool touch(const QString& path)
-{
-    QFile file(path);
-    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly);
 }
 
 } // namespace

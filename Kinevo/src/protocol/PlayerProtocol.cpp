@@ -56,10 +56,12 @@ qint64 parseInt64(const QString& text)
     return text.toLongLong(nullptr, 10);
 }
 
-std::pair<int, int> parsePosition(const QString& text)
+std::optional<std::pair<int, int>> parsePosition(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('#'));
-    return {parseInt(parts.at(0)), parts.size() > 1 ? parseInt(parts.at(1)) : 0};
+    if (parts.size() < 2)
+        return std::nullopt;
+    return std::make_pair(parseInt(parts.at(0)), parseInt(parts.at(1)));
 }
 
 QString positionArgument(int x, int y)

@@ -82,8 +82,8 @@ QByteArray commandDatagram(const QString& word, const QString& argument = QStrin
 // whole, or lies outside the type, counts as 0.
 int parseInt(const QString& text);
 qint64 parseInt64(const QString& text);
-// "x#y": the first two parts at "#" as ints, a missing one as 0.
-std::pair<int, int> parsePosition(const QString& text);
+// "x#y": the first two parts at "#" as ints; nothing without a "#".
+std::optional<std::pair<int, int>> parsePosition(const QString& text);
 QString positionArgument(int x, int y);
 
 // The track outline: "#" followed by a QPainterPath in QDataStream's form

@@ -44,9 +44,12 @@ void checkNumbers(const QString& argument)
         broken("an int that does not read as the same 64-bit int");
     if (parseInt64(QString::number(asInt64)) != asInt64)
         broken("a 64-bit int that does not read back from its text");
-    const std::pair<int, int> position = parsePosition(argument);
-    if (parsePosition(positionArgument(position.first, position.second)) != position)
-        broken("a position that does not read back from its text");
+    if (const std::optional<std::pair<int, int>> position = parsePosition(argument)) {
+        if (parsePosition(positionArgument(position->first, position->second)) != position)
+            broken("a position that does not read back from its text");
+    } else if (argument.contains(QLatin1Char('#'))) {
+        broken("a position with a \"#\" not read");
+    }
 }
 
 void checkMedia(const QString& argument)

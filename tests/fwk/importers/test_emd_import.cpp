@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 
 using recordings::EmdChannel;
@@ -192,12 +193,18 @@ TEST_F(EmdImport, OneMillisecondMoreOpensAnArchive)
 {
     const std::string a = write("a.emd", emdFile(0));
     const std::string b = write("b.emd", emdFile(60001));
-    ASSERT_EQ(m_importer.importFiles(SourceList({a, b}).get(), file("run.hdf5").c_str()), 0);
-    EXPECT_EQ(ArchiveReader(file("run.hdf5")).events("FILE_BEGIN").size(), 1u);
-    EXPECT_EQ(ArchiveReader(file("run.hdf5.1.hdf5")).events("FILE_BEGIN").size(), 1u);
-    // A name without '.' gets ".<i>".
-    ASSERT_EQ(m_importer.importFiles(SourceList({a, b}).get(), file("plain").c_str()), 0);
-    EXPECT_TRUE(ArchiveReader(file("plain.1")).ok());
+    // A file name without '.' gets ".<i>", also in a folder with one.
+    const struct {
+        const char* target;
+        const char* later;
+    } names[] = {{"run.hdf5", "run.hdf5.1.hdf5"}, {"plain", "plain.1"}, {"data.v2/run", "data.v2/run.1"}};
+    std::filesystem::create_directories(file("data.v2"));
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.target);
+        ASSERT_EQ(m_importer.importFiles(SourceList({a, b}).get(), file(name.target).c_str()), 0);
+        EXPECT_EQ(ArchiveReader(file(name.target)).events("FILE_BEGIN").size(), 1u);
+        EXPECT_EQ(ArchiveReader(file(name.later)).events("FILE_BEGIN").size(), 1u);
+    }
 }
 
 // A file starting before the previous one ends would wrap its unsigned

@@ -819,10 +819,11 @@ _fwkCODE qZD_ArchiveImporterImpl_adr2::importData(const char* srcFileName, fwkAr
 namespace {
 
 // Name of the archive that file `index` of the sorted list opens after the
-// first: "<name>.<index>.<ext>", or "<name>.<index>" when the name has no '.'.
+// first: "<name>.<index>.<ext>", or "<name>.<index>" when the file name has
+// no '.' (a '.' in a folder is no extension).
 void laterArchiveName(const char* archiveFileName, int index, fwkString* out)
 {
-    const char* ext = File_getExtension(archiveFileName);
+    const char* ext = File_getExtension(File_getName(archiveFileName));
     if (ext != nullptr) {
         out->setf("%s.%d.%s", archiveFileName, index, ext);
     } else {

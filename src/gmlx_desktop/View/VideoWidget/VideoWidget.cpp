@@ -120,6 +120,7 @@ void VideoWidget::sendMedia()
     m_pendingFile.clear();
     m_player->setPosition(0);
     m_player->pause();
+    mediaLoaded();
 }
 
 void VideoWidget::tick(qlonglong time)

@@ -100,6 +100,8 @@ protected:
     // the application's port is taken or the player cannot be run, shows why
     // and closes the gadget, which is left without controller and player.
     void startPlayer(const QStringList& arguments);
+    // Called once the delayed load has sent the media to the player.
+    virtual void mediaLoaded() {}
 
     void contextMenuEvent(QContextMenuEvent*) override {}
     void arrangeWidgets() override {}

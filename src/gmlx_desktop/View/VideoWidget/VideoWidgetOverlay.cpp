@@ -91,7 +91,7 @@ QString weather(int code)
     static const char* const kIcons[] = {"weather-clear", "weather-many-clouds", "weather-many-clouds",
                                          "white-cloud-heavy-rain", "weather-snow-scattered"};
     if (code < 0 || code > 4)
-        return QString();
+        return QStringLiteral("#");
     return QStringLiteral("qrc:/images/%1.png#%2")
         .arg(QLatin1String(kIcons[code]), VideoOverlayTopBar::weatherText(code));
 }
@@ -211,9 +211,8 @@ void VideoWidgetOverlay::sendSpeed()
         m_player->setSpeed(OverlayText::speed(m_speedKmh, m_isMiles));
 }
 
-void VideoWidgetOverlay::loadFile(const QString& file)
+void VideoWidgetOverlay::mediaLoaded()
 {
-    VideoWidget::loadFile(file);
     sendMode(!(m_layoutManager && m_layoutManager->isRefLapLoaded()));
 }
 

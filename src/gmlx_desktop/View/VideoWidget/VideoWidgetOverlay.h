@@ -37,8 +37,8 @@ QString speed(double kmh, bool miles);
 QString delta(double deltaMs);
 // Green ahead, white level, orange behind, by the exact difference.
 QString deltaColor(double deltaMs);
-// The player's icon URL, "#" and the weather's name; empty for an unknown
-// code.
+// The player's icon URL, "#" and the weather's name; both empty ("#") for an
+// unknown code.
 QString weather(int code);
 // A session time of twelve digits (yyyyMMddhhmm) as "dd/MM/yyyy" and
 // "HH:mm"; empty texts when it is no valid date or time.
@@ -72,7 +72,6 @@ public:
 public slots:
     void archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& archiveName) override;
     void selectSourceArchive(int archiveIndex) override;
-    void loadFile(const QString& file) override;
     void addChannelsToPlot(const QList<WorkspaceChannel*>& channels) override;
     void updateTime(double time, bool forceRefresh) override;
     void slotRefLapChanged(int lapNumber, int lapTimeMs, int lapStartMs) override;
@@ -95,6 +94,8 @@ protected slots:
 
 protected:
     void unloadVisualizedData() override {}
+    // The scene's mode goes out after the media, to a player that listens.
+    void mediaLoaded() override;
     // Sends the difference to the reference lap with its colour.
     void sendDelta(double deltaMs);
 
