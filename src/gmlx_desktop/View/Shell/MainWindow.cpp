@@ -180,10 +180,8 @@ MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags fl
 
     const QString proportional = registerFont(GmlxResources::kProportionalFont);
     const QString application = registerFont(GmlxResources::kApplicationFont);
-    if (!application.isEmpty()) {
+    if (!application.isEmpty())
         QApplication::setFont(QFont(application));
-        QFont::insertSubstitution(QStringLiteral("Soho Gothic Pro"), application);
-    }
     registerFont(GmlxResources::kMonospaceFont);
     registerFont(GmlxResources::kCalibriFont);
     QCoreApplication::processEvents();
