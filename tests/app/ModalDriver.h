@@ -3,6 +3,7 @@
 #define ORVANE_MODAL_DRIVER_H
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -30,7 +31,7 @@ inline void onNextModal(std::function<void(QWidget*)> action)
 
 // While it lives, closes every modal widget that opens (given `which`, every
 // one it accepts, leaving the others to onNextModal) and keeps its window
-// title: for calls that must open none.
+// title, and a message box's text: for calls that must open none, or tell.
 class ModalWatch {
 public:
     explicit ModalWatch(std::function<bool(QWidget*)> which = {})
@@ -41,16 +42,20 @@ public:
             if (modal != nullptr && modal->isVisible() && modal->windowHandle() != nullptr &&
                 modal->windowHandle()->isExposed() && (!which || which(modal))) {
                 m_titles.append(modal->windowTitle());
+                if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    m_texts.append(box->text());
                 modal->close();
             }
         });
         m_timer.start();
     }
     QStringList titles() const { return m_titles; }
+    QStringList texts() const { return m_texts; }
 
 private:
     QTimer m_timer;
     QStringList m_titles;
+    QStringList m_texts;
 };
 
 #endif

@@ -587,9 +587,11 @@ void TestLookFlows::kwtrStartShowsTheModeInTheTitle_data()
 }
 
 // A start on the stored vehicle of the second workspace is in its mode and
-// names it in the title once the start-up language is in, also on the normal
-// workspace when the vehicle has none of its own; a switch back to the
-// normal vehicle sets the plain title.
+// names it in the title once the start-up language is in. Without a
+// workspace of its own the start reports it and goes on in the normal
+// workspace, still in the mode: the report took the language change, so the
+// title stays plain until the next one. A switch back to the normal vehicle
+// sets the plain title.
 void TestLookFlows::kwtrStartShowsTheModeInTheTitle()
 {
     QFETCH(bool, ownWorkspace);
@@ -597,12 +599,28 @@ void TestLookFlows::kwtrStartShowsTheModeInTheTitle()
     QVERIFY(AppSettings().setCarModel(QStringLiteral("MX31R")));
     if (ownWorkspace)
         QVERIFY(ProgramWindow::keepSecondWorkspace());
-    std::unique_ptr<MainWindow> window = ProgramWindow::start();
-    QVERIFY(window);
+    std::unique_ptr<MainWindow> window;
+    {
+        const ModalWatch boxes;
+        window = ProgramWindow::start();
+        QVERIFY(window);
+        const QString missing = AppConstants::WORKSPACE_DIR_DEFAULT() + QLatin1Char('/') +
+                                QLatin1String(AppConstants::KWTR_WORKSPACE_FILE);
+        QCOMPARE(boxes.titles(), ownWorkspace
+                                     ? QStringList()
+                                     : QStringList{QStringLiteral("Error while opening workspace...")});
+        QCOMPARE(boxes.texts(), ownWorkspace
+                                    ? QStringList()
+                                    : QStringList{QStringLiteral("Workspace %1 not found").arg(missing)});
+    }
     QCOMPARE(QFileInfo(window->dataModel()->getWorkspaceName()).fileName(),
              QLatin1String(ownWorkspace ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE));
     QVERIFY(window->isKwtrMode());
-    QTRY_COMPARE(window->windowTitle(), QStringLiteral("Orvane Telemetry - KWTR Mode"));
+    QCoreApplication::processEvents();
+    QCOMPARE(window->windowTitle(), ownWorkspace ? QStringLiteral("Orvane Telemetry - KWTR Mode")
+                                                 : QStringLiteral("Orvane Telemetry"));
+    changeLanguage(*window, QStringLiteral("English"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Orvane Telemetry - KWTR Mode"));
 
     QVERIFY(window->loadArchive(ProgramWindow::sampleSession("001_Valmora.hdf5")));
     QVERIFY(!window->isKwtrMode());

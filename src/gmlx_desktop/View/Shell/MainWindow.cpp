@@ -180,10 +180,8 @@ MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags fl
 
     const QString proportional = registerFont(GmlxResources::kProportionalFont);
     const QString application = registerFont(GmlxResources::kApplicationFont);
-    if (!application.isEmpty()) {
+    if (!application.isEmpty())
         QApplication::setFont(QFont(application));
-        QFont::insertSubstitution(QStringLiteral("Soho Gothic Pro"), application);
-    }
     registerFont(GmlxResources::kMonospaceFont);
     registerFont(GmlxResources::kCalibriFont);
     QCoreApplication::processEvents();
@@ -745,13 +743,13 @@ void MainWindow::loadDefaultSettings()
     qDebug().noquote() << "MainWindow::loadDefaultSettings - loading the workspace for the carId: " + code;
     const CarId_t id = carIdFromModelCode(code);
     m_layoutManager->setCarId(id, false);
-    // The vehicle's own workspace where it has one; otherwise, or when it
-    // fails, the normal one, which serves every vehicle as it does for a
-    // session opened later. The mode follows the vehicle either way.
+    // The vehicle's own workspace; when it is missing or fails (reported by
+    // loadWorkspace), the normal one, which serves every vehicle as it does
+    // for a session opened later. The mode follows the vehicle either way.
     m_kwtrMode = id == CARID_MODEL_5;
     const QString kwtrWorkspace =
         used.wksDir + QLatin1Char('/') + QLatin1String(AppConstants::KWTR_WORKSPACE_FILE);
-    const bool own = m_kwtrMode && QFile::exists(kwtrWorkspace) && loadWorkspace(kwtrWorkspace);
+    const bool own = m_kwtrMode && loadWorkspace(kwtrWorkspace);
     const char* file = own ? AppConstants::KWTR_WORKSPACE_FILE : AppConstants::WORKSPACE_FILE;
     if (!own)
         loadWorkspace(workspace);
