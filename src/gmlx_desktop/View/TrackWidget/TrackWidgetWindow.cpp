@@ -158,12 +158,9 @@ void TrackWidgetWindow::archiveStatusUpdate(bool isOpen, int archiveIndex, const
 
 void TrackWidgetWindow::openFile(QString filename)
 {
-    if (m_document != nullptr) {
-        disconnect(m_document, nullptr, this, nullptr);
-        disconnect(m_document, nullptr, m_ui->widget, nullptr);
-        disconnect(m_document, nullptr, m_ui->listView, nullptr);
+    // The replaced document stays connected until the event loop deletes it.
+    if (m_document != nullptr)
         m_document->deleteLater();
-    }
     m_currentFile = filename;
     m_document = new GpxHandler(this);
     connect(m_document, &GpxHandler::trackChanged, this, &TrackWidgetWindow::updateTrack);
