@@ -197,7 +197,7 @@ bool ColorTrackWidget::init(int slot)
 {
     if (!initQueries(slot, true))
         return false;
-    connect(m_latCh, &WorkspaceItem::dataUpdated, this, &ColorTrackWidget::updateData, Qt::UniqueConnection);
+    connect(m_latCh, &WorkspaceItem::dataUpdated, this, &ColorTrackWidget::updateData);
     return true;
 }
 

@@ -306,7 +306,7 @@ bool MapWidget::init(int slot)
 {
     if (!initQueries(slot))
         return false;
-    connect(m_latCh, &WorkspaceItem::dataUpdated, this, &MapWidget::updateData, Qt::UniqueConnection);
+    connect(m_latCh, &WorkspaceItem::dataUpdated, this, &MapWidget::updateData);
     return true;
 }
 
