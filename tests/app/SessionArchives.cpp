@@ -140,3 +140,16 @@ bool SessionArchive::write(const QString& path) const
     }
     return ok;
 }
+
+QVector<SessionInfo::Lap> lapsOfArchive(const QString& path)
+{
+    fwkArchiveImpl archive;
+    if (!SessionInfo::openForReading(archive, path)) {
+        return {};
+    }
+    QVector<qint64> triggers;
+    QVector<qint64> invalidations;
+    SessionInfo::readLapEvents(archive, &triggers, &invalidations);
+    archive.close();
+    return SessionInfo::summariseLaps(triggers, {}, SessionInfo::InvalidRule::FromFirstTrigger).laps;
+}

@@ -5,6 +5,7 @@
 #ifndef ORVANE_SESSION_ARCHIVES_H
 #define ORVANE_SESSION_ARCHIVES_H
 
+#include "Model/SessionInfo.h"
 #include "fwkDefs.h"
 
 #include <QByteArray>
@@ -54,5 +55,9 @@ private:
     QVector<unsigned int> m_distances;
     bool m_group = true;
 };
+
+// The laps of the archive at `path`, counted from its lap triggers as the
+// archive picker counts them; none when it does not open for reading.
+QVector<SessionInfo::Lap> lapsOfArchive(const QString& path);
 
 #endif

@@ -7,6 +7,7 @@
 #include "Model/LayoutStore.h"
 #include "Model/SessionInfo.h"
 #include "Model/WorkspaceDataModel.h"
+#include "SessionArchives.h"
 #include "View/Laps/LapViewer.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/Layouts/LayoutTabWidget.h"
@@ -374,17 +375,9 @@ void TestMainWindow::aLapPickedInTheListFiltersTheLayouts()
     QVERIFY(applied.at(0) != applied.at(1));
 }
 
-namespace {
-QVector<SessionInfo::Lap> sampleLaps()
-{
-    const SessionInfo::ArchiveContent content = SessionInfo::readArchive(kSessionArchive);
-    return SessionInfo::summariseLaps(content.triggers, {}, SessionInfo::InvalidRule::FromFirstTrigger).laps;
-}
-} // namespace
-
 void TestMainWindow::storedLapAndReferenceAreRestored()
 {
-    const QVector<SessionInfo::Lap> laps = sampleLaps();
+    const QVector<SessionInfo::Lap> laps = lapsOfArchive(kSessionArchive);
     QVERIFY(laps.size() >= 3);
     QVERIFY(AppSettings::makeUserFolder());
     QVERIFY(AppSettings().setSession(kSessionArchive));
@@ -425,7 +418,7 @@ void TestMainWindow::referenceRestore()
     QFETCH(int, lap);
     QFETCH(int, beginLap);
     QFETCH(int, endLap);
-    const QVector<SessionInfo::Lap> laps = sampleLaps();
+    const QVector<SessionInfo::Lap> laps = lapsOfArchive(kSessionArchive);
     QVERIFY(laps.size() >= 4);
     QVERIFY(AppSettings::makeUserFolder());
     QString session = kSessionArchive;
@@ -450,7 +443,7 @@ void TestMainWindow::referenceRestore()
 
 void TestMainWindow::referenceLapFromTheSelector()
 {
-    const QVector<SessionInfo::Lap> laps = sampleLaps();
+    const QVector<SessionInfo::Lap> laps = lapsOfArchive(kSessionArchive);
     QVERIFY(laps.size() >= 3);
     QVERIFY(AppSettings::makeUserFolder());
     QVERIFY(AppSettings().setSession(kSessionArchive));

@@ -2,6 +2,7 @@
 
 #include "AppConstants.h"
 #include "Model/WorkspaceDataModel.h"
+#include "SessionArchives.h"
 #include "SyntheticSession.h"
 #include "sample/SampleData.h"
 
@@ -48,10 +49,7 @@ bool freshUser()
 
 SessionInfo::Lap sampleLap(int lap)
 {
-    const SessionInfo::ArchiveContent content =
-        SessionInfo::readArchive(sampleSession(SampleData::kSessionFile));
-    return SessionInfo::summariseLaps(content.triggers, {}, SessionInfo::InvalidRule::FromFirstTrigger)
-        .laps.value(lap - 1);
+    return lapsOfArchive(sampleSession(SampleData::kSessionFile)).value(lap - 1);
 }
 
 QString writeVehicleSession(const QString& fileName, const char* carModel,

@@ -246,20 +246,6 @@ bool openAsSlot(fwkArchiveImpl& archive, const QString& path)
     return true;
 }
 
-ArchiveContent readArchive(const QString& path, const char* weatherLabel)
-{
-    ArchiveContent content;
-    fwkArchiveImpl archive;
-    if (!openAsSlot(archive, path)) {
-        return content;
-    }
-    content.opened = true;
-    content.metadata = readMetadata(archive, weatherLabel);
-    content.lapsRead = readLapEvents(archive, &content.triggers, &content.invalidations);
-    archive.close();
-    return content;
-}
-
 bool isOpenable(const QString& path)
 {
     fwkArchiveImpl archive;

@@ -77,23 +77,12 @@ bool readSlotEventOccurrences(fwkWorkspaceManagerImpl* manager, int slot, const 
 // Both lap events of an open archive; false when either query fails.
 bool readLapEvents(const fwkArchiveImpl& archive, QVector<qint64>* triggers, QVector<qint64>* invalidations);
 
-struct ArchiveContent {
-    bool opened = false;
-    bool lapsRead = false; // both lap-event queries succeeded
-    Metadata metadata;
-    QVector<qint64> triggers;
-    QVector<qint64> invalidations;
-};
-
 // Opens the archive at `path` whole for reading only: nothing is written, not
 // even on close. False when it does not open.
 bool openForReading(fwkArchiveImpl& archive, const QString& path);
 // The same, and false (the archive closed) when an archive slot could not
 // load it: a slot also needs to write the file.
 bool openAsSlot(fwkArchiveImpl& archive, const QString& path);
-// Opens the archive at `path` as a slot would load it (openAsSlot), reads its
-// metadata and lap events and closes it again.
-ArchiveContent readArchive(const QString& path, const char* weatherLabel = "meteo");
 // Whether an archive slot can load the archive at `path` (openAsSlot), which
 // is closed again.
 bool isOpenable(const QString& path);
