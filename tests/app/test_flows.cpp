@@ -143,6 +143,19 @@ QString toggleMode(const MainWindow& window)
     return QString();
 }
 
+// The texts of every row of the table, from column 1 on.
+QList<QStringList> tableTexts(const QTableWidget& table)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 1; column < table.columnCount(); ++column)
+            texts << table.item(row, column)->text();
+        rows << texts;
+    }
+    return rows;
+}
+
 using ProgramWindow::sampleLap;
 
 // "&Open Telemetry..." and a double click on the session's row in the
@@ -367,6 +380,8 @@ private slots:
     void closeLeavesNoLapInTheBox();
     void sectorTimesFollowTheChangedTrack_data();
     void sectorTimesFollowTheChangedTrack();
+    void closedSlotsKeepTheirQueries_data();
+    void closedSlotsKeepTheirQueries();
     void unusableTemporaryFolderFailsTheOpen_data();
     void unusableTemporaryFolderFailsTheOpen();
     void pickedSessionIsStoredEvenWhenItFails();
@@ -910,6 +925,76 @@ void TestAppFlows::sectorTimesFollowTheChangedTrack()
     QCOMPARE(table->item(1, 3)->text(), table->item(4, 3)->text());
 }
 
+void TestAppFlows::closedSlotsKeepTheirQueries_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("another reference lap") << QStringLiteral("reference");
+    QTest::newRow("both closed, the session opened again") << QStringLiteral("reopen");
+    QTest::newRow("the second vehicle's session, in its workspace") << QStringLiteral("vehicle");
+}
+
+// A closed slot keeps its queries until it is prepared again, and each
+// rebuild runs them: they read nothing of the closed archive, the table
+// shows none of it, and the slots opened next get their own sector times.
+// The second vehicle's workspace replaces the tree the kept queries' nodes
+// belonged to.
+void TestAppFlows::closedSlotsKeepTheirQueries()
+{
+    QFETCH(QString, step);
+    if (step == QLatin1String("vehicle"))
+        QVERIFY(ProgramWindow::keepSecondWorkspace());
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    const TimeTable* table = timeTable(*window);
+    const QList<QStringList> session = tableTexts(*table);
+    QCOMPARE(session.size(), 1 + SampleData::kLaps);
+    chooseReferenceLap(*window, kSession, 3);
+    const QString queryFailed = QStringLiteral("MapWidget::loadFullTime queryAllData gave an error");
+
+    AppTestSupport::DebugLines lines;
+    if (step == QLatin1String("reference")) {
+        chooseReferenceLap(*window, kSession, 5);
+        // Slot 1 closed under the rebuilds while the new reference replaced it.
+        QVERIFY(lines.lines().contains(queryFailed));
+        const QList<QStringList> shown = tableTexts(*table);
+        QCOMPARE(shown.size(), 2 + SampleData::kLaps);
+        QCOMPARE(shown.mid(2), session.mid(1));
+        QCOMPARE(shown.at(0), session.at(0));
+        // The reference is lap 5 of the same session.
+        QCOMPARE(shown.at(1), session.at(5));
+        return;
+    }
+    dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+    QCOMPARE(table->rowCount(), 0);
+    // The closed session's rebuild ran its kept queries.
+    QVERIFY(lines.lines().contains(queryFailed));
+    if (step == QLatin1String("reopen")) {
+        openThroughThePicker(*window, kSession);
+        QCOMPARE(tableTexts(*table), session);
+        return;
+    }
+    const QString second = QString::fromLatin1(SampleData::kKwtrSessionFile);
+    const QString workspace = window->dataModel()->getWorkspaceName();
+    openThroughThePicker(*window, second);
+    QVERIFY(window->dataModel()->getWorkspaceName() != workspace);
+    window->changeWorkspaceNotification()->hide();
+    // Each lap's sectors add up to its lap time.
+    const QList<QStringList> shown = tableTexts(*table);
+    QVERIFY(shown.size() > 1);
+    const auto ms = [](const QString& text) {
+        return QTime::fromString(text, QStringLiteral("hh:mm:ss.zzz")).msecsSinceStartOfDay();
+    };
+    for (const QStringList& row : shown.mid(1)) {
+        int sum = 0;
+        for (const QString& sector : row.mid(1)) {
+            QVERIFY2(!sector.isEmpty(), qPrintable(row.join(QLatin1Char(' '))));
+            sum += ms(sector);
+        }
+        QCOMPARE(sum, ms(row.at(0)));
+    }
+}
+
 // A temporary files folder typed in the settings that cannot hold the
 // derived archives: the dialog takes it, and opening a session then fails as
 // any failed open does, leaving the slot closed and the workspace as it was,
@@ -1106,8 +1191,10 @@ void TestAppFlows::closingAsksTheClosedSlotOnlyForData_data()
     const QStringList bothClosed{QStringLiteral("Archive 0 is closed"),
                                  QStringLiteral("Archive 1 is closed")};
     QTest::newRow("session closed") << QStringLiteral("close") << true << bothClosed;
+    // The time table's rebuild while the reference is replaced runs slot 1's
+    // queries.
     QTest::newRow("another reference lap")
-        << QStringLiteral("reference") << false << QStringList{QStringLiteral("Archive 1 is closed")};
+        << QStringLiteral("reference") << true << QStringList{QStringLiteral("Archive 1 is closed")};
     QTest::newRow("program quit") << QStringLiteral("quit") << true << bothClosed;
 }
 

@@ -230,8 +230,7 @@ bool TimeTable::init(int archiveIndex)
 
 void TimeTable::loadTrackData(int archiveIndex, bool force)
 {
-    // A closed slot has no track to load.
-    if (archiveIndex < 0 || archiveIndex > 1 || m_model == nullptr || !m_model->isArchiveOpen(archiveIndex)) {
+    if (archiveIndex < 0 || archiveIndex > 1) {
         return;
     }
     Slot& slot = m_slots[archiveIndex];
@@ -364,12 +363,11 @@ void TimeTable::archiveStatusChange(bool isOpen, int index)
         }
     } else {
         // Both slots are prepared again when next needed; until then each
-        // keeps its queries, which every rebuild runs, so that slot 0's
-        // sector times follow a track read after a reference opened. The
-        // nodes of a closed slot may go with the next tree: forget them.
-        if (!isOpen && (index == 0 || index == 1)) {
-            releaseSlot(index);
-        }
+        // keeps its queries, also a closed one, which every rebuild runs, so
+        // that slot 0's sector times follow a track read after a reference
+        // opened. A closed slot's queries read nothing: its results went
+        // with its archives, and its nodes are watched in case they go with
+        // their tree.
         for (Slot& slot : m_slots) {
             slot.prepared = false;
         }
