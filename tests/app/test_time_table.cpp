@@ -366,11 +366,13 @@ void TestTimeTable::equalFastestSectorsColourTheEarlierLap()
 void TestTimeTable::repeatedTriggerGivesALapOfNoTime()
 {
     // Two triggers at the same time: a lap of 0 ms, faster than the reference
-    // by the reference's whole time.
+    // by the reference's whole time, and without sector times (none of the
+    // next lap's, no sector of 0 ms).
     for (int times = 0; times < 2; ++times)
         AppTestSupport::expectMessage(QtWarningMsg, "Laps are not ordered");
     open({exampleSession({1000, 91000, 91000, 179500}, {}), exampleSession({1100, 90100}, {{40500}})});
     loadReference(0, 89000, 1100);
+    QCOMPARE(m_table->sectorTimes(0, 1), QVector<quint64>(2, TimeTable::kNotComputed));
     const struct {
         const char* mode;
         QStringList lapTimes;
@@ -386,6 +388,7 @@ void TestTimeTable::repeatedTriggerGivesALapOfNoTime()
             lapTimes.append(m_table->item(row, 1)->text());
         }
         QCOMPARE(lapTimes, mode.lapTimes);
+        QCOMPARE(rowTexts(*m_table, 3).mid(1), (QStringList{"", ""}));
     }
 }
 
