@@ -944,6 +944,9 @@ private:
     // `count` rows from `first`, every `stride`-th, into `out` (redefined to
     // the channel's type and depth); the rows must lie in the used slots.
     _fwkCODE readStrided(unsigned long first, unsigned long count, unsigned long stride, fwkVariant* out);
+    // The channel's depth into `depth`; 18 with a record when it is 0 or
+    // wider than a read may allocate.
+    _fwkCODE checkedDepth(unsigned long* depth) const;
     // Strided netCDF read of `count` rows into rows 0.. of an `out` already
     // shaped for them.
     _fwkCODE getStrided(unsigned long first, unsigned long count, unsigned long stride, fwkVariant* out,

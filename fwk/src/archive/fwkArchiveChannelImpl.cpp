@@ -23,8 +23,8 @@ const int kPolynomialIndex = 5;
 
 const unsigned long kMaxUnitLength = 256;     // 257 with the NUL
 const unsigned long kMaxFormulaLength = 5119; // 5120 with the NUL
-// Widest row a loaded channel may have: reads allocate rows of this many
-// items, so a hostile depth dimension cannot ask for absurd buffers.
+// Widest row a channel may have: reads allocate rows of this many items, so
+// a hostile depth dimension cannot ask for absurd buffers.
 const unsigned long kMaxDepth = 65536;
 
 } // namespace
@@ -182,19 +182,12 @@ _fwkCODE fwkArchiveChannelImpl::load(int varid)
         FWK_LOG("Unable to decode name");
         return fwkE_INNER;
     }
-    const fwkTYPE type = fwkNetCDFHelper::nc_type_fwkTYPE(ncType);
-    if (type < fwkTYPE_CHAR || type > fwkTYPE_FLOAT64) {
-        FWK_LOG("Bad archive format: channel %s has an unsupported type %i", name, static_cast<int>(ncType));
-        return fwkE_FORMAT;
-    }
+    // A type or a row width that no value can hold is refused by the
+    // channel's reads and writes only: the file's other channels stay
+    // readable.
     _fwkCODE code = loadAs(name, varid, channelStructAttrInfo, channelStructAttrInfoCount);
     if (code != fwkOK) {
         return code;
-    }
-    const unsigned long depth = getDepth();
-    if (depth == 0 || depth > kMaxDepth) {
-        FWK_LOG("Bad archive format: channel %s has %lu columns", name, depth);
-        return fwkE_FORMAT;
     }
     int argCount = 0;
     code = getAttrInt32(kArgCountIndex, &argCount);
@@ -315,8 +308,12 @@ _fwkCODE fwkArchiveChannelImpl::write(unsigned long first, unsigned long count, 
         FWK_LOG("Bad values length");
         return fwkE_INNER;
     }
+    unsigned long depth = 0;
+    const _fwkCODE shaped = checkedDepth(&depth);
+    if (shaped != fwkOK) {
+        return shaped;
+    }
     // Rows of another width would be read past their end.
-    const unsigned long depth = getDepth();
     if (values->depth() != depth) {
         FWK_LOG("Bad values depth: %lu instead of %lu", values->depth(), depth);
         return fwkE_MISMATCH;
@@ -394,12 +391,27 @@ _fwkCODE fwkArchiveChannelImpl::read(unsigned long first, unsigned long count, f
 _fwkCODE fwkArchiveChannelImpl::readStrided(unsigned long first, unsigned long count, unsigned long stride,
                                             fwkVariant* out)
 {
-    _fwkCODE code = out->redef(getType(), count, getDepth());
+    unsigned long depth = 0;
+    _fwkCODE code = checkedDepth(&depth);
+    if (code != fwkOK) {
+        return code;
+    }
+    code = out->redef(getType(), count, depth);
     if (code != fwkOK) {
         FWK_LOG("Unable to redef variant");
         return code;
     }
     return getStrided(first, count, stride, out, "Unable to get slot");
+}
+
+_fwkCODE fwkArchiveChannelImpl::checkedDepth(unsigned long* depth) const
+{
+    *depth = getDepth();
+    if (*depth == 0 || *depth > kMaxDepth) {
+        FWK_LOG("Bad archive format: channel %s has %lu columns", getName(), *depth);
+        return fwkE_FORMAT;
+    }
+    return fwkOK;
 }
 
 _fwkCODE fwkArchiveChannelImpl::read(unsigned long first, unsigned long count, fwkVariant* out)

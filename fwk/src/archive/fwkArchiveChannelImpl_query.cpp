@@ -74,8 +74,12 @@ _fwkCODE fwkArchiveChannelImpl::read(unsigned long first, unsigned long count, d
         count = used - first;
     }
     const fwkTYPE type = getType();
-    const unsigned long depth = getDepth();
-    _fwkCODE code = out->redef(type, count * up, depth);
+    unsigned long depth = 0;
+    _fwkCODE code = checkedDepth(&depth);
+    if (code != fwkOK) {
+        return code;
+    }
+    code = out->redef(type, count * up, depth);
     if (code != fwkOK) {
         FWK_LOG("Unable to redef variant");
         return code;

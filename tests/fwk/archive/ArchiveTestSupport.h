@@ -146,6 +146,30 @@ inline void editedCopy(const std::vector<char>& bytes, const std::string& path,
     rawEdit(path, edit);
 }
 
+// In define mode of the netCDF group `nc`: defines the variable `codedName` of
+// `type` over `dimids`, with a copy of every attribute of the variable
+// `modelCodedName`, as another writer may store a channel. True when done.
+inline bool defineChannelLike(int nc, const char* modelCodedName, const char* codedName, nc_type type,
+                              int ndims, const int* dimids)
+{
+    int model = -1;
+    int var = -1;
+    int natts = 0;
+    if (nc_inq_varid(nc, modelCodedName, &model) != NC_NOERR ||
+        nc_def_var(nc, codedName, type, ndims, dimids, &var) != NC_NOERR ||
+        nc_inq_varnatts(nc, model, &natts) != NC_NOERR) {
+        return false;
+    }
+    for (int i = 0; i < natts; ++i) {
+        char name[NC_MAX_NAME + 1] = {0};
+        if (nc_inq_attname(nc, model, i, name) != NC_NOERR ||
+            nc_copy_att(nc, model, name, nc, var) != NC_NOERR) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Opening the hostile file `path` is refused with `code` and a record holding
 // `message` (unless null), the archive still closes and the file stays
 // byte-identical. Returns the records of the open.

@@ -36,6 +36,28 @@ std::vector<std::string> names(const fwkList<fwkArchiveChannelImpl*>& list)
     return out;
 }
 
+const int kThreeValues[3] = {5, 6, 7};
+
+// Closes `archive` after giving it a time dimension "fast" of capacity 4 with
+// three used slots (0, 100 and 200 ms) and an int32 channel of each of `names`,
+// holding kThreeValues when `written`.
+void writeThreeSlots(fwkArchiveImpl* archive, const std::vector<const char*>& names, bool written)
+{
+    fwkArchiveTimeDimImpl* dim = archive->createTimeDim("fast", 10.0, 4);
+    ASSERT_NE(dim, nullptr);
+    for (const char* name : names) {
+        ASSERT_NE(dim->createChannel(name, "", fwkTYPE_INT32, 1), nullptr);
+    }
+    const unsigned int stamps[3] = {0, 100, 200};
+    fwkVariant ts(fwkTYPE_UINT32, stamps, 3);
+    ASSERT_EQ(dim->addSlots(&ts), 3);
+    fwkVariant v(fwkTYPE_INT32, kThreeValues, 3);
+    for (const char* name : names) {
+        ASSERT_EQ(written ? dim->getChannel(name)->write(0, 3, &v) : 0, 0);
+    }
+    ASSERT_EQ(archive->close(), 0);
+}
+
 // Another writer's copy of the column `var` (an encoded variable of the root
 // group over the event series) stored with checksums in chunks of `chunk`
 // slots (0: one chunk), one stored byte of slot `slot` (-1: the last, unused
@@ -400,14 +422,6 @@ TEST_F(Groups, HostileTimeBasesAreRefused)
              nc_def_var(nc, "CHA_001_RWF_0000_cube", NC_INT, 3, dims, &v);
          },
          13, "Bad archive format: too many dimensions"},
-        {"a channel of strings",
-         [](int nc) {
-             int dim = -1;
-             nc_inq_dimid(nc, "DIM_001_____0000_", &dim);
-             int v = -1;
-             nc_def_var(nc, "CHA_001_RWF_0000_text", NC_STRING, 1, &dim, &v);
-         },
-         18, "Bad archive format: channel text has an unsupported type 12"},
         {"no @event base",
          [](int nc) {
              int v = -1;
@@ -435,18 +449,7 @@ TEST_F(Groups, HostileTimeBasesAreRefused)
 // values stored: the file opens and every channel still reads.
 TEST_F(Groups, ShortPolynomialLeavesTheFileReadable)
 {
-    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("fast", 10.0, 4);
-    ASSERT_NE(dim, nullptr);
-    ASSERT_NE(dim->createChannel("a", "", fwkTYPE_INT32, 1), nullptr);
-    ASSERT_NE(dim->createChannel("b", "", fwkTYPE_INT32, 1), nullptr);
-    const unsigned int stamps[3] = {0, 100, 200};
-    fwkVariant ts(fwkTYPE_UINT32, stamps, 3);
-    ASSERT_EQ(dim->addSlots(&ts), 3);
-    const int values[3] = {5, 6, 7};
-    fwkVariant v(fwkTYPE_INT32, values, 3);
-    ASSERT_EQ(dim->getChannel("a")->write(0, 3, &v), 0);
-    ASSERT_EQ(dim->getChannel("b")->write(0, 3, &v), 0);
-    ASSERT_EQ(m_archive.close(), 0);
+    ASSERT_NO_FATAL_FAILURE(writeThreeSlots(&m_archive, {"a", "b"}, true));
     rawEdit(m_path, [](int nc) {
         int var = -1;
         ASSERT_EQ(nc_inq_varid(nc, "CHA_001_RWF_0000_b", &var), NC_NOERR);
@@ -455,7 +458,7 @@ TEST_F(Groups, ShortPolynomialLeavesTheFileReadable)
     });
 
     ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
-    dim = m_archive.getTimeDim("fast");
+    fwkArchiveTimeDimImpl* dim = m_archive.getTimeDim("fast");
     ASSERT_NE(dim, nullptr);
     for (const char* name : {"a", "b"}) {
         SCOPED_TRACE(name);
@@ -465,7 +468,7 @@ TEST_F(Groups, ShortPolynomialLeavesTheFileReadable)
         ASSERT_EQ(channel->read(0, 3, &out), 0);
         ASSERT_EQ(out.length(), 3u);
         for (unsigned long i = 0; i < 3; ++i) {
-            EXPECT_EQ(out.getAs<int>(i, 0), values[i]);
+            EXPECT_EQ(out.getAs<int>(i, 0), kThreeValues[i]);
         }
     }
     EXPECT_NE(dim->getChannel("a")->getPolynomial(), nullptr);
@@ -477,17 +480,120 @@ TEST_F(Groups, ShortPolynomialLeavesTheFileReadable)
     EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
 }
 
+// A channel that no value can hold (a type outside the variant's, no column or
+// more columns than a read allocates) is listed with the file's other
+// channels: the file opens, that channel's reads, writes and searches fail
+// with a code and the other channels read their data.
+TEST_F(Groups, UnreadableChannelLeavesTheFileReadable)
+{
+    ASSERT_NO_FATAL_FAILURE(writeThreeSlots(&m_archive, {"a"}, true));
+    const std::vector<char> seed = bytes(m_path);
+
+    // The variable "bad" of `type` over the time dimension and, unless
+    // `columns` is negative, a column dimension of that length (0: unlimited
+    // and empty).
+    auto bad = [](nc_type type, long columns) {
+        return [type, columns](int nc) {
+            int dims[2] = {-1, -1};
+            ASSERT_EQ(nc_inq_dimid(nc, "DIM_001_____0000_", &dims[0]), NC_NOERR);
+            if (columns >= 0) {
+                ASSERT_EQ(nc_def_dim(nc, "DEP_001_RWF_0000_bad", static_cast<size_t>(columns), &dims[1]),
+                          NC_NOERR);
+            }
+            ASSERT_TRUE(defineChannelLike(nc, "CHA_001_RWF_0000_a", "CHA_001_RWF_0000_bad", type,
+                                          columns >= 0 ? 2 : 1, dims));
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(int)> edit;
+        fwkTYPE type;
+        unsigned long depth;
+        int readCode;  // the plain read's
+        int writeCode; // a write of three rows of the channel's type (int32 where it has none)
+        const char* record;
+    };
+    const Case cases[] = {
+        {"strings", bad(NC_STRING, -1), fwkTYPE_STRING, 1, 22, 13, nullptr},
+        {"a compound type",
+         [&bad](int nc) {
+             nc_type pair = NC_NAT;
+             ASSERT_EQ(nc_def_compound(nc, 8, "pair", &pair), NC_NOERR);
+             ASSERT_EQ(nc_insert_compound(nc, pair, "x", 0, NC_INT), NC_NOERR);
+             ASSERT_EQ(nc_insert_compound(nc, pair, "y", 4, NC_INT), NC_NOERR);
+             bad(pair, -1)(nc);
+         },
+         fwkTYPE_UNDEF, 1, 22, 13, nullptr},
+        {"no column", bad(NC_BYTE, NC_UNLIMITED), fwkTYPE_INT8, 0, 18, 18,
+         "Bad archive format: channel bad has 0 columns"},
+        {"more columns than a read allocates", bad(NC_BYTE, 65537), fwkTYPE_INT8, 65537, 18, 18,
+         "Bad archive format: channel bad has 65537 columns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editedCopy(seed, m_path, c.edit);
+        {
+            StderrCapture cap;
+            const int opened = m_archive.open(m_path.c_str());
+            if (opened != 0) {
+                ADD_FAILURE() << "open gave " << opened << "\n" << cap.text();
+                m_archive.close();
+                continue;
+            }
+        }
+        fwkArchiveTimeDimImpl* dim = m_archive.getTimeDim("fast");
+        ASSERT_NE(dim, nullptr);
+        fwkList<fwkArchiveChannelImpl*> channels;
+        ASSERT_NE(dim->getChannels(&channels), nullptr);
+        EXPECT_EQ(names(channels), (std::vector<std::string>{"@time", "@dist", "a", "bad"}));
+        fwkArchiveChannelImpl* channel = dim->getChannel("bad");
+        ASSERT_NE(channel, nullptr);
+        EXPECT_EQ(channel->getType(), c.type);
+        EXPECT_EQ(channel->getDepth(), c.depth);
+
+        StderrCapture cap;
+        fwkVariant out;
+        EXPECT_EQ(channel->read(0, 3, &out), c.readCode);
+        if (c.record != nullptr) {
+            EXPECT_TRUE(hasRecord(cap.text(), c.record)) << cap.text();
+        }
+        EXPECT_NE(channel->read(0, 3, 10.0, &out, INTERPOLATION_LINEAR, 0), 0);
+        EXPECT_NE(channel->read(0, 3, 5.0, &out, INTERPOLATION_LINEAR, 0), 0);
+        fwkVariant mins;
+        fwkVariant maxs;
+        fwkVariant lowest(fwkTYPE_INT8, 1, 1, 0, 0);
+        fwkVariant highest(fwkTYPE_INT8, 1, 1, 0, 0);
+        EXPECT_NE(channel->readMinMax(0, 1, 10.0, &mins, &lowest, &maxs, &highest), 0);
+        fwkVariant times;
+        fwkVariant dists;
+        EXPECT_NE(channel->query(0, 200, 0, &out, &times, &dists, INTERPOLATION_NONE, 0), 0);
+        EXPECT_NE(channel->query(0, 200, 50, &out, &times, &dists, INTERPOLATION_LINEAR, 0), 0);
+        const fwkTYPE rowType = c.type == fwkTYPE_INT8 ? fwkTYPE_INT8 : fwkTYPE_INT32;
+        fwkVariant one(rowType, 1, 1, 0, 0);
+        unsigned long slot = 99;
+        EXPECT_EQ(channel->seekMonotonic(&one, 1, &slot), 13);
+        EXPECT_EQ(channel->seekStrictlyMonotonic(&one, 1, &slot), 13);
+        EXPECT_EQ(slot, 99u);
+        fwkVariant rows(rowType, 3, 1, 0, 1);
+        EXPECT_EQ(channel->write(0, 3, &rows), c.writeCode);
+        fwkVariant undefinedRows(fwkTYPE_UNDEF, nullptr, 3);
+        EXPECT_NE(channel->write(0, 3, &undefinedRows), 0);
+
+        fwkVariant kept;
+        ASSERT_EQ(dim->getChannel("a")->read(0, 3, &kept), 0);
+        ASSERT_EQ(kept.length(), 3u);
+        for (unsigned long i = 0; i < 3; ++i) {
+            EXPECT_EQ(kept.getAs<int>(i, 0), kThreeValues[i]);
+        }
+        ASSERT_EQ(m_archive.close(), 0);
+    }
+}
+
 // Numbers that another writer stored in another numeric type load and read
 // converted: the file opens and its data reads as before.
 TEST_F(Groups, NumbersOfAnotherNumericTypeReadConverted)
 {
-    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("fast", 10.0, 4);
-    ASSERT_NE(dim, nullptr);
-    ASSERT_NE(dim->createChannel("a", "", fwkTYPE_INT32, 1), nullptr);
-    const unsigned int stamps[3] = {0, 100, 200};
-    fwkVariant ts(fwkTYPE_UINT32, stamps, 3);
-    ASSERT_EQ(dim->addSlots(&ts), 3);
-    ASSERT_EQ(m_archive.close(), 0);
+    ASSERT_NO_FATAL_FAILURE(writeThreeSlots(&m_archive, {"a"}, false));
     auto onChannel = [](const std::function<void(int, int)>& edit) {
         return [edit](int nc) {
             int var = -1;

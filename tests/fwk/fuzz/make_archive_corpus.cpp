@@ -1,6 +1,7 @@
 // Writes the starting corpus of the archive_file fuzz target
 // (tests/fwk/fuzz/corpus/archive_file): a small session, a file with every
-// kind of item, and the hostile files the archive model refuses or skips.
+// kind of item, and the hostile files the archive model refuses, skips or
+// loads with channels it cannot read.
 // Build and run it again after changing a seed:
 //   cmake --build build --target make_archive_corpus
 //   build/tests/fwk/fuzz/make_archive_corpus tests/fwk/fuzz/corpus/archive_file
@@ -151,6 +152,26 @@ int main(int argc, char** argv)
              nc_inq_grp_ncid(nc, "GRO_000_RWF_0000_Car", &car);
              nc_put_att_int(car, NC_GLOBAL, "GRO_000___F_0001_@eventCount", NC_INT, 1, &minusOne);
              nc_put_att_text(nc, NC_GLOBAL, "ARC_-01___F_0001_foo", 1, "x");
+         });
+    // Channels no value can hold, beside readable ones: strings, a compound
+    // type, no column and more columns than a read allocates.
+    ok = ok && copy(out("every_kind.hdf5"), out("unreadable_channels.hdf5")) &&
+         rawEditFile(out("unreadable_channels.hdf5"), [](int nc) {
+             int car = -1;
+             nc_inq_grp_ncid(nc, "GRO_000_RWF_0000_Car", &car);
+             int dims[2] = {-1, -1};
+             nc_inq_dimid(car, "DIM_001_____0000_", &dims[0]);
+             const char* model = "CHA_001_RWF_0000_speed";
+             defineChannelLike(car, model, "CHA_001_RWF_0000_text", NC_STRING, 1, dims);
+             nc_type pair = NC_NAT;
+             nc_def_compound(car, 8, "pair", &pair);
+             nc_insert_compound(car, pair, "x", 0, NC_INT);
+             nc_insert_compound(car, pair, "y", 4, NC_INT);
+             defineChannelLike(car, model, "CHA_001_RWF_0000_pair", pair, 1, dims);
+             nc_def_dim(car, "DEP_001_RWF_0000_none", NC_UNLIMITED, &dims[1]);
+             defineChannelLike(car, model, "CHA_001_RWF_0000_none", NC_BYTE, 2, dims);
+             nc_def_dim(car, "DEP_001_RWF_0000_wide", 65537, &dims[1]);
+             defineChannelLike(car, model, "CHA_001_RWF_0000_wide", NC_BYTE, 2, dims);
          });
     // A name of the archive's form that does not decode.
     ok = ok && copy(out("session.hdf5"), out("prefix_form_undecodable.hdf5")) &&

@@ -444,6 +444,49 @@ TEST_F(QueryEngine, StoredPolynomialOfAnotherLength)
     }
 }
 
+// A session whose file holds channels no value can hold (strings, more
+// columns than a read allocates) opens in a workspace slot with them listed:
+// queries of those fail with their code and keep no result, the other
+// channel's query reads its samples.
+TEST_F(QueryEngine, SessionWithUnreadableChannelsOpensInASlot)
+{
+    const std::string path = file("unreadable.hdf5");
+    editedCopy(bytes(file("session.hdf5")), path, [](int nc) {
+        int dims[2] = {-1, -1};
+        ASSERT_EQ(nc_inq_dimid(nc, "DIM_001_____0000_", &dims[0]), NC_NOERR);
+        ASSERT_TRUE(
+            defineChannelLike(nc, "CHA_001_RWF_0000_value", "CHA_001_RWF_0000_text", NC_STRING, 1, dims));
+        ASSERT_EQ(nc_def_dim(nc, "DEP_001_RWF_0000_wide", 65537, &dims[1]), NC_NOERR);
+        ASSERT_TRUE(
+            defineChannelLike(nc, "CHA_001_RWF_0000_value", "CHA_001_RWF_0000_wide", NC_BYTE, 2, dims));
+    });
+    ASSERT_EQ(m_wks.closeArchive(0), 0);
+    ASSERT_EQ(m_wks.openArchive(0, path.c_str(), m_derivedDir.c_str()), 0);
+    fwkList<fwkArchiveChannelImpl*> channels;
+    ASSERT_NE(m_wks.getChannels("/::SECTION_DATA::100Hz", &channels, 0, 0), nullptr);
+    std::vector<std::string> names;
+    for (int i = 0; i < channels.count(); ++i) {
+        names.push_back(channels.at(i)->getName());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"@time", "@dist", "value", "text", "wide"}));
+
+    for (const char* name : {"/::SECTION_DATA::100Hz::text", "/::SECTION_DATA::100Hz::wide"}) {
+        SCOPED_TRACE(name);
+        fwkArchiveQueryImpl q(name, 0);
+        ASSERT_EQ(q.setTimeRange(0, 90), 0);
+        StderrCapture capture;
+        EXPECT_NE(m_manager->getData(&q, 0), 0);
+        EXPECT_EQ(q.getQueryData(), nullptr);
+    }
+    EXPECT_EQ(m_manager->getResultCount(), 0);
+    fwkArchiveQueryImpl q(kPath, 0);
+    ASSERT_EQ(q.setTimeRange(0, 90), 0);
+    ASSERT_EQ(m_manager->getData(&q, 0), 0);
+    ASSERT_NE(q.getQueryData(), nullptr);
+    EXPECT_EQ(q.getQueryData()->getSampleAt(3, 1), 6.0);
+    m_manager->remove(&q);
+}
+
 // Results read from an archive a slot held before are dropped when the slot
 // opens another; whole-mode requests then take the new span from it.
 TEST_F(QueryEngine, DropArchiveForgetsTheSlotsResults)
