@@ -97,16 +97,13 @@ public:
     // Three-letter prefix of a kind; null outside 0..11.
     static const char* getAttrPrefix(_NODEKIND kind);
 
-    // Encoded name in a per-thread buffer of 256 bytes that the next call on
-    // the same thread overwrites. Null with a record when the kind is unknown,
-    // the name null, the id outside 0..999, the length above 9999 or the
-    // encoded name longer than 255 characters (callers report 16).
+    // Encoded name in the one process-wide buffer of 256 bytes, which the
+    // next call overwrites (not for two threads at once). Null with a record
+    // when the kind is unknown, the name null, the id outside 0..999, the
+    // length above 9999 or the encoded name longer than 255 characters
+    // (callers report 16).
     static const char* encodeName(const char* name, _NODEKIND kind, int id, unsigned long length,
                                   boolean_t readable, boolean_t writable, boolean_t fixedLength);
-    // The same into a caller's string: 0; 24 for a null `out`; 16 for the
-    // refusals above; the string's failure code.
-    static _fwkCODE encodeName(fwkString* out, const char* name, _NODEKIND kind, int id, unsigned long length,
-                               boolean_t readable, boolean_t writable, boolean_t fixedLength);
 
     // Pointer to the plain name inside `encodedName` and the fields in the
     // outputs that are not null; null with a record for a malformed name.

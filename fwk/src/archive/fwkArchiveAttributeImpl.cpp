@@ -1,5 +1,6 @@
 // One netCDF attribute of an archive item.
 #include "fwkArchiveImpl.h"
+#include "fwkEncodedName.h"
 #include "fwkStringList.h"
 
 #include <netcdf.h>
@@ -224,8 +225,8 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
         return fwkE_INNER;
     }
     fwkString coded;
-    _fwkCODE code = fwkNetCDFHelper::encodeName(&coded, name, _owner->getKind(), _owner->getIDCount(),
-                                                value->length(), readable, writable, fixedLength);
+    _fwkCODE code = fwkEncodeName(&coded, name, _owner->getKind(), _owner->getIDCount(), value->length(),
+                                  readable, writable, fixedLength);
     if (code != fwkOK) {
         FWK_LOG("Unable to encode attribute %s", name != nullptr ? name : "(null)");
         return code;
@@ -270,8 +271,8 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
     }
     const unsigned long n = static_cast<unsigned long>(value->count());
     fwkString coded;
-    _fwkCODE code = fwkNetCDFHelper::encodeName(&coded, name, _owner->getKind(), _owner->getIDCount(), n,
-                                                readable, writable, fixedLength);
+    _fwkCODE code = fwkEncodeName(&coded, name, _owner->getKind(), _owner->getIDCount(), n, readable,
+                                  writable, fixedLength);
     if (code != fwkOK) {
         FWK_LOG("Unable to encode attribute %s", name != nullptr ? name : "(null)");
         return code;

@@ -1,6 +1,7 @@
 // Channels: netCDF variables over a time dimension, with their unit, formula
 // and conversion polynomial, plain slot reads and writes and the searches.
 #include "fwkArchiveImpl.h"
+#include "fwkEncodedName.h"
 
 #include <netcdf.h>
 
@@ -101,11 +102,10 @@ _fwkCODE fwkArchiveChannelImpl::define(const char* name, const char* unit, fwkTY
     }
     fwkString varName;
     fwkString depthName;
-    _fwkCODE code = fwkNetCDFHelper::encodeName(&varName, name, fwkNetCDFHelper::NODEKIND_CHANNEL,
-                                                dim->getIDCount(), 0, 1, 1, 1);
+    _fwkCODE code =
+        fwkEncodeName(&varName, name, fwkNetCDFHelper::NODEKIND_CHANNEL, dim->getIDCount(), 0, 1, 1, 1);
     if (code == fwkOK && depth > 1) {
-        code = fwkNetCDFHelper::encodeName(&depthName, name, fwkNetCDFHelper::NODEKIND_DEPTHDIM, dim->getID(),
-                                           0, 1, 1, 1);
+        code = fwkEncodeName(&depthName, name, fwkNetCDFHelper::NODEKIND_DEPTHDIM, dim->getID(), 0, 1, 1, 1);
     }
     if (code != fwkOK) {
         FWK_LOG("Unable to create encoded name");

@@ -1,5 +1,6 @@
 // Groups: netCDF groups of an archive file.
 #include "fwkArchiveImpl.h"
+#include "fwkEncodedName.h"
 
 #include <netcdf.h>
 
@@ -66,8 +67,8 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
             return fwkE_STATE;
         }
         fwkString coded;
-        _fwkCODE code = fwkNetCDFHelper::encodeName(&coded, name, fwkNetCDFHelper::NODEKIND_GROUP,
-                                                    _owner->getIDCount(), 0, 1, 1, 1);
+        _fwkCODE code =
+            fwkEncodeName(&coded, name, fwkNetCDFHelper::NODEKIND_GROUP, _owner->getIDCount(), 0, 1, 1, 1);
         if (code != fwkOK) {
             FWK_LOG("Unable to create encoded name");
             return fwkE_INNER;

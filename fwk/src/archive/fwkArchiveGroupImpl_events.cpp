@@ -2,6 +2,7 @@
 // in the group's "@event" time base, one slot each, with the event type id in
 // "@eventCode" and a data value in "@eventData".
 #include "fwkArchiveImpl.h"
+#include "fwkEncodedName.h"
 
 #include <cstring>
 
@@ -60,7 +61,7 @@ _fwkCODE fwkArchiveEventImpl::load(int id)
         return fwkE_STATE;
     }
     fwkString coded;
-    if (fwkNetCDFHelper::encodeName(&coded, "", fwkNetCDFHelper::NODEKIND_EVENT, id, 0, 0, 0, 0) != fwkOK) {
+    if (fwkEncodeName(&coded, "", fwkNetCDFHelper::NODEKIND_EVENT, id, 0, 0, 0, 0) != fwkOK) {
         FWK_LOG("Unable to create encoded name");
         return fwkE_INNER;
     }

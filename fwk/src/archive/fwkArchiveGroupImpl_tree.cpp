@@ -3,6 +3,7 @@
 // event types.
 #include "fwkArchiveCreation.h"
 #include "fwkArchiveImpl.h"
+#include "fwkEncodedName.h"
 
 #include <netcdf.h>
 
@@ -246,8 +247,7 @@ _fwkCODE fwkArchiveGroupImpl::loadTimeDimsAndEvents(boolean_t eventsOnly)
             break; // no time dimension name holds a wider index
         }
         fwkString coded;
-        if (fwkNetCDFHelper::encodeName(&coded, "", fwkNetCDFHelper::NODEKIND_TIMEDIM, i, 0, 0, 0, 0) !=
-            fwkOK) {
+        if (fwkEncodeName(&coded, "", fwkNetCDFHelper::NODEKIND_TIMEDIM, i, 0, 0, 0, 0) != fwkOK) {
             FWK_LOG("Unable to create encoded name");
             return fwkE_INNER;
         }

@@ -3,6 +3,7 @@
 #include "archive/fwkUserDataOps.h"
 #include "fwkArchiveCreation.h"
 #include "fwkArchiveImpl.h"
+#include "fwkEncodedName.h"
 
 #include <netcdf.h>
 
@@ -101,8 +102,8 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::build(const char* name, int subtype)
         return fwkE_INNER;
     }
     fwkString coded;
-    _fwkCODE code = fwkNetCDFHelper::encodeName(&coded, name, fwkNetCDFHelper::NODEKIND_HIERARCHICAL,
-                                                _owner->getIDCount(), 0, 1, 1, 1);
+    _fwkCODE code =
+        fwkEncodeName(&coded, name, fwkNetCDFHelper::NODEKIND_HIERARCHICAL, _owner->getIDCount(), 0, 1, 1, 1);
     if (code != fwkOK) {
         FWK_LOG("Unable to create encoded name");
         return code;
@@ -340,8 +341,8 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::renameChildOf(const fwkArchiveItemImpl*
         return fwkE_STATE;
     }
     fwkString coded;
-    _fwkCODE code = fwkNetCDFHelper::encodeName(&coded, newName, fwkNetCDFHelper::NODEKIND_HIERARCHICAL,
-                                                owner->getIDCount(), 0, 1, 1, 1);
+    _fwkCODE code = fwkEncodeName(&coded, newName, fwkNetCDFHelper::NODEKIND_HIERARCHICAL,
+                                  owner->getIDCount(), 0, 1, 1, 1);
     if (code != fwkOK) {
         FWK_LOG("Unable to create encoded name");
         return code;

@@ -1,6 +1,7 @@
 // Time dimensions: the time bases of a group, their slots and time stamps.
 #include "fwkArchiveCreation.h"
 #include "fwkArchiveImpl.h"
+#include "fwkEncodedName.h"
 
 #include <netcdf.h>
 #include <sys/stat.h>
@@ -110,7 +111,7 @@ _fwkCODE fwkArchiveTimeDimImpl::build(const char* name, double rate, unsigned lo
         return fwkE_INNER;
     }
     fwkString coded;
-    if (fwkNetCDFHelper::encodeName(&coded, "", fwkNetCDFHelper::NODEKIND_TIMEDIM, n, 0, 0, 0, 0) != fwkOK) {
+    if (fwkEncodeName(&coded, "", fwkNetCDFHelper::NODEKIND_TIMEDIM, n, 0, 0, 0, 0) != fwkOK) {
         FWK_LOG("Unable to create encoded name");
         return fwkE_INNER;
     }
@@ -175,7 +176,7 @@ _fwkCODE fwkArchiveTimeDimImpl::loadHeader(int n)
     }
     _idCount = n;
     fwkString coded;
-    if (fwkNetCDFHelper::encodeName(&coded, "", fwkNetCDFHelper::NODEKIND_TIMEDIM, n, 0, 0, 0, 0) != fwkOK) {
+    if (fwkEncodeName(&coded, "", fwkNetCDFHelper::NODEKIND_TIMEDIM, n, 0, 0, 0, 0) != fwkOK) {
         FWK_LOG("Unable to create encoded name");
         return fwkE_INNER;
     }
@@ -278,8 +279,8 @@ _fwkCODE fwkArchiveTimeDimImpl::loadChannels(const char* const* names, int count
     }
     for (int i = 0; i < count; ++i) {
         fwkString coded;
-        if (fwkNetCDFHelper::encodeName(&coded, names[i], fwkNetCDFHelper::NODEKIND_CHANNEL, _idCount, 0, 1,
-                                        1, 1) != fwkOK ||
+        if (fwkEncodeName(&coded, names[i], fwkNetCDFHelper::NODEKIND_CHANNEL, _idCount, 0, 1, 1, 1) !=
+                fwkOK ||
             nc_inq_varid(ncid, coded.get(0), &varids[i]) != NC_NOERR) {
             return loadChannels();
         }

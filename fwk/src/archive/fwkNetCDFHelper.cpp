@@ -1,5 +1,6 @@
 // Item kinds, the encoding of netCDF names and the type maps.
 #include "fwkArchiveImpl.h"
+#include "fwkEncodedName.h"
 
 #include <netcdf.h>
 
@@ -140,27 +141,26 @@ const char* fwkNetCDFHelper::getAttrPrefix(_NODEKIND kind)
 const char* fwkNetCDFHelper::encodeName(const char* name, _NODEKIND kind, int id, unsigned long length,
                                         boolean_t readable, boolean_t writable, boolean_t fixedLength)
 {
-    static thread_local char buffer[MAX_ENCODED_LENGTH + 1];
+    static char buffer[MAX_ENCODED_LENGTH + 1];
     if (!format(buffer, name, kind, id, length, readable, writable, fixedLength)) {
         return nullptr;
     }
     return buffer;
 }
 
-_fwkCODE fwkNetCDFHelper::encodeName(fwkString* out, const char* name, _NODEKIND kind, int id,
-                                     unsigned long length, boolean_t readable, boolean_t writable,
-                                     boolean_t fixedLength)
+_fwkCODE fwkEncodeName(fwkString* out, const char* name, fwkNetCDFHelper::_NODEKIND kind, int id,
+                       unsigned long length, boolean_t readable, boolean_t writable, boolean_t fixedLength)
 {
     if (out == nullptr) {
         FWK_LOG("Parameter <out> is null");
         return fwkE_NULL_PARAM;
     }
-    char buffer[MAX_ENCODED_LENGTH + 1];
-    if (!format(buffer, name, kind, id, length, readable, writable, fixedLength)) {
+    const char* coded = fwkNetCDFHelper::encodeName(name, kind, id, length, readable, writable, fixedLength);
+    if (coded == nullptr) {
         return fwkE_SIZE_LIMIT;
     }
-    if (out->set(buffer) == nullptr) {
-        FWK_LOG("Unable to store encoded name %s", buffer);
+    if (out->set(coded) == nullptr) {
+        FWK_LOG("Unable to store encoded name %s", coded);
         return fwkE_INNER;
     }
     return fwkOK;

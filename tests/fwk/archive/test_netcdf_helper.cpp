@@ -6,6 +6,7 @@
 #include <netcdf.h>
 
 #include <string>
+#include <thread>
 
 using H = fwkNetCDFHelper;
 
@@ -52,12 +53,12 @@ TEST(NetCDFHelper, SharedBufferIsOverwrittenByTheNextCall)
     EXPECT_EQ(first, second);
     EXPECT_STREQ(first, "GRO_000_RWF_0000_two");
 
-    // The caller's-string form keeps each result.
-    fwkString a, b;
-    ASSERT_EQ(H::encodeName(&a, "one", H::NODEKIND_GROUP, 0, 0, 1, 1, 1), 0);
-    ASSERT_EQ(H::encodeName(&b, "two", H::NODEKIND_GROUP, 0, 0, 1, 1, 1), 0);
-    EXPECT_STREQ(a.get(0), "GRO_000_RWF_0000_one");
-    EXPECT_STREQ(b.get(0), "GRO_000_RWF_0000_two");
+    // One buffer for the whole process: a call on another thread overwrites
+    // the same text.
+    const char* other = nullptr;
+    std::thread([&other] { other = H::encodeName("three", H::NODEKIND_EVENT, 1, 2, 0, 0, 0); }).join();
+    EXPECT_EQ(other, first);
+    EXPECT_STREQ(first, "EVE_001_____0002_three");
 }
 
 // Fields that do not fit their width and names that would pass 255 characters
@@ -83,9 +84,7 @@ TEST(NetCDFHelper, RefusesWhatDoesNotFitTheFixedWidths)
     for (const Case& c : cases) {
         StderrCapture cap;
         EXPECT_EQ(H::encodeName(c.name.c_str(), H::NODEKIND_USER, c.id, c.length, 0, 0, 0), nullptr);
-        fwkString out;
-        EXPECT_EQ(H::encodeName(&out, c.name.c_str(), H::NODEKIND_USER, c.id, c.length, 0, 0, 0), 16);
-        EXPECT_EQ(countRecords(cap.text()), 2) << c.name.size() << " " << c.id << " " << c.length;
+        EXPECT_EQ(countRecords(cap.text()), 1) << c.name.size() << " " << c.id << " " << c.length;
     }
     StderrCapture cap;
     EXPECT_EQ(H::encodeName(nullptr, H::NODEKIND_USER, 0, 0, 0, 0, 0), nullptr);

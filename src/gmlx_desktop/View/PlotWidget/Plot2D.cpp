@@ -261,7 +261,7 @@ void Plot2D::moveTracker(QPointF point)
         return;
     const double t = data->getTimeAtIndex(index);
     const QPointF sample = data->sample(static_cast<size_t>(index));
-    if (t < 0.0 || t == m_actualTime || WorkspaceCurveData::isNoSample(sample.x()) ||
+    if (t == m_actualTime || WorkspaceCurveData::isNoSample(sample.x()) ||
         WorkspaceCurveData::isNoSample(sample.y()))
         return;
     m_actualTime = t;
