@@ -94,7 +94,6 @@ _fwkCODE fwkUserData::serialize(fwkArray<unsigned char>* out, unsigned long* len
     }
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArray<uint8_t>::append()");
-        out->redim(start, 0);
         return code;
     }
     const unsigned long size = k + valueLength + 5;
@@ -104,7 +103,6 @@ _fwkCODE fwkUserData::serialize(fwkArray<unsigned char>* out, unsigned long* len
     code = out->set(bytes, 4, start);
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArray<uint8_t>::valueLength()");
-        out->redim(start, 0);
         return code;
     }
     if (length != nullptr) {
