@@ -14,8 +14,7 @@ _fwkCODE fwkArchiveParserImpl_tcl::evaluateFormula(const char* path, const char*
                                                    int archiveIndex, fwkVariant* result)
 {
     (void)flag;
-    fwkArchiveItemImpl* item =
-        (manager != nullptr && path != nullptr) ? manager->getItem(path, 0, archiveIndex) : nullptr;
+    fwkArchiveItemImpl* item = manager != nullptr ? manager->getItem(path, 0, archiveIndex) : nullptr;
     if (item == nullptr) {
         FWK_LOG("Invalid path");
         return fwkE_INVALID;

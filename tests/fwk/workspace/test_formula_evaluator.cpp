@@ -51,7 +51,8 @@ TEST_F(WorkspaceEvaluator, ResolvesThroughTheManagerAndComputesNothing)
         {late, 0, 23, {"Invalid path"}},
         {late, 1, 0, {}},
         {"/::SECTION_DATA::Orvane::nothing", 0, 23, {"Invalid path"}},
-        {nullptr, 0, 23, {"Invalid path"}},
+        {nullptr, 0, 23, {"Parameter <path> is null", "Invalid path"}},
+        {wks::kSpeedPath, 2, 23, {"Index out of range", "Invalid path"}},
     };
     for (const auto& c : cases) {
         for (signed char flag : {0, 1}) {
