@@ -34,7 +34,8 @@ public:
     // and depth required); the stored value grows but never shrinks.
     _fwkCODE setValue(const fwkVariant* value);
 
-    // Appends the record's byte form to `out`; `length` gets its size.
+    // Appends the record's byte form to `out`; `length` gets its size. A
+    // failure leaves in `out` what was appended before it.
     _fwkCODE serialize(fwkArray<unsigned char>* out, unsigned long* length);
     // Reads one record at `offset`; `length` gets its stored record length.
     // Nothing outside `in` is read, and a record whose stored length does not

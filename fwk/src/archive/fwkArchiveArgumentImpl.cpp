@@ -129,7 +129,7 @@ _fwkCODE fwkArchiveArgumentImpl::load(int id)
         return code;
     }
     // Texts are cut at their first NUL or at the attribute's end; a type or
-    // depth of other than one value is answered by its getter's failure.
+    // depth is answered by its first value, 0 when it holds none.
     const char* name = getAttrText(kNameIndex, &_nameValue);
     const char* path = name != nullptr ? getAttrText(kPathIndex, &_pathValue) : nullptr;
     fwkVariant type;
@@ -188,7 +188,7 @@ int fwkArchiveArgumentImpl::getAttrType()
         return 0;
     }
     fwkVariant value;
-    if (getAttrValue(kTypeIndex, &value) != fwkOK || value.length() != 1) {
+    if (getAttrValue(kTypeIndex, &value) != fwkOK) {
         FWK_LOG("Unable to get structural attribute");
         return 0;
     }
@@ -202,7 +202,7 @@ int fwkArchiveArgumentImpl::getAttrDepth()
         return -1;
     }
     fwkVariant value;
-    if (getAttrValue(kDepthIndex, &value) != fwkOK || value.length() != 1) {
+    if (getAttrValue(kDepthIndex, &value) != fwkOK) {
         FWK_LOG("Unable to get structural attribute");
         return -1;
     }

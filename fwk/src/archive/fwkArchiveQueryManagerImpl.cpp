@@ -255,25 +255,28 @@ _fwkCODE minMax(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
         return v->getMinMax(lo, hi, 0);
     }
     const double* x = static_cast<const double*>(v->get(0, 0));
-    // Without NaN the rule is a plain minimum and maximum (a tie keeps an
-    // equal value; only the sign of a zero may differ), taken over independent
-    // lanes instead of a chain of dependent compares. A NaN anywhere takes the
-    // row-by-row rule.
+    // Without NaN the rule is a plain minimum and maximum, taken over
+    // independent lanes instead of a chain of dependent compares. Equal values
+    // differ only in the sign of a zero: a zero extreme is the last zero. A NaN
+    // anywhere takes the row-by-row rule.
     double mn = x[0];
     double mx = x[0];
     bool nan = false;
     unsigned long i = 0;
 #if defined(__SSE2__)
-    // min_pd(a, m) is a < m ? a : m, the scalar rule below, two rows at a time.
     __m128d mnA = _mm_set1_pd(x[0]);
     __m128d mnB = mnA;
     __m128d mxA = mnA;
     __m128d mxB = mnA;
     __m128d unordered = _mm_setzero_pd();
+    const __m128d zero = _mm_setzero_pd();
+    unsigned long zeros = n; // the first row of the last four holding a zero
     for (; i + 4 <= n; i += 4) {
         const __m128d a = _mm_loadu_pd(x + i);
         const __m128d b = _mm_loadu_pd(x + i + 2);
         unordered = _mm_or_pd(unordered, _mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)));
+        const int zero4 = _mm_movemask_pd(_mm_or_pd(_mm_cmpeq_pd(a, zero), _mm_cmpeq_pd(b, zero)));
+        zeros = zero4 != 0 ? i : zeros;
         mnA = _mm_min_pd(a, mnA);
         mnB = _mm_min_pd(b, mnB);
         mxA = _mm_max_pd(a, mxA);
@@ -285,11 +288,19 @@ _fwkCODE minMax(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
     _mm_storeu_pd(lanes + 2, _mm_max_pd(mxA, mxB));
     mx = std::max(lanes[2], lanes[3]);
     nan = _mm_movemask_pd(unordered) != 0;
+    if (zeros != n && (mn == 0.0 || mx == 0.0)) {
+        unsigned long last = zeros + 3;
+        while (x[last] != 0.0) {
+            --last;
+        }
+        mn = mn == 0.0 ? x[last] : mn;
+        mx = mx == 0.0 ? x[last] : mx;
+    }
 #endif
     for (; i < n; ++i) {
         nan = nan || x[i] != x[i];
-        mn = x[i] < mn ? x[i] : mn;
-        mx = x[i] > mx ? x[i] : mx;
+        mn = x[i] > mn ? mn : x[i];
+        mx = mx > x[i] ? mx : x[i];
     }
     if (nan) {
         mn = x[0];

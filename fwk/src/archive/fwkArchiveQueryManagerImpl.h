@@ -1,8 +1,6 @@
 // The query engine: channel requests (fwkArchiveQueryImpl), the shared results
 // laid on an even time grid (fwkArchiveQueryDataImpl) and the cache that
 // shares one result between equal requests (fwkArchiveQueryManagerImpl).
-// fwkWorkspaceManagerImpl implements fwkArchiveQuerySource (and
-// fwkArchiveParserSource for the evaluator) and passes itself to both.
 //
 // The cache reaches the archives only through fwkArchiveQuerySource, which the
 // workspace manager implements: a channel by workspace path and slot, and the

@@ -94,7 +94,6 @@ _fwkCODE fwkUserData::serialize(fwkArray<unsigned char>* out, unsigned long* len
     }
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArray<uint8_t>::append()");
-        out->redim(start, 0);
         return code;
     }
     const unsigned long size = k + valueLength + 5;
@@ -104,7 +103,6 @@ _fwkCODE fwkUserData::serialize(fwkArray<unsigned char>* out, unsigned long* len
     code = out->set(bytes, 4, start);
     if (code != fwkOK) {
         FWK_LOG("Unable to fwkArray<uint8_t>::valueLength()");
-        out->redim(start, 0);
         return code;
     }
     if (length != nullptr) {
@@ -132,7 +130,6 @@ _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned lo
     const unsigned char* keyStart = in->get(offset + 4);
     if (keyStart != nullptr && std::memchr(keyStart, '\0', total - offset - 4) == nullptr) {
         FWK_LOG("Record key without its NUL");
-        FWK_LOG(kSerialization);
         return fwkE_FORMAT;
     }
     if (_key.set(reinterpret_cast<const char*>(keyStart)) == nullptr) {
@@ -151,13 +148,11 @@ _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned lo
     // the value's header and its items; the value's type is an element type.
     if (stored < MIN_RECORD_LENGTH || stored > total - offset) {
         FWK_LOG("Record length %lu out of the %lu bytes available", stored, total - offset);
-        FWK_LOG(kSerialization);
         return fwkE_FORMAT;
     }
     const unsigned long end = offset + stored;
     if (k + 5 > stored) {
         FWK_LOG("Record key runs past the record");
-        FWK_LOG(kSerialization);
         return fwkE_FORMAT;
     }
     if (end - valueAt < 16) {
@@ -190,7 +185,6 @@ _fwkCODE fwkUserData::deserialize(const fwkArray<unsigned char>* in, unsigned lo
         FWK_LOG("Record value byte count %llu differs from %llu rows x %llu columns x %lu bytes",
                 static_cast<unsigned long long>(byteCount), static_cast<unsigned long long>(rows),
                 static_cast<unsigned long long>(cols), isz);
-        FWK_LOG(kSerialization);
         return fwkE_FORMAT;
     }
 

@@ -746,11 +746,6 @@ _fwkCODE fwkWorkspaceManagerImpl::EngineLink::queryChannel(int archiveIndex, con
                            interpolation, roundStride);
 }
 
-fwkArchiveItemImpl* fwkWorkspaceManagerImpl::EngineLink::getParserItem(const char* path, int archiveIndex)
-{
-    return _manager->getItem(path, 0, archiveIndex);
-}
-
 _fwkCODE fwkWorkspaceManagerImpl::getData(fwkArchiveQueryImpl* query, signed char refresh)
 {
     return _queryManager->getData(query, refresh);

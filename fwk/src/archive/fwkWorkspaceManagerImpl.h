@@ -155,8 +155,8 @@ public:
                            unsigned int* time);
 
 private:
-    // What the query engine and the evaluator reach of the manager.
-    class EngineLink : public fwkArchiveQuerySource, public fwkArchiveParserSource {
+    // What the query engine reaches of the manager.
+    class EngineLink : public fwkArchiveQuerySource {
     public:
         explicit EngineLink(fwkWorkspaceManagerImpl* manager) : _manager(manager) {}
         fwkArchiveChannelImpl* getQueryChannel(const char* path, unsigned int archiveIndex) override;
@@ -164,7 +164,6 @@ private:
                               unsigned long density, fwkVariant* values, fwkVariant* timestamps,
                               fwkVariant* distances, fwkINTERPOLATION interpolation,
                               signed char roundStride) override;
-        fwkArchiveItemImpl* getParserItem(const char* path, int archiveIndex) override;
 
     private:
         fwkWorkspaceManagerImpl* _manager;
@@ -201,10 +200,8 @@ private:
     fwkArchiveQueryManagerImpl* _queryManager;
     fwkArchiveParserImpl_tcl* _parser;
 
-    // Built with this manager, the query cache and the evaluator reach it
-    // through _engineLink.
+    // Built with this manager, the query cache reaches it through _engineLink.
     friend class fwkArchiveQueryManagerImpl;
-    friend class fwkArchiveParserImpl_tcl;
 };
 
 #endif

@@ -4,12 +4,7 @@
 #include "fwkArchiveImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 
-fwkArchiveParserImpl_tcl::fwkArchiveParserImpl_tcl(fwkWorkspaceManagerImpl* owner)
-    : manager(owner != nullptr ? &owner->_engineLink : nullptr)
-{
-}
-
-fwkArchiveParserImpl_tcl::fwkArchiveParserImpl_tcl(fwkArchiveParserSource* source) : manager(source)
+fwkArchiveParserImpl_tcl::fwkArchiveParserImpl_tcl(fwkWorkspaceManagerImpl* owner) : manager(owner)
 {
 }
 
@@ -19,8 +14,7 @@ _fwkCODE fwkArchiveParserImpl_tcl::evaluateFormula(const char* path, const char*
                                                    int archiveIndex, fwkVariant* result)
 {
     (void)flag;
-    fwkArchiveItemImpl* item =
-        (manager != nullptr && path != nullptr) ? manager->getParserItem(path, archiveIndex) : nullptr;
+    fwkArchiveItemImpl* item = manager != nullptr ? manager->getItem(path, 0, archiveIndex) : nullptr;
     if (item == nullptr) {
         FWK_LOG("Invalid path");
         return fwkE_INVALID;

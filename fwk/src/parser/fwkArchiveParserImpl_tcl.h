@@ -5,26 +5,15 @@
 
 #include "fwkDefs.h"
 
-class fwkArchiveItemImpl;
 class fwkArchiveFormulaImpl;
 class fwkArchiveChannelImpl;
 class fwkVariant;
 class fwkWorkspaceManagerImpl;
 
-// What the evaluator needs of its owner: an item by workspace path.
-class fwkArchiveParserSource {
-public:
-    virtual ~fwkArchiveParserSource() = default;
-    // The item at `path` (local 0: slot `archiveIndex`); null when none.
-    virtual fwkArchiveItemImpl* getParserItem(const char* path, int archiveIndex) = 0;
-};
-
 class fwkArchiveParserImpl_tcl {
 public:
     // The workspace's evaluator: paths resolve through the manager's getItem.
     explicit fwkArchiveParserImpl_tcl(fwkWorkspaceManagerImpl* manager);
-    // An evaluator over another source of items.
-    explicit fwkArchiveParserImpl_tcl(fwkArchiveParserSource* source);
     ~fwkArchiveParserImpl_tcl();
 
     fwkArchiveParserImpl_tcl(const fwkArchiveParserImpl_tcl&) = delete;
@@ -42,7 +31,7 @@ public:
     _fwkCODE loadCommands();
 
 private:
-    fwkArchiveParserSource* manager; // not owned
+    fwkWorkspaceManagerImpl* manager; // not owned
 };
 
 #endif

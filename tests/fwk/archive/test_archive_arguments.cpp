@@ -460,7 +460,7 @@ TEST_F(Arguments, HostileFilesAreRefusedUnchanged)
              nc_del_att(g, v, "ARG_000___F_0001_@depth");
              nc_put_att_int(g, v, "ARG_000___F_0001_@depth", NC_INT, 0, nullptr);
          }),
-         0, nullptr}, // loads: the depth getter answers its failure value
+         0, nullptr}, // loads: the depth getter answers 0
         {"path as numbers", onCalc([](int g, int v) {
              const float f = 1.0f;
              nc_del_att(g, v, "ARG_001___F_0769_@path");
@@ -479,6 +479,63 @@ TEST_F(Arguments, HostileFilesAreRefusedUnchanged)
         const std::string path = file(std::string("hostile_") + std::to_string(&c - cases) + ".hdf5");
         editedCopy(seedBytes, path, c.edit);
         expectRefusedUnchanged(path, c.code, c.message);
+    }
+}
+
+// A stored "@type" or "@depth" answers its first value, and one without a
+// value answers 0; the channel's copy takes the arguments with those values.
+TEST_F(Arguments, TypeAndDepthAnswerTheirFirstValue)
+{
+    ASSERT_NE(m_calc->createArgument("v", m_speed), nullptr);
+    ASSERT_NE(m_calc->createArgument("w", m_wheels), nullptr);
+    const int calcVar = m_calc->getID();
+    ASSERT_EQ(m_archive.close(), 0);
+    const std::vector<char> seedBytes = bytes(m_path);
+
+    // Replaces the attribute `from` of "calc" by `to` holding `values`.
+    auto store = [calcVar](const char* from, const char* to, std::vector<int> values) {
+        return [=](int nc) {
+            int g = -1;
+            ASSERT_EQ(nc_inq_grp_ncid(nc, kCar, &g), NC_NOERR);
+            ASSERT_EQ(nc_del_att(g, calcVar, from), NC_NOERR);
+            ASSERT_EQ(nc_put_att_int(g, calcVar, to, NC_INT, values.size(), values.data()), NC_NOERR);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(int)> edit;
+        int type;
+        int depth;
+    };
+    const Case cases[] = {
+        {"depth without a value", store("ARG_001___F_0001_@depth", "ARG_001___F_0001_@depth", {}),
+         fwkTYPE_INT16, 0},
+        {"type of two values", store("ARG_001___F_0001_@type", "ARG_001___F_0002_@type", {fwkTYPE_UINT8, 7}),
+         fwkTYPE_UINT8, 4},
+        {"depth of three values", store("ARG_001___F_0001_@depth", "ARG_001___F_0003_@depth", {3, 9, 9}),
+         fwkTYPE_INT16, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editedCopy(seedBytes, m_path, c.edit);
+        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+        findItems(false);
+        fwkArchiveArgumentImpl* w = m_calc->getArgument("w");
+        ASSERT_NE(w, nullptr);
+        {
+            StderrCapture cap;
+            EXPECT_EQ(w->getAttrType(), c.type);
+            EXPECT_EQ(w->getAttrDepth(), c.depth);
+            EXPECT_FALSE(hasRecord(cap.text(), "Unable to get structural attribute")) << cap.text();
+        }
+        fwkArchiveChannelImpl* copy = m_calc->getDimension()->createChannel("copy", "", fwkTYPE_FLOAT32, 1);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(m_calc->duplicate(copy, 1, 0), 0);
+        fwkArchiveArgumentImpl* copied = copy->getArgument("w");
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(copied->getAttrType(), c.type);
+        EXPECT_EQ(copied->getAttrDepth(), c.depth);
+        ASSERT_EQ(m_archive.close(), 0);
     }
 }
 

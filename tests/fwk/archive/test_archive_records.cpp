@@ -637,7 +637,8 @@ TEST_F(ArchiveRecords, HostileFilesAreRefusedUnchanged)
     const Case cases[] = {
         {"negative record count", data(patched(3, 0x80)), 18, "Error in serialization"},
         {"record count larger than the data", data(patched(0, 9)), 18, "Error in serialization"},
-        {"record length past the buffer", data(patched(4, 200)), 18, "Error in serialization"},
+        {"record length past the buffer", data(patched(4, 200)), 18,
+         "Record length 200 out of the 24 bytes available"},
         {"key without its NUL", data(noNul), 18, "Record key without its NUL"},
         {"unknown value type", data(patched(10, 77)), 13, "Record value of unknown type 77"},
         {"value items past the record", data(patched(14, 9)), 13, "Record value items outside the record"},

@@ -171,37 +171,42 @@ TEST(UserData, HostileBytesAreRefused)
     Bytes shortItems = record("x", value(11, 2, 3, Bytes(8, 1)), 4 + 2 + 16 + 8);
     Bytes miscounted = text("7");
     miscounted[12] = 5; // byte count word of a 2 x 1 char value
+    // `records`: the failure records written, the item's "Unable to
+    // deserialize" and the value's own record included.
     struct Case {
         const char* what;
         Bytes bytes;
         int code;
         const char* message;
-        bool listKept;   // refused before the list is cleaned
-        int records = 0; // the number of records written, when not 0
+        bool listKept; // refused before the list is cleaned
+        int records;
     };
     const Case cases[] = {
-        {"fewer than four bytes", {1, 0}, 18, "Error in serialization", true},
+        {"fewer than four bytes", {1, 0}, 18, "Error in serialization", true, 1},
         {"negative count", list(-1, {record("x", text("7"))}), 18, "Error in serialization", true, 1},
         {"count larger than the data", list(2, {record("x", text("7"))}), 18, "Error in serialization", true,
          1},
         {"absurd count", list(0x7fffffff, {}), 18, "Error in serialization", true, 1},
         {"record length past the buffer", list(1, {record("x", text("7"), 200)}), 18,
-         "Error in serialization", false},
+         "Record length 200 out of the 24 bytes available", false, 2},
         {"record length of all ones", list(1, {record("x", text("7"), 0xffffffffu)}), 18,
-         "Error in serialization", false},
+         "Record length 4294967295 out of the 24 bytes available", false, 2},
         {"record length below its contents", list(1, {record("x", text("7"), 21)}), 13,
-         "Unable to fwkVariant::deserialize()", false},
-        {"key without NUL", list(1, {keyWithoutNul}), 18, "Record key without its NUL", false},
+         "Unable to fwkVariant::deserialize()", false, 3},
+        {"key without NUL", list(1, {keyWithoutNul}), 18, "Record key without its NUL", false, 2},
+        {"key past the record", list(1, {record("abcdefghijklmnopq", text("7"), 21)}), 18,
+         "Record key runs past the record", false, 2},
         {"unknown type", list(1, {record("x", value(200, 1, 1, Bytes(4, 1)))}), 13,
-         "Record value of unknown type 200", false},
+         "Record value of unknown type 200", false, 3},
         {"undefined type", list(1, {record("x", value(0, 1, 1, Bytes(4, 1)))}), 22,
-         "Unable to fwkVariant::deserialize()", false},
-        {"items past the record", list(1, {shortItems}), 13, "Record value items outside the record", false},
+         "Unable to fwkVariant::deserialize()", false, 4},
+        {"items past the record", list(1, {shortItems}), 13, "Record value items outside the record", false,
+         3},
         {"byte count other than the shape", list(1, {record("x", miscounted)}), 18,
-         "Record value byte count 5 differs from 2 rows x 1 columns x 1 bytes", false},
+         "Record value byte count 5 differs from 2 rows x 1 columns x 1 bytes", false, 2},
         {"rows times depth past 32 bits",
          list(1, {record("x", value(11, 0xffffffffu, 0xffffffffu, Bytes(8, 1)))}), 13,
-         "Record value items outside the record", false},
+         "Record value items outside the record", false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,9 +221,7 @@ TEST(UserData, HostileBytesAreRefused)
         EXPECT_EQ(fwkUserData::deserializeList(&r.list, &in, &consumed, 0), c.code);
         const std::string log = cap.text();
         EXPECT_TRUE(hasRecord(log, c.message)) << log;
-        if (c.records != 0) {
-            EXPECT_EQ(countRecords(log), c.records) << log;
-        }
+        EXPECT_EQ(countRecords(log), c.records) << log;
         if (c.listKept) {
             ASSERT_EQ(r.list.count(), 1);
             EXPECT_STREQ(r.list.at(0)->getKey(), "old");

@@ -1045,11 +1045,14 @@ TEST_F(QueryEngine, RawValuesWithoutCast)
 }
 
 // The value range of a float64 column is the one fwkVariant::getMinMax gives,
-// NaN and infinities included, for every length around the four-row lanes.
+// NaN, infinities and zeros of both signs included (equal values take the
+// later row), for every length around the four-row lanes.
 TEST_F(QueryEngine, ValueRangeAsTheRowRule)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    const double z = 0.0;
+    const double m = -0.0;
     const std::vector<std::vector<double>> columns = {
         {7.0},
         {3.0, -1.0},
@@ -1060,6 +1063,23 @@ TEST_F(QueryEngine, ValueRangeAsTheRowRule)
         {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, nan},
         {1.0, -inf, 2.0, inf, 0.0},
         {2.0, 2.0, 2.0, 2.0, 2.0},
+        {z, m},
+        {m, z},
+        {z, m, z, m},
+        {m, z, z, z, m},
+        {m, z, z, z, z, z, z, z},
+        {z, z, z, z, z, z, z, m},
+        {z, m, z, m, z, m, z, m, z, m, z},
+        {m, z, m, z, m, z, m, z, m, z, m, z},
+        {z, 1.0, m, 2.0, 3.0, 4.0, 5.0, 6.0},
+        {1.0, z, 2.0, 3.0, m, 4.0, 5.0, 6.0, 7.0},
+        {3.0, m, 5.0, 7.0, 8.0, z, 9.0, 1.0, 2.0},
+        {-1.0, z, -2.0, -3.0, m, -4.0, -5.0, -6.0},
+        {-1.0, m, -2.0, -3.0, -4.0, -5.0, -6.0, -7.0, z, -8.0},
+    };
+    // Equal bit for bit, or both NaN.
+    auto same = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
     };
     int n = 0;
     for (const std::vector<double>& column : columns) {
@@ -1090,8 +1110,8 @@ TEST_F(QueryEngine, ValueRangeAsTheRowRule)
         ASSERT_EQ(values.getMinMax(&wantLo, &wantHi, 0), 0);
         const double expectLo = wantLo.getAs<double>(0, 0);
         const double expectHi = wantHi.getAs<double>(0, 0);
-        EXPECT_TRUE(lo == expectLo || (std::isnan(lo) && std::isnan(expectLo))) << lo << " " << expectLo;
-        EXPECT_TRUE(hi == expectHi || (std::isnan(hi) && std::isnan(expectHi))) << hi << " " << expectHi;
+        EXPECT_TRUE(same(lo, expectLo)) << lo << " " << expectLo;
+        EXPECT_TRUE(same(hi, expectHi)) << hi << " " << expectHi;
         EXPECT_EQ(m_manager->remove(&q), 0);
     }
 }
