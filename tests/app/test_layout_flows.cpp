@@ -7,7 +7,8 @@
 // bar read under the window's dark style sheet, instruments tiled from
 // "Window Management", a layout tiled while a gadget is maximised, nine
 // gadgets of mixed kinds tiled readable, the close key pressed inside a
-// gadget, saved layouts shown in the workspace tree, and the gadgets the
+// gadget, saved layouts shown in the workspace tree, a saved layout and
+// gadget whose names hold "::" loaded as they stand, and the gadgets the
 // plug-ins make registered as the plug-ins report them.
 #include "ModalDriver.h"
 #include "ProgramActions.h"
@@ -22,6 +23,7 @@
 #include "View/Gadget/GraphicArea.h"
 #include "View/Laps/TimeTable.h"
 #include "View/Layouts/LayoutManager.h"
+#include "View/Layouts/LayoutTabWidget.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/QwtPlotCurveExt.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
@@ -215,6 +217,7 @@ private slots:
     void twinNamedCurvesComeBackAfterARestart();
     void messageChannelWithoutSignalComesBackAfterARestart();
     void savedLayoutsStandInTheWorkspaceTree();
+    void storedNameWithPathSeparatorLoadsAsItStands();
     void savedTrackRebuildsTheTimeTable();
     void startTrackEditorActionOpensTheEditorGadget();
     void startUpWritesTheVehicleIdentity();
@@ -494,6 +497,46 @@ void TestLayoutFlows::savedLayoutsStandInTheWorkspaceTree()
     std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
     QCOMPARE(savedTrees(*window->dataModel()), saved);
+}
+
+// A layout and a gadget whose saved names hold "::" (the dialogs refuse
+// such a name, a file may still hold one) come back at the next start as
+// they were saved, with no prompt in the middle of the load.
+void TestLayoutFlows::storedNameWithPathSeparatorLoadsAsItStands()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    const auto plots = [](const MainWindow& window) {
+        return window.layoutManager()->gadgetsOfKind(QStringLiteral("Plot1D"));
+    };
+    {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        LayoutManager* manager = window->layoutManager();
+        manager->createLayout(QStringLiteral("L::M"));
+        AbstractGadget* gadget = manager->newGadget(QStringLiteral("Plot1D"), QStringLiteral("a_b"));
+        auto* speed =
+            qobject_cast<WorkspaceChannel*>(window->dataModel()->matchPath(kSpeedChannelPath, QModelIndex()));
+        QVERIFY(gadget != nullptr && speed != nullptr);
+        gadget->addChannelsToPlot({speed});
+        dynamic_cast<QWidget*>(gadget)->setWindowTitle(QStringLiteral("a::b"));
+        QCOMPARE(saveWorkspace(*window), QStringLiteral("Save workspace"));
+    }
+    flushDeferred();
+
+    const ModalWatch boxes;
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QCOMPARE(boxes.titles().join(QStringLiteral(" | ")), QString());
+    LayoutManager* manager = window->layoutManager();
+    QStringList layouts;
+    for (int i = 0; i < manager->tabWidget()->count(); ++i)
+        layouts << manager->tabWidget()->tabText(i);
+    QVERIFY2(layouts.contains(QStringLiteral("L::M")), qPrintable(layouts.join(QLatin1Char(','))));
+    QCOMPARE(plots(*window).size(), 1);
+    AbstractGadget* gadget = plots(*window).first();
+    QCOMPARE(dynamic_cast<QWidget*>(gadget)->windowTitle(), QStringLiteral("a::b"));
+    QCOMPARE(gadget->getPlottedCurveID(), QList<QString>{kSpeedChannelPath});
 }
 
 // A sector marker added in the track editor and saved: the time table gets

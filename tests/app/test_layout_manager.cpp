@@ -930,22 +930,36 @@ void TestLayoutManager::newGadgetRefusals()
     answerNameDialog(QString());
     QVERIFY(manager->newGadget(QStringLiteral("TestGadget")) == nullptr);
 
-    // A taken name (also with the lap suffix) or one holding "::" is refused
-    // with a message, and the dialog asks again.
-    const QStringList refused = {QStringLiteral("Speed"), QStringLiteral("Speed - [LAP]"),
-                                 QStringLiteral("A::B")};
-    for (const QString& name : refused) {
+    // A taken name (also with the lap suffix) is refused with a message, and
+    // the dialog asks again.
+    for (const QString& title : {QStringLiteral("Speed"), QStringLiteral("Speed - [LAP]")}) {
         QString text;
-        if (name == QLatin1String("Speed - [LAP]")) {
+        if (title == QLatin1String("Speed - [LAP]")) {
             manager->getPlotNames();
-            manager->currentArea()->subWindowList().first()->setWindowTitle(name);
+            manager->currentArea()->subWindowList().first()->setWindowTitle(title);
         }
         closeMessageBox(&text, [] { cancelNameDialog(); });
-        QVERIFY(manager->newGadget(QStringLiteral("TestGadget"), name.startsWith("A") ? name : "Speed") ==
-                nullptr);
-        QVERIFY2(!text.isEmpty(), qPrintable(name));
+        QVERIFY(manager->newGadget(QStringLiteral("TestGadget"), QStringLiteral("Speed")) == nullptr);
+        QVERIFY2(!text.isEmpty(), qPrintable(title));
     }
+    // A typed name holding "::" too; one handed in, as a saved layout holds
+    // it, is taken as it stands.
+    QString text;
+    onNextModal([&text](QWidget* modal) {
+        modal->findChild<QLineEdit*>()->setText(QStringLiteral("A::B"));
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        closeMessageBox(&text, [] { cancelNameDialog(); });
+    });
+    QVERIFY(manager->newGadget(QStringLiteral("TestGadget")) == nullptr);
+    QVERIFY2(text.contains(QLatin1String("::")), qPrintable(text));
     QCOMPARE(manager->gadgetsOfKind(QStringLiteral("TestGadget")).size(), 1);
+    {
+        const ModalWatch boxes;
+        AbstractGadget* stored = manager->newGadget(QStringLiteral("TestGadget"), QStringLiteral("A::B"));
+        QCOMPARE(boxes.titles().join(QStringLiteral(" | ")), QString());
+        QVERIFY(stored != nullptr);
+    }
+    QCOMPARE(manager->gadgetsOfKind(QStringLiteral("TestGadget")).size(), 2);
 
     // Not on the tab page: nothing without force.
     manager->managerActions().at(0)->trigger();

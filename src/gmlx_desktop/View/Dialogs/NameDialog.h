@@ -22,9 +22,10 @@ struct NamePrompt {
 
 namespace NameDialog {
 
-// `name` when it is free; otherwise (empty, taken, or holding "::") the
-// dialog, until a free name is confirmed. Empty when the dialog was cancelled
-// or an empty text was confirmed.
+// `name` when it is free; otherwise (empty or taken) the dialog, until a free
+// name is confirmed. A typed name holding "::" is asked again; `name` is not
+// checked for it. Empty when the dialog was cancelled or an empty text was
+// confirmed.
 QString ask(QWidget* parent, const NamePrompt& prompt, QString name = QString());
 
 } // namespace NameDialog
