@@ -10,7 +10,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/gmlxWorkspaceModelWrapper.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 #include "View/PlotWidget/CurveData.h"
 #include "fwkArchiveQueryManagerImpl.h"
 

@@ -1,6 +1,6 @@
 // Debug-message catalogue and signal decoding.
 #include "AppTestSupport.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkVariant.h"

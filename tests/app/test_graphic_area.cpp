@@ -8,7 +8,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "TestGadgets.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Gadget/GraphicSubWindow.h"
 #include "fwkArchiveImpl.h"

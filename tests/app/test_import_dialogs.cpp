@@ -341,7 +341,7 @@ private slots:
         QFETCH(bool, heading);
         QFETCH(QStringList, columns);
         const QString name = writeFile(content);
-        CsvImportOpt dialog(name);
+        CsvImportOpt dialog(name, nullptr);
         QCheckBox* headingBox = dialog.findChild<QCheckBox*>();
         if (!heading) {
             headingBox->click();
@@ -354,7 +354,7 @@ private slots:
 
     void csvOptionsDefaults()
     {
-        CsvImportOpt dialog(writeFile("x;y\n"));
+        CsvImportOpt dialog(writeFile("x;y\n"), nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("CSV Import Options"));
@@ -376,9 +376,9 @@ private slots:
     {
         const QLocale saved;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        CsvImportOpt comma(writeFile("a;b\n"));
+        CsvImportOpt comma(writeFile("a;b\n"), nullptr);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        CsvImportOpt point(writeFile("a;b\n"));
+        CsvImportOpt point(writeFile("a;b\n"), nullptr);
         QLocale::setDefault(saved);
         QCOMPARE(comma.getSeparator(), QStringLiteral(";"));
         QCOMPARE(point.getSeparator(), QStringLiteral(","));
@@ -404,7 +404,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, lines);
         QFETCH(int, headingLength);
-        CsvImportOpt dialog(writeFile(content));
+        CsvImportOpt dialog(writeFile(content), nullptr);
         dialog.findChild<QCheckBox*>()->setChecked(true);
         edit(&dialog, 0)->setText(QStringLiteral("|"));
         const QComboBox* columns = dialog.findChildren<QComboBox*>().at(1);
@@ -421,7 +421,7 @@ private slots:
         shape.columns = 10000;
         const QString name = m_dir.filePath(QStringLiteral("wide.csv"));
         QVERIFY(CsvGenerator(shape).write(name.toStdString()));
-        CsvImportOpt dialog(name);
+        CsvImportOpt dialog(name, nullptr);
         edit(&dialog, 0)->setText(QStringLiteral(";"));
         const QComboBox* columns = dialog.findChildren<QComboBox*>().at(1);
         QCOMPARE(columns->count(), 1 + 10000);
@@ -432,7 +432,7 @@ private slots:
 
     void csvOptionsUnreadableFile()
     {
-        CsvImportOpt dialog(m_dir.filePath(QStringLiteral("missing.csv")));
+        CsvImportOpt dialog(m_dir.filePath(QStringLiteral("missing.csv")), nullptr);
         edit(&dialog, 0)->setText(QStringLiteral(";"));
         dialog.findChild<QCheckBox*>()->click();
         QCOMPARE(items(dialog.findChildren<QComboBox*>().at(1)),
@@ -442,7 +442,7 @@ private slots:
 
     void csvOptionsRefillKeepsTheSpinBoxes()
     {
-        CsvImportOpt dialog(writeFile("t;v\n"));
+        CsvImportOpt dialog(writeFile("t;v\n"), nullptr);
         QComboBox* columns = dialog.findChildren<QComboBox*>().at(1);
         const QList<QDoubleSpinBox*> spins = dialog.findChildren<QDoubleSpinBox*>();
         edit(&dialog, 0)->setText(QStringLiteral(";"));

@@ -18,7 +18,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 #include "View/Gadget/CustomGadgetInterface.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Laps/TimeTable.h"

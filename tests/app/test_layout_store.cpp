@@ -6,7 +6,7 @@
 #include "Model/LayoutStore.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 
 #include "fwkArchiveImpl.h"
 #include "fwkUserData.h"

@@ -5,7 +5,7 @@
 #include "AppTestSupport.h"
 #include "Model/FwkText.h"
 #include "Model/WorkspaceDataModel.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 #include "View/TrackWidget/geographicutils.h"
 #include "View/TrackWidget/gpxhandler.h"
 #include "View/VideoWidget/VideoWidget.h"

@@ -9,7 +9,7 @@
 #include "Model/FwkText.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 #include "View/PlotWidget/CustomCurveData.h"
 #include "fwkArchiveQueryManagerImpl.h"
 

@@ -8,7 +8,7 @@
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
 #include "StderrCapture.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
 #include "fwkPath.h"

@@ -3,7 +3,7 @@
 #include "Model/FwkText.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 
 #include "fwkArchiveImpl.h"
 #include "fwkPath.h"

@@ -6,7 +6,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceWrapper.h"
 #include "Model/gmlxWorkspaceModelWrapper.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 #include "View/TrackWidget/gpxhandler.h"
 #include "fwkArchiveImpl.h"
 #include "fwkVariant.h"

@@ -3,7 +3,7 @@
 #include "Model/AppSettings.h"
 #include "Model/LayoutStore.h"
 #include "Model/SessionInfo.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 #include "View/PlotWidget/PlotText.h"
 #include "View/TrackWidget/gpxhandler.h"
 #include "fwkArchiveQueryManagerImpl.h"

@@ -2,7 +2,7 @@
 #ifndef KWTR_SIGNALSELECTIONDIALOG_H
 #define KWTR_SIGNALSELECTIONDIALOG_H
 
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 
 #include <QDialog>
 #include <QList>

@@ -4,7 +4,7 @@
 #ifndef GMLX_MESSAGE_SIGNAL_CURVES_H
 #define GMLX_MESSAGE_SIGNAL_CURVES_H
 
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 
 #include <QList>
 

@@ -9,7 +9,7 @@
 #ifndef GMLX_ABSTRACT_GADGET_H
 #define GMLX_ABSTRACT_GADGET_H
 
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 #include "View/Gadget/SavableWidget.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 #include "View/DebugMessages/MessageSignalCurves.h"
 #include "View/Explorer/ExplorerDrop.h"
 #include "View/Gadget/AbstractGadget.h"

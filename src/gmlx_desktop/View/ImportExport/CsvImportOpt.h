@@ -19,7 +19,7 @@ class CsvImportOpt : public QDialog {
     Q_OBJECT
 
 public:
-    CsvImportOpt(const QString& fileName, QWidget* parent = nullptr);
+    CsvImportOpt(const QString& fileName, QWidget* parent);
 
     bool hasHeading() const;
     QString getSeparator() const;

@@ -286,9 +286,8 @@ public slots:
     void onTimerReset(double time);
     void onPlaybackControlResetTimers();
     void onStopPlaybackAndGo(double time);
-    // After a track file was saved: every map re-reads the circuit's track
-    // and reloads its page; every coloured track reloads its track.
-    void refreshMaps();
+    // After a track file was saved: every coloured track reloads its track
+    // (the maps: refreshMaps).
     void refreshColorTracks();
 
     // The gadgets the plug-ins report made and going (onGadgetCreation and
@@ -335,6 +334,9 @@ protected slots:
     void toggleAutoSave();
     void toggleSynchroLayouts();
 
+    // After a track file was saved: every map re-reads the circuit's track
+    // and reloads its page.
+    void refreshMaps();
     void slotRefLapLoaded(bool loaded);
     void onWorkspaceStatusChange(bool isOpen);
     void onZoomInPressed();

@@ -7,7 +7,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 #include "View/DebugMessages/MessageSignalCurves.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Gadget/AbstractGadget.h"

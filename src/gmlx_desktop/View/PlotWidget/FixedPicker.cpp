@@ -2,7 +2,7 @@
 
 #include <qwt_plot.h>
 
-FixedPicker::FixedPicker(QWidget* canvas) : QwtPlotPicker(canvas)
+FixedPicker::FixedPicker(QwtPlotCanvas* canvas) : QwtPlotPicker(canvas)
 {
     setStateMachine(nullptr);
     open();

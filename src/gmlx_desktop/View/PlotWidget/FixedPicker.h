@@ -5,11 +5,12 @@
 
 #include <QPointF>
 
+#include <qwt_plot_canvas.h>
 #include <qwt_plot_picker.h>
 
 class FixedPicker : public QwtPlotPicker {
 public:
-    explicit FixedPicker(QWidget* canvas);
+    explicit FixedPicker(QwtPlotCanvas* canvas);
 
     virtual void setValue(double x);
     virtual void setValue(const QPointF& point);

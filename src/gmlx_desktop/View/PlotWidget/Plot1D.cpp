@@ -25,7 +25,7 @@ Plot1D::Plot1D(const QString& name, QWidget* parent, bool flag) : QwtPlotExt(nam
     m_propertyNames << QStringLiteral("timebase") << QStringLiteral("displayMode");
     createContextMenu();
 
-    m_zoomer = new Zoomer(canvas(), 1, false);
+    m_zoomer = new Zoomer(qobject_cast<QwtPlotCanvas*>(canvas()), 1, false);
     m_zoomer->setStateMachine(new QwtPickerDragRectMachine);
     m_zoomer->setRubberBandPen(QPen(QColor(QStringLiteral("#18abff"))));
     m_zoomer->setRubberBand(QwtPicker::RectRubberBand);

@@ -45,7 +45,7 @@ Plot2D::Plot2D(const QString& name, QWidget* parent) : QwtPlotExt(name, parent, 
 {
     setCanvasBackground(QBrush(QColor(0, 0, 0, 255)));
 
-    m_zoomer = new Zoomer(canvas(), 0, true);
+    m_zoomer = new Zoomer(qobject_cast<QwtPlotCanvas*>(canvas()), 0, true);
     m_zoomer->setStateMachine(new QwtPickerDragRectMachine);
     m_zoomer->setRubberBandPen(QPen(QColor(QStringLiteral("#18abff"))));
     m_zoomer->setRubberBand(QwtPicker::CrossRubberBand);

@@ -104,7 +104,7 @@ QwtPlotExt::QwtPlotExt(const QString& name, QWidget* parent, bool flag)
     m_representationMapper = new QSignalMapper(this);
     connect(m_representationMapper, SIGNAL(mapped(QObject*)), this, SLOT(changeRepresentation(QObject*)));
 
-    m_picker = new FixedPicker(canvas());
+    m_picker = new FixedPicker(qobject_cast<QwtPlotCanvas*>(canvas()));
     m_picker->setAxis(QwtPlot::xBottom, QwtPlot::yLeft);
     m_plotPicker = new QwtPlotPicker(QwtPlot::xBottom, QwtPlot::yLeft, QwtPicker::NoRubberBand,
                                      QwtPicker::AlwaysOff, canvas());

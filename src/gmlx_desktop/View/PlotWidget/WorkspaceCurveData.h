@@ -7,7 +7,7 @@
 #define GMLX_WORKSPACE_CURVE_DATA_H
 
 #include "AppConstants.h"
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 
 #include <QPointF>
 #include <QPointer>

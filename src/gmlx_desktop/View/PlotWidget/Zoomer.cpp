@@ -9,7 +9,8 @@
 
 QRectF Zoomer::lastZoomedRect(0.0, 0.0, 0.0, 0.0);
 
-Zoomer::Zoomer(QWidget* canvas, int mode, bool free) : ScrollZoomer(canvas), zoomMode(mode), freeWidth(free)
+Zoomer::Zoomer(QwtPlotCanvas* canvas, int mode, bool free)
+    : ScrollZoomer(canvas), zoomMode(mode), freeWidth(free)
 {
     setRubberBandPen(QPen(Qt::red));
     setMousePattern(QwtEventPattern::MouseSelect1, Qt::RightButton);

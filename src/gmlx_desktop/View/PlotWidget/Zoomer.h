@@ -16,7 +16,7 @@ class Zoomer : public ScrollZoomer {
 public:
     static QRectF lastZoomedRect;
 
-    Zoomer(QWidget* canvas, int zoomMode, bool freeWidth);
+    Zoomer(QwtPlotCanvas* canvas, int zoomMode, bool freeWidth);
 
     // Checks, clips and applies a zoom rectangle; `remember` records it in
     // lastZoomedRect.

@@ -19,7 +19,7 @@ public:
     Qt::ScrollBarPolicy mode = Qt::ScrollBarAsNeeded;
 };
 
-ScrollZoomer::ScrollZoomer(QWidget* canvas) : QwtPlotZoomer(canvas, true)
+ScrollZoomer::ScrollZoomer(QwtPlotCanvas* canvas) : QwtPlotZoomer(canvas, true)
 {
     if (canvas == nullptr)
         return;

@@ -3,6 +3,7 @@
 #ifndef GMLX_SCROLLZOOMER_H
 #define GMLX_SCROLLZOOMER_H
 
+#include <qwt_plot_canvas.h>
 #include <qwt_plot_zoomer.h>
 
 class ScrollBar;
@@ -16,7 +17,7 @@ class ScrollZoomer : public QwtPlotZoomer {
 public:
     enum ScrollBarPosition { ScaleSide = 0, OppositeSide = 1 };
 
-    explicit ScrollZoomer(QWidget* canvas);
+    explicit ScrollZoomer(QwtPlotCanvas* canvas);
     ~ScrollZoomer() override;
 
     ScrollBar* horizontalScrollBar() const;

@@ -7,17 +7,17 @@
 
 void registerTrackGadgets()
 {
-    GadgetPlugins::registerFactory(QStringLiteral("TrackWidgetWindow"), [](QObject* parent,
-                                                                           WorkspaceDataModel*) {
-        auto* plugin = new TrackWidgetPlugin(parent);
-        // The editor's saves reach the maps and the coloured tracks.
-        if (LayoutManager* manager = GadgetPluginSignals::managerOf(plugin)) {
-            QObject::connect(plugin, &TrackWidgetPlugin::trackSaved, manager, &LayoutManager::refreshMaps);
-            QObject::connect(plugin, &TrackWidgetPlugin::trackSaved, manager,
-                             &LayoutManager::refreshColorTracks);
-        }
-        return plugin;
-    });
+    GadgetPlugins::registerFactory(
+        QStringLiteral("TrackWidgetWindow"), [](QObject* parent, WorkspaceDataModel*) {
+            auto* plugin = new TrackWidgetPlugin(parent);
+            // The editor's saves reach the maps and the coloured tracks.
+            if (LayoutManager* manager = GadgetPluginSignals::managerOf(plugin)) {
+                QObject::connect(plugin, SIGNAL(trackSaved()), manager, SLOT(refreshMaps()));
+                QObject::connect(plugin, &TrackWidgetPlugin::trackSaved, manager,
+                                 &LayoutManager::refreshColorTracks);
+            }
+            return plugin;
+        });
     GadgetPlugins::registerFactory(
         QStringLiteral("ColorTrackWidget"), [](QObject* parent, WorkspaceDataModel*) {
             auto* plugin = new ColorTrackPlugin(parent);

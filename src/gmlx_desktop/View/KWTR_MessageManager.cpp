@@ -1,4 +1,4 @@
-#include "View/DebugMessages/KWTR_MessageManager.h"
+#include "View/KWTR_MessageManager.h"
 
 #include "fwkArchiveQueryManagerImpl.h"
 
