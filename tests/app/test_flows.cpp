@@ -13,6 +13,7 @@
 #include "ProgramActions.h"
 #include "ProgramWindow.h"
 #include "StderrCapture.h"
+#include "Unprivileged.h"
 
 #include "Model/AppSettings.h"
 #include "Model/SessionInfo.h"
@@ -374,6 +375,7 @@ private slots:
     void filesOpenAgainWhileThePlayerRuns_data();
     void filesOpenAgainWhileThePlayerRuns();
     void resetMendsAnUnreadableWorkspace();
+    void unwritableResetIsToldAndEndsTheReset();
     void closingAsksTheClosedSlotOnlyForData_data();
     void closingAsksTheClosedSlotOnlyForData();
     void secondVehiclesSessionSwitchesOnce_data();
@@ -1093,6 +1095,42 @@ void TestAppFlows::resetMendsAnUnreadableWorkspace()
     openThroughThePicker(*window, kSession);
     checkSessionShown(*window, kSession, QString());
     QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Error while opening workspace...")});
+}
+
+// A reset whose copy cannot be written keeps the workspace and says so; the
+// rest of the reset runs all the same, to its last line: no session is open,
+// so no video gadget can be made.
+void TestAppFlows::unwritableResetIsToldAndEndsTheReset()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    QList<QAction*> video;
+    for (QAction* action : window->layoutManager()->gadgetActions())
+        if (action->data().toString().startsWith(QLatin1String("VideoWidget")))
+            video << action;
+    QCOMPARE(video.size(), 2);
+    QVERIFY(video.at(0)->isEnabled() && video.at(1)->isEnabled());
+    const QString workspace = window->dataModel()->getWorkspaceName();
+    QFile folder(QFileInfo(workspace).absolutePath());
+    const QFile::Permissions before = folder.permissions();
+    QVERIFY(folder.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+
+    const ModalWatch boxes(isMessageBox);
+    {
+        const PermissionChecks checked;
+        if (!checked.active()) {
+            folder.setPermissions(before);
+            QSKIP("permission checks cannot be switched on for this process");
+        }
+        QTest::ignoreMessage(QtDebugMsg, "MainWindow::resetWorkspace - reset completed");
+        resetTheWorkspace(*window);
+    }
+    folder.setPermissions(before);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Unable to reset workspace %1").arg(workspace)});
+    QCOMPARE(window->dataModel()->getWorkspaceName(), workspace);
+    QVERIFY(!window->dataModel()->isArchiveOpen());
+    QVERIFY(!video.at(0)->isEnabled() && !video.at(1)->isEnabled());
 }
 
 void TestAppFlows::closingAsksTheClosedSlotOnlyForData_data()
