@@ -620,7 +620,7 @@ void TestWorkspaceModel::circuitTrackBesideTheArchive()
     QCOMPARE(m_model->getMarkers().count(), 2);
     QCOMPARE(m_model->getMarkersWithDistance().count(), 2);
     // A reopen reads what changed in the file, even at the same size; an
-    // unchanged file keeps the track; a removed one closes it.
+    // unchanged file gives the same track; a removed one closes it.
     QVERIFY(track.open(QIODevice::ReadOnly));
     QByteArray text = track.readAll();
     track.close();
@@ -643,6 +643,16 @@ void TestWorkspaceModel::circuitTrackBesideTheArchive()
     QVERIFY(track.remove());
     m_model->reopenGPX();
     QVERIFY(!m_model->isOpenTrack());
+    // Every reopen parses the file anew: a malformed one is reported each time.
+    QVERIFY(track.open(QIODevice::WriteOnly));
+    track.write("<gpx><trk>");
+    track.close();
+    for (int reopen = 0; reopen < 2; ++reopen) {
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(QStringLiteral("^GpxHandler::openGpx - malformed XML")));
+        m_model->reopenGPX();
+        QVERIFY(!m_model->isOpenTrack());
+    }
     QVERIFY(track.open(QIODevice::WriteOnly));
     track.write(text);
     track.close();
