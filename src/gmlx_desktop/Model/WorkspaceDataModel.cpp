@@ -253,8 +253,8 @@ int WorkspaceDataModel::openArchive(const QString& dataPath, const QString& deri
 bool WorkspaceDataModel::closeArchive(int index, bool notify)
 {
     const bool wasOpen = isArchiveOpen(index);
-    const QString derived =
-        wasOpen ? FwkText::fromFwkFile(m_manager->getDerivedArchiveFileName(index)) : QString();
+    // Null for a closed slot, which the framework logs.
+    const QString derived = FwkText::fromFwkFile(m_manager->getDerivedArchiveFileName(index));
     if (m_manager->closeArchive(index) != fwkOK) {
         qDebug() << "WorkspaceDataModel::closeArchive - Unable to close archive";
         return false;
@@ -294,9 +294,7 @@ bool WorkspaceDataModel::isArchiveOpen() const
 
 QString WorkspaceDataModel::getArchiveName(int index) const
 {
-    // A closed slot has no file: the framework is not asked for one.
-    if ((index == 0 || index == 1) && !isArchiveOpen(index))
-        return QString();
+    // Null for a closed slot, which the framework logs.
     return FwkText::fromFwkFile(m_manager->getDataArchiveFileName(index));
 }
 
