@@ -260,7 +260,7 @@ bool WorkspaceDataModel::closeArchive(int index, bool notify)
         return false;
     }
     // The slot is closed from here on: a derived file that cannot be deleted
-    // is logged and left for the next open of the slot to replace.
+    // is left for the next open of the slot to replace.
     if (!derived.isEmpty() && QFile::exists(derived)) {
         // Only the file the framework built for this slot is deleted: it
         // carries the derived-archive marker and no open slot holds it.
@@ -272,8 +272,8 @@ bool WorkspaceDataModel::closeArchive(int index, bool notify)
             !fwkArchiveImpl::hasRootAttribute(name.constData(), fwkWorkspaceManagerImpl::DERIVED_MARKER)) {
             qDebug() << "WorkspaceDataModel::closeArchive - Not a derived archive of this slot, kept:"
                      << derived;
-        } else if (!QFile::remove(derived)) {
-            qDebug() << "WorkspaceDataModel::closeArchive - Unable to delete derived archive" << derived;
+        } else {
+            QFile::remove(derived);
         }
     }
     if (wasOpen && notify) {
