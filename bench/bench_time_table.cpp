@@ -4,9 +4,8 @@
 // from the archives: both GPS variables and their time dimension's
 // distances, in both archives. The data part of the rebuild (each slot's
 // two queries run again and its sector ends searched) and the track file's
-// check (parsed again only when its bytes changed) are timed apart, so the
-// widget work is what remains. Repetitions
-// are interleaved; medians.
+// read (read and parsed again by every rebuild) are timed apart, so the
+// widget work is what remains. Repetitions are interleaved; medians.
 #include "Model/WorkspaceDataModel.h"
 #include "SyntheticSession.h"
 #include "View/Laps/TimeTable.h"
@@ -19,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <netcdf.h>
 
@@ -150,10 +148,7 @@ int main(int argc, char** argv)
     QDir().mkpath(circuit);
     QDir().mkpath(dir.filePath(QStringLiteral("derived")));
     QString error;
-    // The circuit's track predates its sessions, as on a real circuit: it
-    // was last changed more than two seconds before the model reads it.
-    QElapsedTimer sinceTrack;
-    sinceTrack.start();
+    // The circuit's track predates its sessions, as on a real circuit.
     if (!SampleData::writeTrack(SyntheticSession(session(3.0)), QStringLiteral("Circuit"),
                                 QDir(circuit).filePath(QStringLiteral("Circuit.gpx")), &error)) {
         return fail("track not written");
@@ -171,7 +166,6 @@ int main(int argc, char** argv)
         }
         archives.append(path);
     }
-    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 2500 - sinceTrack.elapsed())));
 
     WorkspaceDataModel model;
     QWidget parent;
@@ -249,7 +243,7 @@ int main(int argc, char** argv)
         data + track, (data + track) / floor, (data + track) / floor <= 2.0 ? "met" : "missed");
     std::printf("      of which queries + sector ends   %8.3f ms = %6.2fx the raw read\n", data,
                 data / floor);
-    std::printf("      of which the track file checked  %8.3f ms\n", track);
+    std::printf("      of which the track file read     %8.3f ms\n", track);
     std::printf("    of which rows and widgets          %8.3f ms\n", rebuild - data - track);
     std::printf("  raw read (lat, lon, @dist x 2)       %8.3f ms\n", floor);
     model.closeWorkspace();

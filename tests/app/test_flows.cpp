@@ -13,6 +13,7 @@
 #include "ProgramActions.h"
 #include "ProgramWindow.h"
 #include "StderrCapture.h"
+#include "Unprivileged.h"
 
 #include "Model/AppSettings.h"
 #include "Model/SessionInfo.h"
@@ -389,6 +390,7 @@ private slots:
     void filesOpenAgainWhileThePlayerRuns_data();
     void filesOpenAgainWhileThePlayerRuns();
     void resetMendsAnUnreadableWorkspace();
+    void unwritableResetIsToldAndEndsTheReset();
     void closingAsksTheClosedSlotOnlyForData_data();
     void closingAsksTheClosedSlotOnlyForData();
     void secondVehiclesSessionSwitchesOnce_data();
@@ -1180,21 +1182,60 @@ void TestAppFlows::resetMendsAnUnreadableWorkspace()
     QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Error while opening workspace...")});
 }
 
+// A reset whose copy cannot be written keeps the workspace and says so; the
+// rest of the reset runs all the same, to its last line: no session is open,
+// so no video gadget can be made.
+void TestAppFlows::unwritableResetIsToldAndEndsTheReset()
+{
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    QList<QAction*> video;
+    for (QAction* action : window->layoutManager()->gadgetActions())
+        if (action->data().toString().startsWith(QLatin1String("VideoWidget")))
+            video << action;
+    QCOMPARE(video.size(), 2);
+    QVERIFY(video.at(0)->isEnabled() && video.at(1)->isEnabled());
+    const QString workspace = window->dataModel()->getWorkspaceName();
+    QFile folder(QFileInfo(workspace).absolutePath());
+    const QFile::Permissions before = folder.permissions();
+    QVERIFY(folder.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+
+    const ModalWatch boxes(isMessageBox);
+    {
+        const PermissionChecks checked;
+        if (!checked.active()) {
+            folder.setPermissions(before);
+            QSKIP("permission checks cannot be switched on for this process");
+        }
+        QTest::ignoreMessage(QtDebugMsg, "MainWindow::resetWorkspace - reset completed");
+        resetTheWorkspace(*window);
+    }
+    folder.setPermissions(before);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Unable to reset workspace %1").arg(workspace)});
+    QCOMPARE(window->dataModel()->getWorkspaceName(), workspace);
+    QVERIFY(!window->dataModel()->isArchiveOpen());
+    QVERIFY(!video.at(0)->isEnabled() && !video.at(1)->isEnabled());
+}
+
 void TestAppFlows::closingAsksTheClosedSlotOnlyForData_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<bool>("requests"); // the gadgets ask a closed slot for data
-    // Other failure records the step leaves: the lap events of an emptied
-    // slot are looked up and refused by the framework.
+    // Other failure records the step leaves: the lap events and the file name
+    // of an emptied slot are looked up and refused by the framework.
     QTest::addColumn<QStringList>("expected");
-    // The curves of the closed slots look their laps up again.
-    const QStringList bothClosed{QStringLiteral("Archive 0 is closed"),
-                                 QStringLiteral("Archive 1 is closed")};
+    // The curves of the closed slots look their laps up again; the closing
+    // news asks each closed slot for its file.
+    const QStringList bothClosed{QStringLiteral("Archive 0 is closed"), QStringLiteral("Archive 1 is closed"),
+                                 QStringLiteral("Archive at index 0 is not open"),
+                                 QStringLiteral("Archive at index 1 is not open")};
     QTest::newRow("session closed") << QStringLiteral("close") << true << bothClosed;
     // The time table's rebuild while the reference is replaced runs slot 1's
     // queries.
-    QTest::newRow("another reference lap")
-        << QStringLiteral("reference") << true << QStringList{QStringLiteral("Archive 1 is closed")};
+    QTest::newRow("another reference lap") << QStringLiteral("reference") << true
+                                           << QStringList{QStringLiteral("Archive 1 is closed"),
+                                                          QStringLiteral("Archive at index 1 is not open")};
     QTest::newRow("program quit") << QStringLiteral("quit") << true << bothClosed;
 }
 
@@ -1253,7 +1294,7 @@ void TestAppFlows::closingAsksTheClosedSlotOnlyForData()
     }
     AppTestSupport::flushDeferred();
     // The gadgets still ask the closed slot for their channels' data; nothing
-    // asks it for its file name or lap events, nothing else fails.
+    // else fails.
     QStringList written;
     for (const std::string& record : records(capture.text()))
         written << QString::fromStdString(record);

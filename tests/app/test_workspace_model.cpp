@@ -8,6 +8,7 @@
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
 #include "StderrCapture.h"
+#include "Unprivileged.h"
 #include "View/KWTR_MessageManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkArchiveQueryManagerImpl.h"
@@ -24,49 +25,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <linux/capability.h>
 #include <memory>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace AppTestSupport;
 
 namespace {
-
-// While alive, file permissions apply to this thread even for the superuser:
-// the capabilities that override them leave the effective set and come back
-// at the end. For any other user, permissions apply anyway.
-class PermissionChecks {
-public:
-    PermissionChecks()
-    {
-        if (geteuid() != 0) {
-            m_active = true;
-            return;
-        }
-        if (syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        const unsigned mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
-        reduced[0].effective &= ~mask;
-        m_restore = syscall(SYS_capset, &m_header, reduced) == 0;
-        m_active = m_restore;
-    }
-    ~PermissionChecks()
-    {
-        if (m_restore)
-            syscall(SYS_capset, &m_header, m_saved);
-    }
-    PermissionChecks(const PermissionChecks&) = delete;
-    PermissionChecks& operator=(const PermissionChecks&) = delete;
-    bool active() const { return m_active; }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_active = false;
-    bool m_restore = false;
-};
 
 // A node with a name, for the plain tree tests.
 class NamedItem : public TreeItem {
@@ -657,7 +620,7 @@ void TestWorkspaceModel::circuitTrackBesideTheArchive()
     QCOMPARE(m_model->getMarkers().count(), 2);
     QCOMPARE(m_model->getMarkersWithDistance().count(), 2);
     // A reopen reads what changed in the file, even at the same size; an
-    // unchanged file keeps the track; a removed one closes it.
+    // unchanged file gives the same track; a removed one closes it.
     QVERIFY(track.open(QIODevice::ReadOnly));
     QByteArray text = track.readAll();
     track.close();
@@ -680,6 +643,16 @@ void TestWorkspaceModel::circuitTrackBesideTheArchive()
     QVERIFY(track.remove());
     m_model->reopenGPX();
     QVERIFY(!m_model->isOpenTrack());
+    // Every reopen parses the file anew: a malformed one is reported each time.
+    QVERIFY(track.open(QIODevice::WriteOnly));
+    track.write("<gpx><trk>");
+    track.close();
+    for (int reopen = 0; reopen < 2; ++reopen) {
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(QStringLiteral("^GpxHandler::openGpx - malformed XML")));
+        m_model->reopenGPX();
+        QVERIFY(!m_model->isOpenTrack());
+    }
     QVERIFY(track.open(QIODevice::WriteOnly));
     track.write(text);
     track.close();

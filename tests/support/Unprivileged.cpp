@@ -3,6 +3,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,4 +62,27 @@ int runUnprivileged(const std::function<int()>& body, std::string* skip)
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+PermissionChecks::PermissionChecks()
+{
+    if (geteuid() != 0) {
+        m_active = true;
+        return;
+    }
+    if (syscall(SYS_capget, &m_header, m_saved) != 0) {
+        return;
+    }
+    __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+    const unsigned mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+    reduced[0].effective &= ~mask;
+    m_restore = syscall(SYS_capset, &m_header, reduced) == 0;
+    m_active = m_restore;
+}
+
+PermissionChecks::~PermissionChecks()
+{
+    if (m_restore) {
+        syscall(SYS_capset, &m_header, m_saved);
+    }
 }

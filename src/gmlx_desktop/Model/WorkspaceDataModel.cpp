@@ -13,17 +13,12 @@
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QBrush>
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -258,14 +253,14 @@ int WorkspaceDataModel::openArchive(const QString& dataPath, const QString& deri
 bool WorkspaceDataModel::closeArchive(int index, bool notify)
 {
     const bool wasOpen = isArchiveOpen(index);
-    const QString derived =
-        wasOpen ? FwkText::fromFwkFile(m_manager->getDerivedArchiveFileName(index)) : QString();
+    // Null for a closed slot, which the framework logs.
+    const QString derived = FwkText::fromFwkFile(m_manager->getDerivedArchiveFileName(index));
     if (m_manager->closeArchive(index) != fwkOK) {
         qDebug() << "WorkspaceDataModel::closeArchive - Unable to close archive";
         return false;
     }
     // The slot is closed from here on: a derived file that cannot be deleted
-    // is logged and left for the next open of the slot to replace.
+    // is left for the next open of the slot to replace.
     if (!derived.isEmpty() && QFile::exists(derived)) {
         // Only the file the framework built for this slot is deleted: it
         // carries the derived-archive marker and no open slot holds it.
@@ -277,8 +272,8 @@ bool WorkspaceDataModel::closeArchive(int index, bool notify)
             !fwkArchiveImpl::hasRootAttribute(name.constData(), fwkWorkspaceManagerImpl::DERIVED_MARKER)) {
             qDebug() << "WorkspaceDataModel::closeArchive - Not a derived archive of this slot, kept:"
                      << derived;
-        } else if (!QFile::remove(derived)) {
-            qDebug() << "WorkspaceDataModel::closeArchive - Unable to delete derived archive" << derived;
+        } else {
+            QFile::remove(derived);
         }
     }
     if (wasOpen && notify) {
@@ -299,9 +294,7 @@ bool WorkspaceDataModel::isArchiveOpen() const
 
 QString WorkspaceDataModel::getArchiveName(int index) const
 {
-    // A closed slot has no file: the framework is not asked for one.
-    if ((index == 0 || index == 1) && !isArchiveOpen(index))
-        return QString();
+    // Null for a closed slot, which the framework logs.
     return FwkText::fromFwkFile(m_manager->getDataArchiveFileName(index));
 }
 
@@ -327,94 +320,20 @@ QList<GeoCoordinateOnTrack> WorkspaceDataModel::getMarkersWithDistance()
     return m_track != nullptr ? m_track->getMarkersWithDistance() : QList<GeoCoordinateOnTrack>();
 }
 
-namespace {
-
-std::optional<QByteArray> readWholeFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return file.readAll();
-}
-
-qint64 nowNs()
-{
-    return QDateTime::currentMSecsSinceEpoch() * 1000000;
-}
-
-} // namespace
-
-WorkspaceDataModel::FileStamp WorkspaceDataModel::stampOf(const QString& path)
-{
-    FileStamp stamp;
-#ifdef Q_OS_UNIX
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-        stamp.exists = true;
-        stamp.size = static_cast<qint64>(st.st_size);
-        stamp.inode = static_cast<qint64>(st.st_ino);
-        stamp.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        stamp.changedNs = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    }
-#else
-    Q_UNUSED(path);
-#endif
-    return stamp;
-}
-
-bool WorkspaceDataModel::trackStampUnchanged(const FileStamp& stamp) const
-{
-    // File times are coarse: a rewrite of the same size in the same tick as
-    // the read keeps them. Only a file whose status last changed well before
-    // it was read is taken as unchanged by its stamp; otherwise by its bytes.
-    const qint64 margin = 2000000000; // ns
-    return stamp.exists && stamp == m_trackFileStamp && stamp.changedNs < m_trackReadAtNs - margin;
-}
-
 void WorkspaceDataModel::reopenGPX()
 {
-    if (m_trackSourcePath.isEmpty()) {
-        return;
+    if (!m_trackSourcePath.isEmpty()) {
+        openGPX(m_trackSourcePath);
     }
-    // Every time-table rebuild asks for this: parsing an unchanged file again
-    // would cost more than the rebuild's data.
-    const QString trackFile = trackFilePath(m_trackSourcePath);
-    const FileStamp stamp = stampOf(trackFile);
-    if (m_track != nullptr && trackStampUnchanged(stamp)) {
-        return;
-    }
-    const qint64 readAtNs = nowNs();
-    std::optional<QByteArray> bytes = readWholeFile(trackFile);
-    if (m_track != nullptr && bytes == m_trackFileBytes) {
-        return;
-    }
-    loadTrack(m_trackSourcePath, stamp, readAtNs, std::move(bytes));
 }
 
 void WorkspaceDataModel::openGPX(QString archivePath)
 {
-    const QString trackFile = trackFilePath(archivePath);
-    const FileStamp stamp = stampOf(trackFile);
-    const qint64 readAtNs = nowNs();
-    loadTrack(archivePath, stamp, readAtNs, readWholeFile(trackFile));
-}
-
-void WorkspaceDataModel::loadTrack(QString archivePath, const FileStamp& stamp, qint64 readAtNs,
-                                   std::optional<QByteArray> bytes)
-{
-    // The stamp is taken before the bytes are read, so a change in between
-    // shows at the next reopen. The path is a copy: callers pass the member
-    // that closing clears.
+    // The path is a copy: closing the track clears the member reopenGPX passes.
     closeGPX();
-    m_trackSourcePath = std::move(archivePath);
+    m_trackSourcePath = archivePath;
     m_track = new GpxHandler(this);
-    m_trackFileStamp = stamp;
-    m_trackReadAtNs = readAtNs;
-    m_trackFileBytes = std::move(bytes);
-    if (m_trackFileBytes) {
-        m_track->setGpx(*m_trackFileBytes);
-    }
+    m_track->openGpx(trackFilePath(archivePath));
 }
 
 QString WorkspaceDataModel::trackFilePath(const QString& archivePath)
@@ -427,7 +346,6 @@ QString WorkspaceDataModel::trackFilePath(const QString& archivePath)
 void WorkspaceDataModel::closeGPX()
 {
     m_trackSourcePath.clear();
-    m_trackFileBytes.reset();
     delete m_track;
     m_track = nullptr;
 }

@@ -10,15 +10,12 @@
 #include "Model/WorkspaceItem.h"
 #include "View/TrackWidget/geographicutils.h"
 
-#include <QByteArray>
 #include <QIcon>
 #include <QList>
 #include <QModelIndex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 class GpxHandler;
 class WorkspaceChannel;
@@ -143,30 +140,6 @@ private:
 
     QString m_trackSourcePath;
     GpxHandler* m_track = nullptr;
-    // What a file's status says of its content: equal stamps of a file left
-    // alone since well before it was read mean equal content.
-    struct FileStamp {
-        bool exists = false;
-        qint64 size = -1;
-        qint64 inode = -1;
-        qint64 modifiedNs = 0;
-        qint64 changedNs = 0;
-        bool operator==(const FileStamp& other) const
-        {
-            return exists == other.exists && size == other.size && inode == other.inode &&
-                   modifiedNs == other.modifiedNs && changedNs == other.changedNs;
-        }
-    };
-    static FileStamp stampOf(const QString& path);
-    bool trackStampUnchanged(const FileStamp& stamp) const;
-    void loadTrack(QString archivePath, const FileStamp& stamp, qint64 readAtNs,
-                   std::optional<QByteArray> bytes);
-
-    // The track file as last read: its bytes (none when it did not open),
-    // its size and times then, and when it was read.
-    std::optional<QByteArray> m_trackFileBytes;
-    FileStamp m_trackFileStamp;
-    qint64 m_trackReadAtNs = 0;
     WorkspaceWrapper* m_wrapper;
     fwkWorkspaceManagerImpl* m_manager;
     QString m_tooltipHeader;

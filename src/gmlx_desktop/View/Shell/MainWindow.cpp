@@ -971,12 +971,11 @@ void MainWindow::resetWorkspace()
         const QByteArray chunk = source.read(1 << 20);
         copied = !chunk.isEmpty() && copy.write(chunk) == chunk.size();
     }
+    // A failed copy leaves the old workspace in place: the user is told, and
+    // it is loaded again like a reset one.
     if (!copied || !copy.commit()) {
         copy.cancelWriting();
         errorMessage(tr("Reset workspace"), tr("Unable to reset workspace %1").arg(target), true);
-        loadWorkspace(target);
-        m_layoutManager->resetFilterRange();
-        return;
     }
     loadWorkspace(target);
     m_layoutManager->updateVideoWidgetEnableStatus(false, true);
