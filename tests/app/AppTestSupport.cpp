@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "Model/TreeItem.h"
+#include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
 
@@ -396,6 +397,16 @@ void flushDeferred()
 WorkspaceItem* itemOf(const QModelIndex& index)
 {
     return qobject_cast<WorkspaceItem*>(static_cast<TreeItem*>(index.internalPointer()));
+}
+
+int engineResultCount(WorkspaceChannel* channel, fwkArchiveQueryManagerImpl** engine)
+{
+    ProbeQuery probe(channel->getPath().toLatin1().constData(), 0);
+    if (!channel->queryData(&probe, false))
+        return -1;
+    *engine = probe.manager();
+    channel->removeQuery(&probe);
+    return *engine != nullptr ? (*engine)->getResultCount() : -1;
 }
 
 bool touch(const QString& path)

@@ -24,6 +24,7 @@
 class QImage;
 class QObject;
 class QRegularExpression;
+class WorkspaceChannel;
 class WorkspaceDataModel;
 class WorkspaceItem;
 
@@ -148,6 +149,11 @@ void flushDeferred();
 WorkspaceItem* itemOf(const QModelIndex& index);
 
 using ::ProbeQuery;
+
+// The results the channel's query engine holds, found through a probe of
+// the channel that leaves none behind, and the engine; -1 when the probe
+// fails.
+int engineResultCount(WorkspaceChannel* channel, fwkArchiveQueryManagerImpl** engine);
 
 // A temporary folder with "Circuit" (the session archives) and "derived"
 // (the derived archives), and a data model over it.

@@ -92,14 +92,9 @@ QList<WorkspaceChannel*> TestColorTrack::defaultChannels(const ColorTrackWidget&
 
 int TestColorTrack::resultCount(fwkArchiveQueryManagerImpl** engine) const
 {
-    auto* latitude = qobject_cast<WorkspaceChannel*>(
-        m_folder.model()->matchPath(kSlowDim + QStringLiteral("::GPS_Latitude"), QModelIndex()));
-    ProbeQuery probe(latitude->getPath().toLatin1().constData(), 0);
-    if (!latitude->queryData(&probe, false))
-        return -1;
-    *engine = probe.manager();
-    latitude->removeQuery(&probe);
-    return *engine != nullptr ? (*engine)->getResultCount() : -1;
+    return engineResultCount(qobject_cast<WorkspaceChannel*>(m_folder.model()->matchPath(
+                                 kSlowDim + QStringLiteral("::GPS_Latitude"), QModelIndex())),
+                             engine);
 }
 
 std::unique_ptr<ColorTrackWidget> TestColorTrack::makeGadget()
