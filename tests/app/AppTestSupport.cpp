@@ -409,6 +409,18 @@ int engineResultCount(WorkspaceChannel* channel, fwkArchiveQueryManagerImpl** en
     return *engine != nullptr ? (*engine)->getResultCount() : -1;
 }
 
+bool OneContextTranslator::loadItalian()
+{
+    return m_catalogue.load(QStringLiteral(":/translations/gmlx_it.qm"));
+}
+
+QString OneContextTranslator::translate(const char* context, const char* source, const char* disambiguation,
+                                        int n) const
+{
+    return qstrcmp(context, m_context) == 0 ? m_catalogue.translate(context, source, disambiguation, n)
+                                            : QString();
+}
+
 bool touch(const QString& path)
 {
     QFile file(path);

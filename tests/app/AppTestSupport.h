@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -154,6 +155,22 @@ using ::ProbeQuery;
 // the channel that leaves none behind, and the engine; -1 when the probe
 // fails.
 int engineResultCount(WorkspaceChannel* channel, fwkArchiveQueryManagerImpl** engine);
+
+// The compiled Italian catalogue, answering for one translation context
+// only: a text looked up under any other context stays English.
+class OneContextTranslator : public QTranslator {
+public:
+    explicit OneContextTranslator(const char* context) : m_context(context) {}
+    // Loads ":/translations/gmlx_it.qm"; false when it cannot.
+    bool loadItalian();
+    bool isEmpty() const override { return m_catalogue.isEmpty(); }
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override;
+
+private:
+    const char* m_context;
+    QTranslator m_catalogue;
+};
 
 // A temporary folder with "Circuit" (the session archives) and "derived"
 // (the derived archives), and a data model over it.
