@@ -15,6 +15,7 @@
 #include "View/ColorTrack/ColorTrackWidget.h"
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/CustomGadgetInterface.h"
+#include "View/Gadget/GraphicArea.h"
 #include "View/Laps/LapViewer.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/MapWidget/MapWidget.h"
@@ -34,10 +35,14 @@
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 #include <cmath>
 #include <memory>
@@ -80,6 +85,7 @@ private slots:
     void cleanup();
     void mapKeepsTheLayoutTimes();
     void rightPressOpensTheGadgetMenus();
+    void closedMapLeavesItsProfileToTheManager();
     void overlayTakesTheUnitsAtOnce();
     void playerThatCannotStartIsReported();
     void colorTrackCursorGoesRoundTheCircuit();
@@ -204,6 +210,35 @@ void TestTrackFlows::rightPressOpensTheGadgetMenus()
     // Nothing of the page's own menu follows.
     QTest::qWait(300);
     QVERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+// The map's web profile belongs to the layout manager: closing the map
+// takes its page, quitting takes the profile after every page.
+void TestTrackFlows::closedMapLeavesItsProfileToTheManager()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    auto* map =
+        dynamic_cast<MapWidget*>(manager->newGadget(QStringLiteral("MapWidget"), QStringLiteral("Map")));
+    QVERIFY(map != nullptr);
+    QSignalSpy loaded(map, &QWebEngineView::loadFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, kTimeoutMs);
+    const QPointer<QWebEnginePage> page = map->page();
+    const QPointer<QWebEngineProfile> profile = page->profile();
+    QCOMPARE(profile->objectName(), QStringLiteral("MyWebChannelProfile"));
+    QCOMPARE(profile->parent(), manager);
+
+    const QList<QMdiSubWindow*> windows = manager->currentArea()->subWindowList();
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows.first()->close());
+    flushDeferred();
+    QVERIFY(page.isNull());
+    QVERIFY(!profile.isNull());
+
+    QVERIFY(window->close());
+    window.reset();
+    QVERIFY(profile.isNull());
 }
 
 void TestTrackFlows::overlayTakesTheUnitsAtOnce()
