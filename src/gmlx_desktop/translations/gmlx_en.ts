@@ -218,13 +218,6 @@
     </message>
 </context>
 <context>
-    <name>HelpView</name>
-    <message>
-        <source>Orvane Telemetry User Manual</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>InfoBar</name>
     <message>
         <source>Information Bar</source>
@@ -1100,6 +1093,10 @@ Do you want to continue ?</source>
     </message>
     <message>
         <source>Error while saving workspace %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orvane Telemetry User Manual</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

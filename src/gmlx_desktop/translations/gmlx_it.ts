@@ -218,13 +218,6 @@
     </message>
 </context>
 <context>
-    <name>HelpView</name>
-    <message>
-        <source>Orvane Telemetry User Manual</source>
-        <translation>Manuale utente di Orvane Telemetry</translation>
-    </message>
-</context>
-<context>
     <name>InfoBar</name>
     <message>
         <source>Information Bar</source>
@@ -943,6 +936,10 @@ Continuare?</translation>
     <message>
         <source>Error while saving workspace %1</source>
         <translation>Errore durante il salvataggio del workspace %1</translation>
+    </message>
+    <message>
+        <source>Orvane Telemetry User Manual</source>
+        <translation>Manuale utente di Orvane Telemetry</translation>
     </message>
 </context>
 <context>
