@@ -156,6 +156,27 @@ using ::ProbeQuery;
 // fails.
 int engineResultCount(WorkspaceChannel* channel, fwkArchiveQueryManagerImpl** engine);
 
+// Gives a GPS gadget (map, coloured track) its channels again: empty when
+// the current lap got new queries while the former latitude query stays on
+// the result's register, else what is wrong.
+template <typename Gadget>
+QString channelsAgainKeepTheFormerQueries(Gadget& gadget, const QList<WorkspaceChannel*>& channels)
+{
+    const fwkArchiveQueryImpl* const former = gadget.latitudeQuery(0);
+    if (former == nullptr || former->getQueryData() == nullptr)
+        return QStringLiteral("no first query with a result");
+    gadget.addChannelsToPlot(channels);
+    const fwkArchiveQueryImpl* const current = gadget.latitudeQuery(0);
+    if (current == nullptr || current == former)
+        return QStringLiteral("no new query");
+    const fwkArchiveQueryDataImpl* result = current->getQueryData();
+    if (result == nullptr || !result->getQueries()->contains(current))
+        return QStringLiteral("the new query has no result");
+    if (!result->getQueries()->contains(former))
+        return QStringLiteral("the former query left its result");
+    return QString();
+}
+
 // The compiled Italian catalogue, answering for one translation context
 // only: a text looked up under any other context stays English.
 class OneContextTranslator : public QTranslator {

@@ -285,15 +285,7 @@ void TestColorTrack::channelsGivenAgainReplaceTheQueries()
     QVERIFY(engine != nullptr);
 
     auto gadget = makeGadget();
-    const fwkArchiveQueryImpl* const former = gadget->latitudeQuery(0);
-    QVERIFY(former != nullptr && former->getQueryData() != nullptr);
-    gadget->addChannelsToPlot(defaultChannels(*gadget));
-    const fwkArchiveQueryImpl* const current = gadget->latitudeQuery(0);
-    QVERIFY(current != nullptr && current != former);
-    const fwkArchiveQueryDataImpl* result = current->getQueryData();
-    QVERIFY(result != nullptr);
-    QVERIFY(result->getQueries()->contains(current));
-    QVERIFY2(result->getQueries()->contains(former), "the former query left its result");
+    QCOMPARE(channelsAgainKeepTheFormerQueries(*gadget, defaultChannels(*gadget)), QString());
 
     gadget.reset();
     QCOMPARE(engine->getResultCount(), before);

@@ -358,15 +358,7 @@ void TestMapWidget::channelsGivenAgainReplaceTheQueries()
     QVERIFY(engine != nullptr);
 
     auto map = makeMap();
-    const fwkArchiveQueryImpl* const former = map->latitudeQuery(0);
-    QVERIFY(former != nullptr && former->getQueryData() != nullptr);
-    map->addChannelsToPlot(channels());
-    const fwkArchiveQueryImpl* const current = map->latitudeQuery(0);
-    QVERIFY(current != nullptr && current != former);
-    const fwkArchiveQueryDataImpl* result = current->getQueryData();
-    QVERIFY(result != nullptr);
-    QVERIFY(result->getQueries()->contains(current));
-    QVERIFY2(result->getQueries()->contains(former), "the former query left its result");
+    QCOMPARE(channelsAgainKeepTheFormerQueries(*map, channels()), QString());
 
     map.reset();
     flushDeferred();

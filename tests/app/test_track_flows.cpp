@@ -96,8 +96,10 @@ private slots:
 
 private:
     std::unique_ptr<MainWindow> openWindow();
-    // A "Color track" made as the user makes it, in the current layout.
+    // A "Color track" or a "Map" made as the user makes it, in the current
+    // layout.
     static ColorTrackWidget* addColorTrack(MainWindow* window);
+    static MapWidget* addMap(MainWindow* window);
     // Lap 1 picked in the lap list, the user's way; its limits.
     bool pickFirstLap(MainWindow* window, uint32_t* begin, uint32_t* end);
 };
@@ -138,6 +140,12 @@ std::unique_ptr<MainWindow> TestTrackFlows::openWindow()
     return window;
 }
 
+MapWidget* TestTrackFlows::addMap(MainWindow* window)
+{
+    return dynamic_cast<MapWidget*>(
+        window->layoutManager()->newGadget(QStringLiteral("MapWidget"), QStringLiteral("Map")));
+}
+
 ColorTrackWidget* TestTrackFlows::addColorTrack(MainWindow* window)
 {
     return dynamic_cast<ColorTrackWidget*>(window->layoutManager()->newGadget(
@@ -167,8 +175,7 @@ void TestTrackFlows::mapKeepsTheLayoutTimes()
     auto window = openWindow();
     QVERIFY(window);
     LayoutManager* manager = window->layoutManager();
-    auto* map =
-        dynamic_cast<MapWidget*>(manager->newGadget(QStringLiteral("MapWidget"), QStringLiteral("Map")));
+    auto* map = addMap(window.get());
     QVERIFY(map != nullptr);
     QVERIFY(map->latitudeQuery(0) != nullptr);
     QSignalSpy moved(map, &MapWidget::goToTime);
@@ -186,7 +193,6 @@ void TestTrackFlows::rightPressOpensTheGadgetMenus()
 {
     auto window = openWindow();
     QVERIFY(window);
-    LayoutManager* manager = window->layoutManager();
 
     auto* track = addColorTrack(window.get());
     QVERIFY(track != nullptr);
@@ -195,8 +201,7 @@ void TestTrackFlows::rightPressOpensTheGadgetMenus()
     QTRY_COMPARE(popupTexts(), QStringList{QStringLiteral("Rename")});
     QApplication::activePopupWidget()->close();
 
-    auto* map =
-        dynamic_cast<MapWidget*>(manager->newGadget(QStringLiteral("MapWidget"), QStringLiteral("Map")));
+    auto* map = addMap(window.get());
     QVERIFY(map != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(map));
     QSignalSpy loaded(map, &QWebEngineView::loadFinished);
@@ -219,8 +224,7 @@ void TestTrackFlows::closedMapLeavesItsProfileToTheManager()
     auto window = openWindow();
     QVERIFY(window);
     LayoutManager* manager = window->layoutManager();
-    auto* map =
-        dynamic_cast<MapWidget*>(manager->newGadget(QStringLiteral("MapWidget"), QStringLiteral("Map")));
+    auto* map = addMap(window.get());
     QVERIFY(map != nullptr);
     QSignalSpy loaded(map, &QWebEngineView::loadFinished);
     QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, kTimeoutMs);
