@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "Model/TreeItem.h"
+#include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
 
@@ -396,6 +397,28 @@ void flushDeferred()
 WorkspaceItem* itemOf(const QModelIndex& index)
 {
     return qobject_cast<WorkspaceItem*>(static_cast<TreeItem*>(index.internalPointer()));
+}
+
+int engineResultCount(WorkspaceChannel* channel, fwkArchiveQueryManagerImpl** engine)
+{
+    ProbeQuery probe(channel->getPath().toLatin1().constData(), 0);
+    if (!channel->queryData(&probe, false))
+        return -1;
+    *engine = probe.manager();
+    channel->removeQuery(&probe);
+    return *engine != nullptr ? (*engine)->getResultCount() : -1;
+}
+
+bool OneContextTranslator::loadItalian()
+{
+    return m_catalogue.load(QStringLiteral(":/translations/gmlx_it.qm"));
+}
+
+QString OneContextTranslator::translate(const char* context, const char* source, const char* disambiguation,
+                                        int n) const
+{
+    return qstrcmp(context, m_context) == 0 ? m_catalogue.translate(context, source, disambiguation, n)
+                                            : QString();
 }
 
 bool touch(const QString& path)

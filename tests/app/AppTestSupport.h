@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -24,6 +25,7 @@
 class QImage;
 class QObject;
 class QRegularExpression;
+class WorkspaceChannel;
 class WorkspaceDataModel;
 class WorkspaceItem;
 
@@ -148,6 +150,48 @@ void flushDeferred();
 WorkspaceItem* itemOf(const QModelIndex& index);
 
 using ::ProbeQuery;
+
+// The results the channel's query engine holds, found through a probe of
+// the channel that leaves none behind, and the engine; -1 when the probe
+// fails.
+int engineResultCount(WorkspaceChannel* channel, fwkArchiveQueryManagerImpl** engine);
+
+// Gives a GPS gadget (map, coloured track) its channels again: empty when
+// the current lap got new queries while the former latitude query stays on
+// the result's register, else what is wrong.
+template <typename Gadget>
+QString channelsAgainKeepTheFormerQueries(Gadget& gadget, const QList<WorkspaceChannel*>& channels)
+{
+    const fwkArchiveQueryImpl* const former = gadget.latitudeQuery(0);
+    if (former == nullptr || former->getQueryData() == nullptr)
+        return QStringLiteral("no first query with a result");
+    gadget.addChannelsToPlot(channels);
+    const fwkArchiveQueryImpl* const current = gadget.latitudeQuery(0);
+    if (current == nullptr || current == former)
+        return QStringLiteral("no new query");
+    const fwkArchiveQueryDataImpl* result = current->getQueryData();
+    if (result == nullptr || !result->getQueries()->contains(current))
+        return QStringLiteral("the new query has no result");
+    if (!result->getQueries()->contains(former))
+        return QStringLiteral("the former query left its result");
+    return QString();
+}
+
+// The compiled Italian catalogue, answering for one translation context
+// only: a text looked up under any other context stays English.
+class OneContextTranslator : public QTranslator {
+public:
+    explicit OneContextTranslator(const char* context) : m_context(context) {}
+    // Loads ":/translations/gmlx_it.qm"; false when it cannot.
+    bool loadItalian();
+    bool isEmpty() const override { return m_catalogue.isEmpty(); }
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override;
+
+private:
+    const char* m_context;
+    QTranslator m_catalogue;
+};
 
 // A temporary folder with "Circuit" (the session archives) and "derived"
 // (the derived archives), and a data model over it.

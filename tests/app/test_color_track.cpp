@@ -92,14 +92,9 @@ QList<WorkspaceChannel*> TestColorTrack::defaultChannels(const ColorTrackWidget&
 
 int TestColorTrack::resultCount(fwkArchiveQueryManagerImpl** engine) const
 {
-    auto* latitude = qobject_cast<WorkspaceChannel*>(
-        m_folder.model()->matchPath(kSlowDim + QStringLiteral("::GPS_Latitude"), QModelIndex()));
-    ProbeQuery probe(latitude->getPath().toLatin1().constData(), 0);
-    if (!latitude->queryData(&probe, false))
-        return -1;
-    *engine = probe.manager();
-    latitude->removeQuery(&probe);
-    return *engine != nullptr ? (*engine)->getResultCount() : -1;
+    return engineResultCount(qobject_cast<WorkspaceChannel*>(m_folder.model()->matchPath(
+                                 kSlowDim + QStringLiteral("::GPS_Latitude"), QModelIndex())),
+                             engine);
 }
 
 std::unique_ptr<ColorTrackWidget> TestColorTrack::makeGadget()
@@ -290,15 +285,7 @@ void TestColorTrack::channelsGivenAgainReplaceTheQueries()
     QVERIFY(engine != nullptr);
 
     auto gadget = makeGadget();
-    const fwkArchiveQueryImpl* const former = gadget->latitudeQuery(0);
-    QVERIFY(former != nullptr && former->getQueryData() != nullptr);
-    gadget->addChannelsToPlot(defaultChannels(*gadget));
-    const fwkArchiveQueryImpl* const current = gadget->latitudeQuery(0);
-    QVERIFY(current != nullptr && current != former);
-    const fwkArchiveQueryDataImpl* result = current->getQueryData();
-    QVERIFY(result != nullptr);
-    QVERIFY(result->getQueries()->contains(current));
-    QVERIFY2(result->getQueries()->contains(former), "the former query left its result");
+    QCOMPARE(channelsAgainKeepTheFormerQueries(*gadget, defaultChannels(*gadget)), QString());
 
     gadget.reset();
     QCOMPARE(engine->getResultCount(), before);

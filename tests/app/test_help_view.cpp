@@ -27,7 +27,6 @@ void TestHelpView::builtAsAHiddenWindowOfItsParent()
     QCOMPARE(view->parentWidget(), &window);
     QVERIFY(view->isWindow());
     QVERIFY(view->isHidden());
-    QCOMPARE(view->windowTitle(), QStringLiteral("Orvane Telemetry User Manual"));
     QVERIFY(dynamic_cast<ExtendedWebPage*>(view->page()) != nullptr);
     QCOMPARE(window.findChild<QWebEngineView*>(QStringLiteral("helpView")), view);
 }

@@ -21,6 +21,7 @@ private slots:
     void referencePanelShowsItsLap();
     void closingResetsOnlyItsOwnPanel();
     void screenshots();
+    void monthsInItalianUnderThePanelsName();
 
 private:
     static QString text(const MetadataViewer& panel, const char* label)
@@ -196,6 +197,19 @@ void TestLapPanels::screenshots()
     }
     QVERIFY(session.grab().save(folder + QStringLiteral("/dock_lap_data.png")));
     QVERIFY(reference.grab().save(folder + QStringLiteral("/dock_reference_lap_data.png")));
+}
+
+void TestLapPanels::monthsInItalianUnderThePanelsName()
+{
+    Q_INIT_RESOURCE(gmlx_desktop);
+    AppTestSupport::OneContextTranslator italian("MetadataViewer");
+    QVERIFY(italian.loadItalian());
+    QVERIFY(QCoreApplication::installTranslator(&italian));
+    MetadataViewer panel(m_model, false);
+    openBoth();
+    QCOMPARE(text(panel, "p_lbl_Time"), QStringLiteral("21 Maggio 2017 - 14:35"));
+    QCOMPARE(panel.toStringMonth(13), QStringLiteral("Errore"));
+    QVERIFY(QCoreApplication::removeTranslator(&italian));
 }
 
 ORVANE_QTEST_MAIN(TestLapPanels)

@@ -1,8 +1,9 @@
 // The web map over a synthetic session, its real page and web channel, with
 // the map service replaced by a stand-in script compiled into this test: the
 // lap and reference tracks drawn, their markers following the time, a click
-// on a track moving the time, the queries of the data-set modes, and the
-// page's notice when the service's script cannot be had.
+// on a track moving the time, the queries of the data-set modes and of
+// channels given again, and the page's notice when the service's script
+// cannot be had.
 #include "AppConstants.h"
 #include "AppTestSupport.h"
 #include "Model/WorkspaceChannel.h"
@@ -114,6 +115,7 @@ private slots:
     void scriptAddressOnlyFromHttpsOrResources();
     void drawsLapAndReferenceAndFollowsTheTime();
     void bothLapsWithoutLapQueriesDrawNoLap();
+    void channelsGivenAgainReplaceTheQueries();
     void mapTypeButtonsUseTheResourceFont();
     void withoutTheServiceThePageShowsItsNotice();
     void pageMessagesNeverShowTheKey();
@@ -344,6 +346,23 @@ void TestMapWidget::bothLapsWithoutLapQueriesDrawNoLap()
     QTRY_VERIFY_WITH_TIMEOUT(line(stubState(page), QStringLiteral("#FFA500")).value("points").toInt() == 0,
                              kTimeoutMs);
     QVERIFY(line(stubState(page), QStringLiteral("#c0c0c0")).value("points").toInt() > 50);
+}
+
+// Channels given again make new queries; the former ones stay on their
+// channels' registers until the map goes.
+void TestMapWidget::channelsGivenAgainReplaceTheQueries()
+{
+    setApiScript(QStringLiteral("qrc:/mapstub/mapstub.js"));
+    fwkArchiveQueryManagerImpl* engine = nullptr;
+    const int before = engineResultCount(channels().at(1), &engine);
+    QVERIFY(engine != nullptr);
+
+    auto map = makeMap();
+    QCOMPARE(channelsAgainKeepTheFormerQueries(*map, channels()), QString());
+
+    map.reset();
+    flushDeferred();
+    QCOMPARE(engine->getResultCount(), before);
 }
 
 void TestMapWidget::mapTypeButtonsUseTheResourceFont()

@@ -76,6 +76,7 @@ private slots:
 
     void listsTheCircuitsCells_data();
     void listsTheCircuitsCells();
+    void monthsInItalianUnderTheDialogsName();
     void hostileArchives_data();
     void hostileArchives();
     void foldersWithoutArchives();
@@ -267,6 +268,27 @@ void TestOpenArchiveDialog::listsTheCircuitsCells()
         }
     }
     QCOMPARE(checksums(circuit()), before);
+}
+
+void TestOpenArchiveDialog::monthsInItalianUnderTheDialogsName()
+{
+    AppTestSupport::OneContextTranslator italian("OpenArchiveDialog");
+    QVERIFY(italian.loadItalian());
+    QVERIFY(QCoreApplication::installTranslator(&italian));
+    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")));
+    listFixtureCircuit(dialog);
+    const auto* table = dialog.findChild<QTableWidget*>();
+    const auto timeOf = [table](const char* file) {
+        const QTableWidgetItem* cell =
+            table->item(rowOf(table, QLatin1String(file)), OpenArchiveDialog::Time);
+        return cell != nullptr ? cell->text() : QString();
+    };
+    QCOMPARE(timeOf("a_inside.hdf5"), QStringLiteral("15 Giugno 2017   14:32"));
+    QCOMPARE(timeOf("c_at_first.hdf5"), QStringLiteral("01 Dicembre 2017   09:05"));
+    QCOMPARE(timeOf("h_no_attributes.hdf5"), QStringLiteral("Errore   :"));
+    QCOMPARE(dialog.toStringMonth(1), QStringLiteral("Gennaio"));
+    QCOMPARE(dialog.toStringMonth(13), QStringLiteral("Errore"));
+    QVERIFY(QCoreApplication::removeTranslator(&italian));
 }
 
 void TestOpenArchiveDialog::hostileArchives_data()

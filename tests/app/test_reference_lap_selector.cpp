@@ -34,6 +34,7 @@ private slots:
     void debugLinesOfListingAndAttempts();
     void archiveThatDoesNotOpenWhole();
     void whileTheSessionIsOpenInSlot0();
+    void monthsInItalianUnderTheSelectorsName();
 
 private:
     QString file(const QString& name) const { return m_dir->filePath(QStringLiteral("Circuit/") + name); }
@@ -367,6 +368,17 @@ void TestReferenceLapSelector::whileTheSessionIsOpenInSlot0()
     QCOMPARE(triggers.size(), options.laps + 1);
     QVERIFY(model->closeArchive(0, true));
     folder.destroy();
+}
+
+void TestReferenceLapSelector::monthsInItalianUnderTheSelectorsName()
+{
+    AppTestSupport::OneContextTranslator italian("ReferenceLapSelector");
+    QVERIFY(italian.loadItalian());
+    QVERIFY(QCoreApplication::installTranslator(&italian));
+    ReferenceLapSelector selector(file("a_ref.hdf5"), QString());
+    QCOMPARE(selector.toDataTime(QStringLiteral("201803050709")), QStringLiteral("05 Marzo 2018\t07.09"));
+    QCOMPARE(selector.toStringMonth(0), QStringLiteral("Errore"));
+    QVERIFY(QCoreApplication::removeTranslator(&italian));
 }
 
 ORVANE_QTEST_MAIN(TestReferenceLapSelector)

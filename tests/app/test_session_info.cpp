@@ -144,9 +144,11 @@ void TestSessionInfo::timeForms()
     QFETCH(QString, panel);
 
     const SessionInfo::SessionTime time = SessionInfo::parseSessionTime(stored);
-    QCOMPARE(SessionInfo::pickerTimeText(time), picker);
-    QCOMPARE(SessionInfo::selectorTimeText(time), selector);
-    QCOMPARE(SessionInfo::panelTimeText(time.day, time.month, time.year, time.hour, time.minute), panel);
+    QCOMPARE(SessionInfo::pickerTimeText(time, "OpenArchiveDialog"), picker);
+    QCOMPARE(SessionInfo::selectorTimeText(time, "ReferenceLapSelector"), selector);
+    QCOMPARE(
+        SessionInfo::panelTimeText(time.day, time.month, time.year, time.hour, time.minute, "MetadataViewer"),
+        panel);
 }
 
 void TestSessionInfo::durationAndLapTexts()
@@ -207,10 +209,10 @@ void TestSessionInfo::namesAndIcons()
                  QString::fromUtf8(model.name));
     }
 
-    QCOMPARE(SessionInfo::toStringMonth(1), QStringLiteral("January"));
-    QCOMPARE(SessionInfo::toStringMonth(12), QStringLiteral("December"));
-    QCOMPARE(SessionInfo::toStringMonth(0), QStringLiteral("Error"));
-    QCOMPARE(SessionInfo::toStringMonth(13), QStringLiteral("Error"));
+    QCOMPARE(SessionInfo::toStringMonth(1, "OpenArchiveDialog"), QStringLiteral("January"));
+    QCOMPARE(SessionInfo::toStringMonth(12, "OpenArchiveDialog"), QStringLiteral("December"));
+    QCOMPARE(SessionInfo::toStringMonth(0, "OpenArchiveDialog"), QStringLiteral("Error"));
+    QCOMPARE(SessionInfo::toStringMonth(13, "OpenArchiveDialog"), QStringLiteral("Error"));
 
     using SessionInfo::WeatherIcons;
     QCOMPARE(SessionInfo::weatherIconPath(3, WeatherIcons::Picker), QStringLiteral(":/weather/heavyRain"));

@@ -115,8 +115,8 @@ private slots:
     void cleanup();
     void sectorEndsFollowEachSlotsOwnDistance();
     void twoSectorExample();
-    void referenceOutsideTheStoreShowsNothing_data();
-    void referenceOutsideTheStoreShowsNothing();
+    void referenceOutsideTheStoreShowsItsLapTimeOnly_data();
+    void referenceOutsideTheStoreShowsItsLapTimeOnly();
     void equalFastestSectorsColourTheEarlierLap();
     void repeatedTriggerGivesALapOfNoTime();
     void sectorColumnsFollowTheTrack_data();
@@ -326,7 +326,7 @@ void TestTimeTable::twoSectorExample()
     saveArtifact(&list, QStringLiteral("lap_viewer.png"));
 }
 
-void TestTimeTable::referenceOutsideTheStoreShowsNothing_data()
+void TestTimeTable::referenceOutsideTheStoreShowsItsLapTimeOnly_data()
 {
     QTest::addColumn<int>("lapIndex");
     QTest::newRow("no reference lap set") << -1;
@@ -334,15 +334,25 @@ void TestTimeTable::referenceOutsideTheStoreShowsNothing_data()
     QTest::newRow("a lap the reference archive lacks") << 5;
 }
 
-void TestTimeTable::referenceOutsideTheStoreShowsNothing()
+void TestTimeTable::referenceOutsideTheStoreShowsItsLapTimeOnly()
 {
     QFETCH(int, lapIndex);
     open({exampleSession({1000, 91000, 179500}, {{40000}, {41000}}),
           exampleSession({1100, 90100}, {{40500}})});
     loadReference(lapIndex, 89000, 1000);
-    for (const char* mode : {"Times", "Deltas"}) {
-        headerButton(QString::fromLatin1(mode))->click();
+    const struct {
+        const char* mode;
+        QString lap1;
+        QString lap2;
+    } modes[] = {{"Times", "00:01:30.000", "00:01:28.500"}, {"Deltas", "1.000", "-0.500"}};
+    for (const auto& mode : modes) {
+        headerButton(QString::fromLatin1(mode.mode))->click();
         QCOMPARE(m_table->rowCount(), 4);
+        // The lap times need only the reference lap's own time.
+        QCOMPARE(m_table->item(1, 1)->text(), QStringLiteral("00:01:29.000"));
+        QCOMPARE(m_table->frozenTable()->item(1, 1)->text(), QStringLiteral("00:01:29.000"));
+        QCOMPARE(m_table->item(2, 1)->text(), mode.lap1);
+        QCOMPARE(m_table->item(3, 1)->text(), mode.lap2);
         QCOMPARE(m_table->item(1, 2)->text(), QString());
         QCOMPARE(m_table->item(1, 3)->text(), QString());
         QCOMPARE(sectorColours(*m_table, 2), (QList<QColor>{kWhite, kWhite}));

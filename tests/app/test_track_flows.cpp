@@ -15,6 +15,7 @@
 #include "View/ColorTrack/ColorTrackWidget.h"
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/CustomGadgetInterface.h"
+#include "View/Gadget/GraphicArea.h"
 #include "View/Laps/LapViewer.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/MapWidget/MapWidget.h"
@@ -34,10 +35,14 @@
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 #include <cmath>
 #include <memory>
@@ -80,6 +85,7 @@ private slots:
     void cleanup();
     void mapKeepsTheLayoutTimes();
     void rightPressOpensTheGadgetMenus();
+    void closedMapLeavesItsProfileToTheManager();
     void overlayTakesTheUnitsAtOnce();
     void playerThatCannotStartIsReported();
     void colorTrackCursorGoesRoundTheCircuit();
@@ -90,8 +96,10 @@ private slots:
 
 private:
     std::unique_ptr<MainWindow> openWindow();
-    // A "Color track" made as the user makes it, in the current layout.
+    // A "Color track" or a "Map" made as the user makes it, in the current
+    // layout.
     static ColorTrackWidget* addColorTrack(MainWindow* window);
+    static MapWidget* addMap(MainWindow* window);
     // Lap 1 picked in the lap list, the user's way; its limits.
     bool pickFirstLap(MainWindow* window, uint32_t* begin, uint32_t* end);
 };
@@ -132,6 +140,12 @@ std::unique_ptr<MainWindow> TestTrackFlows::openWindow()
     return window;
 }
 
+MapWidget* TestTrackFlows::addMap(MainWindow* window)
+{
+    return dynamic_cast<MapWidget*>(
+        window->layoutManager()->newGadget(QStringLiteral("MapWidget"), QStringLiteral("Map")));
+}
+
 ColorTrackWidget* TestTrackFlows::addColorTrack(MainWindow* window)
 {
     return dynamic_cast<ColorTrackWidget*>(window->layoutManager()->newGadget(
@@ -161,8 +175,7 @@ void TestTrackFlows::mapKeepsTheLayoutTimes()
     auto window = openWindow();
     QVERIFY(window);
     LayoutManager* manager = window->layoutManager();
-    auto* map =
-        dynamic_cast<MapWidget*>(manager->newGadget(QStringLiteral("MapWidget"), QStringLiteral("Map")));
+    auto* map = addMap(window.get());
     QVERIFY(map != nullptr);
     QVERIFY(map->latitudeQuery(0) != nullptr);
     QSignalSpy moved(map, &MapWidget::goToTime);
@@ -180,7 +193,6 @@ void TestTrackFlows::rightPressOpensTheGadgetMenus()
 {
     auto window = openWindow();
     QVERIFY(window);
-    LayoutManager* manager = window->layoutManager();
 
     auto* track = addColorTrack(window.get());
     QVERIFY(track != nullptr);
@@ -189,8 +201,7 @@ void TestTrackFlows::rightPressOpensTheGadgetMenus()
     QTRY_COMPARE(popupTexts(), QStringList{QStringLiteral("Rename")});
     QApplication::activePopupWidget()->close();
 
-    auto* map =
-        dynamic_cast<MapWidget*>(manager->newGadget(QStringLiteral("MapWidget"), QStringLiteral("Map")));
+    auto* map = addMap(window.get());
     QVERIFY(map != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(map));
     QSignalSpy loaded(map, &QWebEngineView::loadFinished);
@@ -204,6 +215,34 @@ void TestTrackFlows::rightPressOpensTheGadgetMenus()
     // Nothing of the page's own menu follows.
     QTest::qWait(300);
     QVERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+// The map's web profile belongs to the layout manager: closing the map
+// takes its page, quitting takes the profile after every page.
+void TestTrackFlows::closedMapLeavesItsProfileToTheManager()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    auto* map = addMap(window.get());
+    QVERIFY(map != nullptr);
+    QSignalSpy loaded(map, &QWebEngineView::loadFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, kTimeoutMs);
+    const QPointer<QWebEnginePage> page = map->page();
+    const QPointer<QWebEngineProfile> profile = page->profile();
+    QCOMPARE(profile->objectName(), QStringLiteral("MyWebChannelProfile"));
+    QCOMPARE(profile->parent(), manager);
+
+    const QList<QMdiSubWindow*> windows = manager->currentArea()->subWindowList();
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows.first()->close());
+    flushDeferred();
+    QVERIFY(page.isNull());
+    QVERIFY(!profile.isNull());
+
+    QVERIFY(window->close());
+    window.reset();
+    QVERIFY(profile.isNull());
 }
 
 void TestTrackFlows::overlayTakesTheUnitsAtOnce()

@@ -5,6 +5,7 @@
 #include "ProgramActions.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/Shell/ChangeWorkspaceNotification.h"
+#include "View/Shell/HelpView.h"
 #include "View/Shell/MainWindow.h"
 
 #include <QActionGroup>
@@ -57,6 +58,7 @@ private slots:
     void init() { QVERIFY(QDir(AppConstants::USER_DIR()).removeRecursively()); }
     void bothTranslationsAreCompiledIn();
     void italianStartAndRunTimeSwitch();
+    void helpViewTitledByTheMainWindow();
     void stateSavedInEnglishRestoresInItalian();
     void workspaceNoticeFollowsTheLanguage();
     void languageSlotTakesAConnectionBySignature();
@@ -104,6 +106,23 @@ void TestTranslations::italianStartAndRunTimeSwitch()
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
     QCOMPARE(dockNames(window), kDockNames);
     QCOMPARE(AppSettings().language(), QStringLiteral("Italiano"));
+}
+
+// The user-manual window's title is a text of the main window's.
+void TestTranslations::helpViewTitledByTheMainWindow()
+{
+    AppTestSupport::OneContextTranslator italian("MainWindow");
+    QVERIFY(italian.loadItalian());
+    const QString english = QStringLiteral("Orvane Telemetry User Manual");
+    const QString translated = italian.translate("MainWindow", english.toLatin1().constData(), nullptr, -1);
+    QVERIFY(!translated.isEmpty() && translated != english);
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
+
+    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    QTRY_COMPARE(window.helpView()->windowTitle(), translated);
+    changeLanguage(window, QStringLiteral("English"));
+    QTRY_COMPARE(window.helpView()->windowTitle(), english);
 }
 
 void TestTranslations::stateSavedInEnglishRestoresInItalian()

@@ -23,11 +23,6 @@ const char kLapInvalid[] = "LAP_INVALID";
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("SessionInfo", text);
-}
-
 // Reads `name` of the group into `value`; the debug lines call the attribute
 // `label` (its name unless given).
 bool readAttribute(fwkArchiveGroupImpl* group, const char* name, fwkVariant* value,
@@ -324,20 +319,16 @@ QString carModelDisplayName(const QString& code)
     return code;
 }
 
-QString toStringMonth(int month)
+QString toStringMonth(int month, const char* context)
 {
+    // Marked only: each class that shows a month translates it itself.
     static const char* const kMonths[] = {
-        QT_TRANSLATE_NOOP("SessionInfo", "January"),   QT_TRANSLATE_NOOP("SessionInfo", "February"),
-        QT_TRANSLATE_NOOP("SessionInfo", "March"),     QT_TRANSLATE_NOOP("SessionInfo", "April"),
-        QT_TRANSLATE_NOOP("SessionInfo", "May"),       QT_TRANSLATE_NOOP("SessionInfo", "June"),
-        QT_TRANSLATE_NOOP("SessionInfo", "July"),      QT_TRANSLATE_NOOP("SessionInfo", "August"),
-        QT_TRANSLATE_NOOP("SessionInfo", "September"), QT_TRANSLATE_NOOP("SessionInfo", "October"),
-        QT_TRANSLATE_NOOP("SessionInfo", "November"),  QT_TRANSLATE_NOOP("SessionInfo", "December"),
+        QT_TR_NOOP("January"),   QT_TR_NOOP("February"), QT_TR_NOOP("March"),    QT_TR_NOOP("April"),
+        QT_TR_NOOP("May"),       QT_TR_NOOP("June"),     QT_TR_NOOP("July"),     QT_TR_NOOP("August"),
+        QT_TR_NOOP("September"), QT_TR_NOOP("October"),  QT_TR_NOOP("November"), QT_TR_NOOP("December"),
     };
-    if (month < 1 || month > 12) {
-        return tr(QT_TRANSLATE_NOOP("SessionInfo", "Error"));
-    }
-    return tr(kMonths[month - 1]);
+    const char* text = month < 1 || month > 12 ? QT_TR_NOOP("Error") : kMonths[month - 1];
+    return QCoreApplication::translate(context, text);
 }
 
 QString weatherIconPath(int code, WeatherIcons set)
@@ -369,26 +360,27 @@ SessionTime parseSessionTime(const QString& text)
     return time;
 }
 
-QString pickerTimeText(const SessionTime& time)
+QString pickerTimeText(const SessionTime& time, const char* context)
 {
-    const QString day = time.date.toString(QStringLiteral("dd ")) + toStringMonth(time.date.month()) +
+    const QString day = time.date.toString(QStringLiteral("dd ")) +
+                        toStringMonth(time.date.month(), context) +
                         time.date.toString(QStringLiteral(" yyyy"));
     return QStringLiteral("%1   %2:%3").arg(day, time.hourText, time.minuteText);
 }
 
-QString selectorTimeText(const SessionTime& time)
+QString selectorTimeText(const SessionTime& time, const char* context)
 {
     const QString day = time.date.toString(QStringLiteral("dd")) + QLatin1Char(' ') +
-                        toStringMonth(time.date.month()) + QLatin1Char(' ') +
+                        toStringMonth(time.date.month(), context) + QLatin1Char(' ') +
                         time.date.toString(QStringLiteral("yyyy"));
     return QStringLiteral("%1\t%2.%3").arg(day, time.hourText, time.minuteText);
 }
 
-QString panelTimeText(int day, int month, int year, int hour, int minute)
+QString panelTimeText(int day, int month, int year, int hour, int minute, const char* context)
 {
     return QStringLiteral("%1 %2 %3 - %4:%5")
         .arg(day)
-        .arg(toStringMonth(month))
+        .arg(toStringMonth(month, context))
         .arg(year)
         .arg(hour, 2, 10, QLatin1Char('0'))
         .arg(minute, 2, 10, QLatin1Char('0'));

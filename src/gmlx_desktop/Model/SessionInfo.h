@@ -129,8 +129,9 @@ bool orderedLaps(const QVector<qint64>& times, const QVector<qint64>& data, QVec
 // The vehicle's display name for a model code (exact match); other codes are
 // returned unchanged.
 QString carModelDisplayName(const QString& code);
-// tr("January") .. tr("December") for 1..12, tr("Error") otherwise.
-QString toStringMonth(int month);
+// "January" .. "December" for 1..12, "Error" otherwise, translated in the
+// context of the class that shows it (its class name).
+QString toStringMonth(int month, const char* context);
 
 // The weather icon's resource path of a picker or selector for a weather code;
 // empty, with the warning "Unhandled weather condition", outside 0..4.
@@ -150,12 +151,13 @@ struct SessionTime {
     int minute = 0;
 };
 SessionTime parseSessionTime(const QString& text);
+// The texts of a session's start, their month in the given context.
 // "dd Month yyyy   hh:mm" (picker)
-QString pickerTimeText(const SessionTime& time);
+QString pickerTimeText(const SessionTime& time, const char* context);
 // "dd Month yyyy\thh.mm" (reference-lap selector)
-QString selectorTimeText(const SessionTime& time);
+QString selectorTimeText(const SessionTime& time, const char* context);
 // "d Month yyyy - hh:mm" (lap data panels)
-QString panelTimeText(int day, int month, int year, int hour, int minute);
+QString panelTimeText(int day, int month, int year, int hour, int minute, const char* context);
 
 // A duration as "hh:mm:ss.zzz" from 00:00:00.000, starting again after 24
 // hours; empty for a negative duration.

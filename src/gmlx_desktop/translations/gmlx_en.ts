@@ -218,13 +218,6 @@
     </message>
 </context>
 <context>
-    <name>HelpView</name>
-    <message>
-        <source>Orvane Telemetry User Manual</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>InfoBar</name>
     <message>
         <source>Information Bar</source>
@@ -1102,6 +1095,10 @@ Do you want to continue ?</source>
         <source>Error while saving workspace %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Orvane Telemetry User Manual</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PropertyEditor</name>
@@ -1161,6 +1158,58 @@ Do you want to continue ?</source>
     </message>
     <message>
         <source>Car: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1226,6 +1275,58 @@ Do you want to continue ?</source>
         <source>This file is not openable</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>January</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReferenceLapSelector</name>
@@ -1281,16 +1382,6 @@ Do you want to continue ?</source>
         <source>Invalid lap. Please select a valid lap and retry</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>SearchLineEdit</name>
-    <message>
-        <source>Search channel</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>SessionInfo</name>
     <message>
         <source>January</source>
         <translation type="unfinished"></translation>
@@ -1339,8 +1430,11 @@ Do you want to continue ?</source>
         <source>December</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>SearchLineEdit</name>
     <message>
-        <source>Error</source>
+        <source>Search channel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

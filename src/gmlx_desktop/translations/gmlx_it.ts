@@ -218,13 +218,6 @@
     </message>
 </context>
 <context>
-    <name>HelpView</name>
-    <message>
-        <source>Orvane Telemetry User Manual</source>
-        <translation>Manuale utente di Orvane Telemetry</translation>
-    </message>
-</context>
-<context>
     <name>InfoBar</name>
     <message>
         <source>Information Bar</source>
@@ -944,6 +937,10 @@ Continuare?</translation>
         <source>Error while saving workspace %1</source>
         <translation>Errore durante il salvataggio del workspace %1</translation>
     </message>
+    <message>
+        <source>Orvane Telemetry User Manual</source>
+        <translation>Manuale utente di Orvane Telemetry</translation>
+    </message>
 </context>
 <context>
     <name>PropertyEditor</name>
@@ -1005,6 +1002,58 @@ Continuare?</translation>
     <message>
         <source>Car: </source>
         <translation>Auto: </translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation>Gennaio</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>Febbraio</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>Marzo</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>Aprile</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>Maggio</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>Giugno</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>Luglio</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>Agosto</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>Settembre</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>Ottobre</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>Novembre</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>Dicembre</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Errore</translation>
     </message>
 </context>
 <context>
@@ -1069,6 +1118,58 @@ Continuare?</translation>
         <source>This file is not openable</source>
         <translation>Impossibile aprire questo file</translation>
     </message>
+    <message>
+        <source>January</source>
+        <translation>Gennaio</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>Febbraio</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>Marzo</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>Aprile</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>Maggio</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>Giugno</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>Luglio</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>Agosto</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>Settembre</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>Ottobre</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>Novembre</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>Dicembre</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Errore</translation>
+    </message>
 </context>
 <context>
     <name>ReferenceLapSelector</name>
@@ -1124,16 +1225,6 @@ Continuare?</translation>
         <source>Invalid lap. Please select a valid lap and retry</source>
         <translation>Giro non valido. Selezionare un giro valido e riprovare</translation>
     </message>
-</context>
-<context>
-    <name>SearchLineEdit</name>
-    <message>
-        <source>Search channel</source>
-        <translation>Cerca canale</translation>
-    </message>
-</context>
-<context>
-    <name>SessionInfo</name>
     <message>
         <source>January</source>
         <translation>Gennaio</translation>
@@ -1182,9 +1273,12 @@ Continuare?</translation>
         <source>December</source>
         <translation>Dicembre</translation>
     </message>
+</context>
+<context>
+    <name>SearchLineEdit</name>
     <message>
-        <source>Error</source>
-        <translation>Errore</translation>
+        <source>Search channel</source>
+        <translation>Cerca canale</translation>
     </message>
 </context>
 <context>

@@ -499,9 +499,9 @@ int fuzzSessionInfo(const uint8_t* data, size_t size)
     }
 
     const SessionInfo::SessionTime time = SessionInfo::parseSessionTime(text);
-    SessionInfo::pickerTimeText(time);
-    SessionInfo::selectorTimeText(time);
-    SessionInfo::panelTimeText(time.day, time.month, time.year, time.hour, time.minute);
+    SessionInfo::pickerTimeText(time, "OpenArchiveDialog");
+    SessionInfo::selectorTimeText(time, "ReferenceLapSelector");
+    SessionInfo::panelTimeText(time.day, time.month, time.year, time.hour, time.minute, "MetadataViewer");
     SessionInfo::carModelDisplayName(text);
     SessionInfo::lapNumberText(time.minute);
     const float seconds = SessionInfo::textToFloat(text);

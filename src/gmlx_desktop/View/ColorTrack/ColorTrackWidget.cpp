@@ -195,7 +195,7 @@ void ColorTrackWidget::addChannelsToPlot(const QList<WorkspaceChannel*>& chList)
 
 bool ColorTrackWidget::init(int slot)
 {
-    if (!initQueries(slot, true))
+    if (!initQueries(slot))
         return false;
     connect(m_latCh, &WorkspaceItem::dataUpdated, this, &ColorTrackWidget::updateData);
     return true;

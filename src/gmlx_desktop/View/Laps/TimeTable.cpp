@@ -567,16 +567,17 @@ void TimeTable::addRow(qint64 timeMs, bool, const QString& label, int lapIndex, 
 
     const bool referenceRow = lapIndex == -1;
     const bool theoreticalRow = lapIndex == -2;
-    const bool refValid = referenceValid();
+    // The reference lap time comes with the reference, whatever the store holds.
+    const bool refTime = reference && m_refLapTime >= 0;
     if (referenceRow) {
-        const QString text = refValid ? SessionInfo::durationText(timeMs) : QString();
+        const QString text = refTime ? SessionInfo::durationText(timeMs) : QString();
         setCellText(this, row, 1, text, false);
         setCellText(m_frozen, 1, 1, text, false);
     } else if (!theoreticalRow) {
         QString text;
         if (m_timesMode) {
             text = SessionInfo::durationText(timeMs);
-        } else if (refValid && m_refLapTime >= 0) {
+        } else if (refTime) {
             text = deltaText(timeMs - m_refLapTime);
         }
         setCellText(this, row, 1, text, false);

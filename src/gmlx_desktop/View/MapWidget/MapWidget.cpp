@@ -116,19 +116,20 @@ MapWidget::MapWidget(const QString& name, QWidget* parent)
                              channelScript + QLatin1Char('\n') + pageScript;
 
     // A profile of the map's own, kept in memory: nothing of the network
-    // content reaches the disk, and it goes with the map, after its page.
-    m_profile = new QWebEngineProfile(this);
-    m_profile->setObjectName(QStringLiteral("MyWebChannelProfile"));
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    // content reaches the disk. It belongs to the map's parent, so it
+    // outlives the page made on it.
+    auto* profile = new QWebEngineProfile(parent);
+    profile->setObjectName(QStringLiteral("MyWebChannelProfile"));
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     QWebEngineScript script;
     script.setName(QStringLiteral("mapWidget.js"));
     script.setSourceCode(injected);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);
-    m_profile->scripts()->insert(script);
-    m_page = new MapPage(m_profile, apiKey(), this);
+    profile->scripts()->insert(script);
+    m_page = new MapPage(profile, apiKey(), this);
     m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     m_page->settings()->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
     setPage(m_page);
@@ -160,13 +161,12 @@ MapWidget::~MapWidget()
 {
     releaseAllQueries("~MapWidget()");
     emit signalDeletion(this);
-    // The page goes before its profile.
+    // The page goes now; its profile stays with the map's parent.
     if (m_page != nullptr) {
         setPage(nullptr);
         delete m_page;
         m_page = nullptr;
     }
-    delete m_profile;
 }
 
 QList<QString> MapWidget::getPlottedCurveID() const

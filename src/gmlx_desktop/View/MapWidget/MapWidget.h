@@ -119,7 +119,6 @@ private:
     QMenu* m_contextMenu = nullptr;
     bool m_pageReady = false;
     QLabel* m_notice = nullptr;
-    QWebEngineProfile* m_profile = nullptr;
     MapPage* m_page = nullptr;
 };
 

@@ -76,7 +76,7 @@ void MetadataViewer::SetRefLapNumber(int lapNumber, int lapTimeMs, int lapStartM
 
 QString MetadataViewer::toStringMonth(int month) const
 {
-    return SessionInfo::toStringMonth(month);
+    return SessionInfo::toStringMonth(month, staticMetaObject.className());
 }
 
 QPixmap MetadataViewer::weatherPixmap(int meteo) const
@@ -115,10 +115,11 @@ void MetadataViewer::highlight(DataSetType_t)
 QString MetadataViewer::dateText(const QDateTime& moment) const
 {
     if (!moment.isValid()) {
-        return SessionInfo::panelTimeText(0, 0, 0, 0, 0);
+        return SessionInfo::panelTimeText(0, 0, 0, 0, 0, staticMetaObject.className());
     }
     return SessionInfo::panelTimeText(moment.date().day(), moment.date().month(), moment.date().year(),
-                                      moment.time().hour(), moment.time().minute());
+                                      moment.time().hour(), moment.time().minute(),
+                                      staticMetaObject.className());
 }
 
 QString MetadataViewer::lapText(int number, qint64 durationMs) const
@@ -151,9 +152,10 @@ void MetadataViewer::updateReport(bool isOpen, int index)
     const SessionInfo::SessionTime start = SessionInfo::parseSessionTime(m_model->getTime(index));
     m_sessionStart =
         QDateTime(QDate(start.year, start.month, start.day), QTime(start.hour, start.minute, 0, 0), Qt::UTC);
-    p_lbl_Time->setText(m_isReference ? dateText(m_sessionStart.addMSecs(m_refLapStart))
-                                      : SessionInfo::panelTimeText(start.day, start.month, start.year,
-                                                                   start.hour, start.minute));
+    p_lbl_Time->setText(m_isReference
+                            ? dateText(m_sessionStart.addMSecs(m_refLapStart))
+                            : SessionInfo::panelTimeText(start.day, start.month, start.year, start.hour,
+                                                         start.minute, staticMetaObject.className()));
     p_lbl_CarModel->setText(carText);
     p_lbl_FileName->setText(fileText);
 

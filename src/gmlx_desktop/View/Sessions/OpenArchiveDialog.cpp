@@ -274,7 +274,7 @@ QPixmap OpenArchiveDialog::toMeteoIcon(int code) const
 
 QString OpenArchiveDialog::toDataTime(const QString& time) const
 {
-    return SessionInfo::pickerTimeText(SessionInfo::parseSessionTime(time));
+    return SessionInfo::pickerTimeText(SessionInfo::parseSessionTime(time), staticMetaObject.className());
 }
 
 QString OpenArchiveDialog::toTimeStamp(int ms)
@@ -284,7 +284,7 @@ QString OpenArchiveDialog::toTimeStamp(int ms)
 
 QString OpenArchiveDialog::toStringMonth(int month) const
 {
-    return SessionInfo::toStringMonth(month);
+    return SessionInfo::toStringMonth(month, staticMetaObject.className());
 }
 
 void OpenArchiveDialog::twArchive_cellClicked(int row, int)

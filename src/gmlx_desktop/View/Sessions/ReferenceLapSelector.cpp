@@ -101,7 +101,7 @@ bool ReferenceLapSelector::getEventOccurrences(const fwkArchiveImpl* archive, co
 
 QString ReferenceLapSelector::toStringMonth(int month) const
 {
-    return SessionInfo::toStringMonth(month);
+    return SessionInfo::toStringMonth(month, staticMetaObject.className());
 }
 
 QPixmap ReferenceLapSelector::toMeteoIcon(int code) const
@@ -112,7 +112,7 @@ QPixmap ReferenceLapSelector::toMeteoIcon(int code) const
 
 QString ReferenceLapSelector::toDataTime(const QString& time) const
 {
-    return SessionInfo::selectorTimeText(SessionInfo::parseSessionTime(time));
+    return SessionInfo::selectorTimeText(SessionInfo::parseSessionTime(time), staticMetaObject.className());
 }
 
 void ReferenceLapSelector::populateTreeWidget()

@@ -56,7 +56,6 @@ HelpView::HelpView(QWidget* parent) : QWebEngineView(parent)
     auto* helpPage = new ExtendedWebPage;
     helpPage->setParent(this);
     setPage(helpPage);
-    retranslateUi();
 }
 
 HelpView::~HelpView() = default;
@@ -64,11 +63,6 @@ HelpView::~HelpView() = default;
 QUrl HelpView::manualUrl()
 {
     return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html"));
-}
-
-void HelpView::retranslateUi()
-{
-    setWindowTitle(tr("Orvane Telemetry User Manual"));
 }
 
 void HelpView::loadHelpView()

@@ -36,15 +36,13 @@ class HelpView : public QWebEngineView {
 
 public:
     // Object name "helpView", a window of its own with `parent` as owner, an
-    // ExtendedWebPage, which goes with the view, as page; hidden.
+    // ExtendedWebPage, which goes with the view, as page; hidden. Its owner
+    // gives it its title.
     explicit HelpView(QWidget* parent);
     ~HelpView() override;
 
     // The manual's address: "help/index.html" in the application folder.
     static QUrl manualUrl();
-
-    // Applies the window title in the current language.
-    void retranslateUi();
 
 public slots:
     // Loads the manual anew; a missing file is not reported.

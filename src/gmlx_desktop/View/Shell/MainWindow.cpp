@@ -316,6 +316,7 @@ void MainWindow::createWidgets()
     lapData->setLapNumberSource([manager = m_layoutManager]() { return manager->getLap(); });
 
     m_helpView = new HelpView(this);
+    m_helpView->setWindowTitle(tr("Orvane Telemetry User Manual"));
 }
 
 QDockWidget* MainWindow::createDockWindow(QWidget* widget, const QString& title,
@@ -699,7 +700,7 @@ void MainWindow::retranslateUi()
             dock->setMinimumWidth(300);
         }
     }
-    m_helpView->retranslateUi();
+    m_helpView->setWindowTitle(tr("Orvane Telemetry User Manual"));
     setWindowTitle(m_kwtrMode ? tr("Orvane Telemetry - KWTR Mode") : tr("Orvane Telemetry"));
     m_model->setTooltipHeader(tr("Signals:"));
 }

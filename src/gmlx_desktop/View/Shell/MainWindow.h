@@ -80,7 +80,6 @@ public slots:
     void loadHelpView();
     // Enables the video gadgets whatever the result; nothing connects it.
     void onPhononBackEndTestResult(bool result);
-    void onEnableWorkspaceExplorer(bool enable);
     void onLapChanged(QString eventNameBegin, QString eventDataBegin, QString eventNameEnd,
                       QString eventDataEnd, uint32_t timeBegin, uint32_t timeEnd, int archiveIndex,
                       QString group);
@@ -90,6 +89,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private slots:
+    void onEnableWorkspaceExplorer(bool enable);
     void updateOpenArchiveActions(bool isOpen);
     void updateCloseArchiveActions(bool isOpen, int index);
     void updateRecentFileActions();

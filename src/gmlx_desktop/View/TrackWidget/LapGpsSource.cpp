@@ -28,7 +28,7 @@ LapGpsSource::~LapGpsSource()
     releaseAllQueries("~LapGpsSource()");
 }
 
-bool LapGpsSource::initQueries(int slot, bool keepFormer)
+bool LapGpsSource::initQueries(int slot)
 {
     if (m_latCh == nullptr) {
         qDebug().noquote().nospace() << m_owner << "::init m_latCh is NULL";
@@ -38,18 +38,14 @@ bool LapGpsSource::initQueries(int slot, bool keepFormer)
         qDebug().noquote().nospace() << m_owner << "::init m_lonCh is NULL";
         return false;
     }
-    if (keepFormer) {
-        const auto keep = [this, slot](fwkArchiveQueryImpl*& query, WorkspaceChannel* channel) {
-            if (query != nullptr)
-                m_former.append({query, channel, !m_unregistered[slot]});
-            query = nullptr;
-        };
-        keep(m_latQuery[slot], m_latCh);
-        keep(m_lonQuery[slot], m_lonCh);
-        m_unregistered[slot] = false;
-    }
-    // A query the slot still has leaves the register first.
-    releaseQueries(slot, "init()");
+    const auto keep = [this, slot](fwkArchiveQueryImpl*& query, WorkspaceChannel* channel) {
+        if (query != nullptr)
+            m_former.append({query, channel, !m_unregistered[slot]});
+        query = nullptr;
+    };
+    keep(m_latQuery[slot], m_latCh);
+    keep(m_lonQuery[slot], m_lonCh);
+    m_unregistered[slot] = false;
     const struct {
         WorkspaceChannel* channel;
         fwkArchiveQueryImpl** query;

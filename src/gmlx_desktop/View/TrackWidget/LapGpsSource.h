@@ -36,9 +36,9 @@ public:
 protected:
     // The slot's queries made afresh; false, with a debug line, without
     // channels or when a query refuses its density. The former queries are
-    // released, or with `keepFormer` replaced only: they stay on their
-    // channels' registers until the source goes.
-    bool initQueries(int slot, bool keepFormer = false);
+    // replaced only: they stay on their channels' registers until the
+    // source goes.
+    bool initQueries(int slot);
     // Runs the slot's queries over its range (the lap 400 ms further when
     // the whole lap is shown, the whole recording when unfiltered); false
     // when the slot has no queries or a range is refused.
