@@ -289,9 +289,9 @@ void TestLayoutStore::missingTreesReadAsAbsent()
     QCOMPARE(userRoot()->removeHierarchicalItem("Layouts"), 0);
     a = readBack(&messages);
     QVERIFY(!a.hasLayouts && a.hasGraphs);
-    // A removed top-level item comes back from the file marked removed.
+    // A removed top-level item stays removed after a reopen.
     reopen();
-    QVERIFY(userRoot()->getHierarchicalItem("Layouts") != nullptr);
+    QCOMPARE(userRoot()->getHierarchicalItem("Layouts"), nullptr);
     a = readBack(&messages);
     QVERIFY(!a.hasLayouts && a.hasGraphs);
     QVERIFY(messages.isEmpty());
