@@ -532,8 +532,6 @@ protected:
     // Loads the "@formulaCount" formulas and the "@userCount" user items.
     _fwkCODE loadFormulas();
     _fwkCODE loadUserItems();
-    // Loads the hierarchical item of the netCDF sub-group `ncid`.
-    _fwkCODE loadHierarchicalItem(int ncid);
     // Checks an event id against the number of event types (negative ids too).
     boolean_t isValidEventId(int id) const;
     _fwkCODE readEventCodes(unsigned long fromSlot, fwkVariant* codes);
@@ -1019,6 +1017,10 @@ public:
     // or a hierarchical item).
     static fwkArchiveHierarchicalItemImpl* childOf(const fwkArchiveItemImpl* owner, const char* name);
     static _fwkCODE removeChildOf(const fwkArchiveItemImpl* owner, const char* name);
+    // Loads `item`, just made as a child of its owner, from the netCDF group
+    // `groupId`. An item that fails to load, or whose state reads removed,
+    // leaves its owner's children and is destroyed. Returns the load's code.
+    static _fwkCODE loadAsChild(fwkArchiveHierarchicalItemImpl* item, int groupId);
     _fwkCODE renameHierarchicalItem(const char* name, const char* newName);
     // Renames the hierarchical child `name` of `owner` (its netCDF group
     // too), keeping its contents, subtype and place: 0; 24 for a null name;

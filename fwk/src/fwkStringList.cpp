@@ -172,28 +172,15 @@ _fwkCODE fwkStringList::getAll(char** out, unsigned long max) const
 
 _fwkCODE fwkStringList::sort()
 {
-    const int n = strings.count();
-    if (n < 2) {
-        return fwkOK;
-    }
-    fwkString** order =
-        static_cast<fwkString**>(std::malloc(static_cast<std::size_t>(n) * sizeof(fwkString*)));
-    if (order == nullptr) {
-        return fwkE_NULL_ARG;
-    }
-    for (int i = 0; i < n; ++i) {
-        order[i] = strings.at(i);
-    }
-    std::qsort(order, static_cast<std::size_t>(n), sizeof(fwkString*), comparator);
-    // Removing keeps the slots, so adding the pointers back cannot fail.
-    for (int i = n - 1; i >= 0; --i) {
-        strings.remove(i);
-    }
-    for (int i = 0; i < n; ++i) {
-        strings.add(order[i], 0);
-    }
-    std::free(order);
+    strings.sort();
     return fwkOK;
+}
+
+void fwkStringList::Strings::sort()
+{
+    if (itemCount > 1) {
+        std::qsort(items, static_cast<std::size_t>(itemCount), sizeof(fwkString*), comparator);
+    }
 }
 
 int fwkStringList::comparator(const void* a, const void* b)

@@ -44,7 +44,7 @@ public:
     // out[i] = text of string i (no copy) for i below count() and max.
     _fwkCODE getAll(char** out, unsigned long max) const;
 
-    // Byte-wise order of the texts; 15 when no scratch memory is available.
+    // Puts the strings in byte-wise order of their texts, in place; 0.
     _fwkCODE sort();
     // qsort comparator over two `fwkString*` elements.
     static int comparator(const void* a, const void* b);
@@ -55,7 +55,13 @@ public:
     _fwkCODE tokenize(const char* str, const char* delimiters);
 
 private:
-    fwkList<fwkString*> strings;
+    // The string pointers, with an in-place sort of their slots.
+    class Strings : public fwkList<fwkString*> {
+    public:
+        void sort();
+    };
+
+    Strings strings;
     boolean_t unique;
     fwkList<fwkString*> owned;
 };

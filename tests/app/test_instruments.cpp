@@ -522,8 +522,15 @@ void TestInstruments::proportionsAndLimits()
     s.window->resize(5000, 5000);
     QCOMPARE(s.window->width(), s.gadget->maximumWidth() + frame.width());
     QVERIFY(s.window->height() <= s.gadget->maximumHeight() + frame.height());
-    QCOMPARE(s.gadget->height(), qMin(qobject_cast<QWidget*>(s.gadget)->heightForWidth(s.gadget->width()),
-                                      s.gadget->maximumHeight()));
+    const int answer = qobject_cast<QWidget*>(s.gadget)->heightForWidth(s.gadget->width());
+    // These keep QWidget's answer: no height for a width without a layout.
+    static const QStringList noHeightForWidth = {
+        QStringLiteral("Widget_SpeedGearOrvane"), QStringLiteral("Widget_Car_Status"),
+        QStringLiteral("Widget_Trimdial"), QStringLiteral("Widget_VPI")};
+    if (noHeightForWidth.contains(className))
+        QCOMPARE(answer, -1);
+    else
+        QCOMPARE(s.gadget->height(), qMin(answer, s.gadget->maximumHeight()));
 }
 
 void TestInstruments::speedAndGearThroughLayoutManager()

@@ -178,6 +178,8 @@ private slots:
 
     void roundTripThroughTheFile();
     void missingTreesReadAsAbsent();
+    void saveOverARemovedTree_data();
+    void saveOverARemovedTree();
     void storedFormSharesItemsAndKeepsKeyOrder();
     void repeatedSavesReuseTheSideItems();
     void failedSaveKeepsThePreviousArrangement_data();
@@ -287,9 +289,9 @@ void TestLayoutStore::missingTreesReadAsAbsent()
     QCOMPARE(userRoot()->removeHierarchicalItem("Layouts"), 0);
     a = readBack(&messages);
     QVERIFY(!a.hasLayouts && a.hasGraphs);
-    // A removed top-level item comes back from the file marked removed.
+    // A removed top-level item stays removed after a reopen.
     reopen();
-    QVERIFY(userRoot()->getHierarchicalItem("Layouts") != nullptr);
+    QCOMPARE(userRoot()->getHierarchicalItem("Layouts"), nullptr);
     a = readBack(&messages);
     QVERIFY(!a.hasLayouts && a.hasGraphs);
     QVERIFY(messages.isEmpty());
@@ -300,6 +302,33 @@ void TestLayoutStore::missingTreesReadAsAbsent()
     // A save over a removed tree writes it anew.
     QVERIFY(LayoutStore::write(m_model, sample(), nullptr));
     compareArrangements(readBack(), sample());
+}
+
+void TestLayoutStore::saveOverARemovedTree_data()
+{
+    QTest::addColumn<bool>("reopenFirst");
+    QTest::newRow("same session") << false;
+    QTest::newRow("after a reopen") << true;
+}
+
+// A removed tree keeps its group, and so its name, in the file: a save
+// writes the tree anew there, and later saves and reopens keep working.
+void TestLayoutStore::saveOverARemovedTree()
+{
+    QFETCH(bool, reopenFirst);
+    QCOMPARE(userRoot()->removeHierarchicalItem("Layouts"), 0);
+    if (reopenFirst)
+        reopen();
+    QStringList errors;
+    QVERIFY2(LayoutStore::write(m_model, sample(), &errors), qPrintable(errors.join('\n')));
+    compareArrangements(readBack(), sample());
+    reopen();
+    compareArrangements(readBack(), sample());
+    LayoutArrangement next = sample();
+    next.graphs.removeFirst();
+    QVERIFY2(LayoutStore::write(m_model, next, &errors), qPrintable(errors.join('\n')));
+    reopen();
+    compareArrangements(readBack(), next);
 }
 
 // Items are found by name: equal names share one item, the later values

@@ -218,7 +218,8 @@ _fwkCODE fwkArchiveGroupImpl::loadSubGroups(boolean_t eventsOnly, boolean_t hier
             }
         }
         if (kind == fwkNetCDFHelper::NODEKIND_HIERARCHICAL && !eventsOnly) {
-            const _fwkCODE code = loadHierarchicalItem(subId);
+            const _fwkCODE code =
+                fwkArchiveHierarchicalItemImpl::loadAsChild(new fwkArchiveHierarchicalItemImpl(this), subId);
             if (code != fwkOK) {
                 return code;
             }

@@ -159,19 +159,6 @@ _fwkCODE fwkArchiveGroupImpl::renameHierarchicalItem(const char* name, const cha
     return fwkArchiveHierarchicalItemImpl::renameChildOf(this, name, newName);
 }
 
-_fwkCODE fwkArchiveGroupImpl::loadHierarchicalItem(int ncid)
-{
-    // Top-level items are kept whatever their state.
-    fwkArchiveHierarchicalItemImpl* item = new fwkArchiveHierarchicalItemImpl(this);
-    const _fwkCODE code = item->load(ncid);
-    if (code != fwkOK) {
-        FWK_LOG("Unable to build hierarchical item [error code: %i]", code);
-        _childrenList.remove(item, 0);
-        delete item;
-    }
-    return code;
-}
-
 _fwkCODE fwkArchiveGroupImpl::storeSlotCounts()
 {
     fwkArchiveDefineSession session(this);

@@ -223,18 +223,22 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::load(int groupId)
         return fwkE_INNER;
     }
     for (int i = 0; i < count && code == fwkOK; ++i) {
-        fwkArchiveHierarchicalItemImpl* child = new fwkArchiveHierarchicalItemImpl(this);
-        code = child->load(ids[i]);
-        if (code != fwkOK) {
-            FWK_LOG("Unable to build hierarchical item [error code: %i]", code);
-            removeChild(child);
-            delete child;
-        } else if (child->getState() == kRemoved) {
-            code = removeChild(child);
-            delete child;
-        }
+        code = loadAsChild(new fwkArchiveHierarchicalItemImpl(this), ids[i]);
     }
     std::free(ids);
+    return code;
+}
+
+_fwkCODE fwkArchiveHierarchicalItemImpl::loadAsChild(fwkArchiveHierarchicalItemImpl* item, int groupId)
+{
+    const _fwkCODE code = item->load(groupId);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to build hierarchical item [error code: %i]", code);
+    }
+    // The destructor takes the item out of its owner's children.
+    if (code != fwkOK || item->_state == kRemoved) {
+        delete item;
+    }
     return code;
 }
 

@@ -533,7 +533,11 @@ bool swapIn(fwkArchiveGroupImpl* root)
     };
     QList<Move> moves;
     for (const Move& m : {Move{kGraphs, kGraphsOld}, Move{kLayouts, kLayoutsOld}}) {
-        if (root->getHierarchicalItem(m.from) != nullptr) {
+        // A tree removed earlier keeps its group, and so its name, in the
+        // file: taken again (live and empty), it goes aside like any other.
+        const int subtype = m.from == kGraphs ? WorkspaceItem::ITEM_GRAPHS : WorkspaceItem::ITEM_LAYOUTS;
+        if (root->getHierarchicalItem(m.from) != nullptr ||
+            root->createHierarchicalItem(m.from, subtype) != nullptr) {
             moves.append(m);
         }
     }

@@ -288,8 +288,7 @@ TEST_F(ArchiveRecords, DataLimit)
 }
 
 // Removed items: the subtree leaves memory, the groups stay in the file
-// marked removed, nested ones are not read again, a top-level one comes back
-// removed and empty, and the same name can be created again.
+// marked removed and none of them is read again, top-level or nested.
 TEST_F(ArchiveRecords, RemovedItemsStayRemoved)
 {
     fwkArchiveImpl archive;
@@ -329,12 +328,13 @@ TEST_F(ArchiveRecords, RemovedItemsStayRemoved)
     graphs = archive.getHierarchicalItem("Graphs");
     ASSERT_NE(graphs, nullptr);
     EXPECT_EQ(names(graphs->getHierarchicalItems(&items)), (std::vector<std::string>{"Kept"}));
-    layouts = archive.getHierarchicalItem("Layouts");
-    ASSERT_NE(layouts, nullptr);
-    EXPECT_EQ(layouts->getState(), 0);
-    EXPECT_EQ(layouts->getSubtype(), 0);
-    EXPECT_EQ(layouts->getRecords()->count(), 0);
-    EXPECT_EQ(layouts->getChildrenCount(), 0);
+    EXPECT_EQ(archive.getHierarchicalItem("Layouts"), nullptr);
+    EXPECT_EQ(names(archive.getHierarchicalItems(&items)), (std::vector<std::string>{"Graphs"}));
+    {
+        StderrCapture cap;
+        EXPECT_EQ(archive.removeHierarchicalItem("Layouts"), 13);
+        EXPECT_TRUE(hasRecord(cap.text(), "Hierarchical item Layouts doesn't exist!"));
+    }
     ASSERT_EQ(archive.close(), 0);
 
     // Three groups, each removed, none with a description.
@@ -354,37 +354,45 @@ TEST_F(ArchiveRecords, RemovedItemsStayRemoved)
 }
 
 // Creating, removing and creating again re-uses the one group, live and
-// empty; the old nested groups stay inside, removed.
+// empty, also when the file was reopened in between; the old nested groups
+// stay inside, removed.
 TEST_F(ArchiveRecords, RecreateReusesTheGroup)
 {
-    fwkArchiveImpl archive;
-    openNew(&archive, "recreate.hdf5");
-    fwkArchiveHierarchicalItemImpl* layouts = archive.createHierarchicalItem("Layouts", 14);
-    ASSERT_NE(layouts, nullptr);
-    ASSERT_NE(layouts->createHierarchicalItem("Old", 15), nullptr);
-    fwkVariant v;
-    ASSERT_EQ(layouts->createRecord("k", text(&v, "v")), 0);
-    ASSERT_EQ(archive.removeHierarchicalItem("Layouts"), 0);
-    layouts = archive.createHierarchicalItem("Layouts", 14);
-    ASSERT_NE(layouts, nullptr);
-    EXPECT_EQ(layouts->getRecords()->count(), 0);
-    ASSERT_EQ(archive.close(), 0);
+    for (const bool reopenBetween : {false, true}) {
+        SCOPED_TRACE(reopenBetween ? "reopened before the creation" : "same session");
+        fwkArchiveImpl archive;
+        openNew(&archive, reopenBetween ? "recreate-reopened.hdf5" : "recreate.hdf5");
+        fwkArchiveHierarchicalItemImpl* layouts = archive.createHierarchicalItem("Layouts", 14);
+        ASSERT_NE(layouts, nullptr);
+        ASSERT_NE(layouts->createHierarchicalItem("Old", 15), nullptr);
+        fwkVariant v;
+        ASSERT_EQ(layouts->createRecord("k", text(&v, "v")), 0);
+        ASSERT_EQ(archive.removeHierarchicalItem("Layouts"), 0);
+        if (reopenBetween)
+            reopen(&archive);
+        layouts = archive.createHierarchicalItem("Layouts", 14);
+        ASSERT_NE(layouts, nullptr);
+        EXPECT_EQ(layouts->getState(), 1);
+        EXPECT_EQ(layouts->getRecords()->count(), 0);
+        EXPECT_EQ(layouts->getChildrenCount(), 0);
+        ASSERT_EQ(archive.close(), 0);
 
-    int nc = -1;
-    ASSERT_EQ(nc_open(m_path.c_str(), NC_NOWRITE, &nc), NC_NOERR);
-    int ngroups = -1;
-    nc_inq_grps(nc, &ngroups, nullptr);
-    EXPECT_EQ(ngroups, 1);
-    const int group = subGroup(nc, kLayouts);
-    EXPECT_EQ(intAttr(group, kHieState), 1);
-    EXPECT_EQ(byteAttr(group, kHieData), std::vector<unsigned char>(5120, 0));
-    nc_close(nc);
+        int nc = -1;
+        ASSERT_EQ(nc_open(m_path.c_str(), NC_NOWRITE, &nc), NC_NOERR);
+        int ngroups = -1;
+        nc_inq_grps(nc, &ngroups, nullptr);
+        EXPECT_EQ(ngroups, 1);
+        const int group = subGroup(nc, kLayouts);
+        EXPECT_EQ(intAttr(group, kHieState), 1);
+        EXPECT_EQ(byteAttr(group, kHieData), std::vector<unsigned char>(5120, 0));
+        nc_close(nc);
 
-    ASSERT_EQ(archive.open(m_path.c_str()), 0);
-    layouts = archive.getHierarchicalItem("Layouts");
-    ASSERT_NE(layouts, nullptr);
-    EXPECT_EQ(layouts->getState(), 1);
-    EXPECT_EQ(layouts->getChildrenCount(), 0);
+        ASSERT_EQ(archive.open(m_path.c_str()), 0);
+        layouts = archive.getHierarchicalItem("Layouts");
+        ASSERT_NE(layouts, nullptr);
+        EXPECT_EQ(layouts->getState(), 1);
+        EXPECT_EQ(layouts->getChildrenCount(), 0);
+    }
 }
 
 // A subtype of 0 reloads without nested items; a name with white space at

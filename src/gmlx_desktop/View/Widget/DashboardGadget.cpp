@@ -149,7 +149,7 @@ QStringList DashboardGadget::getDefaultChannelPaths() const
 
 int DashboardGadget::heightForWidth(int width) const
 {
-    return m_sizer.heightForWidth(width);
+    return m_setup.answersHeightForWidth ? m_sizer.heightForWidth(width) : Gadget::heightForWidth(width);
 }
 
 void DashboardGadget::addChannelsToPlot(const QList<WorkspaceChannel*>& channels)

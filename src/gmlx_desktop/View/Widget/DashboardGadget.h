@@ -110,12 +110,14 @@ public:
         AspectSizer::First first = AspectSizer::First::KeepSize;
         QSize design;                         // for AspectSizer::First::DesignSize
         const char* updateDataLine = nullptr; // debug line written after each updateData()
+        bool answersHeightForWidth = false;   // else heightForWidth answers as QWidget's does
     };
 
     DashboardGadget(const QString& name, QWidget* parent, const Setup& setup);
     ~DashboardGadget() override;
 
     QStringList getDefaultChannelPaths() const override;
+    // The sizer's height when the setup asks for it, else QWidget's answer.
     int heightForWidth(int width) const override;
 
     // The current drawing size.

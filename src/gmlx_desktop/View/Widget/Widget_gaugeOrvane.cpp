@@ -13,6 +13,7 @@ DashboardGadget::Setup gaugeSetup()
     setup.minimum = QSize(243, 206);
     setup.maximum = QSize(970, 824);
     setup.heightFactor = 0.84948456;
+    setup.answersHeightForWidth = true;
     setup.start = QSize(243, 206);
     setup.waitsForData = true;
     setup.immediateRepaint = false;

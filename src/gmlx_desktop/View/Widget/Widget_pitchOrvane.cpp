@@ -14,6 +14,7 @@ DashboardGadget::Setup attitudeSetup(const char* channel, QSize minimum, QSize m
     setup.minimum = minimum;
     setup.maximum = maximum;
     setup.heightFactor = factor;
+    setup.answersHeightForWidth = true;
     setup.start = start;
     setup.immediateRepaint = false;
     return setup;

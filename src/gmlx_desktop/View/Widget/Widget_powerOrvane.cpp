@@ -12,6 +12,7 @@ DashboardGadget::Setup powerSetup()
     setup.minimum = QSize(243, 203);
     setup.maximum = QSize(970, 812);
     setup.heightFactor = 0.8371134;
+    setup.answersHeightForWidth = true;
     setup.start = QSize(243, 203);
     setup.immediateRepaint = false;
     return setup;

@@ -11,6 +11,7 @@ DashboardGadget::Setup rpmSetup()
     setup.minimum = QSize(220, 50);
     setup.maximum = QSize(440, 100);
     setup.heightFactor = 0.22727273;
+    setup.answersHeightForWidth = true;
     setup.start = QSize(220, 50);
     return setup;
 }

@@ -13,6 +13,7 @@ DashboardGadget::Setup suspensionSetup()
     setup.minimum = QSize(242, 210);
     setup.maximum = QSize(970, 840);
     setup.heightFactor = 0.8659794;
+    setup.answersHeightForWidth = true;
     setup.start = QSize(242, 210);
     setup.waitsForData = true;
     setup.immediateRepaint = false;
