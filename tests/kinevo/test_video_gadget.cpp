@@ -211,6 +211,18 @@ void TestVideoGadget::seeksToTimes_data()
         << 0u << 2000LL << QList<double>{7000.9} << QByteArrayList{"setPosition;5000"};
     QTest::newRow("outside the range") << 1000u << 0LL << QList<double>{500, 20000} << QByteArrayList{};
     QTest::newRow("negative") << 0u << 0LL << QList<double>{-1000} << QByteArrayList{};
+    // The clicked time is a layout time: it is judged against the range
+    // [1000, 9000], bounds included, and the player goes to the time less the
+    // offset. A time before the video's start seeks nowhere.
+    const QList<double> clicks{500, 1000, 2500, 9000, 10500};
+    QTest::newRow("range, no offset")
+        << 1000u << 0LL << clicks
+        << QByteArrayList{"setPosition;1000", "setPosition;2500", "setPosition;9000"};
+    QTest::newRow("range, video starts late")
+        << 1000u << 2000LL << clicks << QByteArrayList{"setPosition;500", "setPosition;7000"};
+    QTest::newRow("range, video starts early")
+        << 1000u << -2000LL << clicks
+        << QByteArrayList{"setPosition;3000", "setPosition;4500", "setPosition;11000"};
 }
 
 void TestVideoGadget::seeksToTimes()

@@ -180,7 +180,9 @@ void VideoWidget::onSyncVideoWidget(double time)
     if (std::llabs(target - m_player->position()) <= kSeekToleranceMs)
         return;
     target %= m_player->duration();
-    if (m_visualBegin[0] <= quint64(target) && quint64(target) <= m_visualEnd[0])
+    // The range is on the layouts' time line, like the clicked time; a
+    // target before the video's start has no frame to seek to.
+    if (double(m_visualBegin[0]) <= time && time <= double(m_visualEnd[0]) && target >= 0)
         m_player->setPosition(target);
     m_videoTime = qint64(time);
 }
