@@ -57,6 +57,8 @@ private slots:
 
     void followsThePlayer_data();
     void followsThePlayer();
+    void rangeEndsOnTheLayoutsTimeLine_data();
+    void rangeEndsOnTheLayoutsTimeLine();
     void seeksToTimes_data();
     void seeksToTimes();
     void timeAndRangeBegin();
@@ -168,6 +170,35 @@ void TestVideoGadget::followsThePlayer()
     QCOMPARE(take(), seeks);
 }
 
+// Both ends of the visible range [1000, 9000] are layout times: the cursor
+// follows the player up to the end, the first report past it passes and the
+// next stops, whatever the offset.
+void TestVideoGadget::rangeEndsOnTheLayoutsTimeLine_data()
+{
+    QTest::addColumn<qlonglong>("offset");
+    QTest::newRow("no offset") << 0LL;
+    QTest::newRow("video starts late") << 2000LL;
+    QTest::newRow("video starts early") << -2000LL;
+}
+
+void TestVideoGadget::rangeEndsOnTheLayoutsTimeLine()
+{
+    QFETCH(qlonglong, offset);
+    Probe gadget(QStringLiteral("Session Video"));
+    take(1);
+    gadget.setVisualRange(1000, 9000, 0);
+    gadget.setOffset(offset);
+    gadget.SetCurrentTime(1001);
+    QSignalSpy moved(&gadget, &VideoWidget::goToTime);
+    QSignalSpy stopped(&gadget, &VideoWidget::stopPlaybackAtTime);
+    for (qlonglong layoutTime : {8500LL, 9000LL, 9001LL})
+        report(&gadget, layoutTime - offset);
+    QCOMPARE(firstArguments(moved), QList<double>({8500, 9000}));
+    QCOMPARE(stopped.size(), 0);
+    report(&gadget, 9002 - offset);
+    QCOMPARE(firstArguments(stopped), QList<double>({1000}));
+}
+
 void TestVideoGadget::seeksToTimes_data()
 {
     QTest::addColumn<uint>("begin");
@@ -180,6 +211,18 @@ void TestVideoGadget::seeksToTimes_data()
         << 0u << 2000LL << QList<double>{7000.9} << QByteArrayList{"setPosition;5000"};
     QTest::newRow("outside the range") << 1000u << 0LL << QList<double>{500, 20000} << QByteArrayList{};
     QTest::newRow("negative") << 0u << 0LL << QList<double>{-1000} << QByteArrayList{};
+    // The clicked time is a layout time: it is judged against the range
+    // [1000, 9000], bounds included, and the player goes to the time less the
+    // offset. A time before the video's start seeks nowhere.
+    const QList<double> clicks{500, 1000, 2500, 9000, 10500};
+    QTest::newRow("range, no offset")
+        << 1000u << 0LL << clicks
+        << QByteArrayList{"setPosition;1000", "setPosition;2500", "setPosition;9000"};
+    QTest::newRow("range, video starts late")
+        << 1000u << 2000LL << clicks << QByteArrayList{"setPosition;500", "setPosition;7000"};
+    QTest::newRow("range, video starts early")
+        << 1000u << -2000LL << clicks
+        << QByteArrayList{"setPosition;3000", "setPosition;4500", "setPosition;11000"};
 }
 
 void TestVideoGadget::seeksToTimes()
@@ -326,12 +369,15 @@ void TestVideoGadget::layoutsFollowThePlayer()
         QCOMPARE(manager.getPlaybackControl()->currentTime(), 7000.0);
 
         // Play goes to the player; the first overrun passes, the next stops.
+        // With the offset, 7500 is already past the end (layout time 9500).
         manager.startPlayback();
         QVERIFY(take(2).endsWith("play;"));
         QSignalSpy stopped(gadget, &VideoWidget::stopPlaybackAtTime);
-        m_player->send("tick;9500");
-        m_player->send("tick;9600");
+        layoutTimes.clear();
+        m_player->send("tick;7500");
+        m_player->send("tick;7600");
         QTRY_COMPARE(stopped.size(), 1);
+        QVERIFY(!layoutTimes.contains(QVariantList{9500.0}));
         QCOMPARE(stopped.at(0).at(0).toDouble(), 1000.0);
         QCOMPARE(manager.getPlaybackControl()->getPlaybackStatus(), 0);
 

@@ -131,10 +131,10 @@ void VideoWidget::tick(qlonglong time)
         return;
     const quint64 begin = m_visualBegin[0];
     const quint64 end = m_visualEnd[0];
-    // A negative position counts as past the end (compared unsigned below).
-    // The begin is a layout time: the position is compared with it on the
-    // layouts' time line, so that the seek to it (begin less the offset) is
-    // not taken again at the next report.
+    // Both ends are layout times: the position is compared with them on the
+    // layouts' time line, so that the seek to the begin (begin less the
+    // offset) is not taken again at the next report and the cursor never
+    // leaves the range. A negative position counts as past the end.
     if (time >= 0 && time + m_offset <= qint64(begin)) {
         emit goToTime(double(begin));
         if (m_player)
@@ -142,7 +142,7 @@ void VideoWidget::tick(qlonglong time)
         return;
     }
     m_videoTime = time + m_offset;
-    if (quint64(time) <= end) {
+    if (time >= 0 && quint64(m_videoTime) <= end) {
         emit goToTime(double(m_videoTime));
         return;
     }
@@ -180,7 +180,9 @@ void VideoWidget::onSyncVideoWidget(double time)
     if (std::llabs(target - m_player->position()) <= kSeekToleranceMs)
         return;
     target %= m_player->duration();
-    if (m_visualBegin[0] <= quint64(target) && quint64(target) <= m_visualEnd[0])
+    // The range is on the layouts' time line, like the clicked time; a
+    // target before the video's start has no frame to seek to.
+    if (double(m_visualBegin[0]) <= time && time <= double(m_visualEnd[0]) && target >= 0)
         m_player->setPosition(target);
     m_videoTime = qint64(time);
 }
