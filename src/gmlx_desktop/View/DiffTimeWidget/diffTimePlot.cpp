@@ -94,12 +94,12 @@ void DiffTimePlot::addChannelToPlot(WorkspaceChannel* channel)
                                   .arg(channel->getName(), channel->getPath());
         return;
     }
-    auto* data = new DiffCurveData(channel, CarId_t(0), 0, false);
+    m_curveData = new DiffCurveData(channel, CarId_t(0), 0, false);
     if (m_filterEnabled[0])
-        data->setFilterRange(m_filterBegin[0], m_filterEnd[0], 0);
+        m_curveData->setFilterRange(m_filterBegin[0], m_filterEnd[0], 0);
     if (m_refFilterActive)
-        data->setFilterRange(m_refFilterBegin, m_refFilterEnd, 1);
-    addCurve(channel, data);
+        m_curveData->setFilterRange(m_refFilterBegin, m_refFilterEnd, 1);
+    addCurve(channel, m_curveData);
     emit signalChannelAddition();
 }
 

@@ -71,6 +71,8 @@ private:
     double curveX(const QwtPlotCurveExt* curve, double plotX) const;
     double plotX(const QwtPlotCurveExt* curve, double value) const;
 
+    // The data source of the channel being added; read only while it is added.
+    DiffCurveData* m_curveData = nullptr;
     bool m_refFilterActive = false;
     uint32_t m_refFilterBegin = 0;
     uint32_t m_refFilterEnd = 0;
