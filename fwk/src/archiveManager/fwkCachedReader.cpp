@@ -27,7 +27,9 @@ _fwkCODE fwkCachedReader::openFile(const char* fileName)
         return fwkE_INNER;
     }
     const long size = getFileSize();
-    _fileSize = size > 0 ? static_cast<unsigned long>(size) : 0;
+    // A file without a size (a pipe) leaves every byte to be read: the
+    // first short read fails the open.
+    _fileSize = static_cast<unsigned long>(size);
     _remaining = _fileSize;
     _position = 0;
     _fill = 0;

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <thread>
+
+#include <sys/stat.h>
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -143,3 +148,27 @@ TEST_F(CachedReaderTest, ACacheOfZeroBytesHandsOutNoByte)
 }
 
 } // namespace
+
+// A pipe has no size to read: the reader fills its cache from a remaining
+// count it cannot know, and the short read fails the open instead of
+// handing out an empty file.
+TEST_F(CachedReaderTest, APipeWithoutASizeFailsTheOpen)
+{
+    const std::string name = file("in.fifo");
+    ASSERT_EQ(0, ::mkfifo(name.c_str(), 0600));
+    std::thread writer([&name] {
+        std::FILE* out = std::fopen(name.c_str(), "wb");
+        if (out != nullptr) {
+            std::fputs("a,b\n1,2\n", out);
+            std::fclose(out);
+        }
+    });
+    fwkCachedReader reader(64);
+    StderrCapture log;
+    EXPECT_EQ(fwkE_INNER, reader.openFile(name.c_str()));
+    writer.join();
+    const std::string text = log.text();
+    EXPECT_TRUE(hasRecord(text, "Erro on reading file")) << text;
+    EXPECT_TRUE(hasRecord(text, "Unable to cache data")) << text;
+    EXPECT_EQ(0, reader.closeFile());
+}
