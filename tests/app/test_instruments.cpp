@@ -525,8 +525,8 @@ void TestInstruments::proportionsAndLimits()
     const int answer = qobject_cast<QWidget*>(s.gadget)->heightForWidth(s.gadget->width());
     // These keep QWidget's answer: no height for a width without a layout.
     static const QStringList noHeightForWidth = {
-        QStringLiteral("Widget_SpeedGearOrvane"), QStringLiteral("Widget_Car_Status"),
-        QStringLiteral("Widget_Trimdial"), QStringLiteral("Widget_VPI")};
+        QStringLiteral("GWidget"), QStringLiteral("Widget_SpeedGearOrvane"),
+        QStringLiteral("Widget_Car_Status"), QStringLiteral("Widget_Trimdial"), QStringLiteral("Widget_VPI")};
     if (noHeightForWidth.contains(className))
         QCOMPARE(answer, -1);
     else

@@ -34,7 +34,6 @@ public:
     QMap<QString, QVariant> getChannelInfo(const QString&, KWTR_Signal) const override { return {}; }
     void setChannelInfo(const QString&, const QMap<QString, QVariant>&) override {}
     QStringList getDefaultChannelPaths() const override;
-    int heightForWidth(int width) const override { return m_sizer.heightForWidth(width); }
 
     e_displayModes getDisplayMode() const { return m_displayMode; }
     // Read-outs of the shown state, per slot.
