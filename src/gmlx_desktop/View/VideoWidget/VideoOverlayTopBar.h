@@ -14,7 +14,7 @@ class VideoOverlayTopBar : public QWidget {
     Q_OBJECT
 
 public:
-    VideoOverlayTopBar(QSize size, QWidget* parent = nullptr);
+    VideoOverlayTopBar(QSize size, QWidget* parent);
 
     // The weather's name for the session's weather code 0 to 4; empty for
     // any other code.
@@ -47,7 +47,7 @@ class OverlayVideoTopBar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit OverlayVideoTopBar(QWidget* parent = nullptr);
+    explicit OverlayVideoTopBar(QWidget* parent);
 };
 
 #endif
