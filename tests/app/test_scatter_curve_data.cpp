@@ -74,6 +74,8 @@ private slots:
     void messageAxesDecodeTheirOwnSignals();
     void slowerMessageAxisEndsTheCurve();
     void lapSelectionAndBack();
+    void lapWithoutXSamples_data();
+    void lapWithoutXSamples();
     void slotsAndMissingChannels();
 
 private:
@@ -255,6 +257,39 @@ void TestScatterCurveData::lapSelectionAndBack()
     // Back to the lapped range.
     QVERIFY(data->loadFullTimeRange(true));
     QCOMPARE(data->getTimeAtIndex(0), double(m_session->lapTriggerMs(0)));
+}
+
+void TestScatterCurveData::lapWithoutXSamples_data()
+{
+    QTest::addColumn<QString>("yPath");
+    QTest::addColumn<int>("ySignal");
+    QTest::newRow("speed on y") << QString(kSpeedPath) << int(KWTR_SIG_NONE);
+    QTest::newRow("message on y") << wordPath("_LS") << int(signalOfMessage(0));
+}
+
+// Latitude (5 Hz) on x over a lap of 20 ms between two of its samples: the
+// curve holds nothing, has no range and no point at any time, until a range
+// with samples is loaded again.
+void TestScatterCurveData::lapWithoutXSamples()
+{
+    QFETCH(QString, yPath);
+    QFETCH(int, ySignal);
+    auto data = scatter(yPath, kLatitudePath, 0, KWTR_Signal(ySignal));
+    const unsigned int from = m_session->lapTriggerMs(1) + 50;
+    data->setFilterRange(from, from + 20);
+    QCOMPARE(data->size(), size_t(0));
+    QVERIFY2(
+        data->boundingRect().isNull(),
+        qPrintable(
+            QStringLiteral("%1 x %2").arg(data->boundingRect().left()).arg(data->boundingRect().width())));
+    qreal lo = 0, hi = 0;
+    QVERIFY2(!data->getXRange(&lo, &hi), qPrintable(QStringLiteral("%1 .. %2").arg(lo).arg(hi)));
+
+    QVERIFY(data->loadFullTimeRange(true));
+    QVERIFY(data->size() > 0);
+    QVERIFY(data->boundingRect().isValid());
+    QVERIFY(data->getXRange(&lo, &hi));
+    QVERIFY(lo < hi && hi < 90.0);
 }
 
 void TestScatterCurveData::slotsAndMissingChannels()

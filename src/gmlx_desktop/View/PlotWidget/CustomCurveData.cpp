@@ -121,6 +121,11 @@ bool CustomCurveData::loadData(bool refresh)
         const fwkArchiveQueryDataImpl* x = loadXAxis(refresh, m_message_onX, m_signal_onX, lines);
         if (x == nullptr)
             break;
+        // No x sample in the range: its range is none, and nothing pairs.
+        if (x->getLength() == 0) {
+            markNothingLoaded();
+            break;
+        }
         if (m_Ych == nullptr) {
             qDebug() << "WorkspaceCurveData::loadData Y axis channel is null";
             break;
