@@ -284,12 +284,17 @@ void TestScatterCurveData::lapWithoutXSamples()
             QStringLiteral("%1 x %2").arg(data->boundingRect().left()).arg(data->boundingRect().width())));
     qreal lo = 0, hi = 0;
     QVERIFY2(!data->getXRange(&lo, &hi), qPrintable(QStringLiteral("%1 .. %2").arg(lo).arg(hi)));
+    // No cursor point either: the empty x result has no value at that time.
+    const QPointF point = data->getPointAtTime(from + 10);
+    QVERIFY2(WorkspaceCurveData::isNoSample(point.x()) && WorkspaceCurveData::isNoSample(point.y()),
+             qPrintable(QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y())));
 
     QVERIFY(data->loadFullTimeRange(true));
     QVERIFY(data->size() > 0);
     QVERIFY(data->boundingRect().isValid());
     QVERIFY(data->getXRange(&lo, &hi));
     QVERIFY(lo < hi && hi < 90.0);
+    QVERIFY(!WorkspaceCurveData::isNoSample(data->getPointAtTime(from + 10).x()));
 }
 
 void TestScatterCurveData::slotsAndMissingChannels()

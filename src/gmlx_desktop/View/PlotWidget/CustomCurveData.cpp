@@ -232,15 +232,16 @@ QPointF CustomCurveData::sample(size_t i) const
 double CustomCurveData::axisValueAtTime(const fwkArchiveQueryImpl* query, const fwkArchiveQueryImpl* second,
                                         KWTR_Message message, KWTR_Signal signal, qreal t) const
 {
+    // An empty result has no sample at any time: no value, not 0.
     const fwkArchiveQueryDataImpl* first = resultOf(query);
-    if (first == nullptr || first->getLength() == 0)
+    if (first == nullptr)
         return 0.0;
     unsigned long index = 0;
     const double value = first->getSampleAtTime(t, &index, m_raw, 0);
     if (second == nullptr)
         return value;
     const fwkArchiveQueryDataImpl* other = resultOf(second);
-    if (other == nullptr || other->getLength() == 0)
+    if (other == nullptr)
         return 0.0;
     return KWTR_MessageManager::buildSample(message, signal, value,
                                             other->getSampleAtTime(t, &index, m_raw, 0));
