@@ -299,12 +299,17 @@ void TestScatterCurveData::lapWithoutXSamples()
 
 void TestScatterCurveData::slotsAndMissingChannels()
 {
-    // Only slots 0 and 1 exist.
+    // Only slots 0 and 1 exist: the queries are made for another, and the
+    // engine refuses to read it.
     auto outside = scatter(kSpeedPath, kLatitudePath, 2);
+    QCOMPARE(outside->getArchiveIndex(), 2);
     QCOMPARE(outside->size(), size_t(0));
-    QCOMPARE(outside->getArchiveIndex(), -1);
-    // Left as Qwt made it: no data.
-    QCOMPARE(outside->boundingRect(), QRectF(0.0, 0.0, -1.0, -1.0));
+    QVERIFY(outside->boundingRect().isNull());
+    QVERIFY(!outside->setFilterRange(m_session->lapTriggerMs(0), m_session->lapTriggerMs(1)));
+    QVERIFY(!outside->loadFullTimeRange(true));
+    QCOMPARE(outside->size(), size_t(0));
+    QVERIFY(outside->boundingRect().isNull());
+    QCOMPARE(outside->getPointAtTime(1000), QPointF(0, 0));
 
     // No x channel: nothing is queried.
     CustomCurveData noX(channel(kSpeedPath), nullptr, 0, CARID_UNKNOWN, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE,

@@ -43,11 +43,6 @@ bool CustomCurveData::init(int archiveIndex)
         qDebug() << "CustomPlotCurveData::init m_Ych is NULL";
         return false;
     }
-    // Only the two archive slots exist; any other index is refused.
-    if (archiveIndex != 0 && archiveIndex != 1) {
-        qDebug() << "CustomCurveData::init - archive index" << archiveIndex << "is not a slot";
-        return false;
-    }
     const auto slot = static_cast<unsigned int>(archiveIndex);
     const auto density = static_cast<unsigned int>(m_density);
     bool ok = true;
