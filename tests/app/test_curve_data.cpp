@@ -269,11 +269,16 @@ void TestCurveData::messageWordPaths()
 void TestCurveData::slotOutsideTheTwo()
 {
     openSession(shortSessionOptions(1));
+    // The query is made for the slot; the engine refuses to read it.
     CurveData data(channel(kSpeedPath), 2, CARID_UNKNOWN, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE, 0, false);
+    QCOMPARE(data.getArchiveIndex(), 2);
     QCOMPARE(data.size(), size_t(0));
-    QCOMPARE(data.getArchiveIndex(), -1);
     QCOMPARE(data.getTimeAtIndex(0), -1.0);
-    QCOMPARE(data.boundingRect(), QRectF(0.0, 0.0, -1.0, -1.0));
+    QVERIFY(data.boundingRect().isNull());
+    QVERIFY(!data.setFilterRange(m_session->lapTriggerMs(0), m_session->lapTriggerMs(1)));
+    QVERIFY(!data.loadFullTimeRange(true));
+    QCOMPARE(data.size(), size_t(0));
+    QVERIFY(data.boundingRect().isNull());
 }
 
 void TestCurveData::missingChannelShowsNothing()

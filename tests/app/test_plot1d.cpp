@@ -81,6 +81,34 @@ QPolygonF polyline(std::initializer_list<QPointF> points)
     return QPolygonF(QVector<QPointF>(points));
 }
 
+// Points of a curve held in memory, with a fixed y range, as a decoded
+// message channel gives them: a point may lack its value.
+class FixedRangeSeries : public WorkspaceCurveData {
+public:
+    FixedRangeSeries(const QVector<QPointF>& points, double fixedMin, double fixedMax)
+        : WorkspaceCurveData(nullptr, nullptr, 0, false, CARID_UNKNOWN), m_points(points)
+    {
+        m_Xmin = m_XminEng = points.first().x();
+        m_Xmax = m_XmaxEng = points.last().x();
+        m_Ymin = m_YminEng = m_Ymax = m_YmaxEng = points.first().y();
+        for (const QPointF& p : points)
+            if (!isNoSample(p.y())) {
+                m_Ymin = m_YminEng = qMin(m_Ymin, p.y());
+                m_Ymax = m_YmaxEng = qMax(m_Ymax, p.y());
+            }
+        setYScaleMin(fixedMin);
+        setYScaleMax(fixedMax);
+        setYAutoscale(false);
+    }
+    size_t size() const override { return size_t(m_points.size()); }
+    QPointF sample(size_t i) const override { return m_points.at(int(i)); }
+    bool init(int) override { return true; }
+    bool mayHoldNoSample() const override { return true; }
+
+private:
+    QVector<QPointF> m_points;
+};
+
 } // namespace
 
 class TestPlot1D : public PlotSessionTest {
@@ -107,6 +135,8 @@ private slots:
     void columnExtremes();
     void denseCurvesDrawnThroughColumnExtremes();
     void longLinesReachEveryPeak();
+    void fixedRangeRunEndedByAGap_data();
+    void fixedRangeRunEndedByAGap();
     void hostileDropsAreIgnored();
     void debugMessageSignalsBecomeCurves();
     void channelsOfOtherDepthRefused();
@@ -621,6 +651,59 @@ void TestPlot1D::longLinesReachEveryPeak()
         QVERIFY2(reached,
                  qPrintable(QStringLiteral("peak %1 at column %2, row %3").arg(i).arg(column).arg(top)));
     }
+    curve.detach();
+}
+
+void TestPlot1D::fixedRangeRunEndedByAGap_data()
+{
+    QTest::addColumn<double>("third");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("no value") << double(NO_SAMPLE_VALUE) << false;
+    QTest::newRow("NaN") << qQNaN() << false;
+    QTest::newRow("above the range") << 40.0 << true;
+}
+
+// A run of steps inside a fixed range [0, 10] ended at sample 3: by a sample above
+// the range it gets a segment up to the range's top; by a sample without a
+// value it stops at its last sample, as the next run starts at its first.
+void TestPlot1D::fixedRangeRunEndedByAGap()
+{
+    QFETCH(double, third);
+    QFETCH(bool, leaves);
+    QwtPlot plot;
+    plot.resize(900, 400);
+    plot.setAxisScale(QwtPlot::xBottom, -1.0, 10.0);
+    plot.setAxisScale(QwtPlot::yLeft, 0.0, 60.0);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    plot.replot();
+    QVector<QPointF> points;
+    for (int i = 0; i < 10; ++i)
+        points << QPointF(i, i == 3 ? third : i == 8 ? 50.0 : 5.0);
+    QwtPlotCurveExt curve(QStringLiteral("gap"), nullptr, 0, nullptr);
+    curve.setData(new FixedRangeSeries(points, 0.0, 10.0));
+    curve.setStyle(QwtPlotCurve::Steps);
+    curve.setPen(QPen(Qt::red, 1.0));
+    curve.attach(&plot);
+    const QwtScaleMap xMap = curve.getXMap();
+    const QwtScaleMap yMap = curve.getYMap();
+    const QRect rect = plot.canvas()->contentsRect();
+    QImage image(rect.right() + 2, rect.bottom() + 2, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        curve.draw(&painter, xMap, yMap, QRectF(rect));
+    }
+    // Ink above the runs' line between samples 2 and 4, up to the top.
+    int ink = 0;
+    for (int x = qRound(xMap.transform(2.0)) - 1; x <= qRound(xMap.transform(4.0)) + 1; ++x)
+        for (int y = qRound(yMap.transform(10.0)) - 1; y < qRound(yMap.transform(5.0)) - 2; ++y)
+            ink += image.pixel(x, y) == QColor(Qt::red).rgb() ? 1 : 0;
+    QVERIFY2((ink > 0) == leaves, qPrintable(QStringLiteral("%1 pixels above the runs").arg(ink)));
+    // Both runs are drawn.
+    const int row = qRound(yMap.transform(5.0));
+    for (double x : {1.0, 5.0})
+        QCOMPARE(image.pixel(qRound(xMap.transform(x)), row), QColor(Qt::red).rgb());
     curve.detach();
 }
 

@@ -74,6 +74,8 @@ private slots:
     void messageAxesDecodeTheirOwnSignals();
     void slowerMessageAxisEndsTheCurve();
     void lapSelectionAndBack();
+    void lapWithoutXSamples_data();
+    void lapWithoutXSamples();
     void slotsAndMissingChannels();
 
 private:
@@ -257,14 +259,57 @@ void TestScatterCurveData::lapSelectionAndBack()
     QCOMPARE(data->getTimeAtIndex(0), double(m_session->lapTriggerMs(0)));
 }
 
+void TestScatterCurveData::lapWithoutXSamples_data()
+{
+    QTest::addColumn<QString>("yPath");
+    QTest::addColumn<int>("ySignal");
+    QTest::newRow("speed on y") << QString(kSpeedPath) << int(KWTR_SIG_NONE);
+    QTest::newRow("message on y") << wordPath("_LS") << int(signalOfMessage(0));
+}
+
+// Latitude (5 Hz) on x over a lap of 20 ms between two of its samples: the
+// curve holds nothing, has no range and no point at any time, until a range
+// with samples is loaded again.
+void TestScatterCurveData::lapWithoutXSamples()
+{
+    QFETCH(QString, yPath);
+    QFETCH(int, ySignal);
+    auto data = scatter(yPath, kLatitudePath, 0, KWTR_Signal(ySignal));
+    const unsigned int from = m_session->lapTriggerMs(1) + 50;
+    data->setFilterRange(from, from + 20);
+    QCOMPARE(data->size(), size_t(0));
+    QVERIFY2(
+        data->boundingRect().isNull(),
+        qPrintable(
+            QStringLiteral("%1 x %2").arg(data->boundingRect().left()).arg(data->boundingRect().width())));
+    qreal lo = 0, hi = 0;
+    QVERIFY2(!data->getXRange(&lo, &hi), qPrintable(QStringLiteral("%1 .. %2").arg(lo).arg(hi)));
+    // No cursor point either: the empty x result has no value at that time.
+    const QPointF point = data->getPointAtTime(from + 10);
+    QVERIFY2(WorkspaceCurveData::isNoSample(point.x()) && WorkspaceCurveData::isNoSample(point.y()),
+             qPrintable(QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y())));
+
+    QVERIFY(data->loadFullTimeRange(true));
+    QVERIFY(data->size() > 0);
+    QVERIFY(data->boundingRect().isValid());
+    QVERIFY(data->getXRange(&lo, &hi));
+    QVERIFY(lo < hi && hi < 90.0);
+    QVERIFY(!WorkspaceCurveData::isNoSample(data->getPointAtTime(from + 10).x()));
+}
+
 void TestScatterCurveData::slotsAndMissingChannels()
 {
-    // Only slots 0 and 1 exist.
+    // Only slots 0 and 1 exist: the queries are made for another, and the
+    // engine refuses to read it.
     auto outside = scatter(kSpeedPath, kLatitudePath, 2);
+    QCOMPARE(outside->getArchiveIndex(), 2);
     QCOMPARE(outside->size(), size_t(0));
-    QCOMPARE(outside->getArchiveIndex(), -1);
-    // Left as Qwt made it: no data.
-    QCOMPARE(outside->boundingRect(), QRectF(0.0, 0.0, -1.0, -1.0));
+    QVERIFY(outside->boundingRect().isNull());
+    QVERIFY(!outside->setFilterRange(m_session->lapTriggerMs(0), m_session->lapTriggerMs(1)));
+    QVERIFY(!outside->loadFullTimeRange(true));
+    QCOMPARE(outside->size(), size_t(0));
+    QVERIFY(outside->boundingRect().isNull());
+    QCOMPARE(outside->getPointAtTime(1000), QPointF(0, 0));
 
     // No x channel: nothing is queried.
     CustomCurveData noX(channel(kSpeedPath), nullptr, 0, CARID_UNKNOWN, DBG_MSG_NOT_A_MESSAGE, KWTR_SIG_NONE,

@@ -28,11 +28,6 @@ bool CurveData::init(int archiveIndex)
         qDebug() << "CurveData::init m_Ych is NULL";
         return false;
     }
-    // Only the two archive slots exist; any other index is refused.
-    if (archiveIndex != 0 && archiveIndex != 1) {
-        qDebug() << "CurveData::init - archive index" << archiveIndex << "is not a slot";
-        return false;
-    }
     bool ok = true;
     const QString path = m_Ych->getPath();
     const auto slot = static_cast<unsigned int>(archiveIndex);

@@ -43,11 +43,6 @@ bool CustomCurveData::init(int archiveIndex)
         qDebug() << "CustomPlotCurveData::init m_Ych is NULL";
         return false;
     }
-    // Only the two archive slots exist; any other index is refused.
-    if (archiveIndex != 0 && archiveIndex != 1) {
-        qDebug() << "CustomCurveData::init - archive index" << archiveIndex << "is not a slot";
-        return false;
-    }
     const auto slot = static_cast<unsigned int>(archiveIndex);
     const auto density = static_cast<unsigned int>(m_density);
     bool ok = true;
@@ -121,6 +116,11 @@ bool CustomCurveData::loadData(bool refresh)
         const fwkArchiveQueryDataImpl* x = loadXAxis(refresh, m_message_onX, m_signal_onX, lines);
         if (x == nullptr)
             break;
+        // No x sample in the range: its range is none, and nothing pairs.
+        if (x->getLength() == 0) {
+            markNothingLoaded();
+            break;
+        }
         if (m_Ych == nullptr) {
             qDebug() << "WorkspaceCurveData::loadData Y axis channel is null";
             break;
@@ -227,15 +227,16 @@ QPointF CustomCurveData::sample(size_t i) const
 double CustomCurveData::axisValueAtTime(const fwkArchiveQueryImpl* query, const fwkArchiveQueryImpl* second,
                                         KWTR_Message message, KWTR_Signal signal, qreal t) const
 {
+    // An empty result has no sample at any time: no value, not 0.
     const fwkArchiveQueryDataImpl* first = resultOf(query);
-    if (first == nullptr || first->getLength() == 0)
+    if (first == nullptr)
         return 0.0;
     unsigned long index = 0;
     const double value = first->getSampleAtTime(t, &index, m_raw, 0);
     if (second == nullptr)
         return value;
     const fwkArchiveQueryDataImpl* other = resultOf(second);
-    if (other == nullptr || other->getLength() == 0)
+    if (other == nullptr)
         return 0.0;
     return KWTR_MessageManager::buildSample(message, signal, value,
                                             other->getSampleAtTime(t, &index, m_raw, 0));

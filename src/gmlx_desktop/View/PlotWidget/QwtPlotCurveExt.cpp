@@ -410,12 +410,15 @@ void QwtPlotCurveExt::drawFixedRange(QPainter* painter, const QwtScaleMap& xMap,
         if (e < n && segments) {
             const QPointF q = sample(static_cast<size_t>(e));
             const QPointF p = sample(static_cast<size_t>(i));
-            if (s == QwtPlotCurve::Lines)
+            if (WorkspaceCurveData::isNoSample(p.y())) {
+                // a gap ends the run at its last sample: nothing to join to
+            } else if (s == QwtPlotCurve::Lines) {
                 drawSegment(painter, xMap, yMap, canvasRect, {q, crossing(q, p)});
-            else if (s == QwtPlotCurve::Steps)
+            } else if (s == QwtPlotCurve::Steps) {
                 drawSegment(painter, xMap, yMap, canvasRect, {q, QPointF(q.x(), crossing(q, p).y())});
-            else
+            } else {
                 qDebug() << "Unhandled curve style";
+            }
         }
         open = false;
         drawValid(painter, xMap, yMap, canvasRect, first, e);

@@ -89,6 +89,12 @@ bool WorkspaceCurveData::isMarker(double min, double max)
     return (min == 1.0 || min == 0.01) && (max == -1.0 || max == -0.01);
 }
 
+void WorkspaceCurveData::markNothingLoaded()
+{
+    m_Xmin = m_XminEng = m_Tmin = m_Ymin = m_YminEng = 1.0;
+    m_Xmax = m_XmaxEng = m_Tmax = m_Ymax = m_YmaxEng = -1.0;
+}
+
 WorkspaceCurveData::Conversion WorkspaceCurveData::conversionOf(const ChannelGuard& channel)
 {
     Conversion conversion;
@@ -180,7 +186,8 @@ int WorkspaceCurveData::getArchiveIndex() const
 
 bool WorkspaceCurveData::getXRange(qreal* xMin, qreal* xMax) const
 {
-    if (resultOf(m_Xquery) == nullptr)
+    // A result without samples has no range: nothing is loaded.
+    if (resultOf(m_Xquery) == nullptr || isMarker(get_m_Xmin(), get_m_Xmax()))
         return false;
     if (xMin == nullptr || xMax == nullptr) {
         qDebug() << "WorkspaceCurveData::getXRange - xMin or XMax are NULL";
@@ -284,8 +291,7 @@ const fwkArchiveQueryDataImpl* WorkspaceCurveData::loadXAxis(bool refresh, KWTR_
     }
     const fwkArchiveQueryDataImpl* x = nullptr;
     if (m_Xquery == nullptr || !m_Xch->queryData(m_Xquery, refresh) || (x = resultOf(m_Xquery)) == nullptr) {
-        m_Xmin = m_XminEng = m_Tmin = m_Ymin = m_YminEng = 1.0;
-        m_Xmax = m_XmaxEng = m_Tmax = m_Ymax = m_YmaxEng = -1.0;
+        markNothingLoaded();
         if (queryFailed != nullptr)
             *queryFailed = true;
         if (lines.queryFailed != nullptr)

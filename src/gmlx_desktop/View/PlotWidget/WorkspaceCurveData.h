@@ -180,6 +180,8 @@ protected:
     QString channelLabel(const WorkspaceChannel* channel, double value) const;
     // True when the range pair holds the nothing-loaded marker.
     static bool isMarker(double min, double max);
+    // Every X and Y range and the time range marked as not loaded.
+    void markNothingLoaded();
     // The "_LS" and "_MS" word paths of a debug-message channel: the path's
     // own ending tells its half and the partner replaces the first occurrence
     // of it; a "HVS_STATUS" path is both. False, both empty, for other paths.
