@@ -656,18 +656,28 @@ void TestPlot1D::longLinesReachEveryPeak()
 
 void TestPlot1D::fixedRangeRunEndedByAGap_data()
 {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("fixed");
     QTest::addColumn<double>("third");
     QTest::addColumn<bool>("leaves");
-    QTest::newRow("no value") << double(NO_SAMPLE_VALUE) << false;
-    QTest::newRow("NaN") << qQNaN() << false;
-    QTest::newRow("above the range") << 40.0 << true;
+    for (int style : {int(QwtPlotCurve::Steps), int(QwtPlotCurve::Lines)}) {
+        const char* name = style == QwtPlotCurve::Steps ? "steps" : "lines";
+        QTest::addRow("%s, no value", name) << style << true << double(NO_SAMPLE_VALUE) << false;
+        QTest::addRow("%s, NaN", name) << style << true << qQNaN() << false;
+        QTest::addRow("%s, above the range", name) << style << true << 40.0 << true;
+        QTest::addRow("%s, no value, no fixed range", name)
+            << style << false << double(NO_SAMPLE_VALUE) << false;
+    }
 }
 
-// A run of steps inside a fixed range [0, 10] ended at sample 3: by a sample above
-// the range it gets a segment up to the range's top; by a sample without a
-// value it stops at its last sample, as the next run starts at its first.
+// A run inside a fixed range [0, 10] ended at sample 3: by a sample above the
+// range it gets a segment up to the range's top; by a sample without a value
+// it stops at its last sample, as the next run starts at its first. No stroke
+// of the runs around the gap leaves the range, fitted lines included.
 void TestPlot1D::fixedRangeRunEndedByAGap()
 {
+    QFETCH(int, style);
+    QFETCH(bool, fixed);
     QFETCH(double, third);
     QFETCH(bool, leaves);
     QwtPlot plot;
@@ -681,8 +691,10 @@ void TestPlot1D::fixedRangeRunEndedByAGap()
     for (int i = 0; i < 10; ++i)
         points << QPointF(i, i == 3 ? third : i == 8 ? 50.0 : 5.0);
     QwtPlotCurveExt curve(QStringLiteral("gap"), nullptr, 0, nullptr);
-    curve.setData(new FixedRangeSeries(points, 0.0, 10.0));
-    curve.setStyle(QwtPlotCurve::Steps);
+    auto* series = new FixedRangeSeries(points, 0.0, 10.0);
+    series->setYAutoscale(!fixed);
+    curve.setData(series);
+    curve.setStyle(QwtPlotCurve::CurveStyle(style));
     curve.setPen(QPen(Qt::red, 1.0));
     curve.attach(&plot);
     const QwtScaleMap xMap = curve.getXMap();
@@ -700,10 +712,21 @@ void TestPlot1D::fixedRangeRunEndedByAGap()
         for (int y = qRound(yMap.transform(10.0)) - 1; y < qRound(yMap.transform(5.0)) - 2; ++y)
             ink += image.pixel(x, y) == QColor(Qt::red).rgb() ? 1 : 0;
     QVERIFY2((ink > 0) == leaves, qPrintable(QStringLiteral("%1 pixels above the runs").arg(ink)));
-    // Both runs are drawn.
+    // Nothing around the gap outside [0, 10].
+    int far = 0;
+    for (int x = qRound(xMap.transform(2.0)) - 1; x <= qRound(xMap.transform(4.0)) + 1; ++x)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            if (y < qRound(yMap.transform(10.0)) - 1 || y > qRound(yMap.transform(0.0)) + 1)
+                far += image.pixel(x, y) == QColor(Qt::red).rgb() ? 1 : 0;
+    QVERIFY2(far == 0, qPrintable(QStringLiteral("%1 pixels outside [0, 10] around the gap").arg(far)));
+    // Both runs are drawn (a fitted line may pass a pixel off its points).
     const int row = qRound(yMap.transform(5.0));
-    for (double x : {1.0, 5.0})
-        QCOMPARE(image.pixel(qRound(xMap.transform(x)), row), QColor(Qt::red).rgb());
+    for (double x : {1.0, 5.0}) {
+        bool drawn = false;
+        for (int y = row - 1; y <= row + 1; ++y)
+            drawn = drawn || image.pixel(qRound(xMap.transform(x)), y) == QColor(Qt::red).rgb();
+        QVERIFY2(drawn, qPrintable(QStringLiteral("no run at x = %1").arg(x)));
+    }
     curve.detach();
 }
 

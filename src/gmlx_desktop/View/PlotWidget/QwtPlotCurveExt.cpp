@@ -16,6 +16,7 @@
 #include <qwt_painter.h>
 #include <qwt_plot.h>
 #include <qwt_scale_widget.h>
+#include <qwt_symbol.h>
 
 #include <cmath>
 #include <memory>
@@ -264,7 +265,22 @@ void QwtPlotCurveExt::drawRun(QPainter* painter, const QwtScaleMap& xMap, const 
                            double(to - from + 1) > 4.0 * (std::fabs(xMap.pDist()) + 1.0);
     if (!reducible) {
         if (!fitterDropsPoints(to - from + 1)) {
-            drawSeries(painter, xMap, yMap, canvasRect, from, to);
+            if (style() != QwtPlotCurve::Lines || !testCurveAttribute(QwtPlotCurve::Fitted)) {
+                drawSeries(painter, xMap, yMap, canvasRect, from, to);
+                return;
+            }
+            // Qwt fits a line through the whole series whatever range it is
+            // asked for: fit the run's own points, so that no stroke reaches
+            // the samples around it.
+            painter->save();
+            painter->setPen(pen());
+            drawLines(painter, xMap, yMap, canvasRect, from, to);
+            painter->restore();
+            if (symbol() != nullptr && symbol()->style() != QwtSymbol::NoSymbol) {
+                painter->save();
+                drawSymbols(painter, *symbol(), xMap, yMap, canvasRect, from, to);
+                painter->restore();
+            }
             return;
         }
         // Through its own points: the fitter would keep fewer, and lose the

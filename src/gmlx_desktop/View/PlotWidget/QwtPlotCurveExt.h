@@ -100,7 +100,8 @@ private:
     // are drawn through their column extremes, kept until the samples or the
     // x map change, without the spline fitter (it would resample them to
     // fewer points than columns); lines with more points than the fitter
-    // keeps are drawn through their own points.
+    // keeps are drawn through their own points, fitted lines fitted through
+    // the run's points only.
     void drawRun(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                  const QRectF& canvasRect, int from, int to) const;
     // Draws the steps through points as StepFill does, when it draws them as
