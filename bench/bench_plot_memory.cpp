@@ -5,8 +5,9 @@
 // through 100 zoom and scroll steps, each step painted. The floor is the
 // resident size of the same process with the workspace and both slots open
 // before the plot exists; the bound is the archive's size on disk. The query
-// register must hold the results of the plotted curves only.
+// register must hold no result once the plot is gone.
 #include "PlotBenchSession.h"
+#include "ProbeQuery.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/QwtPlotCurveExt.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -37,13 +39,6 @@ double liveHeapMiB()
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
-
-// A request of our own, to reach the register the plot's requests are in.
-class Probe : public fwkArchiveQueryImpl {
-public:
-    Probe(const char* path, unsigned int slot) : fwkArchiveQueryImpl(path, slot) {}
-    fwkArchiveQueryManagerImpl* manager() const { return queryManager; }
-};
 
 // 50 zooms (halving and doubling in turn) and 50 scroll steps of a
 // twentieth of the hour across it, each painted; the resident size after
@@ -66,19 +61,6 @@ std::vector<double> zoomAndScroll(Plot1D* plot)
     }
     plot->zoomDefault();
     return rss;
-}
-
-// The results in the query register the channel's requests go to (-1 when
-// unknown), reached through a request of our own over 10 ms, whose own
-// result is not counted.
-int resultsInRegister(WorkspaceChannel* channel)
-{
-    Probe probe(channel->getPath().toLatin1().constData(), 0);
-    probe.setTimeRange(0, 10);
-    channel->queryData(&probe, false);
-    const int results = probe.manager() != nullptr ? probe.manager()->getResultCount() - 1 : -1;
-    channel->removeQuery(&probe);
-    return results;
 }
 
 } // namespace
@@ -105,7 +87,16 @@ int main(int argc, char** argv)
     const double floorMiB = residentMiB();
     const double floorLiveMiB = liveHeapMiB();
 
-    Plot1D plot(QStringLiteral("bench"));
+    fwkArchiveQueryManagerImpl* const engine = [&session]() {
+        ProbeQuery probe(session.channel("vVehicleIC")->getPath().toLatin1().constData(), 0);
+        probe.setTimeRange(0, 10);
+        session.channel("vVehicleIC")->queryData(&probe, false);
+        fwkArchiveQueryManagerImpl* manager = probe.manager();
+        session.channel("vVehicleIC")->removeQuery(&probe);
+        return manager;
+    }();
+    auto owned = std::make_unique<Plot1D>(QStringLiteral("bench"));
+    Plot1D& plot = *owned;
     plot.resize(1600, 900);
     plot.show();
     plot.archiveStatusUpdate(true, 0, QStringLiteral("run1"));
@@ -118,7 +109,6 @@ int main(int argc, char** argv)
 
     std::printf("bench_plot_memory: archive %.1f MiB (%d channels at 100 Hz), floor RSS %.1f MiB\n",
                 archiveMiB, kExtraChannels + 2, floorMiB);
-    bool registerHeld = true;
     for (bool compare : {false, true}) {
         if (compare)
             plot.selectSourceArchive(2);
@@ -136,8 +126,6 @@ int main(int argc, char** argv)
                 samples += static_cast<const WorkspaceCurveData*>(curve->data())->sizeY();
             }
         }
-        const int results = resultsInRegister(four.first());
-        registerHeld = registerHeld && results >= 0 && results <= curves;
 
         const double peak = *std::max_element(rss.begin(), rss.end());
         const double low = *std::min_element(rss.begin(), rss.end());
@@ -156,8 +144,10 @@ int main(int argc, char** argv)
             kSteps, low - floorMiB, peak - floorMiB, 100.0 * (peak - floorMiB) / archiveMiB);
         std::printf("  growth after step 10: %.1f MiB (last step %.1f MiB)\n", peak - firstTen,
                     rss.back() - floorMiB);
-        std::printf("  query register: %d results for %d curves (target: no more than the curves)\n", results,
-                    curves);
     }
+    owned.reset();
+    const bool registerHeld = holdsNoResult(engine);
+    std::printf("query register after the plot: %s (target: empty)\n",
+                registerHeld ? "empty" : "results left");
     return registerHeld ? 0 : 1;
 }

@@ -399,14 +399,14 @@ WorkspaceItem* itemOf(const QModelIndex& index)
     return qobject_cast<WorkspaceItem*>(static_cast<TreeItem*>(index.internalPointer()));
 }
 
-int engineResultCount(WorkspaceChannel* channel, fwkArchiveQueryManagerImpl** engine)
+fwkArchiveQueryManagerImpl* queryEngineOf(WorkspaceChannel* channel)
 {
     ProbeQuery probe(channel->getPath().toLatin1().constData(), 0);
     if (!channel->queryData(&probe, false))
-        return -1;
-    *engine = probe.manager();
+        return nullptr;
+    fwkArchiveQueryManagerImpl* engine = probe.manager();
     channel->removeQuery(&probe);
-    return *engine != nullptr ? (*engine)->getResultCount() : -1;
+    return engine;
 }
 
 bool OneContextTranslator::loadItalian()

@@ -151,10 +151,9 @@ WorkspaceItem* itemOf(const QModelIndex& index);
 
 using ::ProbeQuery;
 
-// The results the channel's query engine holds, found through a probe of
-// the channel that leaves none behind, and the engine; -1 when the probe
-// fails.
-int engineResultCount(WorkspaceChannel* channel, fwkArchiveQueryManagerImpl** engine);
+// The channel's query engine, found through a probe of the channel that
+// leaves no result behind; null when the probe fails.
+fwkArchiveQueryManagerImpl* queryEngineOf(WorkspaceChannel* channel);
 
 // Gives a GPS gadget (map, coloured track) its channels again: empty when
 // the current lap got new queries while the former latitude query stays on

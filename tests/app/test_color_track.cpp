@@ -43,7 +43,7 @@ private:
     QList<WorkspaceChannel*> defaultChannels(const ColorTrackWidget& gadget) const;
     // The results the query engine holds (found through a probe of the
     // latitude channel, which leaves none behind), and the engine.
-    int resultCount(fwkArchiveQueryManagerImpl** engine) const;
+    fwkArchiveQueryManagerImpl* queryEngine() const;
 
     WorkspaceFolder m_folder;
     std::unique_ptr<SyntheticSession> m_session;
@@ -90,11 +90,10 @@ QList<WorkspaceChannel*> TestColorTrack::defaultChannels(const ColorTrackWidget&
     return channels;
 }
 
-int TestColorTrack::resultCount(fwkArchiveQueryManagerImpl** engine) const
+fwkArchiveQueryManagerImpl* TestColorTrack::queryEngine() const
 {
-    return engineResultCount(qobject_cast<WorkspaceChannel*>(m_folder.model()->matchPath(
-                                 kSlowDim + QStringLiteral("::GPS_Latitude"), QModelIndex())),
-                             engine);
+    return queryEngineOf(qobject_cast<WorkspaceChannel*>(
+        m_folder.model()->matchPath(kSlowDim + QStringLiteral("::GPS_Latitude"), QModelIndex())));
 }
 
 std::unique_ptr<ColorTrackWidget> TestColorTrack::makeGadget()
@@ -237,19 +236,20 @@ void TestColorTrack::statusLineComesAfterWhatTheStatusDoes()
 void TestColorTrack::dataSetModesKeepOnlyTheShownQueries()
 {
     QCOMPARE(m_folder.model()->openArchive(m_archive, m_folder.derivedFolder(), 1, true), 0);
-    fwkArchiveQueryManagerImpl* engine = nullptr;
-    const int none = resultCount(&engine);
+    fwkArchiveQueryManagerImpl* const engine = queryEngine();
     QVERIFY(engine != nullptr);
+    QVERIFY(holdsNoResult(engine));
     auto gadget = makeGadget();
     gadget->updateData();
-    const int shown = engine->getResultCount();
     fwkArchiveQueryImpl* const lap = gadget->latitudeQuery(0);
     QVERIFY(lap != nullptr);
 
     DebugLines lines;
     gadget->selectSourceArchive(2);
+    // The reference lap's queries hold results of their own.
     QVERIFY(gadget->latitudeQuery(1) != nullptr);
-    QVERIFY(engine->getResultCount() > shown);
+    QVERIFY(gadget->latitudeQuery(1)->getQueryData() != nullptr);
+    QVERIFY(gadget->latitudeQuery(1)->getQueryData() != lap->getQueryData());
     // Leaving both laps for the reference lap keeps the current lap's
     // queries; the reference lap's load shows the current lap again. Asked
     // twice, the second time finds them already off their channels.
@@ -271,7 +271,7 @@ void TestColorTrack::dataSetModesKeepOnlyTheShownQueries()
     QCOMPARE(lines.lines().filter(QStringLiteral("removeQuery")), QStringList());
 
     gadget.reset();
-    QCOMPARE(engine->getResultCount(), none);
+    QVERIFY(holdsNoResult(engine));
     QCOMPARE(m_folder.model()->closeArchive(1, true), true);
 }
 
@@ -280,15 +280,15 @@ void TestColorTrack::dataSetModesKeepOnlyTheShownQueries()
 // gadget goes.
 void TestColorTrack::channelsGivenAgainReplaceTheQueries()
 {
-    fwkArchiveQueryManagerImpl* engine = nullptr;
-    const int before = resultCount(&engine);
+    fwkArchiveQueryManagerImpl* const engine = queryEngine();
     QVERIFY(engine != nullptr);
+    QVERIFY(holdsNoResult(engine));
 
     auto gadget = makeGadget();
     QCOMPARE(channelsAgainKeepTheFormerQueries(*gadget, defaultChannels(*gadget)), QString());
 
     gadget.reset();
-    QCOMPARE(engine->getResultCount(), before);
+    QVERIFY(holdsNoResult(engine));
 }
 
 void TestColorTrack::coloursNeedAReferenceLap()

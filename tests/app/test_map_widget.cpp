@@ -353,16 +353,16 @@ void TestMapWidget::bothLapsWithoutLapQueriesDrawNoLap()
 void TestMapWidget::channelsGivenAgainReplaceTheQueries()
 {
     setApiScript(QStringLiteral("qrc:/mapstub/mapstub.js"));
-    fwkArchiveQueryManagerImpl* engine = nullptr;
-    const int before = engineResultCount(channels().at(1), &engine);
+    fwkArchiveQueryManagerImpl* const engine = queryEngineOf(channels().at(1));
     QVERIFY(engine != nullptr);
+    QVERIFY(holdsNoResult(engine));
 
     auto map = makeMap();
     QCOMPARE(channelsAgainKeepTheFormerQueries(*map, channels()), QString());
 
     map.reset();
     flushDeferred();
-    QCOMPARE(engine->getResultCount(), before);
+    QVERIFY(holdsNoResult(engine));
 }
 
 void TestMapWidget::mapTypeButtonsUseTheResourceFont()

@@ -487,7 +487,7 @@ void TestWorkspaceModel::channelQueriesAreReleased()
     QVERIFY(engine != nullptr);
     // Equal requests share one result.
     QCOMPARE(first.getQueryData(), second.getQueryData());
-    QCOMPARE(engine->getResultCount(), 2);
+    QVERIFY(other.getQueryData() != nullptr && other.getQueryData() != first.getQueryData());
     fwkArchiveQueryDataImpl* result = first.getQueryData();
     QVERIFY(result->getLength() > 0);
     QCOMPARE(result->getSampleAt(0ul, static_cast<signed char>(0)),
@@ -499,13 +499,17 @@ void TestWorkspaceModel::channelQueriesAreReleased()
     QTest::ignoreMessage(QtDebugMsg,
                          "WorkspaceChannel::removeQuery: _queryManager->remove returned an Error");
     QVERIFY(!speed->removeQuery(&stranger));
-    QCOMPARE(engine->getResultCount(), 2);
+    QCOMPARE(engine->seek(&first), result);
+    QCOMPARE(result->getQueries()->count(), 2);
+    QCOMPARE(engine->seek(&other), other.getQueryData());
+    QCOMPARE(engine->seek(&stranger), nullptr);
 
     for (ProbeQuery* q : {&first, &second, &other}) {
         QVERIFY(speed->removeQuery(q));
         QVERIFY(q->getQueryData() == nullptr);
     }
-    QCOMPARE(engine->getResultCount(), 0);
+    // Those two results were all the engine held.
+    QVERIFY(holdsNoResult(engine));
 }
 
 void TestWorkspaceModel::requestsOfClosedSlotsReachTheEngine()

@@ -10,4 +10,12 @@ public:
     fwkArchiveQueryManagerImpl* manager() const { return queryManager; }
 };
 
+// True when `manager` holds no result: removing a request that no result
+// equals gives 0 on an empty cache and 27 otherwise, and changes nothing.
+inline bool holdsNoResult(fwkArchiveQueryManagerImpl* manager)
+{
+    const fwkArchiveQueryImpl stranger("/::", 0xFFFFFFFFu);
+    return manager != nullptr && manager->remove(&stranger) == fwkOK;
+}
+
 #endif

@@ -340,25 +340,18 @@ _fwkCODE sliceRows(fwkVariant* v, unsigned long first, unsigned long keep)
 _fwkCODE fwkArchiveQueryDataImpl::query()
 {
     const _fwkCODE code = [this]() -> _fwkCODE {
-        fwkArchiveQuerySource* source = queryManager != nullptr ? queryManager->getOwner() : nullptr;
+        fwkWorkspaceManagerImpl* source = queryManager != nullptr ? queryManager->owner : nullptr;
         if (source == nullptr) {
             FWK_LOG("Unable to query data");
             return fwkE_STATE;
         }
-        // Read into the manager's buffers so that a failed read leaves the
-        // result as it was.
-        fwkArchiveQueryManagerImpl::ReadBuffers* read = queryManager->readBuffers();
-        fwkVariant& v = read->values;
-        fwkVariant& t = read->times;
-        fwkVariant& d = read->distances;
-        // Emptied first: a read without distances must not find the last one's.
-        for (fwkVariant* column : {&v, &t, &d}) {
-            if (column->length() != 0) {
-                column->redim(0, column->depth());
-            }
-        }
-        _fwkCODE rc = source->queryChannel(static_cast<int>(archiveIndex), getPath(), timeFrom, timeTo,
-                                           density, &v, &t, &d, interpolation, roundStride);
+        // Read into columns of its own so that a failed read leaves the result
+        // as it was.
+        fwkVariant v;
+        fwkVariant t;
+        fwkVariant d;
+        _fwkCODE rc = source->query(static_cast<int>(archiveIndex), getPath(), timeFrom, timeTo, density, &v,
+                                    &t, &d, interpolation, roundStride);
         if (rc != fwkOK) {
             FWK_LOG("Unable to query data");
             return rc;
@@ -473,7 +466,7 @@ _fwkCODE fwkArchiveQueryDataImpl::query()
         }
 
         // Conversion coefficients.
-        fwkArchiveChannelImpl* channel = source->getQueryChannel(getPath(), archiveIndex);
+        fwkArchiveChannelImpl* channel = source->getChannel(getPath(), 0, static_cast<int>(archiveIndex));
         if (channel == nullptr) {
             FWK_LOG("Unable to get channel item");
             return fwkE_INNER;
@@ -731,8 +724,7 @@ _fwkCODE fwkArchiveQueryDataImpl::getSampleAtDist(double d, unsigned long* idx, 
 // fwkArchiveQueryManagerImpl
 // ===========================================================================
 
-fwkArchiveQueryManagerImpl::fwkArchiveQueryManagerImpl(fwkWorkspaceManagerImpl* manager)
-    : owner(manager != nullptr ? &manager->_engineLink : nullptr)
+fwkArchiveQueryManagerImpl::fwkArchiveQueryManagerImpl(fwkWorkspaceManagerImpl* manager) : owner(manager)
 {
 }
 
@@ -798,7 +790,8 @@ _fwkCODE fwkArchiveQueryManagerImpl::getData(fwkArchiveQueryImpl* query, signed 
     }
     if (query->rangeMode == fwkArchiveQueryImpl::RANGE_WHOLE) {
         fwkArchiveChannelImpl* channel =
-            owner != nullptr ? owner->getQueryChannel(query->getPath(), query->archiveIndex) : nullptr;
+            owner != nullptr ? owner->getChannel(query->getPath(), 0, static_cast<int>(query->archiveIndex))
+                             : nullptr;
         fwkArchiveTimeDimImpl* dim = channel != nullptr ? channel->getDimension() : nullptr;
         if (dim == nullptr) {
             FWK_LOG("Unable to retrieve channel owner (LOCAL)");

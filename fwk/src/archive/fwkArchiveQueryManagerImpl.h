@@ -2,9 +2,8 @@
 // laid on an even time grid (fwkArchiveQueryDataImpl) and the cache that
 // shares one result between equal requests (fwkArchiveQueryManagerImpl).
 //
-// The cache reaches the archives only through fwkArchiveQuerySource, which the
-// workspace manager implements: a channel by workspace path and slot, and the
-// channel read of that slot.
+// The cache belongs to a workspace manager: results find their channel and
+// read its samples through it.
 #ifndef FWK_ARCHIVE_QUERY_MANAGER_IMPL_H
 #define FWK_ARCHIVE_QUERY_MANAGER_IMPL_H
 
@@ -21,23 +20,6 @@ class fwkWorkspaceManagerImpl;
 // Sample, time or distance that does not exist: 0x7FF8000000000000 converted
 // to double (bit pattern 0x43DFFE0000000000); finite, not a NaN.
 constexpr double NO_SAMPLE_VALUE = 9221120237041090560.0;
-
-// What the query engine needs of its owner (the workspace manager).
-class fwkArchiveQuerySource {
-public:
-    virtual ~fwkArchiveQuerySource() = default;
-
-    // The channel at workspace `path` in slot `archiveIndex` (data or derived
-    // archive); null (with a record) when there is none.
-    virtual fwkArchiveChannelImpl* getQueryChannel(const char* path, unsigned int archiveIndex) = 0;
-
-    // The channel read of that slot: the samples of the slot window around
-    // [from, to], in the channel's type, time stamps and distances as uint32.
-    virtual _fwkCODE queryChannel(int archiveIndex, const char* path, unsigned int from, unsigned int to,
-                                  unsigned long density, fwkVariant* values, fwkVariant* timestamps,
-                                  fwkVariant* distances, fwkINTERPOLATION interpolation,
-                                  signed char roundStride) = 0;
-};
 
 // ---------------------------------------------------------------------------
 // A request for one channel's samples: workspace path (the fwkPath text, "::"),
@@ -203,31 +185,17 @@ public:
     // archive the slot held before is handed out again. Returns 0.
     _fwkCODE dropArchive(unsigned int archiveIndex);
 
-    int getResultCount() const { return results.count(); }
-    fwkArchiveQuerySource* getOwner() const { return owner; }
-
-    // The columns a result reads into before it takes them over. Results are
-    // read one at a time, so one set serves them all: a refresh reads into
-    // memory already in place (as large as the largest read so far) instead
-    // of three fresh columns.
-    struct ReadBuffers {
-        fwkVariant values;
-        fwkVariant times;
-        fwkVariant distances;
-    };
-    ReadBuffers* readBuffers() { return &buffers; }
-
 private:
     // Takes `query` off `result` and frees the result when it lists no request.
     void detachFrom(fwkArchiveQueryImpl* query, fwkArchiveQueryDataImpl* result);
     // Frees `result` (off the list) and clears the result of its requests.
     void destroyResult(fwkArchiveQueryDataImpl* result);
 
-    fwkArchiveQuerySource* owner;
+    fwkWorkspaceManagerImpl* owner;
     fwkList<fwkArchiveQueryDataImpl*> results;
-    ReadBuffers buffers;
 
     friend class fwkArchiveQueryImpl;
+    friend class fwkArchiveQueryDataImpl;
 };
 
 #endif

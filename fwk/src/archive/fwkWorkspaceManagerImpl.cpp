@@ -47,7 +47,7 @@ bool isDerivedArchiveFile(const char* name)
 // --- construction ----------------------------------------------------------------
 
 fwkWorkspaceManagerImpl::fwkWorkspaceManagerImpl()
-    : _userSection(nullptr), _engineLink(this), _queryManager(nullptr), _parser(nullptr)
+    : _userSection(nullptr), _queryManager(nullptr), _parser(nullptr)
 {
     _queryManager = new fwkArchiveQueryManagerImpl(this);
     _parser = new fwkArchiveParserImpl_tcl(this);
@@ -728,23 +728,6 @@ const char* fwkWorkspaceManagerImpl::getDerivedArchiveFileName(int index) const
 }
 
 // --- query engine -------------------------------------------------------------------------
-
-fwkArchiveChannelImpl* fwkWorkspaceManagerImpl::EngineLink::getQueryChannel(const char* path,
-                                                                            unsigned int archiveIndex)
-{
-    return _manager->getChannel(path, 0, static_cast<int>(archiveIndex));
-}
-
-_fwkCODE fwkWorkspaceManagerImpl::EngineLink::queryChannel(int archiveIndex, const char* path,
-                                                           unsigned int from, unsigned int to,
-                                                           unsigned long density, fwkVariant* values,
-                                                           fwkVariant* timestamps, fwkVariant* distances,
-                                                           fwkINTERPOLATION interpolation,
-                                                           signed char roundStride)
-{
-    return _manager->query(archiveIndex, path, from, to, density, values, timestamps, distances,
-                           interpolation, roundStride);
-}
 
 _fwkCODE fwkWorkspaceManagerImpl::getData(fwkArchiveQueryImpl* query, signed char refresh)
 {

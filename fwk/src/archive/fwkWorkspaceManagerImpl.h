@@ -155,20 +155,6 @@ public:
                            unsigned int* time);
 
 private:
-    // What the query engine reaches of the manager.
-    class EngineLink : public fwkArchiveQuerySource {
-    public:
-        explicit EngineLink(fwkWorkspaceManagerImpl* manager) : _manager(manager) {}
-        fwkArchiveChannelImpl* getQueryChannel(const char* path, unsigned int archiveIndex) override;
-        _fwkCODE queryChannel(int archiveIndex, const char* path, unsigned int from, unsigned int to,
-                              unsigned long density, fwkVariant* values, fwkVariant* timestamps,
-                              fwkVariant* distances, fwkINTERPOLATION interpolation,
-                              signed char roundStride) override;
-
-    private:
-        fwkWorkspaceManagerImpl* _manager;
-    };
-
     // The derived archive's file name of slot `index` into `out`.
     _fwkCODE derivedFileName(int index, const char* derivedFolder, fwkString* out) const;
     // 0 when `name` may be built as a derived archive: no file there, or a
@@ -196,12 +182,8 @@ private:
     fwkArchiveGroupImpl* _userSection;
     fwkList<fwkArchiveImporterImpl*> _importers;
     fwkList<fwkArchiveExporterImpl*> _exporters;
-    EngineLink _engineLink;
     fwkArchiveQueryManagerImpl* _queryManager;
     fwkArchiveParserImpl_tcl* _parser;
-
-    // Built with this manager, the query cache reaches it through _engineLink.
-    friend class fwkArchiveQueryManagerImpl;
 };
 
 #endif

@@ -283,12 +283,13 @@ TEST_F(QueryEngine, SettersKeepOrLeaveTheResult)
     EXPECT_EQ(q.setMaxSamples(0), 0);
     EXPECT_EQ(q.setCastToFloat(1), 0);
     EXPECT_EQ(q.getQueryData(), r);
-    EXPECT_EQ(m_manager->getResultCount(), 1);
+    EXPECT_EQ(m_manager->seek(&q), r);
+    EXPECT_FALSE(holdsNoResult(m_manager));
 
     // A change leaves (and frees) the result.
     EXPECT_EQ(q.setMaxSamples(10), 0);
     EXPECT_EQ(q.getQueryData(), nullptr);
-    EXPECT_EQ(m_manager->getResultCount(), 0);
+    EXPECT_TRUE(holdsNoResult(m_manager));
 }
 
 // The mode is a compared field: a request switched from whole to range over
@@ -303,7 +304,7 @@ TEST_F(QueryEngine, ModeChangeAloneLeavesTheResult)
 
     EXPECT_EQ(q.setTimeRange(0, 9990), 0);
     EXPECT_EQ(q.getQueryData(), nullptr);
-    EXPECT_EQ(m_manager->getResultCount(), 0);
+    EXPECT_TRUE(holdsNoResult(m_manager));
     EXPECT_EQ(m_manager->remove(&q), 0); // nothing left to remove
 }
 
@@ -342,11 +343,14 @@ TEST_F(QueryEngine, EqualRequestsShareOneReadAndOneResult)
     // The result lives until its last request leaves.
     EXPECT_EQ(m_manager->remove(&a), 0);
     EXPECT_EQ(m_manager->remove(&c), 0);
-    EXPECT_EQ(m_manager->getResultCount(), 2);
     EXPECT_EQ(b.getQueryData(), r);
+    EXPECT_EQ(m_manager->seek(&b), r);
+    EXPECT_EQ(r->getQueries()->count(), 1);
+    EXPECT_NE(m_manager->seek(&otherSlot), nullptr);
     EXPECT_EQ(m_manager->remove(&b), 0);
     EXPECT_EQ(m_manager->remove(&otherSlot), 0);
-    EXPECT_EQ(m_manager->getResultCount(), 0);
+    // Those two were all the cache held.
+    EXPECT_TRUE(holdsNoResult(m_manager));
     EXPECT_EQ(b.getQueryData(), nullptr);
 }
 
@@ -377,7 +381,7 @@ TEST_F(QueryEngine, WholeModeFailures)
     StderrCapture capture;
     EXPECT_EQ(m_manager->getData(&missing, 0), 13);
     EXPECT_TRUE(hasRecord(capture.text(), "Unable to retrieve channel owner (LOCAL)"));
-    EXPECT_EQ(m_manager->getResultCount(), 0);
+    EXPECT_TRUE(holdsNoResult(m_manager));
 
     // A dimension without slots: span 0 to 0, the read fails, nothing survives.
     ASSERT_NO_FATAL_FAILURE(makeArchive(&m_other, "empty.hdf5", 0, 0));
@@ -389,7 +393,7 @@ TEST_F(QueryEngine, WholeModeFailures)
     EXPECT_EQ(q.getTimeFrom(), 0u);
     EXPECT_EQ(q.getTimeTo(), 0u);
     EXPECT_EQ(q.getQueryData(), nullptr);
-    EXPECT_EQ(m_manager->getResultCount(), 0);
+    EXPECT_TRUE(holdsNoResult(m_manager));
 }
 
 // A polynomial that another writer stored with more than seven values
@@ -478,7 +482,7 @@ TEST_F(QueryEngine, SessionWithUnreadableChannelsOpensInASlot)
         EXPECT_NE(m_manager->getData(&q, 0), 0);
         EXPECT_EQ(q.getQueryData(), nullptr);
     }
-    EXPECT_EQ(m_manager->getResultCount(), 0);
+    EXPECT_TRUE(holdsNoResult(m_manager));
     fwkArchiveQueryImpl q(kPath, 0);
     ASSERT_EQ(q.setTimeRange(0, 90), 0);
     ASSERT_EQ(m_manager->getData(&q, 0), 0);
@@ -503,7 +507,8 @@ TEST_F(QueryEngine, DropArchiveForgetsTheSlotsResults)
     ASSERT_EQ(m_wks.openArchive(0, file("replacement.hdf5").c_str(), m_derivedDir.c_str()), 0);
     EXPECT_EQ(whole.getQueryData(), nullptr);
     EXPECT_EQ(ref.getQueryData(), refResult);
-    EXPECT_EQ(m_manager->getResultCount(), 1);
+    EXPECT_EQ(m_manager->seek(&ref), refResult);
+    EXPECT_EQ(m_manager->seek(&whole), nullptr);
 
     ASSERT_EQ(m_manager->getData(&whole, 0), 0);
     EXPECT_EQ(whole.getTimeFrom(), 5000u);
@@ -514,7 +519,7 @@ TEST_F(QueryEngine, DropArchiveForgetsTheSlotsResults)
 
     EXPECT_EQ(m_manager->remove(&whole), 0);
     EXPECT_EQ(m_manager->remove(&ref), 0);
-    EXPECT_EQ(m_manager->getResultCount(), 0);
+    EXPECT_TRUE(holdsNoResult(m_manager));
 }
 
 // A whole-mode request whose channel now spans other times (the session
@@ -529,9 +534,12 @@ TEST_F(QueryEngine, WholeModeSpanChangeLeavesTheFormerResult)
     ASSERT_EQ(m_manager->getData(&whole, 1), 0);
     EXPECT_EQ(whole.getTimeFrom(), 0u);
     EXPECT_EQ(whole.getTimeTo(), 10990u);
-    EXPECT_EQ(m_manager->getResultCount(), 1);
+    ASSERT_NE(whole.getQueryData(), nullptr);
+    EXPECT_EQ(whole.getQueryData()->getQueries()->count(), 1);
+    // Its one request gone, nothing is left: the former result went with the
+    // change of span.
     EXPECT_EQ(m_manager->remove(&whole), 0);
-    EXPECT_EQ(m_manager->getResultCount(), 0);
+    EXPECT_TRUE(holdsNoResult(m_manager));
 }
 
 TEST_F(QueryEngine, RefreshSharesNewDataAndEmptiesOnNoSamples)
@@ -566,7 +574,7 @@ TEST_F(QueryEngine, RefreshSharesNewDataAndEmptiesOnNoSamples)
     EXPECT_EQ(m_manager->remove(&a), 0);
     EXPECT_EQ(m_manager->remove(&b), 0);
     EXPECT_EQ(m_manager->remove(&sparse), 0);
-    EXPECT_EQ(m_manager->getResultCount(), 0);
+    EXPECT_TRUE(holdsNoResult(m_manager));
 }
 
 TEST_F(QueryEngine, ManagerQueryHandsOutTheArrays)
@@ -584,7 +592,7 @@ TEST_F(QueryEngine, ManagerQueryHandsOutTheArrays)
     EXPECT_EQ(times->getAs<double>(9, 0), 90.0);
     // The request can leave the result like any attached one.
     EXPECT_EQ(q.setMaxSamples(5), 0);
-    EXPECT_EQ(m_manager->getResultCount(), 0);
+    EXPECT_TRUE(holdsNoResult(m_manager));
 }
 
 // The arrays handed out are the result's own, float64 (the request casts) and
