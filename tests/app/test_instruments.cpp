@@ -725,9 +725,10 @@ void TestInstruments::queriesLeaveWithTheGadgets()
         QVERIFY(!holdsNoResult(register_));
         // Given twice: equal requests of earlier and current holders share
         // their results.
+        const int once = fwkQueryCacheCount::of(register_);
         for (AbstractGadget* gadget : gadgets)
             gadget->addChannelsToPlot(defaultChannels(dynamic_cast<QWidget*>(gadget)));
-        QVERIFY(!holdsNoResult(register_));
+        QCOMPARE(fwkQueryCacheCount::of(register_), once);
         manager.closeAllSubWindows();
         for (AbstractGadget* gadget : gadgets.mid(GadgetPlugins::registeredClassNames().size()))
             delete dynamic_cast<QWidget*>(gadget);

@@ -18,4 +18,9 @@ inline bool holdsNoResult(fwkArchiveQueryManagerImpl* manager)
     return manager != nullptr && manager->remove(&stranger) == fwkOK;
 }
 
+// The number of results `manager` holds.
+struct fwkQueryCacheCount {
+    static int of(const fwkArchiveQueryManagerImpl* manager) { return manager->results.count(); }
+};
+
 #endif

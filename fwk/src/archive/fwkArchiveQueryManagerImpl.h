@@ -196,6 +196,8 @@ private:
 
     friend class fwkArchiveQueryImpl;
     friend class fwkArchiveQueryDataImpl;
+    // The tests' support counts the results through it.
+    friend struct fwkQueryCacheCount;
 };
 
 #endif
