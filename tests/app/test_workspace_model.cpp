@@ -640,19 +640,26 @@ void TestWorkspaceModel::circuitTrackBesideTheArchive()
     track.close();
     m_model->reopenGPX();
     QCOMPARE(m_model->getMarkers().last().latitude(), 45.003);
-    QVERIFY(track.remove());
-    m_model->reopenGPX();
-    QVERIFY(!m_model->isOpenTrack());
-    // Every reopen parses the file anew: a malformed one is reported each time.
-    QVERIFY(track.open(QIODevice::WriteOnly));
+    // Every reopen parses the file anew: a good track overwritten by a
+    // malformed file is gone at each reopen, and the good one written back is
+    // read at the next.
+    QVERIFY(track.open(QIODevice::WriteOnly | QIODevice::Truncate));
     track.write("<gpx><trk>");
     track.close();
     for (int reopen = 0; reopen < 2; ++reopen) {
-        QTest::ignoreMessage(QtDebugMsg,
-                             QRegularExpression(QStringLiteral("^GpxHandler::openGpx - malformed XML")));
         m_model->reopenGPX();
+        QVERIFY(m_model->hasGPX());
         QVERIFY(!m_model->isOpenTrack());
+        QVERIFY(m_model->getMarkers().isEmpty());
     }
+    QVERIFY(track.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    track.write(text);
+    track.close();
+    m_model->reopenGPX();
+    QCOMPARE(m_model->getMarkers().count(), 3);
+    QVERIFY(track.remove());
+    m_model->reopenGPX();
+    QVERIFY(!m_model->isOpenTrack());
     QVERIFY(track.open(QIODevice::WriteOnly));
     track.write(text);
     track.close();

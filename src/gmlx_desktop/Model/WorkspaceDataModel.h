@@ -66,8 +66,7 @@ public:
     bool isOpenTrack();
     QList<GeoCoordinate> getMarkers();
     QList<GeoCoordinateOnTrack> getMarkersWithDistance();
-    // Reads the track file of the stored archive path again; a file byte for
-    // byte as last read keeps the track in hand.
+    // Reads and parses the track file of the stored archive path again.
     void reopenGPX();
     // Loads the circuit's track file beside the archive.
     void openGPX(QString archivePath);

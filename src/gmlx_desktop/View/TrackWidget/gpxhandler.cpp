@@ -253,8 +253,9 @@ void writeTree(QTextStream& s, const QDomNode& top)
 }
 
 // Nesting depth and well-formedness checked with the streaming reader, which
-// does not recurse per level, before the text reaches the DOM parser.
-bool acceptableXml(const QByteArray& text, QString* problem)
+// does not recurse per level, before the text reaches the DOM parser. Only
+// the depth refusal is reported: `caller` names its debug line.
+bool acceptableXml(const QByteArray& text, const char* caller)
 {
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);
@@ -262,20 +263,14 @@ bool acceptableXml(const QByteArray& text, QString* problem)
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > kMaxNesting) {
-            *problem = QStringLiteral("elements nested deeper than %1 levels").arg(kMaxNesting);
+            qDebug().noquote() << caller << "- malformed XML: elements nested deeper than" << kMaxNesting
+                               << "levels";
             return false;
         }
         if (token == QXmlStreamReader::EndElement)
             --depth;
     }
-    if (reader.hasError()) {
-        *problem = QStringLiteral("%1 line %2 column %3")
-                       .arg(reader.errorString())
-                       .arg(reader.lineNumber())
-                       .arg(reader.columnNumber());
-        return false;
-    }
-    return true;
+    return !reader.hasError();
 }
 
 } // namespace
@@ -314,7 +309,6 @@ bool GpxHandler::adoptDocument(const QDomDocument& document)
     m_document = document;
     const ParseResult result = parseTrack();
     if (result == ParseNoTrack) {
-        qDebug() << "GpxHandler: no usable track, the previous track is kept";
         restore(previous);
         return false;
     }
@@ -336,27 +330,16 @@ bool GpxHandler::openGpx(QString path)
 
 bool GpxHandler::setGpx(const QByteArray& gpx)
 {
-    // The track editor clears its handler with an empty text: no debug line.
-    const bool ok = gpx.isEmpty() ? false : readGpx(gpx, "GpxHandler::setGpx");
+    const bool ok = readGpx(gpx, "GpxHandler::setGpx");
     emit trackChanged();
     return ok;
 }
 
 bool GpxHandler::readGpx(const QByteArray& text, const char* caller)
 {
-    QString problem;
-    if (!acceptableXml(text, &problem)) {
-        qDebug().noquote() << caller << "- malformed XML:" << problem;
-        return false;
-    }
     QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(text, false, &error, &line, &column)) {
-        qDebug().noquote() << caller << "- malformed XML:" << error << "line" << line << "column" << column;
+    if (!acceptableXml(text, caller) || !document.setContent(text, false))
         return false;
-    }
     return adoptDocument(document);
 }
 

@@ -91,7 +91,7 @@ private:
 
     Snapshot snapshot() const;
     ParseResult parseTrack();
-    // Checks and parses GPX text, then adopts it; `caller` names the debug lines.
+    // Checks and parses GPX text, then adopts it; `caller` names the debug line.
     bool readGpx(const QByteArray& text, const char* caller);
     void restore(const Snapshot& state);
     // Installs a parsed document; false (nothing changed) when its track
