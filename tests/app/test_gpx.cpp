@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <algorithm>
@@ -47,6 +49,26 @@ QByteArray gpxFile(const QStringList& segment, const QString& bounds = QString()
                " <trk><name>%1</name>\n  <trkseg>\n%2\n  </trkseg>\n </trk>\n%3</gpx>\n")
         .arg(name, segment.join('\n'), bounds)
         .toUtf8();
+}
+
+// A created document's text as it is written again once read: the DOM
+// keeps the declaration it reads with single quotes.
+QString asRead(QString created)
+{
+    return created.replace(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                           QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>"));
+}
+
+// The lines of a GPX text that hold at most one attribute: those whose form
+// does not depend on the order of attributes.
+QStringList singleAttributeLines(const QString& text)
+{
+    static const QRegularExpression twoAttributes(QStringLiteral("=\\s*[\"'].*=\\s*[\"']"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const QString& line) { return line.contains(twoAttributes); }),
+                lines.end());
+    return lines;
 }
 
 GeoCoordinate c(double lat, double lon)
@@ -145,6 +167,8 @@ private slots:
     void renameTrack();
     void editLeavingNoPointEmptiesTheTrack();
 
+    void textAsTheDomWritesIt_data();
+    void textAsTheDomWritesIt();
     void writerFormOfOpenTrack();
     void closedCircuitRoundTrip();
     void createRefusesUnusableInput();
@@ -955,6 +979,72 @@ void TestGpx::editLeavingNoPointEmptiesTheTrack()
     QVERIFY(h.getNodeAtDistance(0.0, 0.001).isNull());
 }
 
+void TestGpx::textAsTheDomWritesIt_data()
+{
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("codec");
+    const QString utf8 = QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>");
+    QTest::newRow("UTF-8") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << utf8
+                           << QByteArray("UTF-8");
+    QTest::newRow("lower case") << QStringLiteral("<?xml version = '1.0'  encoding='utf-8'?>")
+                                << QStringLiteral("<?xml version='1.0' encoding='utf-8'?>")
+                                << QByteArray("UTF-8");
+    QTest::newRow("standalone") << QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>")
+                                << QStringLiteral("<?xml version='1.0' standalone='yes'?>")
+                                << QByteArray("UTF-8");
+    QTest::newRow("none") << QString() << QString() << QByteArray("UTF-8");
+    // Saved files are UTF-8: a declared Latin-1 would misread every non-ASCII
+    // character of the saved file.
+    QTest::newRow("Latin-1") << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") << utf8
+                             << QByteArray("ISO-8859-1");
+}
+
+void TestGpx::textAsTheDomWritesIt()
+{
+    QFETCH(QString, declared);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, codec);
+    const QList<GeoCoordinate> L = loop();
+    QStringList seg;
+    for (int i = 0; i < L.size(); ++i)
+        seg << pt(L[i], i == 0 ? "starttime" : QString(),
+                  i == 3 ? QStringLiteral("<desc note=\"a > b ]]&gt; c\"/>") : QString());
+    const QString name = QString::fromUtf8("A > B ]]> \xc3\xa9");
+    QString source = QString::fromUtf8(gpxFile(seg, QString(), QString::fromUtf8("A > B ]]&gt; \xc3\xa9")));
+    source.replace(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"),
+                   declared.isEmpty() ? QString() : declared + QLatin1Char('\n'));
+    const QByteArray bytes = QTextCodec::codecForName(codec)->fromUnicode(source);
+
+    GpxHandler h(nullptr);
+    QVERIFY(h.setGpx(bytes));
+    QCOMPARE(h.trackName(), name);
+    QDomDocument dom;
+    QVERIFY(dom.setContent(bytes));
+    QString expected = dom.toString(1);
+    if (codec != "UTF-8")
+        expected.replace(QLatin1String("encoding='ISO-8859-1'"), QLatin1String("encoding='UTF-8'"));
+    const QString text = h.gpx();
+    if (declared.isEmpty()) {
+        QVERIFY(!text.startsWith(QLatin1String("<?")));
+    } else {
+        QCOMPARE(text.section(QLatin1Char('\n'), 0, 0), expected.section(QLatin1Char('\n'), 0, 0));
+        QCOMPARE(text.section(QLatin1Char('\n'), 0, 0), written);
+    }
+    QVERIFY(text.contains(QString::fromUtf8("<name>A > B ]]&gt; \xc3\xa9</name>")));
+    QVERIFY(text.contains(QStringLiteral("<desc note=\"a > b ]]&gt; c\"/>")));
+    QCOMPARE(singleAttributeLines(text), singleAttributeLines(expected));
+    QCOMPARE(text.count(QLatin1Char('\n')), expected.count(QLatin1Char('\n')));
+
+    // The saved file reads back with the same name.
+    QTemporaryDir dir;
+    QVERIFY(h.saveGpx(dir.filePath("t.gpx")));
+    GpxHandler back(nullptr);
+    QVERIFY(back.openGpx(dir.filePath("t.gpx")));
+    QCOMPARE(back.trackName(), name);
+    QCOMPARE(back.gpx(), text);
+}
+
 void TestGpx::writerFormOfOpenTrack()
 {
     const QList<GeoCoordinate> points = {c(45.5, 7.25), c(45.75, 7.25), c(45.75, 7.5), c(46, 7.5),
@@ -998,7 +1088,7 @@ void TestGpx::writerFormOfOpenTrack()
     QCOMPARE(back.trackName(), QString("Stage"));
     QCOMPARE(back.getBounds(),
              QRectF(QPointF(45.5 - 0.0005, 7.25 - 0.0005), QPointF(46.25 + 0.0005, 7.75 + 0.0005)));
-    QCOMPARE(back.gpx(), expected);
+    QCOMPARE(back.gpx(), asRead(expected));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("Stage.gpx");
@@ -1008,7 +1098,7 @@ void TestGpx::writerFormOfOpenTrack()
     QCOMPARE(QString::fromUtf8(f.readAll()), expected);
     GpxHandler fromFile;
     QVERIFY(fromFile.openGpx(path));
-    QCOMPARE(fromFile.gpx(), expected);
+    QCOMPARE(fromFile.gpx(), asRead(expected));
 }
 
 void TestGpx::closedCircuitRoundTrip()
@@ -1039,7 +1129,7 @@ void TestGpx::closedCircuitRoundTrip()
         QVERIFY(std::fabs(read[i].latitude() - (points[i].latitude() + (double(i) / n - 0.5) * gapLat)) <
                 1e-12);
     QCOMPARE(back.getMarkers(), QList<GeoCoordinate>({read[0], read[3], read[6]}));
-    QCOMPARE(back.gpx(), text);
+    QCOMPARE(back.gpx(), asRead(text));
 
     // Through a file and back, and a second save gives the same bytes.
     QTemporaryDir dir;
@@ -1048,14 +1138,14 @@ void TestGpx::closedCircuitRoundTrip()
     QVERIFY(again.openGpx(dir.filePath("a.gpx")));
     QCOMPARE(again.getPoints(), read);
     QCOMPARE(again.getMarkers(), back.getMarkers());
-    QCOMPARE(again.gpx(), text);
+    QCOMPARE(again.gpx(), asRead(text));
 
     // Reversing twice gives the same track.
     again.setOppositeDirection();
     QVERIFY(again.getPoints() != read);
     again.setOppositeDirection();
     QCOMPARE(again.getPoints(), read);
-    QCOMPARE(again.gpx(), text);
+    QCOMPARE(again.gpx(), asRead(text));
 }
 
 void TestGpx::createRefusesUnusableInput()

@@ -86,6 +86,7 @@ QStringList attributeOrder(const QString& element)
     return {};
 }
 
+// Escapes as QDomDocument::toString does: ">" only where it would close "]]>".
 QString escaped(const QString& text, bool attribute)
 {
     QString out;
@@ -96,7 +97,7 @@ QString escaped(const QString& text, bool attribute)
             out += QLatin1String("&lt;");
             break;
         case '>':
-            out += QLatin1String("&gt;");
+            out += out.endsWith(QLatin1String("]]")) ? QLatin1String("&gt;") : QLatin1String(">");
             break;
         case '&':
             out += QLatin1String("&amp;");
@@ -120,24 +121,15 @@ QString escaped(const QString& text, bool attribute)
     return out;
 }
 
-// The XML declaration as written: the version (and standalone flag) of the
-// document, double-quoted, and the encoding UTF-8 in which files are saved.
-QString declarationData(const QString& data)
+// The XML declaration as read or created, with the encoding it names set to
+// UTF-8, the encoding in which files are saved.
+QString declarationData(QString data)
 {
-    static const QRegularExpression pseudo(QStringLiteral("(\\w+)\\s*=\\s*[\"']([^\"']*)[\"']"));
-    QString version = QStringLiteral("1.0");
-    QString standalone;
-    for (auto it = pseudo.globalMatch(data); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (match.captured(1) == QLatin1String("version"))
-            version = match.captured(2);
-        else if (match.captured(1) == QLatin1String("standalone"))
-            standalone = match.captured(2);
-    }
-    QString out = QStringLiteral("version=\"%1\" encoding=\"UTF-8\"").arg(version);
-    if (!standalone.isEmpty())
-        out += QStringLiteral(" standalone=\"%1\"").arg(standalone);
-    return out;
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*([\"'])([^\"']*)\\1"));
+    const QRegularExpressionMatch match = encoding.match(data);
+    if (match.hasMatch() && match.captured(2).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+        data.replace(match.capturedStart(2), match.capturedLength(2), QStringLiteral("UTF-8"));
+    return data;
 }
 
 // The attributes of an element in the written order.

@@ -31,7 +31,8 @@ public:
     bool setGpx(const QByteArray& gpx);
     // False without points or when the file cannot be written.
     bool saveGpx(QString path);
-    // The document as GPX text, indented by one blank per level.
+    // The document as QDomDocument::toString(1) writes it, except that the
+    // attributes keep a fixed order and a declared encoding reads UTF-8.
     QString gpx();
 
     QString trackName() const { return m_trackName; }
