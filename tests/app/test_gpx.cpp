@@ -268,7 +268,7 @@ void TestGpx::closedCircuitStartingMidway()
         seg << pt(L[i], i == 4 ? "starttime" : (i == 6 || i == 1) ? "intertime" : QString());
     seg << pt(L[0]); // the file's closing repetition
 
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QSignalSpy track(&h, &GpxHandler::trackChanged);
     QSignalSpy markers(&h, &GpxHandler::markersChanged);
     QVERIFY(h.setGpx(gpxFile(seg)));
@@ -301,14 +301,14 @@ void TestGpx::circuitWithoutMarkers()
     for (const GeoCoordinate& p : L)
         seg << pt(p);
     seg << pt(L[0]);
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     QCOMPARE(h.getPoints(), L + QList<GeoCoordinate>{L[0]});
     QVERIFY(h.isClosed());
     QVERIFY(h.getMarkers().isEmpty());
     QCOMPARE(h.getLength(), pathLength(L + QList<GeoCoordinate>{L[0]}));
 
-    GpxHandler empty;
+    GpxHandler empty(nullptr);
     QCOMPARE(empty.getLength(), 0.0);
     QCOMPARE(empty.getDistance(L[0]), -1.0);
     QVERIFY(empty.isClosed());
@@ -320,7 +320,7 @@ void TestGpx::openStage()
     QStringList seg;
     for (int i = 0; i < 6; ++i)
         seg << pt(L[i], i == 0 ? "starttime" : i == 2 ? "intertime" : i == 5 ? "finishtime" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     QVERIFY(!h.isClosed());
     QVERIFY(h.isOpen());
@@ -355,7 +355,7 @@ void TestGpx::unreadablePointsAreSkipped()
     QTest::ignoreMessage(QtDebugMsg, "invalid latitude: nan");
     QTest::ignoreMessage(QtDebugMsg, "invalid longitude: inf");
     QTest::ignoreMessage(QtDebugMsg, "unknown element: wpt");
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     QCOMPARE(h.getPoints(), QList<GeoCoordinate>({L[0], L[1], L[2], L[3], L[0]}));
     for (const GeoCoordinate& p : h.getPoints())
@@ -377,7 +377,7 @@ void TestGpx::bounds()
     QStringList seg;
     for (const GeoCoordinate& p : L)
         seg << pt(p);
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.getBounds().isNull());
     QVERIFY(h.setGpx(gpxFile(seg)));
     const QRectF fromPoints = h.getBounds();
@@ -420,7 +420,7 @@ void TestGpx::malformedInputKeepsTrack()
     QStringList seg;
     for (int i = 0; i < L.size(); ++i)
         seg << pt(L[i], i == 0 ? "starttime" : i == 3 ? "intertime" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     h.setCursorPosition(h.getDistance(L[3]));
     const QString text = h.gpx();
@@ -466,7 +466,7 @@ void TestGpx::fileFailures()
         f.write("<gpx><trk>");
     }
 
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(!h.saveGpx(dir.filePath("none.gpx"))); // no points
     QVERIFY(!QFile::exists(dir.filePath("none.gpx")));
     QVERIFY(h.openGpx(good));
@@ -518,7 +518,7 @@ void TestGpx::deepNesting()
     }
 
     // Without a track before: nothing read, nothing to save, file untouched.
-    GpxHandler empty;
+    GpxHandler empty(nullptr);
     QSignalSpy emptyTrack(&empty, &GpxHandler::trackChanged);
     QVERIFY(!empty.openGpx(deepPath));
     QCOMPARE(emptyTrack.count(), 1);
@@ -531,7 +531,7 @@ void TestGpx::deepNesting()
     }
 
     // With a track before: the old document stays and is what gets saved.
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     const QString text = h.gpx();
     const auto points = h.getPoints();
@@ -542,7 +542,7 @@ void TestGpx::deepNesting()
     QCOMPARE(h.trackName(), QString("Ring"));
     const QString saved = dir.filePath("Saved.gpx");
     QVERIFY(h.saveGpx(saved));
-    GpxHandler again;
+    GpxHandler again(nullptr);
     QVERIFY(again.openGpx(saved));
     QCOMPARE(again.getPoints(), points);
 }
@@ -555,7 +555,7 @@ void TestGpx::nestingAtLimit()
     QStringList seg;
     for (const GeoCoordinate& p : L)
         seg << pt(p);
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(deepGpx(seg, 64)));
     QCOMPARE(h.trackName(), QString("Other"));
     QCOMPARE(h.getPoints().size(), L.size() + 1);
@@ -563,7 +563,7 @@ void TestGpx::nestingAtLimit()
     QVERIFY(text.contains(QString(63, ' ') + "<e/>\n"));
     QCOMPARE(text.count("<e>"), 62);
     QCOMPARE(text.count("</e>"), 62);
-    GpxHandler copy;
+    GpxHandler copy(nullptr);
     QVERIFY(copy.setGpx(text.toUtf8()));
     QCOMPARE(copy.gpx(), text);
     QVERIFY(!copy.setGpx(deepGpx(seg, 65)));
@@ -587,7 +587,7 @@ void TestGpx::badBoundsKeepTheTrack()
     QStringList ring;
     for (int i = 0; i < L.size(); ++i)
         ring << pt(L[i], i == 0 ? "starttime" : i == 3 ? "intertime" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(ring, "<bounds maxlat=\"46\" maxlon=\"8\" minlat=\"44\" minlon=\"6\"/>")));
     const QRectF oldBounds = h.getBounds();
     h.setCursorPosition(h.getDistance(L[3]));
@@ -613,7 +613,7 @@ void TestGpx::nodeAtDistance()
     QStringList seg;
     for (int i = 0; i < L.size(); ++i)
         seg << pt(L[i], i == 0 ? "starttime" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     // Right after a read the distance cache is empty; the start still lies at 0.
     QDomNode start = h.getNodeAtDistance(0.0, 0.001);
@@ -629,12 +629,12 @@ void TestGpx::nodeAtDistance()
         QVERIFY(h.getNodeAtDistance(d - 0.002, 0.001).isNull());
     }
     QVERIFY(h.getNodeAtDistance(0.0, -1.0).isNull());
-    QVERIFY(GpxHandler().getNodeAtDistance(0.0, 1.0).isNull());
+    QVERIFY(GpxHandler(nullptr).getNodeAtDistance(0.0, 1.0).isNull());
 }
 
 void TestGpx::cursor()
 {
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QSignalSpy position(&h, &GpxHandler::positionChanged);
     h.setCursorPosition(12.0); // no points
     QCOMPARE(position.count(), 0);
@@ -660,7 +660,7 @@ void TestGpx::cursor()
 void TestGpx::distancesFollowTheTrack()
 {
     const QList<GeoCoordinate> L = loop();
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(markedLoopFile(L)));
     const auto expectDistances = [&h](const char* step) {
         const QList<GeoCoordinate> points = h.getPoints();
@@ -696,7 +696,7 @@ void TestGpx::distancesFollowTheTrack()
 void TestGpx::moveStart()
 {
     const QList<GeoCoordinate> L = loop();
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(markedLoopFile(L)));
 
     // No track point at the cursor: nothing happens.
@@ -735,7 +735,7 @@ void TestGpx::moveStartOntoOtherWords()
     QStringList seg;
     for (int i = 0; i < L.size(); ++i)
         seg << pt(L[i], i == 0 ? "starttime" : i == 3 ? "Turn 1" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     h.setCursorPosition(h.getDistance(L[3]));
     h.moveStart();
@@ -748,7 +748,7 @@ void TestGpx::moveStartOntoOtherWords()
     QStringList stage;
     for (int i = 0; i < 5; ++i)
         stage << pt(L[i], i == 0 ? "starttime" : i == 4 ? "finishtime" : QString());
-    GpxHandler s;
+    GpxHandler s(nullptr);
     QVERIFY(s.setGpx(gpxFile(stage)));
     s.setCursorPosition(s.getLength());
     const QString before = s.gpx();
@@ -773,7 +773,7 @@ void TestGpx::oppositeDirection()
                     : i == 5 ? "finishtime"
                              : QString(),
                     i == 5 ? "<ele>300</ele>" : QString());
-    GpxHandler s;
+    GpxHandler s(nullptr);
     QVERIFY(s.setGpx(gpxFile(stage)));
     const QString original = s.gpx();
     const auto points = s.getPoints();
@@ -797,7 +797,7 @@ void TestGpx::oppositeDirection()
     for (int i = 0; i < L.size(); ++i)
         ring << pt(L[i], i == 2 ? "starttime" : i == 6 ? "intertime" : QString());
     ring << pt(L[0]);
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(ring)));
     const QString ringText = h.gpx();
     const auto ringPoints = h.getPoints();
@@ -810,7 +810,7 @@ void TestGpx::oppositeDirection()
     QCOMPARE(h.gpx(), ringText);
 
     // Fewer than two nodes in the segment: nothing.
-    GpxHandler one;
+    GpxHandler one(nullptr);
     QVERIFY(one.setGpx(gpxFile({pt(L[0])})));
     QSignalSpy oneTrack(&one, &GpxHandler::trackChanged);
     one.setOppositeDirection();
@@ -828,7 +828,7 @@ void TestGpx::oppositeDirectionAppendsSwappedWord()
         pt(L[1]), pt(L[2]),
         QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><name>finishtime</name><time>t</time></trkpt>")
             .arg(num(L[3].latitude()), num(L[3].longitude()))};
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(stage)));
     h.setOppositeDirection();
     QDomDocument doc;
@@ -852,7 +852,7 @@ void TestGpx::addAndRemoveMarkers()
     QStringList seg;
     for (int i = 0; i < L.size(); ++i)
         seg << pt(L[i], i == 0 ? "starttime" : QString(), i == 6 ? "<ele>12</ele>" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     QSignalSpy markers(&h, &GpxHandler::markersChanged);
     QSignalSpy track(&h, &GpxHandler::trackChanged);
@@ -917,7 +917,7 @@ void TestGpx::removeMarkerByDistanceWithoutMatch()
     QStringList seg;
     for (int i = 0; i < L.size(); ++i)
         seg << pt(L[i], i == 0 || i == 4 ? "intertime" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     if (withTrack)
         QVERIFY(h.setGpx(gpxFile(seg)));
     const QList<GeoCoordinate> kept = withTrack ? QList<GeoCoordinate>({L[0], L[4]}) : QList<GeoCoordinate>();
@@ -933,7 +933,7 @@ void TestGpx::renameTrack()
     QStringList seg;
     for (const GeoCoordinate& p : loop())
         seg << pt(p);
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     QSignalSpy track(&h, &GpxHandler::trackChanged);
     QSignalSpy markers(&h, &GpxHandler::markersChanged);
@@ -955,7 +955,7 @@ void TestGpx::renameTrack()
     // A non-ASCII name survives the file.
     QTemporaryDir dir;
     QVERIFY(h.saveGpx(dir.filePath("t.gpx")));
-    GpxHandler back;
+    GpxHandler back(nullptr);
     QVERIFY(back.openGpx(dir.filePath("t.gpx")));
     QCOMPARE(back.trackName(), h.trackName());
 }
@@ -969,7 +969,7 @@ void TestGpx::editLeavingNoPointEmptiesTheTrack()
                                            "<trkseg><trkpt lat=\"x\" lon=\"7\"/></trkseg></trk></gpx>")
                                 .arg(pt(L[0], "starttime"), pt(L[1], "intertime"), pt(L[2]))
                                 .toUtf8();
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(text));
     QCOMPARE(h.getMarkers(), QList<GeoCoordinate>({L[0], L[1]}));
     h.setTrackName("Outer");
@@ -1049,7 +1049,7 @@ void TestGpx::writerFormOfOpenTrack()
 {
     const QList<GeoCoordinate> points = {c(45.5, 7.25), c(45.75, 7.25), c(45.75, 7.5), c(46, 7.5),
                                          c(46.25, 7.75)};
-    GpxHandler h;
+    GpxHandler h(nullptr);
     h.createGpx("Stage", points, {2}, -1);
     QCOMPARE(h.getPoints(), points);
     const QString expected =
@@ -1080,7 +1080,7 @@ void TestGpx::writerFormOfOpenTrack()
 
     // Reader and writer agree: the text reads back into the same track and
     // is written again unchanged, through memory and through a file.
-    GpxHandler back;
+    GpxHandler back(nullptr);
     QVERIFY(back.setGpx(expected.toUtf8()));
     QCOMPARE(back.getPoints(), points);
     QCOMPARE(back.getMarkers(), QList<GeoCoordinate>({points[0], points[2], points[4]}));
@@ -1096,7 +1096,7 @@ void TestGpx::writerFormOfOpenTrack()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()), expected);
-    GpxHandler fromFile;
+    GpxHandler fromFile(nullptr);
     QVERIFY(fromFile.openGpx(path));
     QCOMPARE(fromFile.gpx(), asRead(expected));
 }
@@ -1109,13 +1109,13 @@ void TestGpx::closedCircuitRoundTrip()
     points.append(c(45.0000449, 7.0));
     const int n = points.size();
     QVERIFY(haversine(points.first(), points.last()) < 10.0);
-    GpxHandler h;
+    GpxHandler h(nullptr);
     h.createGpx("Ring", points, {3, 6}, -1);
     const QString text = h.gpx();
     QCOMPARE(text.count("<trkpt "), n - 1);
     QVERIFY(!text.contains("finishtime"));
 
-    GpxHandler back;
+    GpxHandler back(nullptr);
     QVERIFY(back.setGpx(text.toUtf8()));
     QVERIFY(back.isClosed());
     const QList<GeoCoordinate> read = back.getPoints();
@@ -1134,7 +1134,7 @@ void TestGpx::closedCircuitRoundTrip()
     // Through a file and back, and a second save gives the same bytes.
     QTemporaryDir dir;
     QVERIFY(back.saveGpx(dir.filePath("a.gpx")));
-    GpxHandler again;
+    GpxHandler again(nullptr);
     QVERIFY(again.openGpx(dir.filePath("a.gpx")));
     QCOMPARE(again.getPoints(), read);
     QCOMPARE(again.getMarkers(), back.getMarkers());
@@ -1151,7 +1151,7 @@ void TestGpx::closedCircuitRoundTrip()
 void TestGpx::createRefusesUnusableInput()
 {
     const QList<GeoCoordinate> L = loop();
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile({pt(L[0]), pt(L[1]), pt(L[2])})));
     const QString before = h.gpx();
 

@@ -21,7 +21,7 @@ class GpxHandler : public QObject {
     Q_OBJECT
 
 public:
-    explicit GpxHandler(QObject* parent = nullptr);
+    explicit GpxHandler(QObject* parent);
 
     // Reading keeps the handler unchanged (document and track) when the file
     // cannot be opened, is not well-formed XML, nests its elements too deep or
