@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <algorithm>
@@ -47,6 +49,26 @@ QByteArray gpxFile(const QStringList& segment, const QString& bounds = QString()
                " <trk><name>%1</name>\n  <trkseg>\n%2\n  </trkseg>\n </trk>\n%3</gpx>\n")
         .arg(name, segment.join('\n'), bounds)
         .toUtf8();
+}
+
+// A created document's text as it is written again once read: the DOM
+// keeps the declaration it reads with single quotes.
+QString asRead(QString created)
+{
+    return created.replace(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                           QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>"));
+}
+
+// The lines of a GPX text that hold at most one attribute: those whose form
+// does not depend on the order of attributes.
+QStringList singleAttributeLines(const QString& text)
+{
+    static const QRegularExpression twoAttributes(QStringLiteral("=\\s*[\"'].*=\\s*[\"']"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const QString& line) { return line.contains(twoAttributes); }),
+                lines.end());
+    return lines;
 }
 
 GeoCoordinate c(double lat, double lon)
@@ -145,6 +167,8 @@ private slots:
     void renameTrack();
     void editLeavingNoPointEmptiesTheTrack();
 
+    void textAsTheDomWritesIt_data();
+    void textAsTheDomWritesIt();
     void writerFormOfOpenTrack();
     void closedCircuitRoundTrip();
     void createRefusesUnusableInput();
@@ -244,7 +268,7 @@ void TestGpx::closedCircuitStartingMidway()
         seg << pt(L[i], i == 4 ? "starttime" : (i == 6 || i == 1) ? "intertime" : QString());
     seg << pt(L[0]); // the file's closing repetition
 
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QSignalSpy track(&h, &GpxHandler::trackChanged);
     QSignalSpy markers(&h, &GpxHandler::markersChanged);
     QVERIFY(h.setGpx(gpxFile(seg)));
@@ -277,14 +301,14 @@ void TestGpx::circuitWithoutMarkers()
     for (const GeoCoordinate& p : L)
         seg << pt(p);
     seg << pt(L[0]);
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     QCOMPARE(h.getPoints(), L + QList<GeoCoordinate>{L[0]});
     QVERIFY(h.isClosed());
     QVERIFY(h.getMarkers().isEmpty());
     QCOMPARE(h.getLength(), pathLength(L + QList<GeoCoordinate>{L[0]}));
 
-    GpxHandler empty;
+    GpxHandler empty(nullptr);
     QCOMPARE(empty.getLength(), 0.0);
     QCOMPARE(empty.getDistance(L[0]), -1.0);
     QVERIFY(empty.isClosed());
@@ -296,7 +320,7 @@ void TestGpx::openStage()
     QStringList seg;
     for (int i = 0; i < 6; ++i)
         seg << pt(L[i], i == 0 ? "starttime" : i == 2 ? "intertime" : i == 5 ? "finishtime" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     QVERIFY(!h.isClosed());
     QVERIFY(h.isOpen());
@@ -331,7 +355,7 @@ void TestGpx::unreadablePointsAreSkipped()
     QTest::ignoreMessage(QtDebugMsg, "invalid latitude: nan");
     QTest::ignoreMessage(QtDebugMsg, "invalid longitude: inf");
     QTest::ignoreMessage(QtDebugMsg, "unknown element: wpt");
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     QCOMPARE(h.getPoints(), QList<GeoCoordinate>({L[0], L[1], L[2], L[3], L[0]}));
     for (const GeoCoordinate& p : h.getPoints())
@@ -353,7 +377,7 @@ void TestGpx::bounds()
     QStringList seg;
     for (const GeoCoordinate& p : L)
         seg << pt(p);
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.getBounds().isNull());
     QVERIFY(h.setGpx(gpxFile(seg)));
     const QRectF fromPoints = h.getBounds();
@@ -396,7 +420,7 @@ void TestGpx::malformedInputKeepsTrack()
     QStringList seg;
     for (int i = 0; i < L.size(); ++i)
         seg << pt(L[i], i == 0 ? "starttime" : i == 3 ? "intertime" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     h.setCursorPosition(h.getDistance(L[3]));
     const QString text = h.gpx();
@@ -442,7 +466,7 @@ void TestGpx::fileFailures()
         f.write("<gpx><trk>");
     }
 
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(!h.saveGpx(dir.filePath("none.gpx"))); // no points
     QVERIFY(!QFile::exists(dir.filePath("none.gpx")));
     QVERIFY(h.openGpx(good));
@@ -494,7 +518,7 @@ void TestGpx::deepNesting()
     }
 
     // Without a track before: nothing read, nothing to save, file untouched.
-    GpxHandler empty;
+    GpxHandler empty(nullptr);
     QSignalSpy emptyTrack(&empty, &GpxHandler::trackChanged);
     QVERIFY(!empty.openGpx(deepPath));
     QCOMPARE(emptyTrack.count(), 1);
@@ -507,7 +531,7 @@ void TestGpx::deepNesting()
     }
 
     // With a track before: the old document stays and is what gets saved.
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     const QString text = h.gpx();
     const auto points = h.getPoints();
@@ -518,7 +542,7 @@ void TestGpx::deepNesting()
     QCOMPARE(h.trackName(), QString("Ring"));
     const QString saved = dir.filePath("Saved.gpx");
     QVERIFY(h.saveGpx(saved));
-    GpxHandler again;
+    GpxHandler again(nullptr);
     QVERIFY(again.openGpx(saved));
     QCOMPARE(again.getPoints(), points);
 }
@@ -531,7 +555,7 @@ void TestGpx::nestingAtLimit()
     QStringList seg;
     for (const GeoCoordinate& p : L)
         seg << pt(p);
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(deepGpx(seg, 64)));
     QCOMPARE(h.trackName(), QString("Other"));
     QCOMPARE(h.getPoints().size(), L.size() + 1);
@@ -539,7 +563,7 @@ void TestGpx::nestingAtLimit()
     QVERIFY(text.contains(QString(63, ' ') + "<e/>\n"));
     QCOMPARE(text.count("<e>"), 62);
     QCOMPARE(text.count("</e>"), 62);
-    GpxHandler copy;
+    GpxHandler copy(nullptr);
     QVERIFY(copy.setGpx(text.toUtf8()));
     QCOMPARE(copy.gpx(), text);
     QVERIFY(!copy.setGpx(deepGpx(seg, 65)));
@@ -563,7 +587,7 @@ void TestGpx::badBoundsKeepTheTrack()
     QStringList ring;
     for (int i = 0; i < L.size(); ++i)
         ring << pt(L[i], i == 0 ? "starttime" : i == 3 ? "intertime" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(ring, "<bounds maxlat=\"46\" maxlon=\"8\" minlat=\"44\" minlon=\"6\"/>")));
     const QRectF oldBounds = h.getBounds();
     h.setCursorPosition(h.getDistance(L[3]));
@@ -589,7 +613,7 @@ void TestGpx::nodeAtDistance()
     QStringList seg;
     for (int i = 0; i < L.size(); ++i)
         seg << pt(L[i], i == 0 ? "starttime" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     // Right after a read the distance cache is empty; the start still lies at 0.
     QDomNode start = h.getNodeAtDistance(0.0, 0.001);
@@ -605,12 +629,12 @@ void TestGpx::nodeAtDistance()
         QVERIFY(h.getNodeAtDistance(d - 0.002, 0.001).isNull());
     }
     QVERIFY(h.getNodeAtDistance(0.0, -1.0).isNull());
-    QVERIFY(GpxHandler().getNodeAtDistance(0.0, 1.0).isNull());
+    QVERIFY(GpxHandler(nullptr).getNodeAtDistance(0.0, 1.0).isNull());
 }
 
 void TestGpx::cursor()
 {
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QSignalSpy position(&h, &GpxHandler::positionChanged);
     h.setCursorPosition(12.0); // no points
     QCOMPARE(position.count(), 0);
@@ -636,7 +660,7 @@ void TestGpx::cursor()
 void TestGpx::distancesFollowTheTrack()
 {
     const QList<GeoCoordinate> L = loop();
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(markedLoopFile(L)));
     const auto expectDistances = [&h](const char* step) {
         const QList<GeoCoordinate> points = h.getPoints();
@@ -672,7 +696,7 @@ void TestGpx::distancesFollowTheTrack()
 void TestGpx::moveStart()
 {
     const QList<GeoCoordinate> L = loop();
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(markedLoopFile(L)));
 
     // No track point at the cursor: nothing happens.
@@ -711,7 +735,7 @@ void TestGpx::moveStartOntoOtherWords()
     QStringList seg;
     for (int i = 0; i < L.size(); ++i)
         seg << pt(L[i], i == 0 ? "starttime" : i == 3 ? "Turn 1" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     h.setCursorPosition(h.getDistance(L[3]));
     h.moveStart();
@@ -724,7 +748,7 @@ void TestGpx::moveStartOntoOtherWords()
     QStringList stage;
     for (int i = 0; i < 5; ++i)
         stage << pt(L[i], i == 0 ? "starttime" : i == 4 ? "finishtime" : QString());
-    GpxHandler s;
+    GpxHandler s(nullptr);
     QVERIFY(s.setGpx(gpxFile(stage)));
     s.setCursorPosition(s.getLength());
     const QString before = s.gpx();
@@ -749,7 +773,7 @@ void TestGpx::oppositeDirection()
                     : i == 5 ? "finishtime"
                              : QString(),
                     i == 5 ? "<ele>300</ele>" : QString());
-    GpxHandler s;
+    GpxHandler s(nullptr);
     QVERIFY(s.setGpx(gpxFile(stage)));
     const QString original = s.gpx();
     const auto points = s.getPoints();
@@ -773,7 +797,7 @@ void TestGpx::oppositeDirection()
     for (int i = 0; i < L.size(); ++i)
         ring << pt(L[i], i == 2 ? "starttime" : i == 6 ? "intertime" : QString());
     ring << pt(L[0]);
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(ring)));
     const QString ringText = h.gpx();
     const auto ringPoints = h.getPoints();
@@ -786,7 +810,7 @@ void TestGpx::oppositeDirection()
     QCOMPARE(h.gpx(), ringText);
 
     // Fewer than two nodes in the segment: nothing.
-    GpxHandler one;
+    GpxHandler one(nullptr);
     QVERIFY(one.setGpx(gpxFile({pt(L[0])})));
     QSignalSpy oneTrack(&one, &GpxHandler::trackChanged);
     one.setOppositeDirection();
@@ -804,7 +828,7 @@ void TestGpx::oppositeDirectionAppendsSwappedWord()
         pt(L[1]), pt(L[2]),
         QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><name>finishtime</name><time>t</time></trkpt>")
             .arg(num(L[3].latitude()), num(L[3].longitude()))};
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(stage)));
     h.setOppositeDirection();
     QDomDocument doc;
@@ -828,7 +852,7 @@ void TestGpx::addAndRemoveMarkers()
     QStringList seg;
     for (int i = 0; i < L.size(); ++i)
         seg << pt(L[i], i == 0 ? "starttime" : QString(), i == 6 ? "<ele>12</ele>" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     QSignalSpy markers(&h, &GpxHandler::markersChanged);
     QSignalSpy track(&h, &GpxHandler::trackChanged);
@@ -893,7 +917,7 @@ void TestGpx::removeMarkerByDistanceWithoutMatch()
     QStringList seg;
     for (int i = 0; i < L.size(); ++i)
         seg << pt(L[i], i == 0 || i == 4 ? "intertime" : QString());
-    GpxHandler h;
+    GpxHandler h(nullptr);
     if (withTrack)
         QVERIFY(h.setGpx(gpxFile(seg)));
     const QList<GeoCoordinate> kept = withTrack ? QList<GeoCoordinate>({L[0], L[4]}) : QList<GeoCoordinate>();
@@ -909,7 +933,7 @@ void TestGpx::renameTrack()
     QStringList seg;
     for (const GeoCoordinate& p : loop())
         seg << pt(p);
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile(seg)));
     QSignalSpy track(&h, &GpxHandler::trackChanged);
     QSignalSpy markers(&h, &GpxHandler::markersChanged);
@@ -931,7 +955,7 @@ void TestGpx::renameTrack()
     // A non-ASCII name survives the file.
     QTemporaryDir dir;
     QVERIFY(h.saveGpx(dir.filePath("t.gpx")));
-    GpxHandler back;
+    GpxHandler back(nullptr);
     QVERIFY(back.openGpx(dir.filePath("t.gpx")));
     QCOMPARE(back.trackName(), h.trackName());
 }
@@ -945,7 +969,7 @@ void TestGpx::editLeavingNoPointEmptiesTheTrack()
                                            "<trkseg><trkpt lat=\"x\" lon=\"7\"/></trkseg></trk></gpx>")
                                 .arg(pt(L[0], "starttime"), pt(L[1], "intertime"), pt(L[2]))
                                 .toUtf8();
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(text));
     QCOMPARE(h.getMarkers(), QList<GeoCoordinate>({L[0], L[1]}));
     h.setTrackName("Outer");
@@ -955,11 +979,77 @@ void TestGpx::editLeavingNoPointEmptiesTheTrack()
     QVERIFY(h.getNodeAtDistance(0.0, 0.001).isNull());
 }
 
+void TestGpx::textAsTheDomWritesIt_data()
+{
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("codec");
+    const QString utf8 = QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>");
+    QTest::newRow("UTF-8") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << utf8
+                           << QByteArray("UTF-8");
+    QTest::newRow("lower case") << QStringLiteral("<?xml version = '1.0'  encoding='utf-8'?>")
+                                << QStringLiteral("<?xml version='1.0' encoding='utf-8'?>")
+                                << QByteArray("UTF-8");
+    QTest::newRow("standalone") << QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>")
+                                << QStringLiteral("<?xml version='1.0' standalone='yes'?>")
+                                << QByteArray("UTF-8");
+    QTest::newRow("none") << QString() << QString() << QByteArray("UTF-8");
+    // Saved files are UTF-8: a declared Latin-1 would misread every non-ASCII
+    // character of the saved file.
+    QTest::newRow("Latin-1") << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") << utf8
+                             << QByteArray("ISO-8859-1");
+}
+
+void TestGpx::textAsTheDomWritesIt()
+{
+    QFETCH(QString, declared);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, codec);
+    const QList<GeoCoordinate> L = loop();
+    QStringList seg;
+    for (int i = 0; i < L.size(); ++i)
+        seg << pt(L[i], i == 0 ? "starttime" : QString(),
+                  i == 3 ? QStringLiteral("<desc note=\"a > b ]]&gt; c\"/>") : QString());
+    const QString name = QString::fromUtf8("A > B ]]> \xc3\xa9");
+    QString source = QString::fromUtf8(gpxFile(seg, QString(), QString::fromUtf8("A > B ]]&gt; \xc3\xa9")));
+    source.replace(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"),
+                   declared.isEmpty() ? QString() : declared + QLatin1Char('\n'));
+    const QByteArray bytes = QTextCodec::codecForName(codec)->fromUnicode(source);
+
+    GpxHandler h(nullptr);
+    QVERIFY(h.setGpx(bytes));
+    QCOMPARE(h.trackName(), name);
+    QDomDocument dom;
+    QVERIFY(dom.setContent(bytes));
+    QString expected = dom.toString(1);
+    if (codec != "UTF-8")
+        expected.replace(QLatin1String("encoding='ISO-8859-1'"), QLatin1String("encoding='UTF-8'"));
+    const QString text = h.gpx();
+    if (declared.isEmpty()) {
+        QVERIFY(!text.startsWith(QLatin1String("<?")));
+    } else {
+        QCOMPARE(text.section(QLatin1Char('\n'), 0, 0), expected.section(QLatin1Char('\n'), 0, 0));
+        QCOMPARE(text.section(QLatin1Char('\n'), 0, 0), written);
+    }
+    QVERIFY(text.contains(QString::fromUtf8("<name>A > B ]]&gt; \xc3\xa9</name>")));
+    QVERIFY(text.contains(QStringLiteral("<desc note=\"a > b ]]&gt; c\"/>")));
+    QCOMPARE(singleAttributeLines(text), singleAttributeLines(expected));
+    QCOMPARE(text.count(QLatin1Char('\n')), expected.count(QLatin1Char('\n')));
+
+    // The saved file reads back with the same name.
+    QTemporaryDir dir;
+    QVERIFY(h.saveGpx(dir.filePath("t.gpx")));
+    GpxHandler back(nullptr);
+    QVERIFY(back.openGpx(dir.filePath("t.gpx")));
+    QCOMPARE(back.trackName(), name);
+    QCOMPARE(back.gpx(), text);
+}
+
 void TestGpx::writerFormOfOpenTrack()
 {
     const QList<GeoCoordinate> points = {c(45.5, 7.25), c(45.75, 7.25), c(45.75, 7.5), c(46, 7.5),
                                          c(46.25, 7.75)};
-    GpxHandler h;
+    GpxHandler h(nullptr);
     h.createGpx("Stage", points, {2}, -1);
     QCOMPARE(h.getPoints(), points);
     const QString expected =
@@ -990,7 +1080,7 @@ void TestGpx::writerFormOfOpenTrack()
 
     // Reader and writer agree: the text reads back into the same track and
     // is written again unchanged, through memory and through a file.
-    GpxHandler back;
+    GpxHandler back(nullptr);
     QVERIFY(back.setGpx(expected.toUtf8()));
     QCOMPARE(back.getPoints(), points);
     QCOMPARE(back.getMarkers(), QList<GeoCoordinate>({points[0], points[2], points[4]}));
@@ -998,7 +1088,7 @@ void TestGpx::writerFormOfOpenTrack()
     QCOMPARE(back.trackName(), QString("Stage"));
     QCOMPARE(back.getBounds(),
              QRectF(QPointF(45.5 - 0.0005, 7.25 - 0.0005), QPointF(46.25 + 0.0005, 7.75 + 0.0005)));
-    QCOMPARE(back.gpx(), expected);
+    QCOMPARE(back.gpx(), asRead(expected));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("Stage.gpx");
@@ -1006,9 +1096,9 @@ void TestGpx::writerFormOfOpenTrack()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()), expected);
-    GpxHandler fromFile;
+    GpxHandler fromFile(nullptr);
     QVERIFY(fromFile.openGpx(path));
-    QCOMPARE(fromFile.gpx(), expected);
+    QCOMPARE(fromFile.gpx(), asRead(expected));
 }
 
 void TestGpx::closedCircuitRoundTrip()
@@ -1019,13 +1109,13 @@ void TestGpx::closedCircuitRoundTrip()
     points.append(c(45.0000449, 7.0));
     const int n = points.size();
     QVERIFY(haversine(points.first(), points.last()) < 10.0);
-    GpxHandler h;
+    GpxHandler h(nullptr);
     h.createGpx("Ring", points, {3, 6}, -1);
     const QString text = h.gpx();
     QCOMPARE(text.count("<trkpt "), n - 1);
     QVERIFY(!text.contains("finishtime"));
 
-    GpxHandler back;
+    GpxHandler back(nullptr);
     QVERIFY(back.setGpx(text.toUtf8()));
     QVERIFY(back.isClosed());
     const QList<GeoCoordinate> read = back.getPoints();
@@ -1039,29 +1129,29 @@ void TestGpx::closedCircuitRoundTrip()
         QVERIFY(std::fabs(read[i].latitude() - (points[i].latitude() + (double(i) / n - 0.5) * gapLat)) <
                 1e-12);
     QCOMPARE(back.getMarkers(), QList<GeoCoordinate>({read[0], read[3], read[6]}));
-    QCOMPARE(back.gpx(), text);
+    QCOMPARE(back.gpx(), asRead(text));
 
     // Through a file and back, and a second save gives the same bytes.
     QTemporaryDir dir;
     QVERIFY(back.saveGpx(dir.filePath("a.gpx")));
-    GpxHandler again;
+    GpxHandler again(nullptr);
     QVERIFY(again.openGpx(dir.filePath("a.gpx")));
     QCOMPARE(again.getPoints(), read);
     QCOMPARE(again.getMarkers(), back.getMarkers());
-    QCOMPARE(again.gpx(), text);
+    QCOMPARE(again.gpx(), asRead(text));
 
     // Reversing twice gives the same track.
     again.setOppositeDirection();
     QVERIFY(again.getPoints() != read);
     again.setOppositeDirection();
     QCOMPARE(again.getPoints(), read);
-    QCOMPARE(again.gpx(), text);
+    QCOMPARE(again.gpx(), asRead(text));
 }
 
 void TestGpx::createRefusesUnusableInput()
 {
     const QList<GeoCoordinate> L = loop();
-    GpxHandler h;
+    GpxHandler h(nullptr);
     QVERIFY(h.setGpx(gpxFile({pt(L[0]), pt(L[1]), pt(L[2])})));
     const QString before = h.gpx();
 

@@ -418,7 +418,7 @@ void TestSampleData::accelerationsInTheDialsUnit()
 
 void TestSampleData::trackMarkers()
 {
-    GpxHandler track;
+    GpxHandler track(nullptr);
     QVERIFY(track.openGpx(circuitFile(SampleData::kTrackFile)));
     QCOMPARE(track.trackName(), QString::fromLatin1(SampleData::kCircuit));
     QVERIFY(track.isClosed());

@@ -206,7 +206,7 @@ void TestTrackWindow::saveWritesAndReopens()
     QVERIFY(QMetaObject::invokeMethod(editor.get(), "on_action_Save_triggered", Q_ARG(bool, false)));
     QCOMPARE(saved.count(), 1);
     QCOMPARE(editor->getCurrentFile(), copy);
-    GpxHandler again;
+    GpxHandler again(nullptr);
     QVERIFY(again.openGpx(copy));
     QCOMPARE(again.trackName(), QStringLiteral("Copy"));
     QVERIFY(again.isOpen());

@@ -16,12 +16,14 @@
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QBrush>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -644,19 +646,26 @@ void TestWorkspaceModel::circuitTrackBesideTheArchive()
     track.close();
     m_model->reopenGPX();
     QCOMPARE(m_model->getMarkers().last().latitude(), 45.003);
-    QVERIFY(track.remove());
-    m_model->reopenGPX();
-    QVERIFY(!m_model->isOpenTrack());
-    // Every reopen parses the file anew: a malformed one is reported each time.
-    QVERIFY(track.open(QIODevice::WriteOnly));
+    // Every reopen parses the file anew: a good track overwritten by a
+    // malformed file is gone at each reopen, and the good one written back is
+    // read at the next.
+    QVERIFY(track.open(QIODevice::WriteOnly | QIODevice::Truncate));
     track.write("<gpx><trk>");
     track.close();
     for (int reopen = 0; reopen < 2; ++reopen) {
-        QTest::ignoreMessage(QtDebugMsg,
-                             QRegularExpression(QStringLiteral("^GpxHandler::openGpx - malformed XML")));
         m_model->reopenGPX();
+        QVERIFY(m_model->hasGPX());
         QVERIFY(!m_model->isOpenTrack());
+        QVERIFY(m_model->getMarkers().isEmpty());
     }
+    QVERIFY(track.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    track.write(text);
+    track.close();
+    m_model->reopenGPX();
+    QCOMPARE(m_model->getMarkers().count(), 3);
+    QVERIFY(track.remove());
+    m_model->reopenGPX();
+    QVERIFY(!m_model->isOpenTrack());
     QVERIFY(track.open(QIODevice::WriteOnly));
     track.write(text);
     track.close();
@@ -743,22 +752,29 @@ void TestWorkspaceModel::displayRoles()
     QVERIFY(!m_model->data(group, Qt::ForegroundRole).isValid());
     QVERIFY(!m_model->data(speed, Qt::ForegroundRole).isValid());
 
-    // Icons of the item kinds come from the style source the user interface
-    // installs, told which channels are the decoder's; none without it.
-    static QList<QPair<WorkspaceItem::ITEM_KINDS, bool>> asked;
-    asked.clear();
-    WorkspaceDataModel::setStyleIconSource([](WorkspaceItem::ITEM_KINDS kind, bool debugChannel) {
-        asked.append(qMakePair(kind, debugChannel));
-        QPixmap pixmap(4, 4);
-        pixmap.fill(Qt::red);
-        return QIcon(pixmap);
-    });
-    QVERIFY(m_model->data(speed, Qt::DecorationRole).value<QIcon>().cacheKey() != 0);
-    QVERIFY(m_model->data(debug, Qt::DecorationRole).value<QIcon>().cacheKey() != 0);
-    QCOMPARE(asked, (QList<QPair<WorkspaceItem::ITEM_KINDS, bool>>{{WorkspaceItem::ITEM_CHANNEL, false},
-                                                                   {WorkspaceItem::ITEM_CHANNEL, true}}));
-    WorkspaceDataModel::setStyleIconSource(nullptr);
-    QVERIFY(!m_model->data(speed, Qt::DecorationRole).isValid());
+    // Icons of the item kinds are the application style's own, with no view
+    // made: a debug-message channel differs from a plain one, a kind without
+    // its own icon (a macro) gets the closed folder.
+    QVERIFY(m_model->addMacro(QStringLiteral("m")));
+    const QModelIndex macro = m_model->indexFromPath(kUserPath + QStringLiteral("::m"), QModelIndex());
+    const QList<QPair<QModelIndex, QStyle::StandardPixmap>> icons = {
+        {group, QStyle::SP_DirIcon},
+        {speed, QStyle::SP_MessageBoxInformation},
+        {debug, QStyle::SP_FileDialogDetailedView},
+        {macro, QStyle::SP_DirClosedIcon}};
+    // An icon's images off and on (a folder opens when on).
+    const auto imagesOf = [](const QIcon& icon) {
+        return QList<QImage>{icon.pixmap(16, 16, QIcon::Normal, QIcon::Off).toImage(),
+                             icon.pixmap(16, 16, QIcon::Normal, QIcon::On).toImage()};
+    };
+    QList<QList<QImage>> seen;
+    for (const auto& icon : icons) {
+        QVERIFY(icon.first.isValid());
+        const QList<QImage> expected = imagesOf(QApplication::style()->standardIcon(icon.second));
+        QVERIFY(!seen.contains(expected)); // the kinds are told apart
+        seen.append(expected);
+        QCOMPARE(imagesOf(m_model->data(icon.first, Qt::DecorationRole).value<QIcon>()), expected);
+    }
     // None for a vanished item.
     WorkspaceItem vanished(m_model->getWksRef(), nullptr, kGroupPath + QStringLiteral("::nothing"));
     QCOMPARE(vanished.getKind(), WorkspaceItem::ITEM_NONE);

@@ -12,6 +12,7 @@
 #include "fwkVariant.h"
 #include "fwkWorkspaceManagerImpl.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QDebug>
 #include <QDir>
@@ -19,12 +20,11 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <QStyle>
 
 namespace {
 
 constexpr const char* kSessionGroup = "Orvane";
-
-WorkspaceDataModel::StyleIconSource styleIcons = nullptr;
 
 // The node created for every channel while the tree is built.
 WorkspaceChannel* newChannelNode(fwkWorkspaceManagerImpl* manager, TreeItem* parent, const QString& path)
@@ -54,11 +54,6 @@ WorkspaceDataModel::~WorkspaceDataModel()
 {
     m_root->deleteLater();
     m_wrapper->deleteLater();
-}
-
-void WorkspaceDataModel::setStyleIconSource(StyleIconSource source)
-{
-    styleIcons = source;
 }
 
 fwkWorkspaceManagerImpl* WorkspaceDataModel::getWksRef() const
@@ -475,11 +470,53 @@ QVariant WorkspaceDataModel::iconOf(const WorkspaceItem* node) const
     default:
         break;
     }
-    if (styleIcons == nullptr) {
+    // The style belongs to a widget application; without one there is none.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return QVariant();
     }
-    return styleIcons(kind, kind == WorkspaceItem::ITEM_CHANNEL &&
-                                KWTR_MessageManager::isAn_KWTR_Channel(node->getPath()));
+    QStyle::StandardPixmap icon = QStyle::SP_DirClosedIcon;
+    switch (kind) {
+    case WorkspaceItem::ITEM_ARCHIVE:
+        icon = QStyle::SP_DriveHDIcon;
+        break;
+    case WorkspaceItem::ITEM_GROUP:
+        icon = QStyle::SP_DirIcon;
+        break;
+    case WorkspaceItem::ITEM_TIMEDIM:
+        icon = QStyle::SP_ArrowForward;
+        break;
+    case WorkspaceItem::ITEM_CHANNEL:
+        icon = KWTR_MessageManager::isAn_KWTR_Channel(node->getPath()) ? QStyle::SP_FileDialogDetailedView
+                                                                       : QStyle::SP_MessageBoxInformation;
+        break;
+    case WorkspaceItem::ITEM_EVENT:
+        icon = QStyle::SP_MessageBoxCritical;
+        break;
+    case WorkspaceItem::ITEM_USERITEM:
+        icon = QStyle::SP_BrowserReload;
+        break;
+    case WorkspaceItem::ITEM_HIERARCHICAL:
+        icon = QStyle::SP_MessageBoxQuestion;
+        break;
+    case WorkspaceItem::ITEM_HIERARCHICAL_13:
+        icon = QStyle::SP_FileIcon;
+        break;
+    case WorkspaceItem::ITEM_LAYOUTS:
+        icon = QStyle::SP_ComputerIcon;
+        break;
+    case WorkspaceItem::ITEM_LAYOUT:
+    case WorkspaceItem::ITEM_SUBWINDOW:
+    case WorkspaceItem::ITEM_GRAPH:
+    case WorkspaceItem::ITEM_GRAPH_CHANNEL:
+        icon = QStyle::SP_MessageBoxInformation;
+        break;
+    case WorkspaceItem::ITEM_GRAPHS:
+        icon = QStyle::SP_DesktopIcon;
+        break;
+    default:
+        break;
+    }
+    return QApplication::style()->standardIcon(icon);
 }
 
 QVariant WorkspaceDataModel::data(const QModelIndex& index, int role) const

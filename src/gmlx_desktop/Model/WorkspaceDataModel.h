@@ -10,7 +10,6 @@
 #include "Model/WorkspaceItem.h"
 #include "View/TrackWidget/geographicutils.h"
 
-#include <QIcon>
 #include <QList>
 #include <QModelIndex>
 #include <QSet>
@@ -34,12 +33,6 @@ public:
     ~WorkspaceDataModel() override;
 
     fwkWorkspaceManagerImpl* getWksRef() const;
-
-    // The icon of an item kind from the widget style; `debugChannel` marks
-    // the channels of the debug-message decoder. The user interface installs
-    // it; without one only the archive roots have icons.
-    using StyleIconSource = QIcon (*)(WorkspaceItem::ITEM_KINDS kind, bool debugChannel);
-    static void setStyleIconSource(StyleIconSource source);
 
     // --- workspace ------------------------------------------------------------
     bool isWorkspaceOpen() const;
@@ -66,8 +59,7 @@ public:
     bool isOpenTrack();
     QList<GeoCoordinate> getMarkers();
     QList<GeoCoordinateOnTrack> getMarkersWithDistance();
-    // Reads the track file of the stored archive path again; a file byte for
-    // byte as last read keeps the track in hand.
+    // Reads and parses the track file of the stored archive path again.
     void reopenGPX();
     // Loads the circuit's track file beside the archive.
     void openGPX(QString archivePath);

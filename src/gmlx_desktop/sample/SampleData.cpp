@@ -38,7 +38,7 @@ bool writeTrack(const SyntheticSession& session, const QString& name, const QStr
         session.positionAt(m, &latitude, &longitude);
         points.append(GeoCoordinate(latitude, longitude, 8, 0.9));
     }
-    GpxHandler track;
+    GpxHandler track(nullptr);
     track.createGpx(name, points, QList<int>(markers.begin(), markers.end()), -1);
     if (!track.saveGpx(path)) {
         *error = QStringLiteral("Unable to write %1").arg(path);

@@ -168,7 +168,7 @@ namespace {
 // A second handler reading `text` must find the same track.
 void checkReadsBack(const GpxHandler& h, const QString& text, const char* what)
 {
-    GpxHandler again;
+    GpxHandler again(nullptr);
     again.setGpx(text.toUtf8());
     if (again.getPoints() != h.getPoints() || again.getMarkers() != h.getMarkers() ||
         again.isClosed() != h.isClosed())
@@ -181,7 +181,7 @@ int fuzzGpxReader(const uint8_t* data, size_t size)
 {
     const char* target = "gpx_reader";
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    GpxHandler h;
+    GpxHandler h(nullptr);
     const bool read = h.setGpx(bytes);
     const QList<GeoCoordinate> points = h.getPoints();
     if (read && points.isEmpty())

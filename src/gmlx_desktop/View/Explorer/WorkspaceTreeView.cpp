@@ -5,10 +5,8 @@
 #include "Model/WorkspaceFilterModel.h"
 #include "Model/WorkspaceItem.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QInputDialog>
-#include <QStyle>
 
 namespace {
 
@@ -17,58 +15,10 @@ WorkspaceItem* itemOf(const QModelIndex& sourceIndex)
     return qobject_cast<WorkspaceItem*>(static_cast<TreeItem*>(sourceIndex.internalPointer()));
 }
 
-// The explorer's icons of the item kinds, from the application's style.
-QIcon styleIcon(WorkspaceItem::ITEM_KINDS kind, bool debugChannel)
-{
-    QStyle::StandardPixmap icon = QStyle::SP_DirClosedIcon;
-    switch (kind) {
-    case WorkspaceItem::ITEM_ARCHIVE:
-        icon = QStyle::SP_DriveHDIcon;
-        break;
-    case WorkspaceItem::ITEM_GROUP:
-        icon = QStyle::SP_DirIcon;
-        break;
-    case WorkspaceItem::ITEM_TIMEDIM:
-        icon = QStyle::SP_ArrowForward;
-        break;
-    case WorkspaceItem::ITEM_CHANNEL:
-        icon = debugChannel ? QStyle::SP_FileDialogDetailedView : QStyle::SP_MessageBoxInformation;
-        break;
-    case WorkspaceItem::ITEM_EVENT:
-        icon = QStyle::SP_MessageBoxCritical;
-        break;
-    case WorkspaceItem::ITEM_USERITEM:
-        icon = QStyle::SP_BrowserReload;
-        break;
-    case WorkspaceItem::ITEM_HIERARCHICAL:
-        icon = QStyle::SP_MessageBoxQuestion;
-        break;
-    case WorkspaceItem::ITEM_HIERARCHICAL_13:
-        icon = QStyle::SP_FileIcon;
-        break;
-    case WorkspaceItem::ITEM_LAYOUTS:
-        icon = QStyle::SP_ComputerIcon;
-        break;
-    case WorkspaceItem::ITEM_LAYOUT:
-    case WorkspaceItem::ITEM_SUBWINDOW:
-    case WorkspaceItem::ITEM_GRAPH:
-    case WorkspaceItem::ITEM_GRAPH_CHANNEL:
-        icon = QStyle::SP_MessageBoxInformation;
-        break;
-    case WorkspaceItem::ITEM_GRAPHS:
-        icon = QStyle::SP_DesktopIcon;
-        break;
-    default:
-        break;
-    }
-    return QApplication::style()->standardIcon(icon);
-}
-
 } // namespace
 
 WorkspaceTreeView::WorkspaceTreeView(QWidget* parent) : QTreeView(parent)
 {
-    WorkspaceDataModel::setStyleIconSource(&styleIcon);
     setDragDropMode(QAbstractItemView::DragOnly);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setRootIsDecorated(true);

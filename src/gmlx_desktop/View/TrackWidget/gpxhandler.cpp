@@ -86,6 +86,7 @@ QStringList attributeOrder(const QString& element)
     return {};
 }
 
+// Escapes as QDomDocument::toString does: ">" only where it would close "]]>".
 QString escaped(const QString& text, bool attribute)
 {
     QString out;
@@ -96,7 +97,7 @@ QString escaped(const QString& text, bool attribute)
             out += QLatin1String("&lt;");
             break;
         case '>':
-            out += QLatin1String("&gt;");
+            out += out.endsWith(QLatin1String("]]")) ? QLatin1String("&gt;") : QLatin1String(">");
             break;
         case '&':
             out += QLatin1String("&amp;");
@@ -120,24 +121,15 @@ QString escaped(const QString& text, bool attribute)
     return out;
 }
 
-// The XML declaration as written: the version (and standalone flag) of the
-// document, double-quoted, and the encoding UTF-8 in which files are saved.
-QString declarationData(const QString& data)
+// The XML declaration as read or created, with the encoding it names set to
+// UTF-8, the encoding in which files are saved.
+QString declarationData(QString data)
 {
-    static const QRegularExpression pseudo(QStringLiteral("(\\w+)\\s*=\\s*[\"']([^\"']*)[\"']"));
-    QString version = QStringLiteral("1.0");
-    QString standalone;
-    for (auto it = pseudo.globalMatch(data); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (match.captured(1) == QLatin1String("version"))
-            version = match.captured(2);
-        else if (match.captured(1) == QLatin1String("standalone"))
-            standalone = match.captured(2);
-    }
-    QString out = QStringLiteral("version=\"%1\" encoding=\"UTF-8\"").arg(version);
-    if (!standalone.isEmpty())
-        out += QStringLiteral(" standalone=\"%1\"").arg(standalone);
-    return out;
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*([\"'])([^\"']*)\\1"));
+    const QRegularExpressionMatch match = encoding.match(data);
+    if (match.hasMatch() && match.captured(2).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+        data.replace(match.capturedStart(2), match.capturedLength(2), QStringLiteral("UTF-8"));
+    return data;
 }
 
 // The attributes of an element in the written order.
@@ -253,8 +245,9 @@ void writeTree(QTextStream& s, const QDomNode& top)
 }
 
 // Nesting depth and well-formedness checked with the streaming reader, which
-// does not recurse per level, before the text reaches the DOM parser.
-bool acceptableXml(const QByteArray& text, QString* problem)
+// does not recurse per level, before the text reaches the DOM parser. Only
+// the depth refusal is reported: `caller` names its debug line.
+bool acceptableXml(const QByteArray& text, const char* caller)
 {
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);
@@ -262,20 +255,14 @@ bool acceptableXml(const QByteArray& text, QString* problem)
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > kMaxNesting) {
-            *problem = QStringLiteral("elements nested deeper than %1 levels").arg(kMaxNesting);
+            qDebug().noquote() << caller << "- malformed XML: elements nested deeper than" << kMaxNesting
+                               << "levels";
             return false;
         }
         if (token == QXmlStreamReader::EndElement)
             --depth;
     }
-    if (reader.hasError()) {
-        *problem = QStringLiteral("%1 line %2 column %3")
-                       .arg(reader.errorString())
-                       .arg(reader.lineNumber())
-                       .arg(reader.columnNumber());
-        return false;
-    }
-    return true;
+    return !reader.hasError();
 }
 
 } // namespace
@@ -314,7 +301,6 @@ bool GpxHandler::adoptDocument(const QDomDocument& document)
     m_document = document;
     const ParseResult result = parseTrack();
     if (result == ParseNoTrack) {
-        qDebug() << "GpxHandler: no usable track, the previous track is kept";
         restore(previous);
         return false;
     }
@@ -336,27 +322,16 @@ bool GpxHandler::openGpx(QString path)
 
 bool GpxHandler::setGpx(const QByteArray& gpx)
 {
-    // The track editor clears its handler with an empty text: no debug line.
-    const bool ok = gpx.isEmpty() ? false : readGpx(gpx, "GpxHandler::setGpx");
+    const bool ok = readGpx(gpx, "GpxHandler::setGpx");
     emit trackChanged();
     return ok;
 }
 
 bool GpxHandler::readGpx(const QByteArray& text, const char* caller)
 {
-    QString problem;
-    if (!acceptableXml(text, &problem)) {
-        qDebug().noquote() << caller << "- malformed XML:" << problem;
-        return false;
-    }
     QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(text, false, &error, &line, &column)) {
-        qDebug().noquote() << caller << "- malformed XML:" << error << "line" << line << "column" << column;
+    if (!acceptableXml(text, caller) || !document.setContent(text, false))
         return false;
-    }
     return adoptDocument(document);
 }
 

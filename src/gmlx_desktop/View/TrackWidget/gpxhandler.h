@@ -21,7 +21,7 @@ class GpxHandler : public QObject {
     Q_OBJECT
 
 public:
-    explicit GpxHandler(QObject* parent = nullptr);
+    explicit GpxHandler(QObject* parent);
 
     // Reading keeps the handler unchanged (document and track) when the file
     // cannot be opened, is not well-formed XML, nests its elements too deep or
@@ -31,7 +31,8 @@ public:
     bool setGpx(const QByteArray& gpx);
     // False without points or when the file cannot be written.
     bool saveGpx(QString path);
-    // The document as GPX text, indented by one blank per level.
+    // The document as QDomDocument::toString(1) writes it, except that the
+    // attributes keep a fixed order and a declared encoding reads UTF-8.
     QString gpx();
 
     QString trackName() const { return m_trackName; }
@@ -91,7 +92,7 @@ private:
 
     Snapshot snapshot() const;
     ParseResult parseTrack();
-    // Checks and parses GPX text, then adopts it; `caller` names the debug lines.
+    // Checks and parses GPX text, then adopts it; `caller` names the debug line.
     bool readGpx(const QByteArray& text, const char* caller);
     void restore(const Snapshot& state);
     // Installs a parsed document; false (nothing changed) when its track
