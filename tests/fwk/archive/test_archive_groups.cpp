@@ -348,6 +348,12 @@ TEST_F(Groups, FailedEventBuildKeepsItsWritesOutsideTheCount)
          13,
          "Unable to create structural attributes",
          {"EVE_001___F_0256_@description"}},
+        {"name longer than its attribute",
+         std::string(300, 'x'),
+         nullptr,
+         13,
+         "Unable to set structural feature value name",
+         {"EVE_001___F_0256_@description", "EVE_001___F_0257_@name"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
