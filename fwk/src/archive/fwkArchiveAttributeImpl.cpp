@@ -213,6 +213,24 @@ static _fwkCODE writeAttribute(const fwkArchiveItemImpl* owner, int ncid, int va
     return session.end(syncCode);
 }
 
+// The first `n` texts of `list` in an array of at least one pointer (an
+// empty list is stored as an empty attribute), a null text as the empty one;
+// null when the array cannot be had. Freed with std::free.
+static char** textsOf(const fwkStringList* list, unsigned long n)
+{
+    char** texts = static_cast<char**>(std::calloc(n > 0 ? n : 1, sizeof(char*)));
+    if (texts == nullptr || list->getAll(texts, n) != fwkOK) {
+        std::free(texts);
+        return nullptr;
+    }
+    for (unsigned long i = 0; i < n; ++i) {
+        if (texts[i] == nullptr) {
+            texts[i] = const_cast<char*>("");
+        }
+    }
+    return texts;
+}
+
 _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, boolean_t writable,
                                         boolean_t fixedLength, const fwkVariant* value)
 {
@@ -277,27 +295,19 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
         FWK_LOG("Unable to encode attribute %s", name != nullptr ? name : "(null)");
         return code;
     }
-    char** texts = n > 0 ? static_cast<char**>(std::calloc(n, sizeof(char*))) : nullptr;
-    if (n > 0 && texts == nullptr) {
+    char** texts = textsOf(value, n);
+    if (texts == nullptr) {
         return fwkE_INNER;
     }
     boolean_t created = 0;
-    code = value->getAll(texts, n);
-    if (code == fwkOK) {
-        for (unsigned long i = 0; i < n; ++i) {
-            if (texts[i] == nullptr) {
-                texts[i] = const_cast<char*>("");
-            }
-        }
-        int ncid = -1;
-        int varid = -1;
-        code = _owner->attrIDs(&ncid, &varid);
-        if (code != fwkOK) {
-            FWK_LOG("Fail attrIDs()");
-        } else {
-            code = writeAttribute(_owner, ncid, varid, coded.get(0), NC_STRING, n, texts,
-                                  "Unable to set attribute values: %s", fwkE_NOT_ADDED, &created);
-        }
+    int ncid = -1;
+    int varid = -1;
+    code = _owner->attrIDs(&ncid, &varid);
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+    } else {
+        code = writeAttribute(_owner, ncid, varid, coded.get(0), NC_STRING, n, texts,
+                              "Unable to set attribute values: %s", fwkE_NOT_ADDED, &created);
     }
     std::free(texts);
     if (code != fwkOK) {
@@ -591,19 +601,11 @@ _fwkCODE fwkArchiveAttributeImpl::set(const fwkStringList* value)
         // Refused before any allocation sized by the caller's list.
         return put(NC_STRING, n, nullptr);
     }
-    char** texts = n > 0 ? static_cast<char**>(std::calloc(n, sizeof(char*))) : nullptr;
-    if (n > 0 && texts == nullptr) {
+    char** texts = textsOf(value, n);
+    if (texts == nullptr) {
         return fwkE_INNER;
     }
-    _fwkCODE code = value->getAll(texts, n);
-    if (code == fwkOK) {
-        for (unsigned long i = 0; i < n; ++i) {
-            if (texts[i] == nullptr) {
-                texts[i] = const_cast<char*>("");
-            }
-        }
-        code = put(NC_STRING, n, texts);
-    }
+    const _fwkCODE code = put(NC_STRING, n, texts);
     std::free(texts);
     return code;
 }

@@ -189,6 +189,53 @@ TEST_F(ArchiveAttributes, MaximalLengthRules)
     ASSERT_EQ(archive.close(), 0);
 }
 
+// An empty string list is stored as an attribute of no strings, by a build
+// and by a set that shrinks a longer one, and comes back so after reopening.
+TEST_F(ArchiveAttributes, EmptyStringListsAreStored)
+{
+    const std::string path = file("empty_lists.hdf5");
+    const fwkStringList empty(0);
+    fwkStringList two(0);
+    two.add("a", 0);
+    two.add("b", 0);
+    fwkStringList read(0);
+    {
+        fwkArchiveImpl archive;
+        openNew(archive, path);
+        StderrCapture cap;
+        fwkArchiveAttributeImpl* names = archive.addAttribute("names", 0, 0, 0, &two);
+        ASSERT_NE(names, nullptr);
+        EXPECT_EQ(names->set(&empty), 0) << cap.text();
+        fwkArchiveAttributeImpl* none = archive.addAttribute("none", 0, 0, 0, &empty);
+        ASSERT_NE(none, nullptr) << cap.text();
+        EXPECT_STREQ(none->getCodedName(), "ARC_000_____0000_none");
+        ASSERT_EQ(none->get(&read), 0);
+        EXPECT_EQ(read.count(), 0);
+        EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
+        ASSERT_EQ(archive.close(), 0);
+    }
+    for (const char* coded : {"ARC_000_____0000_none", "ARC_000_____0002_names"}) {
+        nc_type type = NC_NAT;
+        size_t len = 9;
+        rawAttr(path, coded, &type, &len);
+        EXPECT_EQ(type, NC_STRING) << coded;
+        EXPECT_EQ(len, 0u) << coded;
+    }
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    for (const char* name : {"none", "names"}) {
+        read.add("stale", 0);
+        ASSERT_NE(archive.getAttribute(name), nullptr) << name;
+        ASSERT_EQ(archive.getAttribute(name)->get(&read), 0) << name;
+        EXPECT_EQ(read.count(), 0) << name;
+    }
+    // The shrunk attribute grows back up to its maximal length.
+    ASSERT_EQ(archive.getAttribute("names")->set(&two), 0);
+    ASSERT_EQ(archive.getAttribute("names")->get(&read), 0);
+    EXPECT_EQ(read.count(), 2);
+    EXPECT_EQ(archive.close(), 0);
+}
+
 // A write that netCDF refuses leaves the file in data mode; a coded name of
 // another kind is not taken over; a text another writer stored without its
 // NUL reads back as stored.
