@@ -213,6 +213,26 @@ static _fwkCODE writeAttribute(const fwkArchiveItemImpl* owner, int ncid, int va
     return session.end(syncCode);
 }
 
+// The encoded name of the attribute `name` of `owner` holding `length` values:
+// 0, or the encoder's code with a record. The empty name is refused (16): its
+// encoded name would be the bare header, which no load decodes, and the file
+// would not open again.
+static _fwkCODE encodeAttributeName(fwkString* coded, const char* name, const fwkArchiveItemImpl* owner,
+                                    unsigned long length, boolean_t readable, boolean_t writable,
+                                    boolean_t fixedLength)
+{
+    if (name != nullptr && name[0] == '\0') {
+        FWK_LOG("Parameter <name=%s> is not valid", name);
+        return fwkE_SIZE_LIMIT;
+    }
+    const _fwkCODE code = fwkEncodeName(coded, name, owner->getKind(), owner->getIDCount(), length, readable,
+                                        writable, fixedLength);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to encode attribute %s", name != nullptr ? name : "(null)");
+    }
+    return code;
+}
+
 // The first `n` texts of `list` in an array of at least one pointer (an
 // empty list is stored as an empty attribute), a null text as the empty one;
 // null when the array cannot be had. Freed with std::free.
@@ -243,10 +263,9 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
         return fwkE_INNER;
     }
     fwkString coded;
-    _fwkCODE code = fwkEncodeName(&coded, name, _owner->getKind(), _owner->getIDCount(), value->length(),
-                                  readable, writable, fixedLength);
+    _fwkCODE code =
+        encodeAttributeName(&coded, name, _owner, value->length(), readable, writable, fixedLength);
     if (code != fwkOK) {
-        FWK_LOG("Unable to encode attribute %s", name != nullptr ? name : "(null)");
         return code;
     }
     int ncid = -1;
@@ -289,10 +308,8 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
     }
     const unsigned long n = static_cast<unsigned long>(value->count());
     fwkString coded;
-    _fwkCODE code = fwkEncodeName(&coded, name, _owner->getKind(), _owner->getIDCount(), n, readable,
-                                  writable, fixedLength);
+    _fwkCODE code = encodeAttributeName(&coded, name, _owner, n, readable, writable, fixedLength);
     if (code != fwkOK) {
-        FWK_LOG("Unable to encode attribute %s", name != nullptr ? name : "(null)");
         return code;
     }
     char** texts = textsOf(value, n);

@@ -293,7 +293,7 @@ TEST_F(ArchiveAttributes, RefusedWritesAndForeignValues)
 
 // Names and lengths that do not fit the encoded name's fixed widths are
 // refused with 16, before anything reaches the file.
-TEST_F(ArchiveAttributes, OversizedNamesAndLengthsAreRefused)
+TEST_F(ArchiveAttributes, UnstorableNamesAndLengthsAreRefused)
 {
     const std::string path = file("oversized.hdf5");
     fwkArchiveImpl archive;
@@ -306,6 +306,17 @@ TEST_F(ArchiveAttributes, OversizedNamesAndLengthsAreRefused)
         StderrCapture cap;
         EXPECT_EQ(archive.addAttribute(tooLongName.c_str(), 0, 0, 0, "x"), nullptr);
         EXPECT_TRUE(hasRecord(cap.text(), "Unable to build attribute " + tooLongName + " [error code: 16]"));
+    }
+    // The empty name would be stored as the bare header of an encoded name,
+    // which no load decodes: the whole file would no longer open.
+    fwkStringList texts(0);
+    texts.add("x", 0);
+    for (const bool list : {false, true}) {
+        StderrCapture cap;
+        EXPECT_EQ(list ? archive.addAttribute("", 0, 0, 0, &texts) : archive.addAttribute("", 0, 0, 0, "x"),
+                  nullptr);
+        EXPECT_TRUE(hasRecord(cap.text(), "Parameter <name=> is not valid")) << cap.text();
+        EXPECT_TRUE(hasRecord(cap.text(), "Unable to build attribute  [error code: 16]")) << cap.text();
     }
     fwkVariant huge(fwkTYPE_UINT8, nullptr, 10000);
     {
