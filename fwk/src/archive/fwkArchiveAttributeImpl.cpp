@@ -1,5 +1,6 @@
 // One netCDF attribute of an archive item.
 #include "fwkArchiveImpl.h"
+#include "fwkAttributeWriteRefusal.h"
 #include "fwkEncodedName.h"
 #include "fwkStringList.h"
 
@@ -14,7 +15,7 @@ namespace {
 // nc_put_att refuses a null buffer; a zero-length write gets this one.
 const unsigned char kNoData[8] = {0};
 
-// Asked before every attribute write (setWriteRefusal).
+// Asked before every attribute write (fwkSetAttributeWriteRefusal).
 std::atomic<boolean_t (*)(const char*)> writeRefusal{nullptr};
 
 } // namespace
@@ -179,7 +180,7 @@ boolean_t fwkArchiveAttributeImpl::isCreated() const
     return _created;
 }
 
-void fwkArchiveAttributeImpl::setWriteRefusal(boolean_t (*refuse)(const char* codedName))
+void fwkSetAttributeWriteRefusal(boolean_t (*refuse)(const char* codedName))
 {
     writeRefusal.store(refuse);
 }

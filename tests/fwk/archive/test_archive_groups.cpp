@@ -2,6 +2,7 @@
 // searches, occurrences in time order, the round trip through close and
 // reopen, and files whose time bases or channels must be refused.
 #include "ArchiveTestSupport.h"
+#include "ArchiveWriteRefusal.h"
 #include "StderrCapture.h"
 #include "fwkArchiveImpl.h"
 

@@ -1,6 +1,7 @@
 // Hierarchical items, user items and formulas of a group: file layout, record
 // operations, close/reopen round trips, removal, and hostile files.
 #include "ArchiveTestSupport.h"
+#include "ArchiveWriteRefusal.h"
 #include "StderrCapture.h"
 #include "fwkArchiveImpl.h"
 
