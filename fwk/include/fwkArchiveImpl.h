@@ -164,17 +164,17 @@ public:
     boolean_t isWritable() const;
     boolean_t hasFixedLength() const;
     fwkNetCDFHelper::_NODEKIND getKind() const;
+
+private:
+    // The clean-ups of failed creations remove only what those created.
+    friend class fwkArchiveItemImpl;
+    friend class fwkArchiveFormulaImpl;
+
     // True when this object's build created the netCDF attribute; false when
     // the file already held one of that encoded name (the build wrote over
     // it) and for an attribute taken over by load.
     boolean_t isCreated() const;
 
-    // For tests: `refuse` is asked before every attribute write with the
-    // attribute's encoded name; when it answers true the write fails as a
-    // refused netCDF write does. Null for none.
-    static void setWriteRefusal(boolean_t (*refuse)(const char* codedName));
-
-private:
     // Inquires the stored type and length and checks them against the maximal
     // length; fills `ncid`, `varid` too.
     _fwkCODE inquire(int* ncid, int* varid, int* ncType, unsigned long* length) const;

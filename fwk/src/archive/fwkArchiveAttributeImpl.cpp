@@ -1,5 +1,6 @@
 // One netCDF attribute of an archive item.
 #include "fwkArchiveImpl.h"
+#include "fwkAttributeWriteRefusal.h"
 #include "fwkEncodedName.h"
 #include "fwkStringList.h"
 
@@ -14,7 +15,7 @@ namespace {
 // nc_put_att refuses a null buffer; a zero-length write gets this one.
 const unsigned char kNoData[8] = {0};
 
-// Asked before every attribute write (setWriteRefusal).
+// Asked before every attribute write (fwkSetAttributeWriteRefusal).
 std::atomic<boolean_t (*)(const char*)> writeRefusal{nullptr};
 
 } // namespace
@@ -179,7 +180,7 @@ boolean_t fwkArchiveAttributeImpl::isCreated() const
     return _created;
 }
 
-void fwkArchiveAttributeImpl::setWriteRefusal(boolean_t (*refuse)(const char* codedName))
+void fwkSetAttributeWriteRefusal(boolean_t (*refuse)(const char* codedName))
 {
     writeRefusal.store(refuse);
 }
@@ -213,6 +214,44 @@ static _fwkCODE writeAttribute(const fwkArchiveItemImpl* owner, int ncid, int va
     return session.end(syncCode);
 }
 
+// The encoded name of the attribute `name` of `owner` holding `length` values:
+// 0, or the encoder's code with a record. The empty name is refused (16): its
+// encoded name would be the bare header, which no load decodes, and the file
+// would not open again.
+static _fwkCODE encodeAttributeName(fwkString* coded, const char* name, const fwkArchiveItemImpl* owner,
+                                    unsigned long length, boolean_t readable, boolean_t writable,
+                                    boolean_t fixedLength)
+{
+    if (name != nullptr && name[0] == '\0') {
+        FWK_LOG("Parameter <name=%s> is not valid", name);
+        return fwkE_SIZE_LIMIT;
+    }
+    const _fwkCODE code = fwkEncodeName(coded, name, owner->getKind(), owner->getIDCount(), length, readable,
+                                        writable, fixedLength);
+    if (code != fwkOK) {
+        FWK_LOG("Unable to encode attribute %s", name != nullptr ? name : "(null)");
+    }
+    return code;
+}
+
+// The first `n` texts of `list` in an array of at least one pointer (an
+// empty list is stored as an empty attribute), a null text as the empty one;
+// null when the array cannot be had. Freed with std::free.
+static char** textsOf(const fwkStringList* list, unsigned long n)
+{
+    char** texts = static_cast<char**>(std::calloc(n > 0 ? n : 1, sizeof(char*)));
+    if (texts == nullptr || list->getAll(texts, n) != fwkOK) {
+        std::free(texts);
+        return nullptr;
+    }
+    for (unsigned long i = 0; i < n; ++i) {
+        if (texts[i] == nullptr) {
+            texts[i] = const_cast<char*>("");
+        }
+    }
+    return texts;
+}
+
 _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, boolean_t writable,
                                         boolean_t fixedLength, const fwkVariant* value)
 {
@@ -225,10 +264,9 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
         return fwkE_INNER;
     }
     fwkString coded;
-    _fwkCODE code = fwkEncodeName(&coded, name, _owner->getKind(), _owner->getIDCount(), value->length(),
-                                  readable, writable, fixedLength);
+    _fwkCODE code =
+        encodeAttributeName(&coded, name, _owner, value->length(), readable, writable, fixedLength);
     if (code != fwkOK) {
-        FWK_LOG("Unable to encode attribute %s", name != nullptr ? name : "(null)");
         return code;
     }
     int ncid = -1;
@@ -271,33 +309,23 @@ _fwkCODE fwkArchiveAttributeImpl::build(const char* name, boolean_t readable, bo
     }
     const unsigned long n = static_cast<unsigned long>(value->count());
     fwkString coded;
-    _fwkCODE code = fwkEncodeName(&coded, name, _owner->getKind(), _owner->getIDCount(), n, readable,
-                                  writable, fixedLength);
+    _fwkCODE code = encodeAttributeName(&coded, name, _owner, n, readable, writable, fixedLength);
     if (code != fwkOK) {
-        FWK_LOG("Unable to encode attribute %s", name != nullptr ? name : "(null)");
         return code;
     }
-    char** texts = n > 0 ? static_cast<char**>(std::calloc(n, sizeof(char*))) : nullptr;
-    if (n > 0 && texts == nullptr) {
+    char** texts = textsOf(value, n);
+    if (texts == nullptr) {
         return fwkE_INNER;
     }
     boolean_t created = 0;
-    code = value->getAll(texts, n);
-    if (code == fwkOK) {
-        for (unsigned long i = 0; i < n; ++i) {
-            if (texts[i] == nullptr) {
-                texts[i] = const_cast<char*>("");
-            }
-        }
-        int ncid = -1;
-        int varid = -1;
-        code = _owner->attrIDs(&ncid, &varid);
-        if (code != fwkOK) {
-            FWK_LOG("Fail attrIDs()");
-        } else {
-            code = writeAttribute(_owner, ncid, varid, coded.get(0), NC_STRING, n, texts,
-                                  "Unable to set attribute values: %s", fwkE_NOT_ADDED, &created);
-        }
+    int ncid = -1;
+    int varid = -1;
+    code = _owner->attrIDs(&ncid, &varid);
+    if (code != fwkOK) {
+        FWK_LOG("Fail attrIDs()");
+    } else {
+        code = writeAttribute(_owner, ncid, varid, coded.get(0), NC_STRING, n, texts,
+                              "Unable to set attribute values: %s", fwkE_NOT_ADDED, &created);
     }
     std::free(texts);
     if (code != fwkOK) {
@@ -591,19 +619,11 @@ _fwkCODE fwkArchiveAttributeImpl::set(const fwkStringList* value)
         // Refused before any allocation sized by the caller's list.
         return put(NC_STRING, n, nullptr);
     }
-    char** texts = n > 0 ? static_cast<char**>(std::calloc(n, sizeof(char*))) : nullptr;
-    if (n > 0 && texts == nullptr) {
+    char** texts = textsOf(value, n);
+    if (texts == nullptr) {
         return fwkE_INNER;
     }
-    _fwkCODE code = value->getAll(texts, n);
-    if (code == fwkOK) {
-        for (unsigned long i = 0; i < n; ++i) {
-            if (texts[i] == nullptr) {
-                texts[i] = const_cast<char*>("");
-            }
-        }
-        code = put(NC_STRING, n, texts);
-    }
+    const _fwkCODE code = put(NC_STRING, n, texts);
     std::free(texts);
     return code;
 }

@@ -163,8 +163,9 @@ _fwkCODE fwkArchiveChannelImpl::readMinMax(unsigned long first, unsigned long co
         return fwkE_MISMATCH;
     }
     // Each output row stands for k consecutive slots; a last incomplete block
-    // is dropped.
-    const unsigned long n = all.length() / k;
+    // is not stored, but its rows count in the absolute extremes.
+    const unsigned long rows = all.length();
+    const unsigned long n = rows / k;
     code = minValues->redef(type, n, depth);
     if (code == fwkOK) {
         code = maxValues->redef(type, n, depth);
@@ -172,32 +173,31 @@ _fwkCODE fwkArchiveChannelImpl::readMinMax(unsigned long first, unsigned long co
     fwkVariant row;
     fwkVariant blockMin;
     fwkVariant blockMax;
-    for (unsigned long b = 0; code == fwkOK && b < n; ++b) {
-        for (unsigned long j = 0; code == fwkOK && j < k; ++j) {
-            code = all.get(&row, b * k + j, 1);
-            if (code == fwkOK && j == 0) {
-                code = blockMin.copy(&row);
-                if (code == fwkOK) {
-                    code = blockMax.copy(&row);
-                }
-            } else if (code == fwkOK) {
-                code = blockMin.setMin(&row, 0);
-                if (code == fwkOK) {
-                    code = blockMax.setMax(&row, 0);
-                }
-            }
+    for (unsigned long r = 0; code == fwkOK && r < rows; ++r) {
+        const unsigned long j = r % k;
+        code = all.get(&row, r, 1);
+        if (code == fwkOK && j == 0) {
+            code = blockMin.copy(&row);
             if (code == fwkOK) {
-                code = minAbsolute->setMin(&row, 0);
+                code = blockMax.copy(&row);
             }
+        } else if (code == fwkOK) {
+            code = blockMin.setMin(&row, 0);
             if (code == fwkOK) {
-                code = maxAbsolute->setMax(&row, 0);
+                code = blockMax.setMax(&row, 0);
             }
         }
         if (code == fwkOK) {
-            code = minValues->set(&blockMin, b);
+            code = minAbsolute->setMin(&row, 0);
         }
         if (code == fwkOK) {
-            code = maxValues->set(&blockMax, b);
+            code = maxAbsolute->setMax(&row, 0);
+        }
+        if (code == fwkOK && j == k - 1) {
+            code = minValues->set(&blockMin, r / k);
+            if (code == fwkOK) {
+                code = maxValues->set(&blockMax, r / k);
+            }
         }
     }
     return code;

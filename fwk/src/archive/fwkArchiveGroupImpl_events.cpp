@@ -14,7 +14,6 @@ const fwkArchiveAttributeImpl::_AttrInfoRecord eventStructAttrInfo[] = {
 const unsigned long eventStructAttrInfoCount = sizeof(eventStructAttrInfo) / sizeof(eventStructAttrInfo[0]);
 
 const int kNameIndex = 1;
-const unsigned long kMaxNameLength = 256;
 
 } // namespace
 
@@ -33,10 +32,6 @@ _fwkCODE fwkArchiveEventImpl::build(const char* name, int id)
     if (!isArchiveOpen()) {
         FWK_LOG("Archive is not open");
         return fwkE_STATE;
-    }
-    if (name != nullptr && std::strlen(name) > kMaxNameLength) {
-        FWK_LOG("Event name %s exceeds %lu characters", name, kMaxNameLength);
-        return fwkE_SIZE_LIMIT;
     }
     // One define session for all of the item's attributes.
     fwkArchiveDefineSession session(this);

@@ -60,8 +60,9 @@ fwkArchiveEventImpl* fwkArchiveGroupImpl::createEvent(const char* name)
     fwkArchiveEventImpl* event = new fwkArchiveEventImpl(this);
     _fwkCODE code = event->build(name, id);
     if (code != fwkOK) {
+        // What the build wrote stays in the file: the count does not cover
+        // it, and the next event type of this id writes over it.
         FWK_LOG("Unable to build time event %s [error code: %i]", name, code);
-        event->removeCreatedAttributes(); // what its build created
         delete event;
         return nullptr;
     }

@@ -84,6 +84,12 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::getAttrInt(int index, int* value)
 
 // --- life ----------------------------------------------------------------------
 
+// A name an item's group can carry: valid and not empty.
+static boolean_t isStorableName(const char* name)
+{
+    return fwkNetCDFHelper::isValidName(name) && name[0] != '\0' ? 1 : 0;
+}
+
 _fwkCODE fwkArchiveHierarchicalItemImpl::build(const char* name, int subtype)
 {
     if (!isArchiveOpen()) {
@@ -95,8 +101,9 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::build(const char* name, int subtype)
         return fwkE_STATE;
     }
     // Checked before the group is defined: a group left without attributes
-    // would make the whole file unreadable.
-    if (!fwkNetCDFHelper::isValidName(name)) {
+    // would make the whole file unreadable, and so would the empty name,
+    // whose encoded name no load decodes.
+    if (!isStorableName(name)) {
         FWK_LOG("Parameter <name=%s> is not valid", name != nullptr ? name : "(null)");
         FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", fwkE_INNER);
         return fwkE_INNER;
@@ -336,7 +343,7 @@ _fwkCODE fwkArchiveHierarchicalItemImpl::renameChildOf(const fwkArchiveItemImpl*
         FWK_LOG("Hierarchical item %s doesn't exist!", name);
         return fwkE_INNER;
     }
-    if (!fwkNetCDFHelper::isValidName(newName)) {
+    if (!isStorableName(newName)) {
         FWK_LOG("Parameter <name=%s> is not valid", newName);
         return fwkE_SIZE_LIMIT;
     }

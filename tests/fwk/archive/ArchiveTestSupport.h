@@ -15,7 +15,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The names in a scratch folder, sorted: what an import or a build left behind.
@@ -28,24 +27,6 @@ inline std::vector<std::string> folderNames(const std::filesystem::path& dir)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// While it lives, every write of the attribute of encoded name `codedName`
-// fails as a refused netCDF write does.
-class RefusedAttributeWrite {
-public:
-    explicit RefusedAttributeWrite(std::string codedName)
-    {
-        s_name = std::move(codedName);
-        fwkArchiveAttributeImpl::setWriteRefusal(&refuse);
-    }
-    ~RefusedAttributeWrite() { fwkArchiveAttributeImpl::setWriteRefusal(nullptr); }
-    RefusedAttributeWrite(const RefusedAttributeWrite&) = delete;
-    RefusedAttributeWrite& operator=(const RefusedAttributeWrite&) = delete;
-
-private:
-    static boolean_t refuse(const char* codedName) { return s_name == codedName ? 1 : 0; }
-    static inline std::string s_name;
-};
 
 // A test fixture owning a unique scratch folder, removed afterwards.
 class ArchiveTest : public ::testing::Test {

@@ -189,6 +189,53 @@ TEST_F(ArchiveAttributes, MaximalLengthRules)
     ASSERT_EQ(archive.close(), 0);
 }
 
+// An empty string list is stored as an attribute of no strings, by a build
+// and by a set that shrinks a longer one, and comes back so after reopening.
+TEST_F(ArchiveAttributes, EmptyStringListsAreStored)
+{
+    const std::string path = file("empty_lists.hdf5");
+    const fwkStringList empty(0);
+    fwkStringList two(0);
+    two.add("a", 0);
+    two.add("b", 0);
+    fwkStringList read(0);
+    {
+        fwkArchiveImpl archive;
+        openNew(archive, path);
+        StderrCapture cap;
+        fwkArchiveAttributeImpl* names = archive.addAttribute("names", 0, 0, 0, &two);
+        ASSERT_NE(names, nullptr);
+        EXPECT_EQ(names->set(&empty), 0) << cap.text();
+        fwkArchiveAttributeImpl* none = archive.addAttribute("none", 0, 0, 0, &empty);
+        ASSERT_NE(none, nullptr) << cap.text();
+        EXPECT_STREQ(none->getCodedName(), "ARC_000_____0000_none");
+        ASSERT_EQ(none->get(&read), 0);
+        EXPECT_EQ(read.count(), 0);
+        EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
+        ASSERT_EQ(archive.close(), 0);
+    }
+    for (const char* coded : {"ARC_000_____0000_none", "ARC_000_____0002_names"}) {
+        nc_type type = NC_NAT;
+        size_t len = 9;
+        rawAttr(path, coded, &type, &len);
+        EXPECT_EQ(type, NC_STRING) << coded;
+        EXPECT_EQ(len, 0u) << coded;
+    }
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    for (const char* name : {"none", "names"}) {
+        read.add("stale", 0);
+        ASSERT_NE(archive.getAttribute(name), nullptr) << name;
+        ASSERT_EQ(archive.getAttribute(name)->get(&read), 0) << name;
+        EXPECT_EQ(read.count(), 0) << name;
+    }
+    // The shrunk attribute grows back up to its maximal length.
+    ASSERT_EQ(archive.getAttribute("names")->set(&two), 0);
+    ASSERT_EQ(archive.getAttribute("names")->get(&read), 0);
+    EXPECT_EQ(read.count(), 2);
+    EXPECT_EQ(archive.close(), 0);
+}
+
 // A write that netCDF refuses leaves the file in data mode; a coded name of
 // another kind is not taken over; a text another writer stored without its
 // NUL reads back as stored.
@@ -246,7 +293,7 @@ TEST_F(ArchiveAttributes, RefusedWritesAndForeignValues)
 
 // Names and lengths that do not fit the encoded name's fixed widths are
 // refused with 16, before anything reaches the file.
-TEST_F(ArchiveAttributes, OversizedNamesAndLengthsAreRefused)
+TEST_F(ArchiveAttributes, UnstorableNamesAndLengthsAreRefused)
 {
     const std::string path = file("oversized.hdf5");
     fwkArchiveImpl archive;
@@ -259,6 +306,17 @@ TEST_F(ArchiveAttributes, OversizedNamesAndLengthsAreRefused)
         StderrCapture cap;
         EXPECT_EQ(archive.addAttribute(tooLongName.c_str(), 0, 0, 0, "x"), nullptr);
         EXPECT_TRUE(hasRecord(cap.text(), "Unable to build attribute " + tooLongName + " [error code: 16]"));
+    }
+    // The empty name would be stored as the bare header of an encoded name,
+    // which no load decodes: the whole file would no longer open.
+    fwkStringList texts(0);
+    texts.add("x", 0);
+    for (const bool list : {false, true}) {
+        StderrCapture cap;
+        EXPECT_EQ(list ? archive.addAttribute("", 0, 0, 0, &texts) : archive.addAttribute("", 0, 0, 0, "x"),
+                  nullptr);
+        EXPECT_TRUE(hasRecord(cap.text(), "Parameter <name=> is not valid")) << cap.text();
+        EXPECT_TRUE(hasRecord(cap.text(), "Unable to build attribute  [error code: 16]")) << cap.text();
     }
     fwkVariant huge(fwkTYPE_UINT8, nullptr, 10000);
     {

@@ -2,6 +2,7 @@
 // searches, occurrences in time order, the round trip through close and
 // reopen, and files whose time bases or channels must be refused.
 #include "ArchiveTestSupport.h"
+#include "ArchiveWriteRefusal.h"
 #include "StderrCapture.h"
 #include "fwkArchiveImpl.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -324,6 +326,76 @@ TEST_F(Groups, NegativeEventIdRoundTrip)
     g = m_archive.getGroup("G");
     ASSERT_NE(g, nullptr);
     check("reopened");
+}
+
+// A failed event type build keeps in the file what it had written: the count
+// does not cover it, so the file opens with the other event types, and the
+// next event type of that id writes over it.
+TEST_F(Groups, FailedEventBuildKeepsItsWritesOutsideTheCount)
+{
+    ASSERT_NE(m_archive.createEvent("A"), nullptr);
+    struct Case {
+        const char* what;
+        std::string name;
+        const char* refusedWrite; // encoded name of the write refused, or null
+        int code;
+        const char* record;            // of the failing step
+        std::vector<const char*> kept; // attributes the build wrote
+    };
+    const Case cases[] = {
+        {"name not created",
+         "B",
+         "EVE_001___F_0257_@name",
+         13,
+         "Unable to create structural attributes",
+         {"EVE_001___F_0256_@description"}},
+        {"name longer than its attribute",
+         std::string(300, 'x'),
+         nullptr,
+         13,
+         "Unable to set structural feature value name",
+         {"EVE_001___F_0256_@description", "EVE_001___F_0257_@name"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::optional<RefusedAttributeWrite> refused;
+            if (c.refusedWrite != nullptr) {
+                refused.emplace(c.refusedWrite);
+            }
+            StderrCapture cap;
+            EXPECT_EQ(m_archive.createEvent(c.name.c_str()), nullptr);
+            const std::string log = cap.text();
+            EXPECT_TRUE(hasRecord(log, c.record)) << log;
+            EXPECT_TRUE(hasRecord(log, "Unable to build time event " + c.name +
+                                           " [error code: " + std::to_string(c.code) + "]"))
+                << log;
+        }
+        EXPECT_EQ(m_archive.getEvent(c.name.c_str()), nullptr);
+        ASSERT_EQ(m_archive.close(), 0);
+        int nc = -1;
+        ASSERT_EQ(nc_open(m_path.c_str(), NC_NOWRITE, &nc), NC_NOERR);
+        for (const char* coded : c.kept) {
+            int attnum = -1;
+            EXPECT_EQ(nc_inq_attid(nc, NC_GLOBAL, coded, &attnum), NC_NOERR) << coded;
+        }
+        int count = 0;
+        EXPECT_EQ(nc_get_att_int(nc, NC_GLOBAL, "ARC_000___F_0001_@eventCount", &count), NC_NOERR);
+        EXPECT_EQ(count, 1);
+        nc_close(nc);
+        ASSERT_EQ(m_archive.open(m_path.c_str()), 0);
+        fwkList<fwkArchiveEventImpl*> events;
+        ASSERT_NE(m_archive.getEvents(&events), nullptr);
+        ASSERT_EQ(events.count(), 1);
+        EXPECT_STREQ(events.at(0)->getName(), "A");
+    }
+    fwkArchiveEventImpl* next = m_archive.createEvent("C");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getEventId(), 1);
+    reopen();
+    ASSERT_NE(m_archive.getEvent("C"), nullptr);
+    EXPECT_EQ(m_archive.getEvent("C")->getEventId(), 1);
+    EXPECT_EQ(m_archive.getEvent("A")->getEventId(), 0);
 }
 
 TEST_F(Groups, EventSeriesIsFullAtItsCapacity)

@@ -279,7 +279,9 @@ TEST_F(Query, MinMaxRead)
 
 TEST_F(Query, MinMaxReadStopsAtTheEndOfTheData)
 {
-    // 4 slots per point at 25 Hz: 5 points ask for 20 slots, 10 remain.
+    // 4 slots per point at 25 Hz: 5 points ask for 20 slots, 10 remain. Two
+    // whole blocks are stored; the two rows after them count in the absolute
+    // extremes all the same.
     fwkVariant minValues, maxValues;
     int lowest = 1000000, highest = -1;
     fwkVariant minAbs(fwkTYPE_INT32, &lowest), maxAbs(fwkTYPE_INT32, &highest);
@@ -291,7 +293,7 @@ TEST_F(Query, MinMaxReadStopsAtTheEndOfTheData)
         EXPECT_EQ(maxValues.getAs<int>(b, 0), static_cast<int>(2 * (9993 + 4 * b)));
     }
     EXPECT_EQ(minAbs.getAs<int>(0, 0), 2 * 9990);
-    EXPECT_EQ(maxAbs.getAs<int>(0, 0), 2 * 9997);
+    EXPECT_EQ(maxAbs.getAs<int>(0, 0), 2 * 9999);
 }
 
 TEST_F(Query, MinMaxReadOfNoPoints)

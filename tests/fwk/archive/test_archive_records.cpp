@@ -1,6 +1,7 @@
 // Hierarchical items, user items and formulas of a group: file layout, record
 // operations, close/reopen round trips, removal, and hostile files.
 #include "ArchiveTestSupport.h"
+#include "ArchiveWriteRefusal.h"
 #include "StderrCapture.h"
 #include "fwkArchiveImpl.h"
 
@@ -407,10 +408,14 @@ TEST_F(ArchiveRecords, SubtypeZeroAndInvalidNames)
     {
         StderrCapture cap;
         EXPECT_EQ(archive.createHierarchicalItem(" Padded", 3), nullptr);
+        // The empty name's encoded name is a bare header no load decodes.
+        EXPECT_EQ(archive.createHierarchicalItem("", 3), nullptr);
         EXPECT_EQ(archive.createHierarchicalItem(nullptr, 3), nullptr);
         EXPECT_EQ(plain->createHierarchicalItem(nullptr, 3), nullptr);
         const std::string log = cap.text();
         EXPECT_TRUE(hasRecord(log, "Unable to build Hierarchical Item  Padded [error code: 13]")) << log;
+        EXPECT_TRUE(hasRecord(log, "Parameter <name=> is not valid")) << log;
+        EXPECT_TRUE(hasRecord(log, "Unable to build Hierarchical Item  [error code: 13]")) << log;
         EXPECT_TRUE(hasRecord(log, "Error on building hierarchical item: parameter <name> is null"));
     }
     reopen(&archive);
@@ -889,6 +894,7 @@ TEST_F(ArchiveRecords, RenameRefusals)
         {"null name", [&] { return archive.renameHierarchicalItem(nullptr, "Y"); }, 24},
         {"null new name", [&] { return archive.renameHierarchicalItem("A", nullptr); }, 24},
         {"blank end", [&] { return archive.renameHierarchicalItem("A", "Y "); }, 16},
+        {"empty new name", [&] { return archive.renameHierarchicalItem("A", ""); }, 16},
         {"too long", [&] { return archive.renameHierarchicalItem("A", longName.c_str()); }, 16},
     };
     for (const Case& c : cases) {
