@@ -82,7 +82,9 @@ _fwkCODE fwkArchiveChannelImpl::define(const char* name, const char* unit, fwkTY
         FWK_LOG("Unable to create new variable: %s", nc_strerror(NC_EBADTYPE));
         return fwkE_NOT_ADDED;
     }
-    if (!fwkNetCDFHelper::isValidName(name)) {
+    // An empty name's encoded name is a bare header that no load decodes:
+    // the file would not open again.
+    if (!fwkNetCDFHelper::isValidName(name) || name[0] == '\0') {
         FWK_LOG("Parameter <name=%s> is not valid", name != nullptr ? name : "(null)");
         FWK_LOG("Unable to fwkArchiveItemImpl::build(): %i", fwkE_INNER);
         return fwkE_INNER;

@@ -66,6 +66,13 @@ _fwkCODE fwkArchiveGroupImpl::build(const char* name)
             FWK_LOG("Group %s has no owner", name != nullptr ? name : "(null)");
             return fwkE_STATE;
         }
+        // Refused before anything is defined: a sub-group with an empty name
+        // is a bare header that no load decodes, and the file would not open
+        // again.
+        if (!fwkNetCDFHelper::isValidName(name) || name[0] == '\0') {
+            FWK_LOG("Parameter <name=%s> is not valid", name != nullptr ? name : "(null)");
+            return fwkE_INNER;
+        }
         fwkString coded;
         _fwkCODE code =
             fwkEncodeName(&coded, name, fwkNetCDFHelper::NODEKIND_GROUP, _owner->getIDCount(), 0, 1, 1, 1);

@@ -193,6 +193,32 @@ TEST_F(Groups, NameTooLongToEncodeIsRefused)
     EXPECT_EQ(groups.count(), 1);
 }
 
+// An empty name would be stored as the bare header of an encoded name, which
+// no load decodes: the whole file would no longer open.
+TEST_F(Groups, EmptyNamesAreRefusedAndTheFileOpens)
+{
+    fwkArchiveTimeDimImpl* dim = m_archive.createTimeDim("10Hz", 10.0, 100);
+    ASSERT_NE(dim, nullptr);
+    {
+        StderrCapture cap;
+        EXPECT_EQ(m_archive.createGroup(""), nullptr);
+        EXPECT_TRUE(hasRecord(cap.text(), "Parameter <name=> is not valid")) << cap.text();
+    }
+    {
+        StderrCapture cap;
+        EXPECT_EQ(dim->createChannel("", "", fwkTYPE_INT32, 1), nullptr);
+        EXPECT_TRUE(hasRecord(cap.text(), "Parameter <name=> is not valid")) << cap.text();
+    }
+    reopen();
+    fwkList<fwkArchiveGroupImpl*> groups;
+    ASSERT_NE(m_archive.getGroups(&groups), nullptr);
+    EXPECT_EQ(groups.count(), 0);
+    ASSERT_NE(m_archive.getTimeDim("10Hz"), nullptr);
+    fwkList<fwkArchiveChannelImpl*> channels;
+    ASSERT_NE(m_archive.getTimeDim("10Hz")->getChannels(&channels), nullptr);
+    EXPECT_EQ(channels.count(), 2); // its built-in time and distance channels only
+}
+
 TEST_F(Groups, EventTypesAndOccurrences)
 {
     fwkArchiveGroupImpl* g = m_archive.createGroup("session");
