@@ -165,8 +165,8 @@ bool TestTrackFlows::pickFirstLap(MainWindow* window, uint32_t* begin, uint32_t*
         return false;
     emit list->cellDoubleClicked(row, 0);
     const FilterData& now = window->layoutManager()->getCurrentFilterData()[0];
-    *begin = now.filter.timeBegin;
-    *end = now.filter.timeEnd;
+    *begin = now.timeBegin;
+    *end = now.timeEnd;
     return now.set && *end > *begin;
 }
 

@@ -74,6 +74,15 @@ LayoutManager::~LayoutManager()
     // and it lives as long as the program.
 }
 
+LayoutManager* owningLayoutManager(const QObject* object)
+{
+    for (QObject* node = const_cast<QObject*>(object); node != nullptr; node = node->parent()) {
+        if (auto* manager = qobject_cast<LayoutManager*>(node))
+            return manager;
+    }
+    return nullptr;
+}
+
 void LayoutManager::createPlaybackControl()
 {
     m_playbackControl = new PlaybackControl(m_model, this);
