@@ -3,7 +3,10 @@
 #define ORVANE_MODAL_DRIVER_H
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +30,28 @@ inline void onNextModal(std::function<void(QWidget*)> action)
         }
     });
     timer->start();
+}
+
+// Types `text` into the next name dialog and confirms it; `seen` receives the
+// proposal the dialog offered; `then` runs after.
+inline void answerNameDialog(const QString& text, QString* seen = nullptr, std::function<void()> then = {})
+{
+    onNextModal([text, seen, then](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>();
+        if (seen)
+            *seen = edit->text();
+        edit->setText(text);
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        if (then)
+            then();
+    });
+}
+
+inline void cancelNameDialog()
+{
+    onNextModal([](QWidget* modal) {
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
 }
 
 // While it lives, closes every modal widget that opens (given `which`, every

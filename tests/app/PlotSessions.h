@@ -4,7 +4,6 @@
 #define ORVANE_PLOT_SESSIONS_H
 
 #include "AppTestSupport.h"
-#include "GadgetTestHost.h"
 
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
@@ -64,7 +63,6 @@ protected:
         }
         m_model = m_folder.model();
         setPlotDataModel(m_model);
-        m_host.reset(new GadgetTestHost);
         m_session.reset(new SyntheticSession(options));
         return openSessionInBothSlots(m_folder, options);
     }
@@ -110,7 +108,15 @@ protected:
     AppTestSupport::WorkspaceFolder m_folder;
     WorkspaceDataModel* m_model = nullptr;
     std::unique_ptr<SyntheticSession> m_session;
-    std::unique_ptr<GadgetTestHost> m_host;
+    // The layout manager the plots sit in, as in the program; made at its
+    // first use, so that a test that makes its own has the model to itself.
+    LayoutManager* host()
+    {
+        if (!m_host)
+            m_host.reset(new LayoutManager(m_model, nullptr));
+        return m_host.get();
+    }
+    std::unique_ptr<LayoutManager> m_host;
 };
 
 #endif

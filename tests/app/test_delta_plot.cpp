@@ -4,7 +4,6 @@
 // the cursor's distance, zooms that other plots follow and the y fit to the
 // zoomed part, and closing slots and workspace with the curve plotted.
 #include "AppTestSupport.h"
-#include "GadgetTestHost.h"
 #include "PlotSessions.h"
 
 #include "AppConstants.h"
@@ -95,10 +94,10 @@ void TestDeltaPlot::cleanup()
 
 DiffTimePlot* TestDeltaPlot::makePlot()
 {
-    auto* plot = new DiffTimePlot(QStringLiteral("Delta"), m_host.get());
+    auto* plot = new DiffTimePlot(QStringLiteral("Delta"), host());
     plot->resize(800, 400);
-    m_host->resize(800, 400);
-    m_host->show();
+    host()->resize(800, 400);
+    host()->show();
     plot->show();
     plot->archiveStatusUpdate(true, 0, QStringLiteral("run1"));
     plot->archiveStatusUpdate(true, 1, QStringLiteral("run1"));
@@ -127,7 +126,7 @@ void TestDeltaPlot::pluginMakesThePlot()
     QVERIFY(!plugin.icon().pixmap(23, 25).isNull());
     QSignalSpy created(&plugin, &DiffTimePlugin::signalPlotCreation);
     QSignalSpy deleted(&plugin, &DiffTimePlugin::signalPlotDeletion);
-    QWidget* gadget = plugin.createGadget(QStringLiteral("D"), m_host.get());
+    QWidget* gadget = plugin.createGadget(QStringLiteral("D"), host());
     QCOMPARE(QByteArray(gadget->metaObject()->className()), QByteArray("DiffTimePlot"));
     QVERIFY(qobject_cast<AbstractGadget*>(gadget) != nullptr);
     QCOMPARE(created.count(), 1);
@@ -146,7 +145,7 @@ void TestDeltaPlot::pluginMakesThePlot()
 
 void TestDeltaPlot::defaultChannelOnce()
 {
-    DiffTimePlot plot(QStringLiteral("Delta"), m_host.get());
+    DiffTimePlot plot(QStringLiteral("Delta"), host());
     QCOMPARE(plot.getDefaultChannelPaths(), QStringList{kTimePath});
     QVERIFY2(channel(kTimePath) != nullptr, "the default channel is a node of the tree");
     plot.addChannelsToPlot({channel(kTimePath)});

@@ -3,7 +3,6 @@
 // gadget plug-in registry.
 #include "AppConstants.h"
 #include "AppTestSupport.h"
-#include "GadgetTestHost.h"
 #include "ModalDriver.h"
 #include "Model/ExplorerDragData.h"
 #include "Model/WorkspaceChannel.h"
@@ -12,6 +11,9 @@
 #include "View/Gadget/DisplayChannelInfo.h"
 #include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/GadgetPlugins.h"
+#include "View/Gadget/GraphicArea.h"
+#include "View/Gadget/GraphicSubWindow.h"
+#include "View/Layouts/LayoutManager.h"
 #include "fwkArchiveQueryManagerImpl.h"
 
 #include <QDataStream>
@@ -331,11 +333,17 @@ void TestGadgetBase::rename()
     QFETCH(QStringList, answers);
     QFETCH(QString, renamed);
     QFETCH(QStringList, seen);
-    GadgetTestHost host;
-    host.plotNames = QStringList{"Plot", title, "Delta - [LAP]"};
-    // The gadget sits deeper than the host, as in a sub-window of an area.
-    QWidget between(&host);
-    auto* gadget = new TestGadget(title, &between);
+    // The gadget in a sub-window of a layout beside two others.
+    LayoutManager manager(m_model, nullptr);
+    GraphicArea* area = manager.currentArea();
+    for (const QString& other : {QStringLiteral("Plot"), QStringLiteral("Delta - [LAP]")}) {
+        auto* window = new GraphicSubWindow(area, Qt::SubWindow);
+        window->setWidget(new QWidget);
+        window->setWindowTitle(other);
+    }
+    auto* gadget = new TestGadget(title, nullptr);
+    area->addGadget(gadget, QIcon(), true);
+    QCOMPARE(manager.getPlotNames(), (QStringList{"Plot", "Delta - [LAP]", title}));
     QStringList shown;
     answerDialogs(answers, &shown);
     gadget->rename();

@@ -3,14 +3,17 @@
 // over maps and drops.
 #include "AppConstants.h"
 #include "AppTestSupport.h"
-#include "GadgetTestHost.h"
+#include "ModalDriver.h"
 #include "Model/ExplorerDragData.h"
+#include "Model/LayoutStore.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "TestGadgets.h"
-#include "View/KWTR_MessageManager.h"
+#include "View/Gadget/GadgetPlugins.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Gadget/GraphicSubWindow.h"
+#include "View/KWTR_MessageManager.h"
+#include "View/Layouts/LayoutManager.h"
 #include "fwkArchiveImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 
@@ -63,6 +66,31 @@ public:
 
 public slots:
     void enableGraphEditableMenu(bool enable) { graphEditable = enable; }
+};
+
+// The kind a drop of channels makes.
+class Plot1D : public TestGadget {
+    Q_OBJECT
+
+public:
+    using TestGadget::TestGadget;
+
+public slots:
+    void enableGraphEditableMenu(bool) {}
+};
+
+class Plot1DPlugin : public QObject, public CustomGadgetInterface {
+    Q_OBJECT
+    Q_INTERFACES(CustomGadgetInterface)
+
+public:
+    explicit Plot1DPlugin(QObject* parent) : QObject(parent) {}
+
+    QString name() const override { return QStringLiteral("Plot"); }
+    QString className() const override { return QStringLiteral("Plot1D"); }
+    QIcon icon() const override { return QIcon(); }
+    QString toolTip() const override { return QString(); }
+    QWidget* createGadget(const QString& name, QWidget* parent) override { return new Plot1D(name, parent); }
 };
 
 namespace {
@@ -147,7 +175,7 @@ private:
 
     WorkspaceFolder m_folder;
     WorkspaceDataModel* m_model = nullptr;
-    GadgetTestHost* m_host = nullptr;
+    LayoutManager* m_manager = nullptr;
     GraphicArea* m_area = nullptr;
 };
 
@@ -156,6 +184,9 @@ void TestGraphicArea::initTestCase()
     // For the signal spies; the relays themselves are direct connections.
     qRegisterMetaType<uint32_t>("uint32_t");
     QVERIFY(QDir().mkpath(AppConstants::USER_DIR()));
+    GadgetPlugins::registerFactory(QStringLiteral("Plot1D"), [](QObject* parent, WorkspaceDataModel*) {
+        return new Plot1DPlugin(parent);
+    });
 }
 
 void TestGraphicArea::init()
@@ -168,15 +199,14 @@ void TestGraphicArea::init()
     QVERIFY(m_model->buildWorkspace(wks, session));
     QCOMPARE(m_model->openWorkspace(wks), 0);
     QCOMPARE(m_model->openArchive(session, m_folder.derivedFolder(), 0, false), 0);
-    m_host = new GadgetTestHost;
-    m_area = new GraphicArea(QStringLiteral("Workspace"), m_host);
-    m_host->area = m_area;
+    m_manager = new LayoutManager(m_model, nullptr);
+    m_area = new GraphicArea(QStringLiteral("Workspace"), m_manager);
 }
 
 void TestGraphicArea::cleanup()
 {
-    delete m_host;
-    m_host = nullptr;
+    delete m_manager;
+    m_manager = nullptr;
     m_area = nullptr;
     m_folder.destroy();
     m_model = nullptr;
@@ -184,11 +214,12 @@ void TestGraphicArea::cleanup()
 
 void TestGraphicArea::constructionTakesTheManagersFilters()
 {
-    GadgetTestHost host;
-    host.filters[1] = lap(1000, 21000);
-    host.filterSet[1] = true;
-    GraphicArea area(QStringLiteral("Layout"), &host);
-    QCOMPARE(area.parent(), &host);
+    LayoutManager manager(m_model, nullptr);
+    const LapFilter applied = lap(1000, 21000);
+    manager.setFilterRange(applied.eventNameBegin, applied.eventDataBegin, applied.eventNameEnd,
+                           applied.eventDataEnd, applied.timeBegin, applied.timeEnd, 1, applied.groupPath);
+    GraphicArea area(QStringLiteral("Layout"), &manager);
+    QCOMPARE(area.parent(), &manager);
     QCOMPARE(area.getName(), QStringLiteral("Layout"));
     QCOMPARE(area.getActualTime(), -1.0);
     QVERIFY(area.isSubWindowFrameVisible());
@@ -252,7 +283,7 @@ void TestGraphicArea::filterRange()
 {
     QFETCH(LapFilter, next);
     QFETCH(bool, emits);
-    m_host->dataSetType = 2;
+    m_manager->SetCurrDataSetType(DATASET_CMP);
     applyFilter(m_area, lap(1000, 21000), 1);
     m_area->setVisualRange(3000, 4000, 1);
     QSignalSpy laps(m_area, &GraphicArea::updateOnLapChanged);
@@ -337,8 +368,12 @@ void TestGraphicArea::addGadgetPushesStateAndWires()
     QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), Qt::WindowNoState);
     QCOMPARE(gadget->windowTitle(), QStringLiteral("A"));
+    m_manager->setAutosave(true);
+    m_manager->createLayout(QStringLiteral("Second"));
+    const QByteArray second = (kUserPath + QStringLiteral("::Layouts::Second")).toUtf8();
+    QVERIFY(m_model->getWksRef()->getItem(second.constData(), 1, 2) == nullptr);
     emit window->changed();
-    QCOMPARE(m_host->autoSaves, 1);
+    QVERIFY(m_model->getWksRef()->getItem(second.constData(), 1, 2) != nullptr);
 
     // Relays: archive state and lap from the area.
     m_area->archiveStatusChange(false, 1, QStringLiteral("ref"));
@@ -361,8 +396,8 @@ void TestGraphicArea::addGadgetPushesStateAndWires()
 void TestGraphicArea::framesAndTitlesByKind()
 {
     m_area->resize(800, 600);
-    m_host->show();
-    m_host->dataSetType = 1;
+    m_manager->show();
+    m_manager->SetCurrDataSetType(DATASET_REF);
     auto* forces = new GWidget(QStringLiteral("Forces"), nullptr);
     auto* pitch = new Widget_pitchOrvane(QStringLiteral("Pitch"), nullptr);
     auto* delta = new DiffTimePlot(QStringLiteral("Delta"), nullptr);
@@ -404,7 +439,7 @@ void TestGraphicArea::framesAndTitlesByKind()
 void TestGraphicArea::tileVertically()
 {
     m_area->resize(500, 700);
-    m_host->show();
+    m_manager->show();
     for (int i = 0; i < 3; ++i)
         m_area->addGadget(new TestGadget(QStringLiteral("G%1").arg(i), nullptr), QIcon(), true);
     m_area->tileVertically();
@@ -417,7 +452,7 @@ void TestGraphicArea::tileVertically()
 void TestGraphicArea::fitToArea()
 {
     m_area->resize(400, 300);
-    m_host->show();
+    m_manager->show();
     GraphicSubWindow* left = addWindow<QWidget>(m_area, QRect(10, 10, 100, 100));
     GraphicSubWindow* right = addWindow<QWidget>(m_area, QRect(110, 10, 100, 100));
     m_area->fitToArea();
@@ -435,7 +470,7 @@ void TestGraphicArea::fitToAreaWithoutExtentDoesNothing()
 {
     m_area->setSubWindowFrameVisible(false);
     m_area->resize(400, 300);
-    m_host->show();
+    m_manager->show();
     GraphicSubWindow* first = addWindow<QWidget>(m_area, QRect(20, 30, 100, 100));
     GraphicSubWindow* second = addWindow<QWidget>(m_area, QRect(20, 30, 100, 100));
     for (GraphicSubWindow* window : {first, second}) {
@@ -452,7 +487,7 @@ void TestGraphicArea::fitToAreaWithoutExtentDoesNothing()
 void TestGraphicArea::frameToggleKeepsWindowStates()
 {
     m_area->resize(600, 400);
-    m_host->show();
+    m_manager->show();
     auto* shown = new TestGadget(QStringLiteral("Shown"), nullptr);
     auto* minimised = new TestGadget(QStringLiteral("Minimised"), nullptr);
     m_area->addGadget(shown, QIcon(), true);
@@ -478,7 +513,7 @@ void TestGraphicArea::frameToggleKeepsWindowStates()
 void TestGraphicArea::subWindowGeometryAndState()
 {
     m_area->resize(600, 400);
-    m_host->show();
+    m_manager->show();
     GraphicSubWindow* window = addWindow<QWidget>(m_area, QRect(10, 20, 200, 150));
     QCOMPARE(window->properties(),
              (QMap<QString, QVariant>{{"x", 10}, {"y", 20}, {"height", 150}, {"width", 200}}));
@@ -505,8 +540,8 @@ void TestGraphicArea::closeKeysBesideCtrlWCloseTheSubWindow()
     keys.removeAll(QKeySequence(QStringLiteral("Ctrl+W")));
     QVERIFY2(!keys.isEmpty(), "the offscreen platform also closes with Ctrl+F4");
     m_area->resize(400, 300);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_host));
+    m_manager->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_manager));
     for (const QKeySequence& key : qAsConst(keys)) {
         const QPointer<GraphicSubWindow> window = addWindow<QLineEdit>(m_area, QRect(10, 10, 200, 100));
         window->widget()->setFocus();
@@ -520,8 +555,8 @@ void TestGraphicArea::closeKeysBesideCtrlWCloseTheSubWindow()
 void TestGraphicArea::wheelOverAMapDoesNotScroll()
 {
     m_area->resize(400, 300);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host));
+    m_manager->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_manager));
     GraphicSubWindow* map = addWindow<MapWidget>(m_area, QRect(0, 0, 200, 200));
     addWindow<QWidget>(m_area, QRect(0, 900, 200, 200));
     QScrollBar* bar = m_area->verticalScrollBar();
@@ -542,10 +577,11 @@ void TestGraphicArea::wheelOverAMapDoesNotScroll()
 void TestGraphicArea::hostileDropsDoNothing()
 {
     m_area->resize(600, 400);
-    m_host->show();
+    m_manager->show();
     auto* gadget = new TestGadget(QStringLiteral("A"), nullptr);
     m_area->addGadget(gadget, QIcon(), true);
     QMdiSubWindow* window = m_area->subWindowList().first();
+    const ModalWatch watch;
 
     // Item-view data holding the address of a real channel node, the
     // explorer's type from no explorer, and junk.
@@ -577,8 +613,9 @@ void TestGraphicArea::hostileDropsDoNothing()
             QApplication::sendEvent(target, &drop);
         }
     }
-    QVERIFY(m_host->newGadgetCalls.isEmpty());
-    QVERIFY(m_host->graphCalls.isEmpty());
+    // No gadget was asked for: its name would have been.
+    QVERIFY(watch.titles().isEmpty());
+    QVERIFY(m_manager->currentArea()->subWindowList().isEmpty());
     QVERIFY(gadget->addedLists().isEmpty());
     QCOMPARE(m_area->subWindowList().size(), 1);
 }
@@ -598,6 +635,7 @@ void TestGraphicArea::dropOfChannelsAndGraphs()
     fwkArchiveHierarchicalItemImpl* saved =
         graphs->createHierarchicalItem("Plot 1", WorkspaceItem::ITEM_GRAPH);
     QVERIFY(saved != nullptr);
+    QVERIFY(LayoutStore::writeProperties(saved, {{QStringLiteral("type"), QStringLiteral("Plot1D")}}));
     QVERIFY(m_model->addHierarchicalItem(graphsPath, graphsPath + QStringLiteral("::Plot 1")));
     WorkspaceItem* graph = m_model->matchPath(graphsPath + QStringLiteral("::Plot 1"), QModelIndex());
     QVERIFY(graph != nullptr && graph->getKind() == WorkspaceItem::ITEM_GRAPH);
@@ -618,30 +656,48 @@ void TestGraphicArea::dropOfChannelsAndGraphs()
             QtDebugMsg,
             qPrintable(
                 QStringLiteral("GraphicArea::dropEvent - removed the: %1 channel").arg(removed->getPath())));
+    // Each new gadget lands in the manager's current layout, its name asked
+    // for.
+    GraphicArea* layout = m_manager->currentArea();
+    auto gadgets = [layout] {
+        QList<Plot1D*> found;
+        for (QMdiSubWindow* window : layout->subWindowList(QMdiArea::CreationOrder))
+            found.append(qobject_cast<Plot1D*>(window->widget()));
+        return found;
+    };
+    QStringList proposals{QString(), QString()};
+    answerNameDialog(QStringLiteral("Dropped"), &proposals[0],
+                     [&proposals] { answerNameDialog(QStringLiteral("Saved"), &proposals[1]); });
     m_area->dropItems({debug.at(0), speed, graph, debug.at(1)});
-    QCOMPARE(m_host->newGadgetCalls, (QList<QPair<QString, QString>>{{"Plot1D", QString()}}));
-    QCOMPARE(m_host->made.first()->addedLists(), QList<QList<WorkspaceChannel*>>{{speed}});
-    QCOMPARE(m_host->graphCalls.size(), 1);
-    QCOMPARE(m_host->graphCalls.first().first, saved);
-    QVERIFY(m_host->graphCalls.first().second.isEmpty());
+    QCOMPARE(gadgets().size(), 2);
+    QVERIFY(!gadgets().contains(nullptr));
+    QCOMPARE(gadgets().at(0)->windowTitle(), QStringLiteral("Dropped"));
+    QCOMPARE(gadgets().at(0)->addedLists(), QList<QList<WorkspaceChannel*>>{{speed}});
+    // The saved graph, of its stored kind, without channels.
+    QCOMPARE(gadgets().at(1)->windowTitle(), QStringLiteral("Saved"));
+    QVERIFY(gadgets().at(1)->addedLists().isEmpty());
+    QVERIFY(!proposals.at(0).isEmpty() && !proposals.at(1).isEmpty());
 
     // Debug-message channels alone make no plot; a graph beside them is
     // still re-created.
-    m_host->newGadgetCalls.clear();
-    m_host->graphCalls.clear();
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("removed the:"));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("removed the:"));
+    answerNameDialog(QStringLiteral("Saved again"));
     m_area->dropItems({debug.at(0), debug.at(1), graph});
-    QVERIFY(m_host->newGadgetCalls.isEmpty());
-    QCOMPARE(m_host->graphCalls.size(), 1);
+    QCOMPARE(gadgets().size(), 3);
+    QCOMPARE(gadgets().at(2)->windowTitle(), QStringLiteral("Saved again"));
+    QVERIFY(gadgets().at(2)->addedLists().isEmpty());
 
     // When no plot comes back the graphs are not re-created either.
-    m_host->graphCalls.clear();
-    m_host->makeGadgets = false;
-    QTest::ignoreMessage(QtDebugMsg, "GraphicArea::dropEvent - plot == NULL");
-    m_area->dropItems({speed, graph});
-    QCOMPARE(m_host->newGadgetCalls.size(), 1);
-    QVERIFY(m_host->graphCalls.isEmpty());
+    QStringList asked;
+    {
+        const ModalWatch watch;
+        QTest::ignoreMessage(QtDebugMsg, "GraphicArea::dropEvent - plot == NULL");
+        m_area->dropItems({speed, graph});
+        asked = watch.titles();
+    }
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(gadgets().size(), 3);
 }
 
 ORVANE_QTEST_MAIN(TestGraphicArea)

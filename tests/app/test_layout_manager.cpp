@@ -54,26 +54,6 @@ Q_DECLARE_METATYPE(ItemCall)
 
 namespace {
 
-// Types `text` into the name dialog and confirms it; `seen` receives the
-// proposal the dialog offered.
-void answerNameDialog(const QString& text, QString* seen = nullptr)
-{
-    onNextModal([text, seen](QWidget* modal) {
-        auto* edit = modal->findChild<QLineEdit*>();
-        if (seen)
-            *seen = edit->text();
-        edit->setText(text);
-        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-}
-
-void cancelNameDialog()
-{
-    onNextModal([](QWidget* modal) {
-        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
-    });
-}
-
 // Closes the next message box; `text` receives its text.
 void closeMessageBox(QString* text = nullptr, std::function<void()> then = {})
 {
@@ -705,8 +685,8 @@ void TestLayoutManager::setFilterRangeTargets()
     }
     const FilterData& record = manager->getCurrentFilterData()[slot];
     QVERIFY(record.set);
-    QCOMPARE(record.filter.timeBegin, 3000u);
-    QCOMPARE(record.filter.groupPath, QStringLiteral("/::SECTION_DATA::Orvane"));
+    QCOMPARE(record.timeBegin, 3000u);
+    QCOMPARE(record.groupPath, QStringLiteral("/::SECTION_DATA::Orvane"));
     QCOMPARE(manager->GetVisualRangeTimeBegin(slot), 3000u);
     QCOMPARE(manager->GetVisualRangeTimeEnd(slot), 23000u);
     QCOMPARE(laps.size(), 1);

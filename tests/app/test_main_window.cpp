@@ -357,20 +357,21 @@ void TestMainWindow::aLapPickedInTheListFiltersTheLayouts()
     // "Lap Data" names that lap.
     const QLabel* lapNumber = window.findChild<QLabel*>(QStringLiteral("p_lbl_LapNum"));
     QVERIFY(lapNumber != nullptr);
-    QList<LapFilter> applied;
+    QList<QStringList> applied;
     for (int row : {1, 0}) {
         emit list->cellDoubleClicked(row, 0);
         const FilterData& now = manager->getCurrentFilterData()[0];
         QVERIFY(now.set);
         int named = 0;
         for (const SessionInfo::Lap& lap : list->laps()) {
-            if (lap.begin == now.filter.timeBegin && lap.end == now.filter.timeEnd)
+            if (lap.begin == now.timeBegin && lap.end == now.timeEnd)
                 named = lap.number;
         }
         QVERIFY2(named > 0, "the manager's filter is no lap of the list");
         QVERIFY2(lapNumber->text().startsWith(QStringLiteral("Lap %1 [").arg(named)),
                  qPrintable(lapNumber->text()));
-        applied.append(now.filter);
+        applied.append({now.eventNameBegin, now.eventDataBegin, now.eventNameEnd, now.eventDataEnd,
+                        QString::number(now.timeBegin), QString::number(now.timeEnd), now.groupPath});
     }
     QVERIFY(applied.at(0) != applied.at(1));
 }
@@ -387,16 +388,16 @@ void TestMainWindow::storedLapAndReferenceAreRestored()
     MainWindow window(QStringLiteral("Orvane Telemetry"));
     const LayoutManager* manager = window.layoutManager();
     QCOMPARE(manager->getLap(), 2);
-    QCOMPARE(manager->getCurrentFilterData()[0].filter.timeBegin, uint32_t(laps[1].begin));
+    QCOMPARE(manager->getCurrentFilterData()[0].timeBegin, uint32_t(laps[1].begin));
     QVERIFY(window.dataModel()->isArchiveOpen(1));
     const FilterData& reference = manager->getCurrentFilterData()[1];
     QVERIFY(reference.set);
-    QCOMPARE(reference.filter.eventNameBegin, QStringLiteral("LAP_TRIGGER"));
-    QCOMPARE(reference.filter.eventDataBegin, QStringLiteral("2"));
-    QCOMPARE(reference.filter.eventDataEnd, QStringLiteral("3"));
-    QCOMPARE(reference.filter.timeBegin, uint32_t(laps[2].begin));
-    QCOMPARE(reference.filter.timeEnd, uint32_t(laps[2].end));
-    QCOMPARE(reference.filter.groupPath, QStringLiteral("/::SECTION_DATA::Orvane"));
+    QCOMPARE(reference.eventNameBegin, QStringLiteral("LAP_TRIGGER"));
+    QCOMPARE(reference.eventDataBegin, QStringLiteral("2"));
+    QCOMPARE(reference.eventDataEnd, QStringLiteral("3"));
+    QCOMPARE(reference.timeBegin, uint32_t(laps[2].begin));
+    QCOMPARE(reference.timeEnd, uint32_t(laps[2].end));
+    QCOMPARE(reference.groupPath, QStringLiteral("/::SECTION_DATA::Orvane"));
     // The restored lap is not written back while starting.
     QCOMPARE(AppSettings().session().sessionLap, 1);
 }
@@ -437,7 +438,7 @@ void TestMainWindow::referenceRestore()
 
     MainWindow window(QStringLiteral("Orvane Telemetry"));
     QVERIFY(!window.dataModel()->isArchiveOpen(1));
-    QVERIFY(window.layoutManager()->getCurrentFilterData()[1].filter.eventNameBegin.isEmpty());
+    QVERIFY(window.layoutManager()->getCurrentFilterData()[1].eventNameBegin.isEmpty());
     QCOMPARE(window.dataModel()->isArchiveOpen(0), sessionOpens);
 }
 
@@ -451,7 +452,7 @@ void TestMainWindow::referenceLapFromTheSelector()
     QList<QList<bool>> loaded;
     MainWindow window(QStringLiteral("Orvane Telemetry"));
     connect(&window, &MainWindow::reflapLoaded, &window, [&window, &loaded, &laps](bool isLoaded) {
-        const LapFilter& filter = window.layoutManager()->getCurrentFilterData()[1].filter;
+        const FilterData& filter = window.layoutManager()->getCurrentFilterData()[1];
         loaded.append({isLoaded, filter.timeBegin == uint32_t(laps[2].begin),
                        AppSettings().session().referenceSession == kSessionArchive});
     });
@@ -482,10 +483,10 @@ void TestMainWindow::referenceLapFromTheSelector()
 
     QVERIFY(window.dataModel()->isArchiveOpen(1));
     const FilterData& filter = window.layoutManager()->getCurrentFilterData()[1];
-    QCOMPARE(filter.filter.eventDataBegin, QStringLiteral("2"));
-    QCOMPARE(filter.filter.eventDataEnd, QStringLiteral("3"));
-    QCOMPARE(filter.filter.timeBegin, uint32_t(laps[2].begin));
-    QCOMPARE(filter.filter.timeEnd, uint32_t(laps[2].end));
+    QCOMPARE(filter.eventDataBegin, QStringLiteral("2"));
+    QCOMPARE(filter.eventDataEnd, QStringLiteral("3"));
+    QCOMPARE(filter.timeBegin, uint32_t(laps[2].begin));
+    QCOMPARE(filter.timeEnd, uint32_t(laps[2].end));
     // Announced by the load, after the lap is selected and once the choice
     // is stored.
     QCOMPARE(loaded, (QList<QList<bool>>{{true, false, false}, {true, true, false}, {true, true, true}}));

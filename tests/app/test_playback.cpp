@@ -338,7 +338,7 @@ void TestPlayback::lapListFromSession()
     QCOMPARE(laps.first().at(3).toString(), QStringLiteral("1"));
     QCOMPARE(laps.first().at(4).value<uint32_t>(), 10000u);
     QCOMPARE(laps.first().at(5).value<uint32_t>(), 30000u);
-    QCOMPARE(manager.getCurrentFilterData()[0].filter.timeBegin, 10000u);
+    QCOMPARE(manager.getCurrentFilterData()[0].timeBegin, 10000u);
 
     // A lap number the archive does not have selects and emits nothing.
     laps.clear();

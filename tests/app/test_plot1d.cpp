@@ -3,7 +3,6 @@
 // published as visible windows, restart times, the reference time line,
 // menus, saved properties and the texts of its axes.
 #include "AppTestSupport.h"
-#include "GadgetTestHost.h"
 #include "ModalDriver.h"
 #include "PlotSessions.h"
 
@@ -182,10 +181,10 @@ void TestPlot1D::cleanup()
 
 Plot1D* TestPlot1D::makePlot(bool timeBased)
 {
-    auto* plot = new Plot1D(QStringLiteral("Plot"), m_host.get());
+    auto* plot = new Plot1D(QStringLiteral("Plot"), host());
     plot->resize(900, 500);
-    m_host->resize(900, 500);
-    m_host->show();
+    host()->resize(900, 500);
+    host()->show();
     plot->show();
     plot->archiveStatusUpdate(true, 0, QStringLiteral("run1"));
     plot->archiveStatusUpdate(true, 1, QStringLiteral("run1"));
@@ -273,7 +272,7 @@ void TestPlot1D::pluginMakesThePlot()
     QVERIFY(!plugin.icon().isNull());
     QSignalSpy created(&plugin, &Plot1DPlugin::signalPlotCreation);
     QSignalSpy deleted(&plugin, &Plot1DPlugin::signalPlotDeletion);
-    QWidget* gadget = plugin.createGadget(QStringLiteral("P"), m_host.get());
+    QWidget* gadget = plugin.createGadget(QStringLiteral("P"), host());
     QCOMPARE(QByteArray(gadget->metaObject()->className()), QByteArray("Plot1D"));
     QVERIFY(qobject_cast<AbstractGadget*>(gadget) != nullptr);
     QCOMPARE(gadget->windowTitle(), QStringLiteral("P"));
@@ -429,7 +428,7 @@ void TestPlot1D::stripsAndCursorOnScreen()
             plot->updateTime(cursor, true);
             plot->replot();
         }
-        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(host()));
         QCoreApplication::processEvents();
         const QImage shot = plot->grab().toImage();
         shot.save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/plot1d_%1.png")
@@ -514,7 +513,7 @@ void TestPlot1D::denseCurvesDrawnThroughColumnExtremes()
     plot->addChannelsToPlot({channel(kSpeedPath), channel(kEnginePath)});
     // A narrow canvas: the lap holds many more samples than pixel columns.
     plot->resize(400, 300);
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(host()));
     plot->replot();
     QCoreApplication::processEvents();
     const QRect rect = plot->canvas()->contentsRect();

@@ -5,7 +5,6 @@
 // channel nodes that go away while plotted or held alone, and the plot
 // restored from a saved layout.
 #include "AppTestSupport.h"
-#include "GadgetTestHost.h"
 #include "ModalDriver.h"
 #include "PlotSessions.h"
 
@@ -14,6 +13,7 @@
 #include "Model/WorkspaceDataModel.h"
 #include "Model/gmlxWorkspaceModelWrapper.h"
 #include "View/Gadget/GadgetPlugins.h"
+#include "View/Gadget/GraphicArea.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/CustomCurveData.h"
 #include "View/PlotWidget/FixedPicker.h"
@@ -101,10 +101,10 @@ void TestScatterPlot::cleanup()
 
 ScatterPlot* TestScatterPlot::makePlot()
 {
-    auto* plot = new ScatterPlot(QStringLiteral("Scatter"), m_host.get());
+    auto* plot = new ScatterPlot(QStringLiteral("Scatter"), host());
     plot->resize(700, 500);
-    m_host->resize(700, 500);
-    m_host->show();
+    host()->resize(700, 500);
+    host()->show();
     plot->show();
     plot->archiveStatusUpdate(true, 0, QStringLiteral("run1"));
     plot->archiveStatusUpdate(true, 1, QStringLiteral("run1"));
@@ -121,7 +121,7 @@ void TestScatterPlot::pluginMakesThePlot()
     QVERIFY(!plugin.icon().pixmap(63, 78).isNull());
     QSignalSpy created(&plugin, &ScatterPlotPlugin::signalPlotCreation);
     QSignalSpy deleted(&plugin, &ScatterPlotPlugin::signalPlotDeletion);
-    QWidget* gadget = plugin.createGadget(QStringLiteral("S"), m_host.get());
+    QWidget* gadget = plugin.createGadget(QStringLiteral("S"), host());
     QCOMPARE(QByteArray(gadget->metaObject()->className()), QByteArray("ScatterPlot"));
     QVERIFY(qobject_cast<AbstractGadget*>(gadget) != nullptr);
     QCOMPARE(created.count(), 1);

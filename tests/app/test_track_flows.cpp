@@ -93,6 +93,8 @@ private slots:
     void videoPluginsCoupleTheirGadgets_data();
     void videoPluginsCoupleTheirGadgets();
     void pluginsReachTheManagerBySignature();
+    void videoGadgetOpenAtQuit_data();
+    void videoGadgetOpenAtQuit();
 
 private:
     std::unique_ptr<MainWindow> openWindow();
@@ -165,8 +167,8 @@ bool TestTrackFlows::pickFirstLap(MainWindow* window, uint32_t* begin, uint32_t*
         return false;
     emit list->cellDoubleClicked(row, 0);
     const FilterData& now = window->layoutManager()->getCurrentFilterData()[0];
-    *begin = now.filter.timeBegin;
-    *end = now.filter.timeEnd;
+    *begin = now.timeBegin;
+    *end = now.timeEnd;
     return now.set && *end > *begin;
 }
 
@@ -462,6 +464,32 @@ void TestTrackFlows::pluginsReachTheManagerBySignature()
         QVERIFY2(plugin != nullptr, c.kind);
         QVERIFY2(QObject::connect(plugin, c.signal, manager, c.slot), c.slot + 1);
     }
+}
+
+void TestTrackFlows::videoGadgetOpenAtQuit_data()
+{
+    QTest::addColumn<bool>("playing");
+    QTest::newRow("stopped") << false;
+    QTest::newRow("playing") << true;
+}
+
+// A video gadget still open when the program quits goes with the main window
+// after the layout manager's own destructor, among its children.
+void TestTrackFlows::videoGadgetOpenAtQuit()
+{
+    QFETCH(bool, playing);
+    auto window = openWindow();
+    QVERIFY(window);
+    LayoutManager* manager = window->layoutManager();
+    const QPointer<VideoWidget> gadget = dynamic_cast<VideoWidget*>(
+        manager->newGadget(QStringLiteral("VideoWidget"), QStringLiteral("Session Video")));
+    QVERIFY(gadget != nullptr);
+    QCOMPARE(gadget->parent(), manager);
+    if (playing)
+        manager->startPlayback();
+    QCOMPARE(manager->isPlaying(), playing);
+    window.reset();
+    QVERIFY(gadget.isNull());
 }
 
 ORVANE_QTEST_MAIN(TestTrackFlows)

@@ -4,7 +4,6 @@
 #include "Model/WorkspaceItem.h"
 #include "View/Explorer/ExplorerDrop.h"
 #include "View/Gadget/DisplayChannelInfo.h"
-#include "View/Gadget/LayoutHost.h"
 #include "View/Gadget/RenameGadget.h"
 
 #include <QAction>

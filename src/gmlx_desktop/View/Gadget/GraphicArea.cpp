@@ -2,12 +2,14 @@
 
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/KWTR_MessageManager.h"
 #include "View/DebugMessages/MessageSignalCurves.h"
 #include "View/Explorer/ExplorerDrop.h"
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/GraphicSubWindow.h"
+#include "View/KWTR_MessageManager.h"
+#include "View/Layouts/LayoutManager.h"
+#include "View/VideoWidget/VideoWidget.h"
 #include "fwkArchiveImpl.h"
 
 #include <QDebug>
@@ -90,14 +92,26 @@ private:
 
 } // namespace
 
-GraphicArea::GraphicArea(const QString& name, QWidget* manager)
-    : QMdiArea(manager), m_name(name), m_manager(manager), m_host(dynamic_cast<LayoutHost*>(manager))
+bool LapFilter::operator==(const LapFilter& other) const
+{
+    return timeBegin == other.timeBegin && timeEnd == other.timeEnd &&
+           eventNameBegin == other.eventNameBegin && eventDataBegin == other.eventDataBegin &&
+           eventNameEnd == other.eventNameEnd && eventDataEnd == other.eventDataEnd &&
+           groupPath == other.groupPath;
+}
+
+GraphicArea::GraphicArea(const QString& name, LayoutManager* manager)
+    : QMdiArea(manager), m_name(name), m_manager(manager)
 {
     setBackground(QBrush(Qt::black));
     for (int slot = 0; slot < 2; ++slot) {
         Slot& s = m_slots[slot];
         s.open = false;
-        if (m_host != nullptr && m_host->currentLapFilter(slot, &s.filter)) {
+        const FilterData* data = m_manager != nullptr ? &m_manager->getCurrentFilterData()[slot] : nullptr;
+        if (data != nullptr && data->set) {
+            s.filter =
+                LapFilter{data->eventNameBegin, data->eventDataBegin, data->eventNameEnd, data->eventDataEnd,
+                          data->timeBegin,      data->timeEnd,        data->groupPath};
             s.visualBegin = s.filter.timeBegin;
             s.visualEnd = s.filter.timeEnd;
         }
@@ -170,7 +184,7 @@ bool GraphicArea::isSubWindowFrameVisible() const
 
 int GraphicArea::dataSetType() const
 {
-    return m_host != nullptr ? m_host->currentDataSetType() : 0;
+    return m_manager != nullptr ? int(m_manager->GetCurrDataSetType()) : 0;
 }
 
 void GraphicArea::addGadget(AbstractGadget* gadget, const QIcon& icon, bool inSubWindow)
@@ -203,7 +217,7 @@ void GraphicArea::addGadget(AbstractGadget* gadget, const QIcon& icon, bool inSu
         window->showNormal();
         if (widget->inherits("QwtPlotExt"))
             window->resize(400, window->height());
-        if (m_manager != nullptr && m_manager->metaObject()->indexOfSlot("autoSaveLayout()") >= 0)
+        if (m_manager != nullptr)
             connect(window, SIGNAL(changed()), m_manager, SLOT(autoSaveLayout()));
         const QSize size = window->size();
         window->resize(size - QSize(1, 1));
@@ -216,7 +230,7 @@ void GraphicArea::addGadget(AbstractGadget* gadget, const QIcon& icon, bool inSu
     gadget->updateTime(m_actualTime, false);
 
     const QByteArray className = widget->metaObject()->className();
-    QObject* video = m_host != nullptr ? m_host->openVideoGadget() : nullptr;
+    QObject* video = m_manager != nullptr ? m_manager->getVideoWidget() : nullptr;
     const bool plot = className == "Plot1D" || className == "ScatterPlot" || className == "DiffTimePlot";
     if (video != nullptr && (plot || className == "MapWidget" || className == "ColorTrackWidget"))
         connect(widget, SIGNAL(syncVideoWidget(double)), video, SLOT(onSyncVideoWidget(double)),
@@ -520,7 +534,7 @@ void GraphicArea::dropItems(const QList<WorkspaceItem*>& items)
             graphs.append(item);
         }
     }
-    if (m_host == nullptr)
+    if (m_manager == nullptr)
         return;
 
     // One packed debug-message channel is plotted one curve per signal the
@@ -544,7 +558,7 @@ void GraphicArea::dropItems(const QList<WorkspaceItem*>& items)
         }
     }
     if (!channels.isEmpty()) {
-        AbstractGadget* plot = m_host->newGadget(QStringLiteral("Plot1D"), QString(), false);
+        AbstractGadget* plot = m_manager->newGadget(QStringLiteral("Plot1D"), QString(), false);
         if (plot == nullptr) {
             qDebug() << "GraphicArea::dropEvent - plot == NULL";
             return;
@@ -556,6 +570,6 @@ void GraphicArea::dropItems(const QList<WorkspaceItem*>& items)
     }
     for (WorkspaceItem* graph : graphs) {
         if (auto* info = dynamic_cast<fwkArchiveHierarchicalItemImpl*>(graph->fwkObjRef(true, 2)))
-            m_host->plotGraphWithGivenInfo(info, QString());
+            m_manager->plotGraphWithGivenInfo(info, QString());
     }
 }

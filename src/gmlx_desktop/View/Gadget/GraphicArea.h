@@ -6,8 +6,6 @@
 #ifndef GMLX_GRAPHIC_AREA_H
 #define GMLX_GRAPHIC_AREA_H
 
-#include "View/Gadget/LayoutHost.h"
-
 #include <QIcon>
 #include <QMdiArea>
 #include <QString>
@@ -15,7 +13,22 @@
 #include <cstdint>
 
 class AbstractGadget;
+class LayoutManager;
 class WorkspaceItem;
+
+// The lap filter of one archive slot.
+struct LapFilter {
+    QString eventNameBegin;
+    QString eventDataBegin;
+    QString eventNameEnd;
+    QString eventDataEnd;
+    uint32_t timeBegin = 0;
+    uint32_t timeEnd = 0;
+    QString groupPath;
+
+    bool operator==(const LapFilter& other) const;
+    bool operator!=(const LapFilter& other) const { return !(*this == other); }
+};
 
 class GraphicArea : public QMdiArea {
     Q_OBJECT
@@ -23,9 +36,9 @@ class GraphicArea : public QMdiArea {
     Q_PROPERTY(double actualTime READ getActualTime WRITE updateTime)
 
 public:
-    // `manager` is the owning layout manager and the Qt parent; the area reads
-    // its current lap filters when it has a LayoutHost.
-    GraphicArea(const QString& name, QWidget* manager);
+    // `manager` is the owning layout manager and the Qt parent; the area
+    // starts with its current lap filters.
+    GraphicArea(const QString& name, LayoutManager* manager);
     ~GraphicArea() override;
 
     void setName(const QString& name);
@@ -115,8 +128,7 @@ private:
     double m_actualTime = -1.0;
     QString m_name;
     bool m_frameVisible = false;
-    QWidget* m_manager;
-    LayoutHost* m_host;
+    LayoutManager* m_manager;
     Slot m_slots[2];
     bool m_videoWidget = false;
 };

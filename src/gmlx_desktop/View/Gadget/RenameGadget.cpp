@@ -3,15 +3,15 @@
 #include "View/Dialogs/CustomInputDialog.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Gadget/GadgetNames.h"
-#include "View/Gadget/LayoutHost.h"
+#include "View/Layouts/LayoutManager.h"
 
 #include <QCoreApplication>
 #include <QWidget>
 
 void renameGadget(QWidget* gadget, const QString& takenText)
 {
-    const LayoutHost* host = LayoutHost::of(gadget->parent());
-    QStringList others = host != nullptr ? host->getPlotNames() : QStringList();
+    const LayoutManager* manager = owningLayoutManager(gadget->parent());
+    QStringList others = manager != nullptr ? manager->getPlotNames() : QStringList();
     QString title = gadget->windowTitle();
     others.removeOne(title);
     // Names are compared without the lap suffix, as gadget creation does.

@@ -62,16 +62,32 @@ LayoutManager::LayoutManager(WorkspaceDataModel* model, QWidget* parent)
 
 LayoutManager::~LayoutManager()
 {
-    // Children go after this body: no tick or bar signal may reach a manager
-    // that is half gone.
-    disconnect(m_playbackTimer, nullptr, this, nullptr);
-    disconnect(this, nullptr, m_playbackTimer, nullptr);
-    disconnect(m_playbackControl, nullptr, this, nullptr);
-    // A video gadget, closing or not, is destroyed among the children.
+    // Children go after this body: no tick or playback command may pass
+    // between the timer, the bar and a manager that is half gone.
+    disconnect(m_playbackTimer, &PlaybackTimer::goToTime, this, &LayoutManager::updateTime);
+    disconnect(this, &LayoutManager::goToTime, m_playbackTimer, &PlaybackTimer::updateTime);
+    disconnect(this, &LayoutManager::timerStart, m_playbackTimer, QOverload<>::of(&QTimer::start));
+    disconnect(this, &LayoutManager::timerReset, m_playbackTimer, &PlaybackTimer::reset);
+    disconnect(this, &LayoutManager::timerStop, m_playbackTimer, &PlaybackTimer::stop);
+    disconnect(m_playbackControl, &PlaybackControl::playPressed, this, &LayoutManager::startPlayback);
+    disconnect(m_playbackControl, &PlaybackControl::pausePressed, this, &LayoutManager::pausePlayback);
+    disconnect(m_playbackControl, &PlaybackControl::stopPressed, this, &LayoutManager::onStopPlaybackAndGo);
+    // A video gadget, closing or not, is destroyed among the children, after
+    // the timer: its going must not reach this manager.
     for (VideoWidget* video : findChildren<VideoWidget*>())
-        disconnect(video, nullptr, this, nullptr);
+        disconnect(video, &QObject::destroyed, this, &LayoutManager::removeVideoWidget);
+    m_videoWidget = nullptr;
     // The gadget menu has no parent: the main window's menu bar shows it,
     // and it lives as long as the program.
+}
+
+LayoutManager* owningLayoutManager(const QObject* object)
+{
+    for (QObject* node = const_cast<QObject*>(object); node != nullptr; node = node->parent()) {
+        if (auto* manager = qobject_cast<LayoutManager*>(node))
+            return manager;
+    }
+    return nullptr;
 }
 
 void LayoutManager::createPlaybackControl()

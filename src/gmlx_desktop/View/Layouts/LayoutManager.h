@@ -8,7 +8,6 @@
 #include "AppConstants.h"
 #include "Model/LayoutArrangement.h"
 #include "Model/WorkspaceItem.h"
-#include "View/Gadget/LayoutHost.h"
 #include "View/Gadget/SavableWidget.h"
 #include "View/Layouts/PlaybackArea.h"
 
@@ -55,10 +54,16 @@ struct ReportedGadget;
 // first one.
 struct FilterData {
     bool set = false;
-    LapFilter filter;
+    QString eventNameBegin;
+    QString eventDataBegin;
+    QString eventNameEnd;
+    QString eventDataEnd;
+    uint32_t timeBegin = 0;
+    uint32_t timeEnd = 0;
+    QString groupPath;
 };
 
-class LayoutManager : public QStackedWidget, public SavableWidget, public LayoutHost {
+class LayoutManager : public QStackedWidget, public SavableWidget {
     Q_OBJECT
     Q_PROPERTY(bool hideCaption READ getHideCaption WRITE setHideCaption)
     Q_PROPERTY(int currentLayout READ getCurrentLayout WRITE setCurrentLayout)
@@ -114,8 +119,8 @@ public:
     // Re-create a saved graph (found by its workspace path, or its item) as a
     // gadget of the current layout.
     bool plotGraphWithGivenInfo(const QString& graphPath, const QString& graphName);
-    bool plotGraphWithGivenInfo(fwkArchiveHierarchicalItemImpl* graphInfo, const QString& graphName) override;
-    QStringList getPlotNames() const override;
+    bool plotGraphWithGivenInfo(fwkArchiveHierarchicalItemImpl* graphInfo, const QString& graphName);
+    QStringList getPlotNames() const;
     LayoutArrangement currentArrangement(QStringList* problems, bool* success) const;
     bool isLoadingLayouts() const { return m_loadingLayouts; }
 
@@ -140,8 +145,6 @@ public:
 
     // Relay.
     const FilterData* getCurrentFilterData() const { return m_filterData; }
-    bool currentLapFilter(int archiveIndex, LapFilter* filter) const override;
-    int currentDataSetType() const override { return m_dataSetType; }
     void resetFilterRange();
     void SetCurrDataSetType(DataSetType_t type) { m_dataSetType = type; }
     DataSetType_t GetCurrDataSetType() const { return m_dataSetType; }
@@ -186,7 +189,6 @@ public:
     // The open video gadget; null when none is open or it is closing.
     VideoWidget* getVideoWidget() const;
     VideoWidget* GetOpenedVideoWidget() const;
-    QObject* openVideoGadget() const override;
     // Set while a video gadget exists (until its object is destroyed): no
     // second one is made.
     bool getVideoWidgetStatus() const { return m_videoWidgetOpen; }
@@ -244,7 +246,7 @@ signals:
 public slots:
     void createLayout(const QString& layoutName = QStringLiteral("Workspace"));
     AbstractGadget* newGadget(const QString& gadgetClassName, QString graphName = QString(),
-                              bool force = false) override;
+                              bool force = false);
     void startTrackEditor();
     void channelListItemDoubleClicked(QByteArray encodedData);
 
@@ -453,5 +455,9 @@ private:
     uint32_t m_visualBegin[2] = {0, 0};
     uint32_t m_visualEnd[2] = {0, 0};
 };
+
+// The layout manager that `object` belongs to: the first of it and its Qt
+// ancestors that is one; null when there is none.
+LayoutManager* owningLayoutManager(const QObject* object);
 
 #endif

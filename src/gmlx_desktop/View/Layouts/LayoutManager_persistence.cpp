@@ -7,12 +7,12 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
-#include "View/KWTR_MessageManager.h"
 #include "View/DebugMessages/MessageSignalCurves.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/GraphicArea.h"
+#include "View/KWTR_MessageManager.h"
 #include "View/Layouts/LayoutTabWidget.h"
 
 #include "fwkArchiveImpl.h"
@@ -414,12 +414,4 @@ bool LayoutManager::plotGraph(const SavedGraph& graph, const QString& graphName)
     for (const Retained& r : retained)
         gadget->setChannelInfo(r.channel->getPath(), fromTexts(r.saved->info));
     return result;
-}
-
-bool LayoutManager::currentLapFilter(int archiveIndex, LapFilter* filter) const
-{
-    if ((archiveIndex != 0 && archiveIndex != 1) || !m_filterData[archiveIndex].set)
-        return false;
-    *filter = m_filterData[archiveIndex].filter;
-    return true;
 }

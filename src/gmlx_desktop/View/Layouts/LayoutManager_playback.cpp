@@ -115,9 +115,9 @@ void LayoutManager::onStopPlaybackAndGo(double time)
 {
     // Every stop position arrives on the lap's time line, also in reference
     // mode (the bar converts the reference's points): it is never mapped here.
-    const double begin = m_filterData[0].filter.timeBegin;
+    const double begin = m_filterData[0].timeBegin;
     const double end = m_dataSetType == DATASET_REF ? double(GetRefTimeInLapTimeline(m_visualEnd[1]))
-                                                    : double(m_filterData[0].filter.timeEnd);
+                                                    : double(m_filterData[0].timeEnd);
     const double restart = m_dataSetType == DATASET_REF ? double(GetRefTimeInLapTimeline(m_visualBegin[1]))
                                                         : double(m_visualBegin[0]);
     double t = time;
@@ -241,10 +241,9 @@ void LayoutManager::plotLeaving(const QString& kind, QObject* plot)
         return;
     // Without time plots the visible range is the lap's again.
     for (int slot = 0; slot < 2; ++slot)
-        setVisualRange(m_filterData[slot].filter.timeBegin, m_filterData[slot].filter.timeEnd, slot);
+        setVisualRange(m_filterData[slot].timeBegin, m_filterData[slot].timeEnd, slot);
     if (m_playbackControl != nullptr)
-        m_playbackControl->handleRestartTimeChange(m_filterData[0].filter.timeBegin,
-                                                   m_filterData[1].filter.timeBegin);
+        m_playbackControl->handleRestartTimeChange(m_filterData[0].timeBegin, m_filterData[1].timeBegin);
 }
 
 void LayoutManager::setCarId(CarId_t id, bool notify)

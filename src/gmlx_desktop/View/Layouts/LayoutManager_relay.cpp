@@ -46,9 +46,9 @@ void LayoutManager::setFilterRange(const QString& eventNameBegin, const QString&
     const bool slot = archiveIndex == 0 || archiveIndex == 1;
     for (GraphicArea* area : targets) {
         if (slot) {
-            m_filterData[archiveIndex].set = true;
-            m_filterData[archiveIndex].filter = LapFilter{
-                eventNameBegin, eventDataBegin, eventNameEnd, eventDataEnd, timeBegin, timeEnd, groupPath};
+            m_filterData[archiveIndex] =
+                FilterData{true,         eventNameBegin, eventDataBegin, eventNameEnd,
+                           eventDataEnd, timeBegin,      timeEnd,        groupPath};
             m_lapBegin[archiveIndex] = m_visualBegin[archiveIndex] = timeBegin;
             m_lapEnd[archiveIndex] = m_visualEnd[archiveIndex] = timeEnd;
         }

@@ -57,11 +57,6 @@ VideoWidget* LayoutManager::GetOpenedVideoWidget() const
     return m_videoWidget;
 }
 
-QObject* LayoutManager::openVideoGadget() const
-{
-    return m_videoWidget;
-}
-
 void LayoutManager::onVideoWidgetCreation(VideoWidget* widget)
 {
     if (!widget)

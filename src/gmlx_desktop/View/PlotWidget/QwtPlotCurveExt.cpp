@@ -1,7 +1,7 @@
 #include "View/PlotWidget/QwtPlotCurveExt.h"
 
 #include "Model/WorkspaceChannel.h"
-#include "View/Gadget/LayoutHost.h"
+#include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/QwtPlotExt.h"
 #include "View/PlotWidget/StepFill.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
@@ -574,8 +574,8 @@ void QwtPlotCurveExt::formatLegend(QwtLegend* legend, QString title, bool isRef)
     // empty: its row is then the whole height.
     h /= qMax(1, ext->getCurveCount());
     if (ext->halvesLegendRows()) {
-        const LayoutHost* host = LayoutHost::of(ext);
-        if (host != nullptr && host->currentDataSetType() == 2)
+        const LayoutManager* manager = owningLayoutManager(ext);
+        if (manager != nullptr && manager->GetCurrDataSetType() == DATASET_CMP)
             h /= 2;
     }
     h = qMax(h, KWTR_MessageManager::isAn_KWTR_Channel(title) ? 42 : 30);
