@@ -9,8 +9,8 @@
 #ifndef GMLX_ABSTRACT_GADGET_H
 #define GMLX_ABSTRACT_GADGET_H
 
-#include "View/KWTR_MessageManager.h"
 #include "View/Gadget/SavableWidget.h"
+#include "View/KWTR_MessageManager.h"
 
 #include <QList>
 #include <QObject>
