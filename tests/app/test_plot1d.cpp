@@ -136,6 +136,8 @@ private slots:
     void longLinesReachEveryPeak();
     void fixedRangeRunEndedByAGap_data();
     void fixedRangeRunEndedByAGap();
+    void fixedRangeSticksOnlyForValues_data();
+    void fixedRangeSticksOnlyForValues();
     void hostileDropsAreIgnored();
     void debugMessageSignalsBecomeCurves();
     void channelsOfOtherDepthRefused();
@@ -726,6 +728,65 @@ void TestPlot1D::fixedRangeRunEndedByAGap()
             drawn = drawn || image.pixel(qRound(xMap.transform(x)), y) == QColor(Qt::red).rgb();
         QVERIFY2(drawn, qPrintable(QStringLiteral("no run at x = %1").arg(x)));
     }
+    curve.detach();
+}
+
+void TestPlot1D::fixedRangeSticksOnlyForValues_data()
+{
+    QTest::addColumn<double>("third");
+    QTest::addColumn<double>("fourth");
+    QTest::addColumn<bool>("stickAtThird");
+    QTest::addColumn<bool>("stickAtFourth");
+    const double none = double(NO_SAMPLE_VALUE);
+    QTest::newRow("above, then no value") << 40.0 << none << true << false;
+    QTest::newRow("no value, then above") << none << 40.0 << false << true;
+    QTest::newRow("both above") << 40.0 << 40.0 << true << true;
+}
+
+// Sticks in a fixed range [0, 10]: the samples above it between two runs get
+// a stick up to the range's top; a sample without a value gets none.
+void TestPlot1D::fixedRangeSticksOnlyForValues()
+{
+    QFETCH(double, third);
+    QFETCH(double, fourth);
+    QFETCH(bool, stickAtThird);
+    QFETCH(bool, stickAtFourth);
+    QwtPlot plot;
+    plot.resize(900, 400);
+    plot.setAxisScale(QwtPlot::xBottom, -1.0, 10.0);
+    plot.setAxisScale(QwtPlot::yLeft, 0.0, 60.0);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    plot.replot();
+    QVector<QPointF> points;
+    for (int i = 0; i < 10; ++i)
+        points << QPointF(i, i == 3 ? third : i == 4 ? fourth : i == 8 ? 50.0 : 5.0);
+    QwtPlotCurveExt curve(QStringLiteral("sticks"), nullptr, 0, nullptr);
+    auto* series = new FixedRangeSeries(points, 0.0, 10.0);
+    series->setYAutoscale(false);
+    curve.setData(series);
+    curve.setStyle(QwtPlotCurve::Sticks);
+    curve.setPen(QPen(Qt::red, 1.0));
+    curve.attach(&plot);
+    const QwtScaleMap xMap = curve.getXMap();
+    const QwtScaleMap yMap = curve.getYMap();
+    const QRect rect = plot.canvas()->contentsRect();
+    QImage image(rect.right() + 2, rect.bottom() + 2, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        curve.draw(&painter, xMap, yMap, QRectF(rect));
+    }
+    // Ink in a sample's column between the runs' level and the range's top.
+    const auto stickAt = [&](double x) {
+        int ink = 0;
+        const int column = qRound(xMap.transform(x));
+        for (int y = qRound(yMap.transform(10.0)) + 1; y < qRound(yMap.transform(5.0)) - 2; ++y)
+            ink += image.pixel(column, y) == QColor(Qt::red).rgb() ? 1 : 0;
+        return ink > 0;
+    };
+    QCOMPARE(stickAt(3.0), stickAtThird);
+    QCOMPARE(stickAt(4.0), stickAtFourth);
     curve.detach();
 }
 

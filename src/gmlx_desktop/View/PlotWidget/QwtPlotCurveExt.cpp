@@ -448,15 +448,20 @@ void QwtPlotCurveExt::drawFixedRange(QPainter* painter, const QwtScaleMap& xMap,
             first = i;
             if (i > 0 && segments) {
                 const QPointF prev = sample(static_cast<size_t>(i - 1));
-                if (WorkspaceCurveData::isNoSample(prev.y())) {
+                if (s == QwtPlotCurve::Sticks) {
+                    // A stick up to the range's top for every sample outside
+                    // it since the last run; a sample without a value has none.
+                    QVector<QPointF> sticks;
+                    for (int k = lastEnd; k < i; ++k) {
+                        const QPointF q = sample(static_cast<size_t>(k));
+                        if (!WorkspaceCurveData::isNoSample(q.y()))
+                            sticks.append(QPointF(q.x(), yMax));
+                    }
+                    drawSegment(painter, xMap, yMap, canvasRect, sticks);
+                } else if (WorkspaceCurveData::isNoSample(prev.y())) {
                     // nothing to join from
                 } else if (s == QwtPlotCurve::Lines) {
                     drawSegment(painter, xMap, yMap, canvasRect, {crossing(p, prev), p});
-                } else if (s == QwtPlotCurve::Sticks) {
-                    QVector<QPointF> sticks;
-                    for (int k = lastEnd; k < i; ++k)
-                        sticks.append(QPointF(sample(static_cast<size_t>(k)).x(), yMax));
-                    drawSegment(painter, xMap, yMap, canvasRect, sticks);
                 } else if (s == QwtPlotCurve::Steps) {
                     drawSegment(painter, xMap, yMap, canvasRect,
                                 {QPointF(prev.x(), crossing(p, prev).y()), p});
