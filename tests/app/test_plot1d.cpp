@@ -108,6 +108,49 @@ private:
     QVector<QPointF> m_points;
 };
 
+// A curve of `points` in `style`, drawn into an image the size of a shown
+// 900×400 plot (x −1 to 10, y 0 to 60), with the fixed y range [0, 10]
+// unless `fixed` is off; the maps are those the curve drew with.
+struct DrawnCurve {
+    QImage image;
+    QwtScaleMap xMap;
+    QwtScaleMap yMap;
+    QRect rect;
+    bool exposed = false;
+};
+
+DrawnCurve drawFixedRangeCurve(const QVector<QPointF>& points, QwtPlotCurve::CurveStyle style, bool fixed)
+{
+    DrawnCurve drawn;
+    QwtPlot plot;
+    plot.resize(900, 400);
+    plot.setAxisScale(QwtPlot::xBottom, -1.0, 10.0);
+    plot.setAxisScale(QwtPlot::yLeft, 0.0, 60.0);
+    plot.show();
+    drawn.exposed = QTest::qWaitForWindowExposed(&plot);
+    if (!drawn.exposed)
+        return drawn;
+    plot.replot();
+    QwtPlotCurveExt curve(QStringLiteral("curve"), nullptr, 0, nullptr);
+    auto* series = new FixedRangeSeries(points, 0.0, 10.0);
+    series->setYAutoscale(!fixed);
+    curve.setData(series);
+    curve.setStyle(style);
+    curve.setPen(QPen(Qt::red, 1.0));
+    curve.attach(&plot);
+    drawn.xMap = curve.getXMap();
+    drawn.yMap = curve.getYMap();
+    drawn.rect = plot.canvas()->contentsRect();
+    drawn.image = QImage(drawn.rect.right() + 2, drawn.rect.bottom() + 2, QImage::Format_RGB32);
+    drawn.image.fill(Qt::black);
+    {
+        QPainter painter(&drawn.image);
+        curve.draw(&painter, drawn.xMap, drawn.yMap, QRectF(drawn.rect));
+    }
+    curve.detach();
+    return drawn;
+}
+
 } // namespace
 
 class TestPlot1D : public PlotSessionTest {
@@ -681,32 +724,15 @@ void TestPlot1D::fixedRangeRunEndedByAGap()
     QFETCH(bool, fixed);
     QFETCH(double, third);
     QFETCH(bool, leaves);
-    QwtPlot plot;
-    plot.resize(900, 400);
-    plot.setAxisScale(QwtPlot::xBottom, -1.0, 10.0);
-    plot.setAxisScale(QwtPlot::yLeft, 0.0, 60.0);
-    plot.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&plot));
-    plot.replot();
     QVector<QPointF> points;
     for (int i = 0; i < 10; ++i)
         points << QPointF(i, i == 3 ? third : i == 8 ? 50.0 : 5.0);
-    QwtPlotCurveExt curve(QStringLiteral("gap"), nullptr, 0, nullptr);
-    auto* series = new FixedRangeSeries(points, 0.0, 10.0);
-    series->setYAutoscale(!fixed);
-    curve.setData(series);
-    curve.setStyle(QwtPlotCurve::CurveStyle(style));
-    curve.setPen(QPen(Qt::red, 1.0));
-    curve.attach(&plot);
-    const QwtScaleMap xMap = curve.getXMap();
-    const QwtScaleMap yMap = curve.getYMap();
-    const QRect rect = plot.canvas()->contentsRect();
-    QImage image(rect.right() + 2, rect.bottom() + 2, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
-        QPainter painter(&image);
-        curve.draw(&painter, xMap, yMap, QRectF(rect));
-    }
+    const DrawnCurve shown = drawFixedRangeCurve(points, QwtPlotCurve::CurveStyle(style), fixed);
+    QVERIFY(shown.exposed);
+    const QImage& image = shown.image;
+    const QwtScaleMap& xMap = shown.xMap;
+    const QwtScaleMap& yMap = shown.yMap;
+    const QRect& rect = shown.rect;
     // Ink above the runs' line between samples 2 and 4, up to the top.
     int ink = 0;
     for (int x = qRound(xMap.transform(2.0)) - 1; x <= qRound(xMap.transform(4.0)) + 1; ++x)
@@ -728,7 +754,6 @@ void TestPlot1D::fixedRangeRunEndedByAGap()
             drawn = drawn || image.pixel(qRound(xMap.transform(x)), y) == QColor(Qt::red).rgb();
         QVERIFY2(drawn, qPrintable(QStringLiteral("no run at x = %1").arg(x)));
     }
-    curve.detach();
 }
 
 void TestPlot1D::fixedRangeSticksOnlyForValues_data()
@@ -751,32 +776,14 @@ void TestPlot1D::fixedRangeSticksOnlyForValues()
     QFETCH(double, fourth);
     QFETCH(bool, stickAtThird);
     QFETCH(bool, stickAtFourth);
-    QwtPlot plot;
-    plot.resize(900, 400);
-    plot.setAxisScale(QwtPlot::xBottom, -1.0, 10.0);
-    plot.setAxisScale(QwtPlot::yLeft, 0.0, 60.0);
-    plot.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&plot));
-    plot.replot();
     QVector<QPointF> points;
     for (int i = 0; i < 10; ++i)
         points << QPointF(i, i == 3 ? third : i == 4 ? fourth : i == 8 ? 50.0 : 5.0);
-    QwtPlotCurveExt curve(QStringLiteral("sticks"), nullptr, 0, nullptr);
-    auto* series = new FixedRangeSeries(points, 0.0, 10.0);
-    series->setYAutoscale(false);
-    curve.setData(series);
-    curve.setStyle(QwtPlotCurve::Sticks);
-    curve.setPen(QPen(Qt::red, 1.0));
-    curve.attach(&plot);
-    const QwtScaleMap xMap = curve.getXMap();
-    const QwtScaleMap yMap = curve.getYMap();
-    const QRect rect = plot.canvas()->contentsRect();
-    QImage image(rect.right() + 2, rect.bottom() + 2, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
-        QPainter painter(&image);
-        curve.draw(&painter, xMap, yMap, QRectF(rect));
-    }
+    const DrawnCurve shown = drawFixedRangeCurve(points, QwtPlotCurve::Sticks, true);
+    QVERIFY(shown.exposed);
+    const QImage& image = shown.image;
+    const QwtScaleMap& xMap = shown.xMap;
+    const QwtScaleMap& yMap = shown.yMap;
     // Ink in a sample's column between the runs' level and the range's top.
     const auto stickAt = [&](double x) {
         int ink = 0;
@@ -787,7 +794,6 @@ void TestPlot1D::fixedRangeSticksOnlyForValues()
     };
     QCOMPARE(stickAt(3.0), stickAtThird);
     QCOMPARE(stickAt(4.0), stickAtFourth);
-    curve.detach();
 }
 
 void TestPlot1D::hostileDropsAreIgnored()
