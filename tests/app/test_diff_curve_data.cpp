@@ -13,6 +13,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -22,9 +23,7 @@ namespace {
 
 const QString kTimePath = QStringLiteral("/::SECTION_DATA::Orvane::5.000000Hz::@time");
 
-// Laps whole in 200 ms (the grid of the 5 Hz samples) after a 3 s lead; laps
-// of 40 s keep the change of speed within a sample small enough that the
-// straight line between samples stays within 0.5 ms of the model.
+// Laps whole in 200 ms (the grid of the 5 Hz samples) after a 3 s lead.
 SyntheticSessionOptions session(double lapSeconds)
 {
     SyntheticSessionOptions options;
@@ -217,9 +216,19 @@ void TestDiffCurveData::deltaFollowsTheSessions()
     for (size_t i = 0; i < m_data->size(); ++i) {
         const QPointF p = m_data->sample(i);
         const double relMm = p.x() * 1000.0 - curStartMm;
-        const double expected = (cur.timeAtDistanceMs(curStartMm + relMm) - curStartMs) -
-                                (ref.timeAtDistanceMs(refStartMm + relMm) - refStartMs);
-        QVERIFY2(std::fabs(p.y() - expected) <= 1.0,
+        const double refMs = ref.timeAtDistanceMs(refStartMm + relMm);
+        const double expected =
+            (cur.timeAtDistanceMs(curStartMm + relMm) - curStartMs) - (refMs - refStartMs);
+        // The reference's time is taken on the straight line between its
+        // samples 200 ms apart, which misses the curve of a changing speed by
+        // up to a * dt^2 / (8 v).
+        double bendMs = 0.0;
+        for (double dt : {-200.0, 0.0, 200.0}) {
+            const SyntheticSample at = ref.sampleAt(refMs + dt);
+            bendMs =
+                std::max(bendMs, 1000.0 * std::fabs(at.accelerationMs2) * 0.04 / (8.0 * at.speedKmh / 3.6));
+        }
+        QVERIFY2(std::fabs(p.y() - expected) <= 1.0 + bendMs,
                  qPrintable(QStringLiteral("point %1 at %2 m: %3 ms, model %4 ms")
                                 .arg(i)
                                 .arg(relMm / 1000.0)

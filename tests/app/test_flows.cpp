@@ -1360,30 +1360,31 @@ void TestAppFlows::secondVehiclesSessionSwitchesOnce()
 void TestAppFlows::gForceDialOnTheSample()
 {
     // The dial's ring stands for 20 of its channels' unit: the sample's
-    // strongest bend, about 1.6 g, lies three quarters of the way out or a
-    // little more.
+    // tightest bend, taken at 1.2 to 1.6 g at its slowest point, lies 0.6 to
+    // 0.8 of the way out.
     const std::unique_ptr<MainWindow> window = ProgramWindow::start();
     QVERIFY(window);
     openThroughThePicker(*window, kSession);
     auto* dial = newGadget<GWidget>(*window, QStringLiteral("GWidget"));
     QVERIFY(dial != nullptr);
     const SyntheticSession sample(SampleData::sessionOptions(false));
-    double strongestMs = 0.0;
-    double strongestG = 0.0;
+    double slowestMs = 0.0;
+    double slowest = 1e9;
     for (unsigned long slot = 0; slot < sample.slotCount(5.0); ++slot) {
         const double ms = SyntheticSession::slotTimeMs(5.0, slot);
-        const double g = std::fabs(sample.sampleAt(ms).lateralG);
-        if (ms >= sample.lapTriggerMs(0) && ms < sample.lapTriggerMs(1) && g > strongestG) {
-            strongestG = g;
-            strongestMs = ms;
+        const double kmh = sample.sampleAt(ms).speedKmh;
+        if (ms >= sample.lapTriggerMs(0) && ms < sample.lapTriggerMs(1) && kmh < slowest) {
+            slowest = kmh;
+            slowestMs = ms;
         }
     }
-    QVERIFY2(strongestG > 1.4 && strongestG < 1.7, qPrintable(QString::number(strongestG)));
-    window->layoutManager()->updateTime(strongestMs);
+    const double g = std::fabs(sample.sampleAt(slowestMs).lateralG);
+    QVERIFY2(g > 1.2 && g < 1.6, qPrintable(QString::number(g)));
+    window->layoutManager()->updateTime(slowestMs);
     QVERIFY(!dial->trail(0).isEmpty());
     const QPointF point = GWidget::mapToDial(dial->trail(0).first().x, dial->trail(0).first().y);
-    const double out = std::fabs(point.y() - 200.0) / 120.0;
-    QVERIFY2(out > 0.7 && out < 0.85, qPrintable(QString::number(out)));
+    const double out = std::hypot(point.x() - 241.0, point.y() - 200.0) / 120.0;
+    QVERIFY2(out > 0.6 && out < 0.8, qPrintable(QString::number(out)));
 
     // To look at: the point in its bend, then the session's envelope.
     QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));

@@ -142,6 +142,7 @@ private slots:
     void channelsStayOnTheInstrumentsScales_data();
     void channelsStayOnTheInstrumentsScales();
     void accelerationsInTheDialsUnit();
+    void bendsAtTheGrip();
     void trackMarkers();
     void sessionVideos_data();
     void sessionVideos();
@@ -269,6 +270,8 @@ void TestSampleData::physicsAgree()
     const double dt = 0.2;
 
     // Lateral acceleration (m/s^2) is v^2 times the curvature of the GPS path.
+    // The circle through three points 0.2 s apart misses a curvature that
+    // changes along them by about a twelfth of its second difference.
     std::vector<Local> xy(n);
     for (size_t i = 0; i < n; ++i)
         xy[i] = toLocal(lat[i], lon[i], lat[0]);
@@ -276,7 +279,8 @@ void TestSampleData::physicsAgree()
     for (size_t i = 1; i + 1 < n; ++i) {
         const double v = speed[i] / 3.6;
         const double expected = v * v * curvature(xy[i - 1], xy[i], xy[i + 1]);
-        worst = std::max(worst, std::fabs(latG[i] - expected) / (0.2 + std::fabs(expected)));
+        const double sampling = std::fabs(latG[i + 1] - 2.0 * latG[i] + latG[i - 1]) / 6.0;
+        worst = std::max(worst, (std::fabs(latG[i] - expected) - sampling) / (0.2 + std::fabs(expected)));
     }
     QVERIFY2(worst < 0.05, qPrintable(QString::number(worst)));
 
@@ -309,26 +313,20 @@ void TestSampleData::physicsAgree()
     QVERIFY(*std::min_element(gear.begin(), gear.end()) >= 1);
     QVERIFY(*std::max_element(gear.begin(), gear.end()) > *std::min_element(gear.begin(), gear.end()));
 
-    fwkList<unsigned int> times;
-    fwkList<unsigned long long> data;
-    QCOMPARE(
-        m_archive.getGroup(synthetic::kGroup)->getEventOccurrences(synthetic::kLapTrigger, &times, &data, 0),
-        fwkOK);
-    const std::pair<unsigned int, unsigned int> triggers(times.at(0), times.at(times.count() - 1));
-
     // Pedals follow the slope of the speed: never both, brakes only while
     // slowing, full throttle only while gaining speed; the longitudinal
-    // acceleration is the slope.
+    // acceleration is the slope, here of the 100 Hz speed, as the brakes
+    // come on within a fraction of a second.
+    const std::vector<double> fastSpeed = readAll(&m_archive, kFast, synthetic::kSpeed);
+    QVERIFY(fastSpeed.size() > 20 * (n - 1));
     int braking = 0;
     int accelerating = 0;
     for (size_t i = 1; i + 1 < n; ++i) {
         const double slope = (speed[i + 1] - speed[i - 1]) / 3.6 / (2.0 * dt);
         QVERIFY(!(throttle[i] > 0.0 && brake[i] > 0.0));
-        // The car leaves its steady speed at the first trigger and takes it
-        // up again at the last: the slope steps there.
-        const bool step = std::abs(static_cast<long>(i * 200) - static_cast<long>(triggers.first)) <= 200 ||
-                          std::abs(static_cast<long>(i * 200) - static_cast<long>(triggers.second)) <= 200;
-        QVERIFY(step || std::fabs(longG[i] - slope) < 0.1);
+        const double fastSlope = (fastSpeed[20 * i + 1] - fastSpeed[20 * i - 1]) / 3.6 / 0.02;
+        QVERIFY2(std::fabs(longG[i] - fastSlope) < 0.1,
+                 qPrintable(QStringLiteral("%1 ms: %2 %3").arg(i * 200).arg(longG[i]).arg(fastSlope)));
         if (brake[i] > 0.5) {
             QVERIFY(slope < 0.0);
             ++braking;
@@ -398,8 +396,7 @@ void TestSampleData::channelsStayOnTheInstrumentsScales()
 }
 
 // The g-force dial's ring stands for 20 of its channels' unit, m/s^2: the
-// strongest bends, about 1.6 g, lie three quarters of the way out or a little
-// more.
+// bends, taken at 1.2 to 1.6 g, lie 0.6 to 0.8 of the way out.
 void TestSampleData::accelerationsInTheDialsUnit()
 {
     for (const char* file : {SampleData::kSessionFile, SampleData::kKwtrSessionFile}) {
@@ -411,8 +408,54 @@ void TestSampleData::accelerationsInTheDialsUnit()
         const std::vector<double> lateral = readAll(&archive, kSlow, synthetic::kLateralG);
         const auto [least, most] = std::minmax_element(lateral.begin(), lateral.end());
         const double ring = std::max(std::fabs(*least), std::fabs(*most)) / 20.0;
-        QVERIFY2(ring > 0.7 && ring < 0.85, qPrintable(QStringLiteral("%1: %2").arg(file).arg(ring)));
+        QVERIFY2(ring > 1.2 * synthetic::kGravity / 20.0 && ring < 1.6 * synthetic::kGravity / 20.0,
+                 qPrintable(QStringLiteral("%1: %2").arg(file).arg(ring)));
         archive.close();
+    }
+}
+
+// The car drives its circuit as a car does: it slows for each bend to what
+// the tyres hold there, 1.2 to 1.6 g at the bend's slowest point, and goes
+// fast only where the road is straight.
+void TestSampleData::bendsAtTheGrip()
+{
+    const double g = synthetic::kGravity;
+    for (const char* file : {SampleData::kSessionFile, SampleData::kKwtrSessionFile}) {
+        fwkArchiveImpl archive;
+        QCOMPARE(archive.open(FwkText::toFwkFile(circuitFile(file)).constData(), 1), fwkOK);
+        const std::vector<double> speed = readAll(&archive, kSlow, synthetic::kSpeed);
+        const std::vector<double> lateral = readAll(&archive, kSlow, synthetic::kLateralG);
+        fwkList<unsigned int> times;
+        fwkList<unsigned long long> data;
+        QCOMPARE(archive.getGroup(synthetic::kGroup)
+                     ->getEventOccurrences(synthetic::kLapTrigger, &times, &data, 0),
+                 fwkOK);
+        archive.close();
+        QVERIFY(!speed.empty() && lateral.size() == speed.size());
+        const double top = *std::max_element(speed.begin(), speed.end());
+        const auto where = [&](int lap, size_t i) {
+            return QStringLiteral("%1 lap %2 at %3 ms, %4 km/h: %5 m/s^2")
+                .arg(file)
+                .arg(lap)
+                .arg(i * 200)
+                .arg(speed[i])
+                .arg(lateral[i]);
+        };
+        for (int k = 0; k + 1 < times.count(); ++k) {
+            int bends = 0;
+            for (size_t i = times.at(k) / 200 + 1; i < times.at(k + 1) / 200 && i + 1 < speed.size(); ++i) {
+                // The slowest point of a bend.
+                if (speed[i] < speed[i - 1] && speed[i] <= speed[i + 1]) {
+                    ++bends;
+                    QVERIFY2(std::fabs(lateral[i]) > 1.2 * g && std::fabs(lateral[i]) < 1.6 * g,
+                             qPrintable(where(k, i)));
+                }
+                if (speed[i] > 0.8 * top)
+                    QVERIFY2(std::fabs(lateral[i]) < 0.05 * g, qPrintable(where(k, i)));
+            }
+            QVERIFY2(bends >= 4,
+                     qPrintable(QStringLiteral("%1 lap %2: %3 bends").arg(file).arg(k).arg(bends)));
+        }
     }
 }
 

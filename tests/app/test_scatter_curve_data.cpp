@@ -15,6 +15,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -146,9 +147,21 @@ void TestScatterCurveData::slowerYIsResampledOntoX()
         const QPointF p = data->sample(i);
         QCOMPARE(p.x(), valueAt(x, i));
         const double t = data->getTimeAtIndex(int(i));
-        // Linear between 5 Hz samples of a curved path: within about a metre.
-        QVERIFY2(std::fabs(p.y() - m_session->sampleAt(t).latitudeDeg) < 1e-5,
-                 qPrintable(QString::number(i)));
+        // Linear in time between 5 Hz samples of a curved path: within about a
+        // metre, the sagitta of the chord between them and how far a changing
+        // speed moves the car along it.
+        const SyntheticSample at = m_session->sampleAt(t);
+        double curvature = 0.0;
+        double acceleration = 0.0;
+        for (double dt : {-200.0, 0.0, 200.0}) {
+            const SyntheticSample near = m_session->sampleAt(t + dt);
+            curvature = std::max(curvature, std::fabs(near.curvature));
+            acceleration = std::max(acceleration, std::fabs(near.accelerationMs2));
+        }
+        const double chordM = at.speedKmh / 3.6 * 0.2;
+        const double offM = chordM * chordM * curvature / 8.0 + acceleration * 0.04 / 8.0;
+        const double offDeg = offM / 6371000.0 * 180.0 / M_PI;
+        QVERIFY2(std::fabs(p.y() - at.latitudeDeg) < 1e-5 + offDeg, qPrintable(QString::number(i)));
     }
     QVERIFY(channel(kSpeedPath)->removeQuery(speed.get()));
 }

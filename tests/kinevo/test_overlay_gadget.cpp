@@ -362,8 +362,10 @@ void TestOverlayGadget::lapDifference()
     QFETCH(int, referenceLap);
     WorkspaceFolder folder;
     QVERIFY(folder.create());
+    // Laps of different lengths whose triggers fall on the 5 Hz samples the
+    // delta plot starts its laps at.
     SyntheticSessionOptions options = shortSessionOptions(3);
-    options.lapSpreadSeconds = 1.5;
+    options.lapSpreadSeconds = 4.0;
     options.vehicleChannels = true;
     const SyntheticSession synthetic(options);
     QVERIFY(openSessionInBothSlots(folder, options));

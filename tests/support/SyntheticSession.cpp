@@ -4,6 +4,7 @@
 #include "fwkArchiveImpl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,10 +13,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kVertices = 3600;      // circuit polyline
-constexpr int kTrackPointStride = 5; // track file: every fifth vertex (chords shorter by < 0.1 m a lap)
-constexpr double kSpeedSwing = 0.35; // speed within a lap: mean * (1 +- swing)
-constexpr int kSpeedPhases = 3;      // slow/fast alternations per lap
+constexpr double kGridM = 0.25;      // step of the circuit's and the speed profile's tables
+constexpr double kTrackPointM = 5.0; // spacing of the track file's points
 constexpr unsigned long kMaxSlots = 20000000;
 constexpr double kMaxDistanceMm = 4.0e9; // "@dist" is uint32
 
@@ -24,11 +23,37 @@ constexpr double kGearTopKmh[] = {70.0, 105.0, 140.0, 175.0, 210.0, 250.0};
 
 // Lap k lasts lapSeconds + kLapPattern[k % 10] * lapSpreadSeconds.
 constexpr double kLapPattern[] = {0.35, -0.2, 0.8, -0.55, 0.1, -1.0, 0.6, -0.4, 1.0, -0.75};
+// A lap of another duration than lapSeconds gains or loses its time between
+// ramps of this fraction of the lap at either end.
+constexpr double kLapWarpRamp = 0.1;
 
-// Vehicle dynamics.
-constexpr double kDragPerM = 0.0004;     // aerodynamic deceleration per (m/s)^2
-constexpr double kFullThrottleMs2 = 3.0; // demand met by full throttle
-constexpr double kBrakeBarPerMs2 = 20.0; // brake pressure per m/s^2 of demand
+// The circuit: straights along the edges of the box of the semi-axes, a
+// group of bends at each corner of the box and esses on the top straight.
+// A bend: degrees turned (positive to the left) on a radius, in metres. The
+// curvature changes between straights and bends over kBlendM.
+struct Bend {
+    double degrees;
+    double radiusM;
+};
+constexpr double kBlendM = 25.0;
+const std::vector<Bend> kBendsSE = {{90.0, 20.0}};                                 // from east to north
+const std::vector<Bend> kBendsNE = {{90.0, 60.0}};                                 // north to west
+const std::vector<Bend> kBendsEsses = {{30.0, 70.0}, {-60.0, 70.0}, {30.0, 70.0}}; // heading west
+const std::vector<Bend> kBendsNW = {{135.0, 15.0}, {-45.0, 50.0}};                 // west to south: a hairpin
+const std::vector<Bend> kBendsSW = {{90.0, 35.0}};                                 // south to east
+constexpr double kLineFraction = 0.4;   // the lap line on the bottom straight, from its start
+constexpr double kEssesFraction = 0.45; // where the esses begin on the top straight
+
+// The car, at the speed of the lap it was designed for; a session of
+// another lap time drives the same profile faster or slower.
+constexpr double kGripMs2 = 1.45 * synthetic::kGravity;    // cornering
+constexpr double kBrakingMs2 = 1.2 * synthetic::kGravity;  // braking in a straight line
+constexpr double kTractionMs2 = 0.8 * synthetic::kGravity; // accelerating in a straight line
+constexpr double kPowerPerKg = 260.0;                      // W/kg at the wheels
+constexpr double kDragPerM = 0.0004;                       // aerodynamic deceleration per (m/s)^2
+constexpr double kTopSpeedMs = 100.0;                      // never reached: the power ends at about 80 m/s
+constexpr double kSmoothingM = 12.5;                       // the driver's speed, averaged over +- this, twice
+constexpr double kBrakeBarPerMs2 = 8.0;                    // brake pressure per m/s^2 of demand
 constexpr double kMaxBrakeBar = 120.0;
 constexpr double kWheelbaseM = 3.6;
 constexpr double kSteeringRatio = 12.0;
@@ -104,6 +129,125 @@ unsigned int stepMs(double rate)
     return static_cast<unsigned int>(static_cast<int>(1000.0 / rate));
 }
 
+// Heading turned over the first x metres of a stretch.
+double turned(double length, double k0, double k1, double x)
+{
+    if (k0 == k1 || length <= 0.0) {
+        return k0 * x;
+    }
+    return k0 * x + (k1 - k0) / 2.0 * (x - length / kPi * std::sin(kPi * x / length));
+}
+
+double curvatureIn(double length, double k0, double k1, double x)
+{
+    if (k0 == k1 || length <= 0.0) {
+        return k0;
+    }
+    return k0 + (k1 - k0) * (1.0 - std::cos(kPi * x / length)) / 2.0;
+}
+
+// Where stretches of (length, k0, k1) lead from the origin heading along x,
+// and the furthest they reach along x: Simpson's rule on their headings.
+void displacement(const std::vector<std::array<double, 3>>& stretches, double* x, double* y, double* furthest)
+{
+    *x = 0.0;
+    *y = 0.0;
+    *furthest = 0.0;
+    double heading = 0.0;
+    for (const std::array<double, 3>& st : stretches) {
+        const int n = std::max(1, static_cast<int>(std::ceil(st[0] / kGridM)));
+        const double h = st[0] / n;
+        for (int i = 0; i < n; ++i) {
+            const double a = heading + turned(st[0], st[1], st[2], i * h);
+            const double m = heading + turned(st[0], st[1], st[2], (i + 0.5) * h);
+            const double b = heading + turned(st[0], st[1], st[2], (i + 1) * h);
+            *x += h / 6.0 * (std::cos(a) + 4.0 * std::cos(m) + std::cos(b));
+            *y += h / 6.0 * (std::sin(a) + 4.0 * std::sin(m) + std::sin(b));
+            *furthest = std::max(*furthest, *x);
+        }
+        heading += turned(st[0], st[1], st[2], st[0]);
+    }
+}
+
+// The stretches of a group of bends between two straights: the curvature
+// blends into each bend over kBlendM; a bend's own arc is what its angle
+// leaves of that. Empty when a bend is too short for its blends.
+std::vector<std::array<double, 3>> bendStretches(const std::vector<Bend>& bends)
+{
+    std::vector<std::array<double, 3>> out;
+    double previous = 0.0;
+    for (const Bend& bend : bends) {
+        const double k = (bend.degrees > 0.0 ? 1.0 : -1.0) / bend.radiusM;
+        const double arc = std::fabs(bend.degrees) * kPi / 180.0 * bend.radiusM - kBlendM;
+        if (arc <= 0.0) {
+            return {};
+        }
+        out.push_back({kBlendM, previous, k});
+        out.push_back({arc, k, k});
+        previous = k;
+    }
+    out.push_back({kBlendM, previous, 0.0});
+    return out;
+}
+
+// A periodic running minimum over +- w entries.
+std::vector<double> runningMin(const std::vector<double>& values, int w)
+{
+    const int n = static_cast<int>(values.size());
+    std::vector<double> out(values.size());
+    for (int i = 0; i < n; ++i) {
+        double least = values[static_cast<size_t>(i)];
+        for (int j = -w; j <= w; ++j) {
+            least = std::min(least, values[static_cast<size_t>(((i + j) % n + n) % n)]);
+        }
+        out[static_cast<size_t>(i)] = least;
+    }
+    return out;
+}
+
+// A periodic running mean over +- w entries.
+std::vector<double> runningMean(const std::vector<double>& values, int w)
+{
+    const int n = static_cast<int>(values.size());
+    std::vector<double> out(values.size());
+    double sum = 0.0;
+    for (int j = -w; j <= w; ++j) {
+        sum += values[static_cast<size_t>(((j % n) + n) % n)];
+    }
+    for (int i = 0; i < n; ++i) {
+        out[static_cast<size_t>(i)] = sum / (2 * w + 1);
+        sum +=
+            values[static_cast<size_t>((i + w + 1) % n)] - values[static_cast<size_t>(((i - w) % n + n) % n)];
+    }
+    return out;
+}
+
+// The share of the lap's time warp done at fraction u of the lap (0 at
+// 0, 1 at 1), with its first and second derivatives: a plateau of slope
+// between smooth ramps, so that both ends keep the base lap's speed and
+// acceleration.
+void lapWarp(double u, double* h, double* slope, double* bend)
+{
+    const double r = kLapWarpRamp;
+    const double p = 1.0 / (1.0 - r);
+    const auto rampUp = [](double x) { return x * x * x - x * x * x * x / 2.0; }; // integral of 3x^2 - 2x^3
+    if (u < r) {
+        const double x = u / r;
+        *h = p * r * rampUp(x);
+        *slope = p * (3.0 * x * x - 2.0 * x * x * x);
+        *bend = p * (6.0 * x - 6.0 * x * x) / r;
+    } else if (u > 1.0 - r) {
+        const double x = (1.0 - u) / r;
+        *h = 1.0 - p * r * rampUp(x);
+        *slope = p * (3.0 * x * x - 2.0 * x * x * x);
+        *bend = -p * (6.0 * x - 6.0 * x * x) / r;
+    } else {
+        *h = p * (r / 2.0 + u - r);
+        *slope = p;
+        *bend = 0.0;
+    }
+}
+
 } // namespace
 
 SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_options(options)
@@ -170,18 +314,11 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         return;
     }
 
-    // Closed polyline of the ellipse, vertex kVertices repeating vertex 0.
-    m_x.resize(kVertices + 1);
-    m_y.resize(kVertices + 1);
-    m_s.resize(kVertices + 1);
-    for (int i = 0; i <= kVertices; ++i) {
-        const double a = 2.0 * kPi * (i % kVertices) / kVertices;
-        m_x[i] = s.semiAxisEastM * std::cos(a);
-        m_y[i] = s.semiAxisNorthM * std::sin(a);
-        m_s[i] = i == 0 ? 0.0 : m_s[i - 1] + std::hypot(m_x[i] - m_x[i - 1], m_y[i] - m_y[i - 1]);
+    m_problem = buildCircuit();
+    if (!m_problem.empty()) {
+        return;
     }
-    m_lapM = m_s[kVertices];
-    m_lapMm = m_lapM * 1000.0;
+    buildSpeedProfile();
 
     // Trigger times: whole milliseconds of deviation per lap.
     m_lapStart.resize(drivenLaps + 1);
@@ -195,6 +332,12 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         m_lapStart[k] = s.leadSeconds + k * s.lapSeconds + deviationMs / 1000.0;
         deviationMs += std::round(kLapPattern[k % pattern] * s.lapSpreadSeconds * 1000.0);
     }
+
+    double leadS = 0.0;
+    double speed = 0.0;
+    double acceleration = 0.0;
+    baseAt(-m_leadS, &leadS, &speed, &acceleration);
+    m_leadM = -leadS;
 
     m_problem = markersProblem(s, m_lapStart);
     if (!m_problem.empty()) {
@@ -259,8 +402,9 @@ std::vector<double> SyntheticSession::trackPoints(std::vector<int>* markerPoints
     markerPoints->clear();
     size_t marker = 0;
     const std::vector<double>& fractions = m_options.markerFractions;
-    for (int i = 0; i <= kVertices; i += kTrackPointStride) {
-        const double vertex = i == kVertices ? m_lapM : m_s[i];
+    const int n = std::max(1, static_cast<int>(std::ceil(m_lapM / kTrackPointM)));
+    for (int i = 0; i <= n; ++i) {
+        const double vertex = i == n ? m_lapM : m_lapM * i / n;
         for (; marker < fractions.size() && fractions[marker] * m_lapM <= vertex; ++marker) {
             const double at = fractions[marker] * m_lapM;
             if (at < vertex) {
@@ -333,34 +477,188 @@ std::string SyntheticSession::extraChannelName(int k)
     return name;
 }
 
-double SyntheticSession::trackMetresToXY(double s, double* north) const
+std::string SyntheticSession::buildCircuit()
 {
-    s = std::fmod(s, m_lapM);
-    if (s < 0.0) {
-        s += m_lapM;
+    const double a = m_options.semiAxisEastM;
+    const double b = m_options.semiAxisNorthM;
+    enum { SE, NE, Esses, NW, SW, Groups };
+    const std::vector<Bend>* bends[Groups] = {&kBendsSE, &kBendsNE, &kBendsEsses, &kBendsNW, &kBendsSW};
+    std::vector<std::array<double, 3>> groups[Groups];
+    double along[Groups];
+    double aside[Groups];
+    double furthest[Groups];
+    for (int g = 0; g < Groups; ++g) {
+        groups[g] = bendStretches(*bends[g]);
+        displacement(groups[g], &along[g], &aside[g], &furthest[g]);
     }
-    const auto it = std::upper_bound(m_s.begin(), m_s.end(), s);
-    const size_t i = std::min<size_t>(std::max<ptrdiff_t>(it - m_s.begin(), 1), kVertices) - 1;
-    const double f = (s - m_s[i]) / (m_s[i + 1] - m_s[i]);
-    *north = m_y[i] + f * (m_y[i + 1] - m_y[i]);
-    return m_x[i] + f * (m_x[i + 1] - m_x[i]);
+    // Each group of bends reaches the edge of the box ahead of it, and the
+    // straight it leaves on runs inside that edge by as much as it went
+    // beyond its end (a hairpin); the straights fill the rest of the edges.
+    const auto beyond = [&along, &furthest](int g) { return furthest[g] - along[g]; };
+    const double bottom = 2.0 * a - furthest[SE] - beyond(NW) - aside[SW];
+    const double right = 2.0 * b - furthest[NE] - beyond(SW) - aside[SE];
+    const double top = 2.0 * a - furthest[NW] - beyond(SE) - aside[NE] - along[Esses];
+    const double left = 2.0 * b - furthest[SW] - beyond(NE) - aside[NW];
+    if (std::min({bottom, right, top, left}) < 0.0) {
+        return "semi-axes too small for the circuit's bends";
+    }
+    std::vector<std::array<double, 3>> all;
+    const auto straight = [&all](double length) { all.push_back({length, 0.0, 0.0}); };
+    const auto group = [&all, &groups](int g) { all.insert(all.end(), groups[g].begin(), groups[g].end()); };
+    straight((1.0 - kLineFraction) * bottom);
+    group(SE);
+    straight(right);
+    group(NE);
+    straight(kEssesFraction * top);
+    group(Esses);
+    straight((1.0 - kEssesFraction) * top);
+    group(NW);
+    straight(left);
+    group(SW);
+    straight(kLineFraction * bottom);
+
+    double start = 0.0;
+    double heading = 0.0;
+    for (const std::array<double, 3>& st : all) {
+        if (st[0] > 0.0) {
+            m_stretches.push_back(Stretch{start, st[0], st[1], st[2], heading});
+            start += st[0];
+            heading += turned(st[0], st[1], st[2], st[0]);
+        }
+    }
+    m_lapM = start;
+    m_lapMm = m_lapM * 1000.0;
+
+    // The points of the lap at every m_ds from the line, Simpson's rule on the
+    // heading between them; the last one closes the lap.
+    const size_t n = static_cast<size_t>(std::ceil(m_lapM / kGridM));
+    m_ds = m_lapM / static_cast<double>(n);
+    m_x.assign(n + 1, -a + beyond(NW) + aside[SW] + kLineFraction * bottom);
+    m_y.assign(n + 1, -b + beyond(SW));
+    m_heading.assign(n + 1, 0.0);
+    for (size_t i = 1; i <= n; ++i) {
+        const double s0 = static_cast<double>(i - 1) * m_ds;
+        const double h0 = m_heading[i - 1];
+        const double hm = headingAt(s0 + m_ds / 2.0);
+        const double h1 = headingAt(s0 + m_ds);
+        m_heading[i] = h1;
+        m_x[i] = m_x[i - 1] + m_ds / 6.0 * (std::cos(h0) + 4.0 * std::cos(hm) + std::cos(h1));
+        m_y[i] = m_y[i - 1] + m_ds / 6.0 * (std::sin(h0) + 4.0 * std::sin(hm) + std::sin(h1));
+    }
+    m_x[n] = m_x[0];
+    m_y[n] = m_y[0];
+    return std::string();
+}
+
+void SyntheticSession::buildSpeedProfile()
+{
+    // Limits of the car: each bend's speed at the grip, reached by braking
+    // before it and left by accelerating after it, what the tyres give to
+    // the length of the car shared with what they give across it.
+    const size_t n = m_x.size() - 1;
+    std::vector<double> k(n);
+    std::vector<double> v2(n);
+    for (size_t i = 0; i < n; ++i) {
+        k[i] = std::fabs(curvatureAt(static_cast<double>(i) * m_ds));
+        v2[i] = k[i] > 0.0 ? std::min(kTopSpeedMs * kTopSpeedMs, kGripMs2 / k[i]) : kTopSpeedMs * kTopSpeedMs;
+    }
+    const auto along = [&k, &v2](size_t i, double limit) {
+        const double across = v2[i] * k[i] / kGripMs2;
+        return limit * std::sqrt(std::max(0.0, 1.0 - across * across));
+    };
+    const size_t slowest = static_cast<size_t>(std::min_element(v2.begin(), v2.end()) - v2.begin());
+    for (size_t j = 1; j <= n; ++j) {
+        const size_t i = (slowest + j) % n;
+        const size_t p = (i + n - 1) % n;
+        const double v = std::sqrt(v2[p]);
+        const double gain = std::min(along(p, kTractionMs2), kPowerPerKg / v) - kDragPerM * v2[p];
+        v2[i] = std::min(v2[i], v2[p] + 2.0 * m_ds * gain);
+    }
+    for (size_t j = 1; j <= n; ++j) {
+        const size_t i = (slowest + n - j) % n;
+        const size_t next = (i + 1) % n;
+        v2[i] = std::min(v2[i], v2[next] + 2.0 * m_ds * along(next, kBrakingMs2));
+    }
+    // The driver eases onto the brakes and off them, never beyond those
+    // limits: every mean is one of minima that include the point.
+    const int w = static_cast<int>(std::lround(kSmoothingM / m_ds));
+    v2 = runningMean(runningMean(runningMin(v2, 2 * w), w), w);
+
+    // That car's lap, at the speed that takes lapSeconds.
+    m_v.resize(n + 1);
+    for (size_t i = 0; i <= n; ++i) {
+        m_v[i] = std::sqrt(v2[i % n]);
+    }
+    double lapS = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        lapS += 2.0 * m_ds / (m_v[i] + m_v[i + 1]);
+    }
+    const double scale = lapS / m_options.lapSeconds;
+    m_tau.assign(n + 1, 0.0);
+    for (size_t i = 0; i <= n; ++i) {
+        m_v[i] *= scale;
+        if (i > 0) {
+            m_tau[i] = m_tau[i - 1] + 2.0 * m_ds / (m_v[i - 1] + m_v[i]);
+        }
+    }
+}
+
+void SyntheticSession::baseAt(double seconds, double* metres, double* speedMs, double* accelerationMs2) const
+{
+    // Constant acceleration between two points of the profile.
+    const double lap = m_tau.back();
+    const double laps = std::floor(seconds / lap);
+    const double t = seconds - laps * lap;
+    const auto it = std::upper_bound(m_tau.begin(), m_tau.end(), t);
+    const size_t i = std::min<size_t>(std::max<ptrdiff_t>(it - m_tau.begin(), 1), m_tau.size() - 1) - 1;
+    const double dt = t - m_tau[i];
+    const double a = (m_v[i + 1] * m_v[i + 1] - m_v[i] * m_v[i]) / (2.0 * m_ds);
+    *accelerationMs2 = a;
+    *speedMs = m_v[i] + a * dt;
+    *metres = laps * m_lapM + static_cast<double>(i) * m_ds + m_v[i] * dt + a * dt * dt / 2.0;
+}
+
+const SyntheticSession::Stretch& SyntheticSession::stretchAt(double* s) const
+{
+    *s = std::fmod(*s, m_lapM);
+    if (*s < 0.0) {
+        *s += m_lapM;
+    }
+    const double at = *s;
+    const auto it = std::upper_bound(m_stretches.begin(), m_stretches.end(), at,
+                                     [](double value, const Stretch& st) { return value < st.start; });
+    return it == m_stretches.begin() ? m_stretches.front() : *(it - 1);
+}
+
+double SyntheticSession::headingAt(double s) const
+{
+    const Stretch& st = stretchAt(&s);
+    return st.heading + turned(st.length, st.k0, st.k1, std::min(s - st.start, st.length));
 }
 
 double SyntheticSession::curvatureAt(double s) const
 {
-    // The ellipse's curvature at the vertex angle of track metres s.
+    const Stretch& st = stretchAt(&s);
+    return curvatureIn(st.length, st.k0, st.k1, std::min(s - st.start, st.length));
+}
+
+double SyntheticSession::trackMetresToXY(double s, double* north) const
+{
+    // Cubic Hermite between the two points around s, along their headings.
     s = std::fmod(s, m_lapM);
     if (s < 0.0) {
         s += m_lapM;
     }
-    const auto it = std::upper_bound(m_s.begin(), m_s.end(), s);
-    const size_t i = std::min<size_t>(std::max<ptrdiff_t>(it - m_s.begin(), 1), kVertices) - 1;
-    const double f = (s - m_s[i]) / (m_s[i + 1] - m_s[i]);
-    const double angle = 2.0 * kPi * (i + f) / kVertices;
-    const double a = m_options.semiAxisEastM;
-    const double b = m_options.semiAxisNorthM;
-    const double q = a * a * std::sin(angle) * std::sin(angle) + b * b * std::cos(angle) * std::cos(angle);
-    return a * b / (q * std::sqrt(q));
+    const size_t i = std::min(static_cast<size_t>(s / m_ds), m_x.size() - 2);
+    const double f = s / m_ds - static_cast<double>(i);
+    const double h00 = 2.0 * f * f * f - 3.0 * f * f + 1.0;
+    const double h10 = f * f * f - 2.0 * f * f + f;
+    const double h01 = -2.0 * f * f * f + 3.0 * f * f;
+    const double h11 = f * f * f - f * f;
+    *north = h00 * m_y[i] + h10 * m_ds * std::sin(m_heading[i]) + h01 * m_y[i + 1] +
+             h11 * m_ds * std::sin(m_heading[i + 1]);
+    return h00 * m_x[i] + h10 * m_ds * std::cos(m_heading[i]) + h01 * m_x[i + 1] +
+           h11 * m_ds * std::cos(m_heading[i + 1]);
 }
 
 void SyntheticSession::fillVehicle(double speedMs, double accelerationMs2, SyntheticSample* out) const
@@ -380,7 +678,8 @@ void SyntheticSession::fillVehicle(double speedMs, double accelerationMs2, Synth
     out->longitudinalG = accelerationMs2 / synthetic::kGravity;
     // What the engine or the brakes must give: the acceleration plus the drag.
     const double demand = accelerationMs2 + kDragPerM * speedMs * speedMs;
-    out->throttlePercent = demand > 0.0 ? 100.0 * std::min(demand / kFullThrottleMs2, 1.0) : 0.0;
+    const double fullThrottle = std::min(kTractionMs2, kPowerPerKg / std::max(speedMs, 1.0));
+    out->throttlePercent = demand > 0.0 ? 100.0 * std::min(demand / fullThrottle, 1.0) : 0.0;
     out->brakeBar = demand < 0.0 ? std::min(-demand * kBrakeBarPerMs2, kMaxBrakeBar) : 0.0;
     out->steeringDeg = std::atan(kWheelbaseM * out->curvature) * 180.0 / kPi * kSteeringRatio;
     out->pitchDeg = kPitchDegPerG * out->longitudinalG;
@@ -389,47 +688,48 @@ void SyntheticSession::fillVehicle(double speedMs, double accelerationMs2, Synth
 
 SyntheticSample SyntheticSession::sampleAt(double ms) const
 {
-    const SyntheticSessionOptions& s = m_options;
     const double t = ms / 1000.0;
-    const double lap = s.lapSeconds;
-    const double mean = m_lapM / lap; // m/s
-    const double leadM = mean * m_leadS;
     double distM = 0.0;
     double lapStartM = 0.0;
-    double speed = mean;
+    double speed = 0.0;
     double acceleration = 0.0;
+    double metres = 0.0;
     if (t < m_lapStart.front()) {
-        distM = mean * t;
+        // The end of a lap towards the line.
+        baseAt(t - m_lapStart.front(), &metres, &speed, &acceleration);
+        distM = m_leadM + metres;
     } else if (t < m_lapStart.back()) {
         const int k = std::min(
             static_cast<int>(std::upper_bound(m_lapStart.begin(), m_lapStart.end(), t) - m_lapStart.begin()) -
                 1,
             lapCount() - 1);
         const double duration = m_lapStart[k + 1] - m_lapStart[k];
-        const double u = (t - m_lapStart[k]) / duration;
-        const double w = 2.0 * kPi * kSpeedPhases;
-        // Speed v(u) = mean (1 + swing r sin(w u)) + extra (1 - cos(2 pi u))
-        // with r = duration / lapSeconds: the extra term makes the lap last
-        // `duration`, r keeps the swing's slope in time, so both ends of
-        // every lap have the same speed and slope.
-        const double r = duration / lap;
-        const double extra = mean * (lap / duration - 1.0);
-        const double p = mean * (u + kSpeedSwing * r * (1.0 - std::cos(w * u)) / w) +
-                         extra * (u - std::sin(2.0 * kPi * u) / (2.0 * kPi));
-        lapStartM = leadM + k * m_lapM;
+        const double inLap = t - m_lapStart[k];
+        const double u = inLap / duration;
+        lapStartM = m_leadM + k * m_lapM;
         double splitM = 0.0;
         if (splitDistance(k, u, &splitM, &speed)) {
             distM = lapStartM + splitM;
         } else {
-            distM = lapStartM + duration * p;
-            speed =
-                mean * (1.0 + kSpeedSwing * r * std::sin(w * u)) + extra * (1.0 - std::cos(2.0 * kPi * u));
-            acceleration = mean * kSpeedSwing * w * std::cos(w * u) / lap +
-                           extra * 2.0 * kPi * std::sin(2.0 * kPi * u) / duration;
+            // The profile's lap warped in time to last `duration`: both ends
+            // as in the profile, the time gained or lost in between.
+            double h = 0.0;
+            double slope = 0.0;
+            double bend = 0.0;
+            lapWarp(u, &h, &slope, &bend);
+            const double spare = m_tau.back() - duration;
+            const double rate = 1.0 + spare / duration * slope;
+            double v = 0.0;
+            double a = 0.0;
+            baseAt(inLap + spare * h, &metres, &v, &a);
+            distM = lapStartM + metres;
+            speed = v * rate;
+            acceleration = a * rate * rate + v * spare / (duration * duration) * bend;
         }
     } else {
-        lapStartM = leadM + lapCount() * m_lapM;
-        distM = lapStartM + mean * (t - m_lapStart.back());
+        lapStartM = m_leadM + lapCount() * m_lapM;
+        baseAt(t - m_lapStart.back(), &metres, &speed, &acceleration);
+        distM = lapStartM + metres;
     }
 
     SyntheticSample out{};
@@ -437,10 +737,10 @@ SyntheticSample SyntheticSession::sampleAt(double ms) const
     out.distanceMm = distM * 1000.0;
     out.lapDistanceM = distM - lapStartM;
     out.speedKmh = speed * 3.6;
-    out.curvature = curvatureAt(distM - leadM);
+    out.curvature = curvatureAt(distM - m_leadM);
     fillVehicle(speed, acceleration, &out);
 
-    positionAt(distM - leadM, &out.latitudeDeg, &out.longitudeDeg);
+    positionAt(distM - m_leadM, &out.latitudeDeg, &out.longitudeDeg);
     return out;
 }
 

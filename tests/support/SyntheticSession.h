@@ -1,7 +1,15 @@
 // A realistic synthetic session archive for tests, written through the archive
 // model.
 //
-// The car drives laps of a closed elliptical circuit around a fixed point.
+// The car laps a closed circuit around a fixed point: straights along the
+// edges of a box of 2 x semiAxisEastM by 2 x semiAxisNorthM (the circuit
+// touches each edge and stays inside), joined at its corners by bends of
+// different radii (a 20 m right angle at the end of the bottom straight, a
+// 60 m one, a 15 m hairpin with a kink, a 35 m one onto the bottom straight)
+// and with esses on the top straight; the curvature blends into every bend
+// over 25 m. The lap line lies on the bottom straight, driven eastwards, the
+// circuit counter-clockwise.
+//
 // The archive holds, under its root, the group "Orvane" with:
 //  - the session attributes "carModel", "driver", "time" (texts with their
 //    NUL), "meteo" (int32 weather code 0..4) and "trackLength" (float64, the
@@ -29,15 +37,21 @@
 // `debugMessage`, that packed debug message's two uint32 words
 // "<message>_LS" and "<message>_MS" at the fast rate.
 //
-// Before the first trigger the car drives `leadSeconds` at the mean lap speed
-// towards the line, after the last one `tailSeconds` beyond it. Within a lap
-// the speed swings around the mean (three slow and three fast phases). Every
-// lap covers the same path, so every trigger lies at the same point; with
+// The speed follows the curvature as a car's does: each bend taken at the
+// grip (1.45 g), braking before it at up to 1.2 g and accelerating after it
+// by traction and power against the drag, the tyres' grip shared between the
+// two directions, eased onto and off the brakes; that profile is driven
+// faster or slower as a whole so that its lap lasts lapSeconds. Before the
+// first trigger the car drives the end of that lap for `leadSeconds` towards
+// the line, after the last one its start for `tailSeconds`. Every lap covers
+// the same path, so every trigger lies at the same point; with
 // `lapSpreadSeconds` the laps last differently long (a fixed pattern within
-// that spread), a slower lap losing speed mid-lap while its ends keep the
-// speed and acceleration of the others. Distance is the integral of speed,
-// lateral acceleration is speed squared times the path's curvature, gear and
-// engine speed follow the speed, the pedals its slope.
+// that spread), a slower lap driving the profile slower between its ends,
+// which keep the speed and acceleration of the others. Distance is the
+// integral of speed, lateral acceleration is speed squared times the path's
+// curvature, the longitudinal one the slope of the speed, gear and engine
+// speed follow the speed, the pedals what the engine or the brakes must give
+// beyond the drag.
 //
 // Explicit lap events: `lapTriggersMs` replaces the triggers (occurrence k
 // with data k, written in the given order); two or more strictly increasing
@@ -124,8 +138,8 @@ struct SyntheticSessionOptions {
     int invalidLap = 2;       // lap (0-based) holding the "LAP_INVALID"; -1 for none
     double slowRate = 5.0;    // Hz of the GPS time dimension (1..1000)
     double fastRate = 100.0;  // Hz of the speed and engine time dimension (1..1000)
-    double semiAxisEastM = 700.0;  // ellipse half-width, metres
-    double semiAxisNorthM = 350.0; // ellipse half-height, metres
+    double semiAxisEastM = 700.0;  // half-width of the circuit's box, metres (134 or more)
+    double semiAxisNorthM = 350.0; // half-height of it, metres (62 or more)
     double centreLatDeg = 47.0;
     double centreLonDeg = 8.0;
     const char* carModel = "ZX7";
@@ -254,6 +268,25 @@ public:
     double steppedValue(const std::string& name, const SyntheticSample& sample, double own) const;
 
 private:
+    // A stretch of the circuit from `start` (metres from the line): its
+    // curvature runs from k0 to k1 (1/m) along a half cosine, from `heading`
+    // (radians from east, counter-clockwise).
+    struct Stretch {
+        double start;
+        double length;
+        double k0;
+        double k1;
+        double heading;
+    };
+    // Empty, or why the options give no circuit.
+    std::string buildCircuit();
+    void buildSpeedProfile();
+    // The profile's lap driven for `seconds` from the line (periodic;
+    // negative before it): metres from the line, speed and acceleration.
+    void baseAt(double seconds, double* metres, double* speedMs, double* accelerationMs2) const;
+    // The stretch at s, which becomes metres within the lap.
+    const Stretch& stretchAt(double* s) const;
+    double headingAt(double s) const;
     double trackMetresToXY(double s, double* north) const;
     double curvatureAt(double s) const;
     // Track metres driven within lap k at fraction u of its duration, by
@@ -263,13 +296,18 @@ private:
 
     SyntheticSessionOptions m_options;
     std::string m_problem;
-    std::vector<double> m_x;        // circuit polyline, metres east of the centre
-    std::vector<double> m_y;        // metres north
-    std::vector<double> m_s;        // arc length at each vertex, metres
-    std::vector<double> m_lapStart; // time of trigger k (0..laps), s
+    std::vector<Stretch> m_stretches; // the circuit from the line
+    double m_ds = 0.0;                // step of the tables below, metres
+    std::vector<double> m_x;          // points of the lap every m_ds, metres east of the centre
+    std::vector<double> m_y;          // metres north
+    std::vector<double> m_heading;    // radians
+    std::vector<double> m_v;          // the profile's speed at those points, m/s
+    std::vector<double> m_tau;        // and the time it reaches them from the line, s
+    std::vector<double> m_lapStart;   // time of trigger k (0..laps), s
     double m_lapM = 0.0;
     double m_lapMm = 0.0;
     double m_leadS = 0.0; // lead-in before the first driven trigger, s
+    double m_leadM = 0.0; // and the distance driven in it
 };
 
 // --- track gadgets -----------------------------------------------------------

@@ -56,8 +56,10 @@ SyntheticSessionOptions sessionOptions(bool kwtr)
     options.leadSeconds = 3.0;
     options.tailSeconds = 2.0;
     options.invalidLap = kInvalidLap;
-    options.semiAxisEastM = 700.0;
-    options.semiAxisNorthM = 350.0;
+    // The box in which the car's own lap takes the 80 s: each bend's slowest
+    // point at the grip.
+    options.semiAxisEastM = 510.0;
+    options.semiAxisNorthM = 280.0;
     options.centreLatDeg = 44.3421;
     options.centreLonDeg = 11.7136;
     options.carModel = kwtr ? kKwtrCarModel : kCarModel;
@@ -66,11 +68,11 @@ SyntheticSessionOptions sessionOptions(bool kwtr)
     options.time = kwtr ? "202612161430" : "202612161030";
     options.vehicleChannels = true;
     // Inside the dashboard's scales: the rpm scale ends at 10000, the roll
-    // gadget's at 1.5 degrees (the circuit's bends pull up to 1.7 g).
+    // gadget's at 1.5 degrees (the bends pull up to 1.5 g).
     options.shiftUpRpm = 9500.0;
     options.rollDegPerG = 0.8;
-    // The g-force dial's ring stands for 20 m/s^2: the bends' 1.5 g reach
-    // three quarters of it.
+    // The g-force dial's ring stands for 20 m/s^2: the bends' 1.4 to 1.5 g
+    // reach 0.7 of it.
     options.accelerationsInMs2 = true;
     options.debugMessage = kwtr ? kDebugMessage : nullptr;
     for (int k = 1; k < kSectors; ++k) {

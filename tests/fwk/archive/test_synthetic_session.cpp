@@ -106,13 +106,27 @@ TEST_F(SyntheticSessionTest, SessionMetadata)
     EXPECT_EQ(text("time"), "202612161030");
     EXPECT_EQ(number("meteo", fwkTYPE_INT32), 1.0);
 
-    // The lap of a 700 m x 350 m ellipse (Ramanujan's perimeter), in mm.
-    const double a = 700.0;
-    const double b = 350.0;
-    const double perimeterMm = kPi * (3.0 * (a + b) - std::sqrt((3.0 * a + b) * (a + 3.0 * b))) * 1000.0;
+    // The lap in mm: the length of the path the positions follow, most of
+    // the perimeter of the circuit's 1400 m x 700 m box.
     const double trackLength = number("trackLength", fwkTYPE_FLOAT64);
     EXPECT_EQ(trackLength, m_session.trackLengthMm());
-    EXPECT_NEAR(trackLength, perimeterMm, perimeterMm * 1e-4);
+    double pathMm = 0.0;
+    double lat0 = 0.0;
+    double lon0 = 0.0;
+    m_session.positionAt(0.0, &lat0, &lon0);
+    const double degToMm = kEarthRadiusM * kPi / 180.0 * 1000.0;
+    const int steps = static_cast<int>(std::ceil(trackLength / 100.0));
+    for (int i = 1; i <= steps; ++i) {
+        double lat = 0.0;
+        double lon = 0.0;
+        m_session.positionAt(std::min(i * 0.1, trackLength / 1000.0), &lat, &lon);
+        pathMm += std::hypot((lat - lat0) * degToMm, (lon - lon0) * degToMm * std::cos(47.0 * kPi / 180.0));
+        lat0 = lat;
+        lon0 = lon;
+    }
+    EXPECT_NEAR(trackLength, pathMm, 1.0);
+    EXPECT_GT(trackLength, 0.9 * 4200000.0);
+    EXPECT_LT(trackLength, 4200000.0);
 }
 
 TEST_F(SyntheticSessionTest, TimeBasesAndChannels)
@@ -226,8 +240,13 @@ TEST_F(SyntheticSessionTest, ChannelsDescribeOneCircuit)
         ASSERT_GE(rpm[i], 4000.0) << i;
         ASSERT_LE(rpm[i], 12500.0) << i;
     }
-    EXPECT_GT(*std::min_element(speed.begin(), speed.end()), 80.0);
-    EXPECT_LT(*std::max_element(speed.begin(), speed.end()), 250.0);
+    // The car brakes for its bends: the hairpin's speed is a fifth of the
+    // top speed on the straights.
+    const double slowest = *std::min_element(speed.begin(), speed.end());
+    const double fastest = *std::max_element(speed.begin(), speed.end());
+    EXPECT_GT(slowest, 50.0);
+    EXPECT_LT(fastest, 350.0);
+    EXPECT_GT(fastest, 4.0 * slowest);
 
     // Triggers at 3 s + k * 80 s, on slots of both time bases.
     const double lapMm = m_session.trackLengthMm();
@@ -239,14 +258,26 @@ TEST_F(SyntheticSessionTest, ChannelsDescribeOneCircuit)
         EXPECT_NEAR(lat[t1 / 200], lat[3000 / 200], 1e-9);
         EXPECT_NEAR(lon[t1 / 200], lon[3000 / 200], 1e-9);
     }
-    // Every position lies on the 700 m x 350 m ellipse around 47 N 8 E.
+    // Every position lies in the 1400 m x 700 m box around 47 N 8 E; the
+    // straights run along its edges and the hairpin reaches the west one.
     const double degToM = kEarthRadiusM * kPi / 180.0;
+    double west = 0.0;
+    double east = 0.0;
+    double south = 0.0;
+    double north = 0.0;
     for (size_t i = 0; i < lat.size(); ++i) {
-        const double north = (lat[i] - 47.0) * degToM;
-        const double east = (lon[i] - 8.0) * degToM * std::cos(47.0 * kPi / 180.0);
-        const double r = (east / 700.0) * (east / 700.0) + (north / 350.0) * (north / 350.0);
-        ASSERT_NEAR(r, 1.0, 1e-3) << i;
+        const double y = (lat[i] - 47.0) * degToM;
+        const double x = (lon[i] - 8.0) * degToM * std::cos(47.0 * kPi / 180.0);
+        west = std::min(west, x);
+        east = std::max(east, x);
+        south = std::min(south, y);
+        north = std::max(north, y);
     }
+    EXPECT_NEAR(east, 700.0, 1e-3);
+    EXPECT_NEAR(north, 350.0, 1e-3);
+    EXPECT_NEAR(south, -350.0, 1e-3);
+    EXPECT_GE(west, -700.0 - 1e-3);
+    EXPECT_LT(west, -695.0);
 }
 
 TEST_F(SyntheticSessionTest, LapsInTimeOrder)
@@ -485,6 +516,10 @@ TEST_F(SyntheticSessionTest, UnwritableOptionsAreRefused)
          },
          "markerSplitsMs for more laps than are driven"},
         {[](SyntheticSessionOptions& s) { s.earthRadiusM = 0.0; }, "earthRadiusM outside (1 km, 100000 km)"},
+        {[](SyntheticSessionOptions& s) { s.semiAxisNorthM = 60.0; },
+         "semi-axes too small for the circuit's bends"},
+        {[](SyntheticSessionOptions& s) { s.semiAxisEastM = 130.0; },
+         "semi-axes too small for the circuit's bends"},
     };
     const std::string path = file("refused.hdf5");
     for (const Case& c : cases) {
