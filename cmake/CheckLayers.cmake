@@ -26,19 +26,73 @@ set(netcdf_engine "^fwk/src/archive/(fwkWorkspace|fwkArchiveQueryManager)")
 set(app "src/gmlx_desktop/")
 set(starters "^(src/|Kinevo/)")
 set(starters_home "^${app}Process/")
+set(id "A-Za-z0-9_")
 # What is not code. Read from the left, whichever starts first is taken
 # whole: a "//" in a string is the string's, a quote in a comment the comment's.
+# A number is marked where it starts (a digit after neither a name's
+# character nor a quote), so that its digit separators (1'000) open no
+# character literal.
+string(ASCII 1 number_mark)
 set(not_code
   "R\"\\([^)]*\\)+([^)\"][^)]*\\)+)*\""  # R"(raw string)", without a delimiter
   "//[^\n]*"                              # // comment
   "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/"        # /* comment */
   "\"[^\"\\\n]*(\\\\.[^\"\\\n]*)*\""        # "string"
   "'[^'\\\n]*(\\\\.[^'\\\n]*)*'"          # 'c'
-  "#[ \t]*include[^\n]*")                 # #include <QProcess>
+  "#[ \t]*include[^\n]*"                 # #include <QProcess>
+  "${number_mark}[0-9]([eEpP][+-]|[${id}.]|'[${id}])*") # 1'000
 list(JOIN not_code "|" not_code)
+# A raw string with a delimiter, R"x(...)x": a pattern cannot pair the
+# delimiters, so each one that starts in code is cut out in turn. Every
+# opening is numbered with a mark; the first mark left in code names it.
+string(ASCII 2 raw_mark)
+string(ASCII 3 raw_mark_end)
+set(raw_opening "R\"([^()\\ \t\n\"]+)\\(")
+
+# The code of `text` without what is not code, into `out`.
+function(code_of text out)
+  string(REGEX REPLACE "([^${id}'])([0-9])" "\\1${number_mark}\\2" text "${text}")
+  set(cutting 1)
+  while(cutting)
+    set(marked "")
+    set(rest "${text}")
+    set(n 0)
+    while(rest MATCHES "${raw_opening}")
+      string(FIND "${rest}" "${CMAKE_MATCH_0}" at)
+      string(SUBSTRING "${rest}" 0 ${at} before)
+      string(APPEND marked "${before}${raw_mark}${n}${raw_mark_end}R")
+      math(EXPR at "${at} + 1")
+      string(SUBSTRING "${rest}" ${at} -1 rest)
+      math(EXPR n "${n} + 1")
+    endwhile()
+    string(APPEND marked "${rest}")
+    string(REGEX REPLACE "${not_code}" " " code "${marked}")
+    if(NOT code MATCHES "${raw_mark}[0-9]+${raw_mark_end}")
+      break()
+    endif()
+    # Cut that raw string, up to its closing or the end, out of the text.
+    string(FIND "${marked}" "${CMAKE_MATCH_0}" at)
+    string(SUBSTRING "${marked}" 0 ${at} before)
+    string(SUBSTRING "${marked}" ${at} -1 rest)
+    string(REGEX REPLACE "${raw_mark}[0-9]+${raw_mark_end}" "" before "${before}")
+    string(REGEX REPLACE "${raw_mark}[0-9]+${raw_mark_end}" "" rest "${rest}")
+    string(REGEX MATCH "^${raw_opening}" opening "${rest}")
+    set(closing ")${CMAKE_MATCH_1}\"")
+    string(FIND "${rest}" "${closing}" end)
+    if(end LESS 0)
+      set(rest "")
+    else()
+      string(LENGTH "${closing}" length)
+      math(EXPR end "${end} + ${length}")
+      string(SUBSTRING "${rest}" ${end} -1 rest)
+    endif()
+    set(text "${before} ${rest}")
+  endwhile()
+  set(${out} "${code}" PARENT_SCOPE)
+endfunction()
+
 # QProcess named for what starts nothing: its signals, its base classes' too,
 # and its enums (capitalised, unlike its functions).
-set(id "A-Za-z0-9_")
 set(qprocess_signals "started|finished|errorOccurred|stateChanged|readyReadStandardOutput|readyReadStandardError|\
 readyRead|channelReadyRead|bytesWritten|channelBytesWritten|aboutToClose|readChannelFinished|destroyed|objectNameChanged")
 set(qprocess_harmless "QProcess[ \t]*::[ \t]*([A-Z]|(${qprocess_signals})([^${id}]|$))")
@@ -71,7 +125,7 @@ foreach(file IN LISTS files)
   endif()
   if(file MATCHES "${starters}" AND NOT file MATCHES "${starters_home}")
     file(READ "${ROOT}/${file}" text)
-    string(REGEX REPLACE "${not_code}" " " code "${text}")
+    code_of("${text}" code)
     # Its semicolons would split the lines, and the list of violations.
     string(REPLACE ";" "" code "${code}")
     string(REPLACE "\n" ";" lines "${code}")

@@ -195,6 +195,8 @@ private slots:
     void timeText();
 
     void lapListFromSession();
+    void lapsFromTriggerData_data();
+    void lapsFromTriggerData();
     void lapEchoEndsAtBar();
     void playToLapEndAndBack();
     void playOutsideRangeResets();
@@ -348,6 +350,52 @@ void TestPlayback::lapListFromSession()
     manager.setLap(1);
     QCOMPARE(manager.getLap(), 2);
     QCOMPARE(manager.GetVisualRangeTimeBegin(0), 30000u);
+}
+
+void TestPlayback::lapsFromTriggerData_data()
+{
+    using Data = std::vector<unsigned long long>;
+    QTest::addColumn<Data>("data");
+    QTest::addColumn<int>("laps");
+    QTest::newRow("0, 1, 2") << Data{0, 1, 2} << 2;
+    QTest::newRow("0 to 5") << Data{0, 1, 2, 3, 4, 5} << 5;
+    QTest::newRow("0, 1, 3") << Data{0, 1, 3} << -1;
+    QTest::newRow("0, 1, 1") << Data{0, 1, 1} << -1;
+    QTest::newRow("0, 0") << Data{0, 0} << -1;
+    QTest::newRow("0, 2, 2") << Data{0, 2, 2} << -1;
+    QTest::newRow("1, 2, 3") << Data{1, 2, 3} << -1;
+    QTest::newRow("a single trigger") << Data{0} << 0;
+}
+
+// The data of the triggers, the last one's too, count 0, 1, 2 in time order;
+// otherwise the bar warns and has no laps (-1 in the table).
+void TestPlayback::lapsFromTriggerData()
+{
+    QFETCH(std::vector<unsigned long long>, data);
+    QFETCH(int, laps);
+    SyntheticSessionOptions options = shortSessionOptions(2);
+    options.invalidLap = -1;
+    for (size_t k = 0; k < data.size(); ++k)
+        options.lapTriggersMs.push_back(10000 + 20000 * unsigned(k));
+    options.lapTriggerData = data;
+    const QString session = m_folder.path(QStringLiteral("Circuit/triggers.hdf5"));
+    QCOMPARE(writeSession(session, options), 0);
+    LayoutManager manager(m_model, nullptr);
+    PlaybackControl* bar = manager.getPlaybackControl();
+    QSignalSpy applied(&manager, &LayoutManager::lapChanged);
+    // Both bars say so: the manager's and the full-screen area's.
+    for (int bars = 0; laps < 0 && bars < 2; ++bars)
+        expectMessage(QtWarningMsg, "Laps are not ordered");
+    QCOMPARE(m_model->openArchive(session, m_folder.derivedFolder(), 0, true), 0);
+    QCOMPARE(bar->lapCount(), qMax(laps, 0));
+    QCOMPARE(bar->lapSelector()->maximum(), qMax(laps, 1));
+    QCOMPARE(bar->lapSelector()->isEnabled(), laps > 1);
+    // Lap 1 applied, from the first trigger to the second.
+    QCOMPARE(applied.isEmpty(), laps <= 0);
+    if (laps > 0) {
+        QCOMPARE(applied.first().at(4).value<uint32_t>(), 10000u);
+        QCOMPARE(applied.first().at(5).value<uint32_t>(), 30000u);
+    }
 }
 
 void TestPlayback::lapEchoEndsAtBar()

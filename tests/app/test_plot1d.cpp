@@ -110,7 +110,8 @@ private:
 
 // A curve of `points` in `style`, drawn into an image the size of a shown
 // 900×400 plot (x −1 to 10, y 0 to 60), with the fixed y range [0, 10]
-// unless `fixed` is off; the maps are those the curve drew with.
+// (or from `fixedMin` to `fixedMax`) unless `fixed` is off; the maps are
+// those the curve drew with.
 struct DrawnCurve {
     QImage image;
     QwtScaleMap xMap;
@@ -119,7 +120,8 @@ struct DrawnCurve {
     bool exposed = false;
 };
 
-DrawnCurve drawFixedRangeCurve(const QVector<QPointF>& points, QwtPlotCurve::CurveStyle style, bool fixed)
+DrawnCurve drawFixedRangeCurve(const QVector<QPointF>& points, QwtPlotCurve::CurveStyle style, bool fixed,
+                               double fixedMin = 0.0, double fixedMax = 10.0)
 {
     DrawnCurve drawn;
     QwtPlot plot;
@@ -132,7 +134,7 @@ DrawnCurve drawFixedRangeCurve(const QVector<QPointF>& points, QwtPlotCurve::Cur
         return drawn;
     plot.replot();
     QwtPlotCurveExt curve(QStringLiteral("curve"), nullptr, 0, nullptr);
-    auto* series = new FixedRangeSeries(points, 0.0, 10.0);
+    auto* series = new FixedRangeSeries(points, fixedMin, fixedMax);
     series->setYAutoscale(!fixed);
     curve.setData(series);
     curve.setStyle(style);
@@ -181,6 +183,8 @@ private slots:
     void fixedRangeRunEndedByAGap();
     void fixedRangeSticksOnlyForValues_data();
     void fixedRangeSticksOnlyForValues();
+    void fixedRangeEnteredUpsideDown_data();
+    void fixedRangeEnteredUpsideDown();
     void hostileDropsAreIgnored();
     void debugMessageSignalsBecomeCurves();
     void channelsOfOtherDepthRefused();
@@ -796,6 +800,34 @@ void TestPlot1D::fixedRangeSticksOnlyForValues()
     };
     QCOMPARE(stickAt(3.0), stickAtThird);
     QCOMPARE(stickAt(4.0), stickAtFourth);
+}
+
+void TestPlot1D::fixedRangeEnteredUpsideDown_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("lines") << int(QwtPlotCurve::Lines);
+    QTest::newRow("steps") << int(QwtPlotCurve::Steps);
+    QTest::newRow("dots") << int(QwtPlotCurve::Dots);
+}
+
+// A fixed range entered as [10, 0] holds what [0, 10] holds: the same runs,
+// leaving and entering through the same edges.
+void TestPlot1D::fixedRangeEnteredUpsideDown()
+{
+    QFETCH(int, style);
+    QVector<QPointF> points;
+    for (int i = 0; i < 10; ++i)
+        points << QPointF(i, i == 3 ? 40.0 : i == 6 ? -30.0 : 5.0 + i % 2);
+    const DrawnCurve upright = drawFixedRangeCurve(points, QwtPlotCurve::CurveStyle(style), true, 0.0, 10.0);
+    const DrawnCurve upsideDown =
+        drawFixedRangeCurve(points, QwtPlotCurve::CurveStyle(style), true, 10.0, 0.0);
+    QVERIFY(upright.exposed && upsideDown.exposed);
+    int ink = 0;
+    for (int y = 0; y < upright.image.height(); ++y)
+        for (int x = 0; x < upright.image.width(); ++x)
+            ink += upright.image.pixel(x, y) == QColor(Qt::red).rgb() ? 1 : 0;
+    QVERIFY(ink > 0);
+    QVERIFY2(upsideDown.image == upright.image, "the range upside down draws otherwise");
 }
 
 void TestPlot1D::hostileDropsAreIgnored()

@@ -94,6 +94,26 @@ bool shownAsDrawn(QWidget* window, QWidget* widget)
     return shown == drawn;
 }
 
+// Gives the plot's first curve the fixed y range [min, max] through its
+// "Properties".
+void setRangeByProperties(QwtPlotExt* plot, double min, double max)
+{
+    QAction* properties = nullptr;
+    for (QAction* action : plot->contextMenuObject()->actions())
+        if (action->text() == QLatin1String("Properties"))
+            properties = action;
+    QVERIFY(properties != nullptr && properties->isEnabled());
+    onNextModal([min, max](QWidget* modal) {
+        auto* grid = modal->findChild<QGridLayout*>();
+        qobject_cast<QCheckBox*>(grid->itemAtPosition(1, 3)->widget())->setChecked(false);
+        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 1)->widget())->setValue(min);
+        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 2)->widget())->setValue(max);
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    properties->trigger();
+    QTest::qWait(50);
+}
+
 } // namespace
 
 class TestPlotFlows : public QObject {
@@ -110,6 +130,7 @@ private slots:
     void cursorFollowsTheTimeAfterEscape();
     void axisShowsTheRangeThePropertiesSet_data();
     void axisShowsTheRangeThePropertiesSet();
+    void rangeEnteredUpsideDownDrawsTheCurve();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -367,20 +388,9 @@ void TestPlotFlows::axisShowsTheRangeThePropertiesSet()
     QVERIFY(plot->getCurveAtPos(0, 0)->dataSize() > 0);
     const QStringList before = texts(yLabels(plot));
 
-    QAction* properties = nullptr;
-    for (QAction* action : plot->contextMenuObject()->actions())
-        if (action->text() == QLatin1String("Properties"))
-            properties = action;
-    QVERIFY(properties != nullptr && properties->isEnabled());
-    onNextModal([min, max](QWidget* modal) {
-        auto* grid = modal->findChild<QGridLayout*>();
-        qobject_cast<QCheckBox*>(grid->itemAtPosition(1, 3)->widget())->setChecked(false);
-        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 1)->widget())->setValue(min);
-        qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 2)->widget())->setValue(max);
-        qobject_cast<QDialog*>(modal)->accept();
-    });
-    properties->trigger();
-    QTest::qWait(50);
+    setRangeByProperties(plot, min, max);
+    if (QTest::currentTestFailed())
+        return;
 
     const QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
     QCOMPARE(curve->minYValue(), min);
@@ -408,6 +418,48 @@ void TestPlotFlows::axisShowsTheRangeThePropertiesSet()
                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
                                 .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
     plot->grab().save(artifact(picture));
+}
+
+// A fixed range entered upside down (its minimum above its maximum) holds
+// what the same range the right way up holds: the curve shows in the same
+// columns, drawn upside down.
+void TestPlotFlows::rangeEnteredUpsideDownDrawsTheCurve()
+{
+    openSample();
+    Plot1D* plot = timePlot({synthetic::wks::kSpeedPath});
+    QVERIFY(plot != nullptr);
+    plot->parentWidget()->showMaximized();
+    QTest::qWait(500);
+    const QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    QVERIFY(curve->dataSize() > 0);
+    // About the middle half of the speeds: the curve leaves it at both ends.
+    const double span = curve->maxYValue() - curve->minYValue();
+    const double low = std::round(curve->minYValue() + span / 4);
+    const double high = std::round(curve->minYValue() + span * 3 / 4);
+    const QColor colour = curve->pen().color();
+
+    setRangeByProperties(plot, low, high);
+    if (QTest::currentTestFailed())
+        return;
+    plot->canvas()->grab().save(artifact(QStringLiteral("range_upright")));
+    const QSet<int> upright = canvasColumns(plot, colour);
+    setRangeByProperties(plot, high, low);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(curve->minYValue(), high);
+    QCOMPARE(curve->maxYValue(), low);
+    plot->canvas()->grab().save(artifact(QStringLiteral("range_upside_down")));
+    const QSet<int> upsideDown = canvasColumns(plot, colour);
+
+    const int width = plot->canvas()->width();
+    QVERIFY2(upright.size() > width / 4,
+             qPrintable(QStringLiteral("%1 of %2 columns").arg(upright.size()).arg(width)));
+    const QSet<int> onlyOne = (upright - upsideDown) + (upsideDown - upright);
+    QVERIFY2(onlyOne.size() <= width / 100,
+             qPrintable(QStringLiteral("%1 columns upright, %2 upside down, %3 in only one")
+                            .arg(upright.size())
+                            .arg(upsideDown.size())
+                            .arg(onlyOne.size())));
 }
 
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()

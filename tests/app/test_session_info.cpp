@@ -271,11 +271,12 @@ void TestSessionInfo::orderedLaps_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("laps");
     QTest::newRow("six in order") << V{0, 10, 20, 30, 40, 50} << V{0, 1, 2, 3, 4, 5} << true << 5;
-    QTest::newRow("data 0, 1, 3: the last trigger's is not looked at")
-        << V{0, 10, 20} << V{0, 1, 3} << true << 2;
+    QTest::newRow("data 0, 1, 2") << V{0, 10, 20} << V{0, 1, 2} << true << 2;
+    QTest::newRow("data 0, 1, 3") << V{0, 10, 20} << V{0, 1, 3} << false << 0;
     QTest::newRow("data 0, 2, 3") << V{0, 10, 20} << V{0, 2, 3} << false << 0;
-    QTest::newRow("two triggers, last data 0") << V{0, 10} << V{0, 0} << true << 1;
-    QTest::newRow("last time not after") << V{0, 10, 10} << V{0, 1, 5} << false << 0;
+    QTest::newRow("two triggers, last data 0") << V{0, 10} << V{0, 0} << false << 0;
+    QTest::newRow("data 1, 2, 3") << V{0, 10, 20} << V{1, 2, 3} << false << 0;
+    QTest::newRow("last time not after") << V{0, 10, 10} << V{0, 1, 2} << false << 0;
     QTest::newRow("no occurrence") << V{} << V{} << true << 0;
     QTest::newRow("one occurrence") << V{1000} << V{0} << true << 0;
     QTest::newRow("one occurrence, other data") << V{1000} << V{7} << true << 0;

@@ -1143,7 +1143,10 @@ _fwkCODE writeSession(const SyntheticSession& session, fwkArchiveImpl* archive)
         const std::vector<unsigned int> triggers = session.triggerEventsMs();
         const std::vector<unsigned int> invalid = session.invalidEventsMs();
         for (size_t k = 0; k < triggers.size() && code == fwkOK; ++k) {
-            code = addEvent(group, synthetic::kLapTrigger, triggers[k], options.lapTriggerFirstData + k);
+            const unsigned long long data = k < options.lapTriggerData.size()
+                                                ? options.lapTriggerData[k]
+                                                : options.lapTriggerFirstData + k;
+            code = addEvent(group, synthetic::kLapTrigger, triggers[k], data);
         }
         for (size_t k = 0; k < invalid.size() && code == fwkOK; ++k) {
             code = addEvent(group, synthetic::kLapInvalid, invalid[k], k);

@@ -54,10 +54,11 @@
 // beyond the drag.
 //
 // Explicit lap events: `lapTriggersMs` replaces the triggers (occurrence k
-// with data k, written in the given order); two or more strictly increasing
-// ones also drive the laps (the lead-in lasts until the first); any others
-// leave the laps of `laps` and `leadSeconds`. `lapInvalidMs` replaces the
-// invalidation of `invalidLap` (data: the index in the list).
+// with data k, or as `lapTriggerData` gives, written in the given order);
+// two or more strictly increasing ones also drive the laps (the lead-in lasts
+// until the first); any others leave the laps of `laps` and `leadSeconds`.
+// `lapInvalidMs` replaces the invalidation of `invalidLap` (data: the index
+// in the list).
 //
 // Instrument channels: with `instrumentChannels`, the dashboard's further
 // channels, all float64 and stepping once a second (step k = ms / 1000):
@@ -165,6 +166,8 @@ struct SyntheticSessionOptions {
 
     // Data of the first explicit "LAP_TRIGGER"; each next one counts on by 1.
     unsigned long long lapTriggerFirstData = 0;
+    // Data of each explicit "LAP_TRIGGER" in turn, in place of the count.
+    std::vector<unsigned long long> lapTriggerData;
 
     // --- track gadgets ---------------------------------------------------------
     // The lap distance channel "Distance" at the GPS rate, in millimetres

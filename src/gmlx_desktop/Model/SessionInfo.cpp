@@ -285,10 +285,9 @@ bool orderedLaps(const QVector<qint64>& times, const QVector<qint64>& data, QVec
     if (occurrences < 2) {
         return true;
     }
-    // The data of every trigger that begins a lap counts in time order; the
-    // last trigger only ends one, so its data is not looked at, its time is.
-    for (int k = 0; k + 1 < occurrences; ++k) {
-        if (data.at(k) != k || times.at(k + 1) <= times.at(k)) {
+    // Every trigger's data counts in time order, the last one too.
+    for (int k = 0; k < occurrences; ++k) {
+        if (data.at(k) != k || (k > 0 && times.at(k) <= times.at(k - 1))) {
             return false;
         }
     }

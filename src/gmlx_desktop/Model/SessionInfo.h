@@ -118,9 +118,8 @@ LapSummary summariseLaps(const QVector<qint64>& triggers, const QVector<qint64>&
                          InvalidRule rule);
 
 // The laps of a slot's trigger occurrences: lap k + 1 runs from trigger k to
-// trigger k + 1. With two triggers or more, the data of every trigger k that
-// begins a lap must be k (the last one's is not looked at) and each lap must
-// end after its begin; otherwise false and no laps.
+// trigger k + 1. With two triggers or more, the data of every trigger k must
+// be k and each lap must end after its begin; otherwise false and no laps.
 // Fewer than two triggers give no lap.
 bool orderedLaps(const QVector<qint64>& times, const QVector<qint64>& data, QVector<Lap>* laps);
 

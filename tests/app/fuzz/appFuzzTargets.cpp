@@ -540,8 +540,8 @@ int fuzzLapBounds(const uint8_t* data, size_t size)
         values.append(value);
     }
     bool ordered = true;
-    for (int k = 0; k + 1 < times.size(); ++k)
-        ordered = ordered && values.at(k) == k && times.at(k + 1) > times.at(k);
+    for (int k = 0; times.size() > 1 && k < times.size(); ++k)
+        ordered = ordered && values.at(k) == k && (k == 0 || times.at(k) > times.at(k - 1));
 
     QVector<SessionInfo::Lap> laps;
     laps.append(SessionInfo::Lap()); // stale content must go

@@ -403,18 +403,19 @@ void QwtPlotCurveExt::drawFixedRange(QPainter* painter, const QwtScaleMap& xMap,
                                      const QRectF& canvasRect) const
 {
     const int n = static_cast<int>(dataSize());
+    // A range entered upside down (minimum above maximum) holds what the
+    // same range the right way up holds.
     const QRectF r = boundingRect();
-    const double yMin = r.top();
     const double yMax = r.bottom();
+    const double lowEdge = qMin(r.top(), r.bottom());
+    const double highEdge = qMax(r.top(), r.bottom());
     const CurveStyle s = style();
     const bool segments = s != QwtPlotCurve::Dots && s != QwtPlotCurve::NoCurve;
-    auto inside = [&](const QPointF& p) {
-        return p.x() >= r.left() && p.x() <= r.right() && p.y() >= yMin && p.y() <= yMax;
-    };
+    auto inside = [&](const QPointF& p) { return r.contains(p); };
     // The boundary where the line through a and b crosses the fixed range:
     // the edge (minimum or maximum) that lies between them.
     auto crossing = [&](const QPointF& in, const QPointF& out) {
-        const double edge = out.y() > yMax ? yMax : (out.y() < yMin ? yMin : yMax);
+        const double edge = out.y() > highEdge ? highEdge : (out.y() < lowEdge ? lowEdge : yMax);
         if (out.y() == in.y())
             return QPointF(out.x(), edge);
         return QPointF(in.x() + (edge - in.y()) * (out.x() - in.x()) / (out.y() - in.y()), edge);

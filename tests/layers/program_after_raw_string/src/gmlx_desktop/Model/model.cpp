@@ -1,0 +1,5 @@
+#include <cstdlib>
+int listing()
+{
+    return R"x(")x"[0] + system("ls");
+}
