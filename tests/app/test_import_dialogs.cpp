@@ -430,6 +430,50 @@ private slots:
         QCOMPARE(previewLines(dialog), 6);
     }
 
+    void csvOptionsLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<int>("lines");
+        // A heading and `rows` lines of two numbers, each ended by `end`.
+        const auto csv = [](const QByteArray& heading, const char* end, int rows) {
+            QByteArray out = heading + end;
+            for (int i = 0; i < rows; ++i) {
+                out += QByteArray::number(i) + ";1" + end;
+            }
+            return out;
+        };
+        const QString none = QStringLiteral("Not present=-1");
+        const QStringList ab{none, "a=0", "b=1"};
+        QTest::newRow("LF") << csv("a;b", "\n", 2) << ab << 3;
+        QTest::newRow("CR LF") << csv("a;b", "\r\n", 2) << ab << 3;
+        QTest::newRow("lone CR") << csv("a;b", "\r", 2) << ab << 3;
+        QTest::newRow("lone CR, a hundred lines") << csv("a;b", "\r", 99) << ab << 6;
+        QTest::newRow("lone CR, no end on the last line") << QByteArray("a;b\r1;2\r3;4") << ab << 3;
+        QTest::newRow("mixed") << QByteArray("a;b\r1;2\n3;4\r\n5;6\r") << ab << 4;
+        QTest::newRow("empty lines") << QByteArray("a;b\r\r\n\n\r1;2\n") << ab << 5;
+        // The file is read in pieces of 64 KiB: this CR is the last byte of
+        // the first piece, its LF the first of the next, and the pair is one
+        // line end of six.
+        const QByteArray wide = "a;" + QByteArray(65535 - 2, 'b');
+        QTest::newRow("CR LF across a read piece")
+            << csv(wide, "\r\n", 9) << QStringList{none, "a=0", QString::fromLatin1(wide.mid(2)) + "=1"} << 6;
+    }
+
+    // A line feed, a lone carriage return and CR LF each end a line: the
+    // heading offers the first line's fields, and the preview shows at most
+    // six lines.
+    void csvOptionsLineEnds()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, columns);
+        QFETCH(int, lines);
+        CsvImportOpt dialog(writeFile(content), nullptr);
+        edit(&dialog, 0)->setText(QStringLiteral(";"));
+        QCOMPARE(items(dialog.findChildren<QComboBox*>().at(1)), columns);
+        QCOMPARE(previewLines(dialog), lines);
+    }
+
     void csvOptionsUnreadableFile()
     {
         CsvImportOpt dialog(m_dir.filePath(QStringLiteral("missing.csv")), nullptr);

@@ -291,6 +291,23 @@ def plot_properties_seeds():
         write(t, name, struct.pack("<d", ms) + text.encode())
 
 
+def csv_preview_seeds():
+    # name: (lines, read step, file bytes)
+    seeds = {
+        "lf": (6, 256, b"time;speed\n0;1\n1;2\n"),
+        "crlf": (6, 3, b"time;speed\r\n0;1\r\n1;2\r\n"),
+        "lone_cr": (6, 1, b"time;speed\r0;1\r1;2\r2;3\r3;4\r4;5\r5;6\r"),
+        "mixed_no_last_end": (7, 2, b"a;b\r1;2\n3;4\r\n\r\n\n\r5;6"),
+        "cr_then_lf_in_next_read": (3, 4, b"abc\r\ndef\r\n"),
+        "no_lines_asked": (0, 1, b"a;b\n"),
+        "utf8": (6, 1, "tempo;velocità\r1;2\r".encode("utf-8") + b"\xff\xc3\r"),
+        "empty": (6, 1, b""),
+        "nul_bytes": (3, 2, b"\x00" * 7 + b"f\r\n"),
+    }
+    for name, (lines, step, text) in seeds.items():
+        write("csv_preview", name, struct.pack("<BB", lines, step - 1) + text)
+
+
 if __name__ == "__main__":
     debug_message_seeds()
     gpx_seeds()
@@ -300,3 +317,4 @@ if __name__ == "__main__":
     lap_bounds_seeds()
     player_datagram_seeds()
     plot_properties_seeds()
+    csv_preview_seeds()

@@ -1,4 +1,5 @@
 #include "View/ImportExport/CsvImportOpt.h"
+#include "View/ImportExport/CsvPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,19 +75,14 @@ CsvImportOpt::CsvImportOpt(const QString& fileName, QWidget* parent) : QDialog(p
     grid->addWidget(new QLabel(tr("Data Type"), this), 5, 0);
     grid->addWidget(m_dataType, 5, 1);
 
-    // The first line and at most five more, each read whole.
-    QByteArray preview;
+    // The first line and at most five more.
+    QString preview;
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray first = file.readLine();
-        preview = first;
-        for (int i = 0; i < 5 && !file.atEnd(); ++i) {
-            preview += file.readLine();
-        }
+        const CsvPreview read = readCsvPreview(&file, 6);
         file.close();
-        headingLine = QString::fromUtf8(first);
-        headingLine.remove(QLatin1Char('\n'));
-        headingLine.remove(QLatin1Char('\r'));
+        headingLine = read.heading;
+        preview = read.text;
     } else {
         qDebug() << "CsvImportOpt::CsvImportOpt - Unable to open file";
     }
@@ -95,7 +91,7 @@ CsvImportOpt::CsvImportOpt(const QString& fileName, QWidget* parent) : QDialog(p
     previewBox->setLineWrapMode(QTextEdit::NoWrap);
     previewBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     previewBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    previewBox->setPlainText(QString::fromUtf8(preview));
+    previewBox->setPlainText(preview);
     grid->addWidget(new QLabel(tr("CSV file preview:"), this), 6, 0, 1, 2);
     grid->addWidget(previewBox, 7, 0, 1, 2);
 
