@@ -5,6 +5,7 @@
 #include "CsvGenerator.h"
 #include "View/Dialogs/DialogSeam.h"
 #include "View/ImportExport/CsvImportOpt.h"
+#include "View/ImportExport/CsvPreview.h"
 #include "View/ImportExport/ExportWindow.h"
 #include "View/ImportExport/ImportWindow.h"
 #include "fwkArchiveImpl.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -112,6 +114,21 @@ int previewLines(const QWidget& dialog)
 {
     const QString preview = dialog.findChild<QTextEdit*>()->toPlainText();
     return preview.count(QLatin1Char('\n')) + (preview.endsWith(QLatin1Char('\n')) ? 0 : 1);
+}
+
+// The bytes this process has read from files so far; -1 when unknown.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar: ")) {
+            return line.mid(7).toLongLong();
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -397,6 +414,10 @@ private slots:
         QTest::newRow("a hundred lines") << hundred << 6 << 3;
         QTest::newRow("no line break") << QByteArray("a;b;c") << 1 << 5;
         QTest::newRow("one long line") << QByteArray(1 << 20, 'x') << 1 << (1 << 20);
+        // A line that would take the preview past its bound ends it.
+        QTest::newRow("a later line past the bound")
+            << QByteArray("a;b\n1;2\n") + QByteArray(kCsvPreviewBytes, 'x') + "\n3;4\n"
+            << 2 << 3;
     }
 
     void csvOptionsPreview()
@@ -472,6 +493,46 @@ private slots:
         edit(&dialog, 0)->setText(QStringLiteral(";"));
         QCOMPARE(items(dialog.findChildren<QComboBox*>().at(1)), columns);
         QCOMPARE(previewLines(dialog), lines);
+    }
+
+    void csvOptionsRefuseALineTooLongForAHeading_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("one byte over") << qint64(kCsvPreviewBytes) + 1 << QByteArray("\n1\n");
+        QTest::newRow("8 MB without a line end") << qint64(8 * kCsvPreviewBytes) << QByteArray();
+    }
+
+    // A first line longer than any heading is refused, reading no more of it
+    // than the bound: the preview says why, no column is offered and OK
+    // cannot be pressed. (A line of the bound itself is read:
+    // csvOptionsPreview, "one long line".)
+    void csvOptionsRefuseALineTooLongForAHeading()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QByteArray, tail);
+        const QString name = m_dir.filePath(QStringLiteral("long%1.csv").arg(++m_files));
+        {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(size)); // zero bytes, no line end
+            QVERIFY(f.seek(size));
+            QCOMPARE(f.write(tail), qint64(tail.size()));
+        }
+        CsvImportOpt warmUp(writeFile("a;b\n"), nullptr);
+        const qint64 before = bytesReadSoFar();
+        QVERIFY(before >= 0);
+        CsvImportOpt dialog(name, nullptr);
+        QVERIFY(bytesReadSoFar() - before < 2 * kCsvPreviewBytes);
+        edit(&dialog, 0)->setText(QStringLiteral(";"));
+        dialog.findChild<QCheckBox*>()->click();
+        QCOMPARE(items(dialog.findChildren<QComboBox*>().at(1)),
+                 QStringList{QStringLiteral("Not present=-1")});
+        QCOMPARE(dialog.findChild<QTextEdit*>()->toPlainText(),
+                 QStringLiteral("This file is not offered for import: its first line is longer than 1 MB, "
+                                "more than any CSV heading."));
+        QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+        QVERIFY(warmUp.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
     }
 
     void csvOptionsUnreadableFile()

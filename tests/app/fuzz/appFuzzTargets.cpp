@@ -634,6 +634,7 @@ public:
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
+    qint64 handedOut() const { return m_at; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
@@ -661,22 +662,30 @@ bool isCsvLineEnd(char c)
 int fuzzCsvPreview(const uint8_t* data, size_t size)
 {
     const char* target = "csv_preview";
-    if (size < 2)
+    if (size < 4)
         return 0;
     const int lines = data[0] % 8;
-    const qint64 step = qint64(data[1]) + 1;
-    const QByteArray bytes(reinterpret_cast<const char*>(data + 2), int(size - 2));
+    const int maxBytes = data[1] | (data[2] << 8);
+    const qint64 step = qint64(data[3]) + 1;
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 4), int(size - 4));
 
     // The expected preview, from the whole text split at LF, CR and CR LF.
     QByteArray text;
     QByteArray heading;
+    bool refused = false;
+    int held = 0;
     int at = 0;
     for (int i = 0; i < lines && at < bytes.size(); ++i) {
         int end = at;
         while (end < bytes.size() && !isCsvLineEnd(bytes.at(end)))
             ++end;
+        if (end - at > maxBytes - held) {
+            refused = i == 0;
+            break;
+        }
         if (i == 0)
             heading = bytes.mid(at, end - at);
+        held += end - at;
         int next = end;
         if (next < bytes.size())
             next += bytes.at(next) == '\r' && next + 1 < bytes.size() && bytes.at(next + 1) == '\n' ? 2 : 1;
@@ -685,10 +694,16 @@ int fuzzCsvPreview(const uint8_t* data, size_t size)
     }
 
     TricklingDevice device(bytes, step);
-    const CsvPreview preview = readCsvPreview(&device, lines);
+    const CsvPreview preview = readCsvPreview(&device, lines, maxBytes);
+    if (preview.refused != refused)
+        broken(target, "refused where the first line fits, or read where it does not");
     if (preview.heading != QString::fromUtf8(heading))
         broken(target, "the heading is not the first line without its end");
     if (preview.text != QString::fromUtf8(text))
         broken(target, "the preview is not the first lines with their ends");
+    // The lines taken, the line that did not fit up to the bound, and a read
+    // ahead for a carriage return's line feed.
+    if (device.handedOut() > text.size() + (maxBytes - held) + 1 + 2 * step)
+        broken(target, "read past the bound");
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -81,11 +82,16 @@ CsvImportOpt::CsvImportOpt(const QString& fileName, QWidget* parent) : QDialog(p
     if (file.open(QIODevice::ReadOnly)) {
         const CsvPreview read = readCsvPreview(&file, 6);
         file.close();
+        m_refused = read.refused;
         headingLine = read.heading;
-        preview = read.text;
+        preview = m_refused ? tr("This file is not offered for import: its first line is longer than %1 MB, "
+                                 "more than any CSV heading.")
+                                  .arg(kCsvPreviewBytes >> 20)
+                            : read.text;
     } else {
         qDebug() << "CsvImportOpt::CsvImportOpt - Unable to open file";
     }
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(!m_refused);
     auto* previewBox = new QTextEdit(this);
     previewBox->setReadOnly(true);
     previewBox->setLineWrapMode(QTextEdit::NoWrap);
@@ -143,7 +149,7 @@ void CsvImportOpt::fillTimestampCombo()
     m_timestampColumn->clear();
     m_timestampColumn->addItem(tr("Not present"), -1);
     const QString separator = m_separator->text();
-    if (separator.isEmpty()) {
+    if (separator.isEmpty() || m_refused) {
         return;
     }
     const QStringList columns = headingLine.split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);

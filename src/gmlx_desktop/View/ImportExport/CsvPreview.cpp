@@ -18,13 +18,20 @@ class LineReader {
 public:
     explicit LineReader(QIODevice* in) : m_in(in) {}
 
-    // The next line with its end in `line`; false when none is left.
-    bool next(QByteArray* line)
+    // The next line with its end in `line`; false when none is left, or when
+    // the line holds more than `maxBytes` bytes before its end (`*tooLong`;
+    // then at most a piece more than that was read).
+    bool next(int maxBytes, QByteArray* line, bool* tooLong)
     {
+        *tooLong = false;
         int end = 0;
         for (;;) {
             while (end < m_buffer.size() && !isLineEnd(m_buffer.at(end))) {
                 ++end;
+            }
+            if (end > maxBytes) {
+                *tooLong = true;
+                return false;
             }
             const bool found = end < m_buffer.size();
             // A carriage return last in what was read may have its line feed
@@ -69,18 +76,22 @@ int withoutEnd(const QByteArray& line)
 
 } // namespace
 
-CsvPreview readCsvPreview(QIODevice* in, int lines)
+CsvPreview readCsvPreview(QIODevice* in, int lines, int maxBytes)
 {
     CsvPreview preview;
     LineReader reader(in);
     QByteArray text;
+    int held = 0; // bytes of the lines read, without their ends
     QByteArray line;
-    for (int i = 0; i < lines && reader.next(&line); ++i) {
+    bool tooLong = false;
+    for (int i = 0; i < lines && reader.next(maxBytes - held, &line, &tooLong); ++i) {
         if (i == 0) {
             preview.heading = QString::fromUtf8(line.left(withoutEnd(line)));
         }
+        held += withoutEnd(line);
         text += line;
     }
+    preview.refused = tooLong && text.isEmpty();
     preview.text = QString::fromUtf8(text);
     return preview;
 }
