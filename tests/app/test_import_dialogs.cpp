@@ -5,6 +5,7 @@
 #include "CsvGenerator.h"
 #include "View/Dialogs/DialogSeam.h"
 #include "View/ImportExport/CsvImportOpt.h"
+#include "View/ImportExport/CsvPreview.h"
 #include "View/ImportExport/ExportWindow.h"
 #include "View/ImportExport/ImportWindow.h"
 #include "fwkArchiveImpl.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -112,6 +114,21 @@ int previewLines(const QWidget& dialog)
 {
     const QString preview = dialog.findChild<QTextEdit*>()->toPlainText();
     return preview.count(QLatin1Char('\n')) + (preview.endsWith(QLatin1Char('\n')) ? 0 : 1);
+}
+
+// The bytes this process has read from files so far; -1 when unknown.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar: ")) {
+            return line.mid(7).toLongLong();
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -397,6 +414,10 @@ private slots:
         QTest::newRow("a hundred lines") << hundred << 6 << 3;
         QTest::newRow("no line break") << QByteArray("a;b;c") << 1 << 5;
         QTest::newRow("one long line") << QByteArray(1 << 20, 'x') << 1 << (1 << 20);
+        // A line that would take the preview past its bound ends it.
+        QTest::newRow("a later line past the bound")
+            << QByteArray("a;b\n1;2\n") + QByteArray(kCsvPreviewBytes, 'x') + "\n3;4\n"
+            << 2 << 3;
     }
 
     void csvOptionsPreview()
@@ -428,6 +449,90 @@ private slots:
         QCOMPARE(columns->itemText(10000), QString::fromStdString(CsvGenerator::nameOf(9999)));
         QCOMPARE(columns->itemData(10000).toInt(), 9999);
         QCOMPARE(previewLines(dialog), 6);
+    }
+
+    void csvOptionsLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<int>("lines");
+        // A heading and `rows` lines of two numbers, each ended by `end`.
+        const auto csv = [](const QByteArray& heading, const char* end, int rows) {
+            QByteArray out = heading + end;
+            for (int i = 0; i < rows; ++i) {
+                out += QByteArray::number(i) + ";1" + end;
+            }
+            return out;
+        };
+        const QString none = QStringLiteral("Not present=-1");
+        const QStringList ab{none, "a=0", "b=1"};
+        QTest::newRow("LF") << csv("a;b", "\n", 2) << ab << 3;
+        QTest::newRow("CR LF") << csv("a;b", "\r\n", 2) << ab << 3;
+        QTest::newRow("lone CR") << csv("a;b", "\r", 2) << ab << 3;
+        QTest::newRow("lone CR, a hundred lines") << csv("a;b", "\r", 99) << ab << 6;
+        QTest::newRow("lone CR, no end on the last line") << QByteArray("a;b\r1;2\r3;4") << ab << 3;
+        QTest::newRow("mixed") << QByteArray("a;b\r1;2\n3;4\r\n5;6\r") << ab << 4;
+        QTest::newRow("empty lines") << QByteArray("a;b\r\r\n\n\r1;2\n") << ab << 5;
+        // The file is read in pieces of 64 KiB: this CR is the last byte of
+        // the first piece, its LF the first of the next, and the pair is one
+        // line end of six.
+        const QByteArray wide = "a;" + QByteArray(65535 - 2, 'b');
+        QTest::newRow("CR LF across a read piece")
+            << csv(wide, "\r\n", 9) << QStringList{none, "a=0", QString::fromLatin1(wide.mid(2)) + "=1"} << 6;
+    }
+
+    // A line feed, a lone carriage return and CR LF each end a line: the
+    // heading offers the first line's fields, and the preview shows at most
+    // six lines.
+    void csvOptionsLineEnds()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, columns);
+        QFETCH(int, lines);
+        CsvImportOpt dialog(writeFile(content), nullptr);
+        edit(&dialog, 0)->setText(QStringLiteral(";"));
+        QCOMPARE(items(dialog.findChildren<QComboBox*>().at(1)), columns);
+        QCOMPARE(previewLines(dialog), lines);
+    }
+
+    void csvOptionsRefuseALineTooLongForAHeading_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("one byte over") << qint64(kCsvPreviewBytes) + 1 << QByteArray("\n1\n");
+        QTest::newRow("8 MB without a line end") << qint64(8 * kCsvPreviewBytes) << QByteArray();
+    }
+
+    // A first line longer than any heading is refused, reading no more of it
+    // than the bound: the preview says why, no column is offered and OK
+    // cannot be pressed. (A line of the bound itself is read:
+    // csvOptionsPreview, "one long line".)
+    void csvOptionsRefuseALineTooLongForAHeading()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QByteArray, tail);
+        const QString name = m_dir.filePath(QStringLiteral("long%1.csv").arg(++m_files));
+        {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(size)); // zero bytes, no line end
+            QVERIFY(f.seek(size));
+            QCOMPARE(f.write(tail), qint64(tail.size()));
+        }
+        CsvImportOpt warmUp(writeFile("a;b\n"), nullptr);
+        const qint64 before = bytesReadSoFar();
+        QVERIFY(before >= 0);
+        CsvImportOpt dialog(name, nullptr);
+        QVERIFY(bytesReadSoFar() - before < 2 * kCsvPreviewBytes);
+        edit(&dialog, 0)->setText(QStringLiteral(";"));
+        dialog.findChild<QCheckBox*>()->click();
+        QCOMPARE(items(dialog.findChildren<QComboBox*>().at(1)),
+                 QStringList{QStringLiteral("Not present=-1")});
+        QCOMPARE(dialog.findChild<QTextEdit*>()->toPlainText(),
+                 QStringLiteral("This file is not offered for import: its first line is longer than 1 MB, "
+                                "more than any CSV heading."));
+        QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+        QVERIFY(warmUp.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
     }
 
     void csvOptionsUnreadableFile()

@@ -341,9 +341,13 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, cons
     // The text goes into a file beside the destination that replaces it only
     // when complete: a failed or interrupted export leaves the earlier file.
     // Any refusal is the one record below. Where there was no file, a failed
-    // export leaves what it wrote there.
+    // export leaves what it wrote there. Where no file can be made beside a
+    // destination the user may write (a folder they may not), the destination
+    // itself is written.
     fwkFileReplace replace;
-    FILE* out = replace.begin(destFileName, false) == fwkOK ? std::fopen(replace.tempName(), "w") : nullptr;
+    FILE* out = replace.begin(destFileName, false, fwkFileReplace::WRITE_IN_PLACE) == fwkOK
+                    ? std::fopen(replace.tempName(), "w")
+                    : nullptr;
     if (out == nullptr) {
         FWK_LOG("Unable to create file [%s]", destFileName);
         return fwkE_INNER;

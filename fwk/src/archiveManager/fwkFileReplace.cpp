@@ -19,7 +19,7 @@ fwkFileReplace::~fwkFileReplace()
     discard();
 }
 
-_fwkCODE fwkFileReplace::begin(const char* target, bool logged)
+_fwkCODE fwkFileReplace::begin(const char* target, bool logged, NoCopy noCopy)
 {
     if (_begun) {
         if (logged) {
@@ -40,9 +40,7 @@ _fwkCODE fwkFileReplace::begin(const char* target, bool logged)
     struct stat st;
     _existed = stat(_target.get(0), &st) == 0;
     if (_existed && !S_ISREG(st.st_mode)) {
-        _direct = true;
-        _begun = _temp.set(_target.get(0)) != nullptr;
-        return _begun ? fwkOK : fwkE_INNER;
+        return beginStraight();
     }
     // A file the user may not write is not replaced either, although the
     // folder would let a rename do it.
@@ -55,6 +53,11 @@ _fwkCODE fwkFileReplace::begin(const char* target, bool logged)
     }
     File_removeStaleTemporaries(_target.get(0));
     const int error = File_createTemporary(_target.get(0), &_temp);
+    // The folder refuses a new file; the file itself, checked above, takes
+    // the writes.
+    if (error == EACCES && _existed && noCopy == WRITE_IN_PLACE) {
+        return beginStraight();
+    }
     if (error != 0) {
         if (logged) {
             FWK_LOG("Unable to create a temporary file beside %s: %s", _target.get(0), std::strerror(error));
@@ -63,6 +66,13 @@ _fwkCODE fwkFileReplace::begin(const char* target, bool logged)
     }
     _begun = true;
     return fwkOK;
+}
+
+_fwkCODE fwkFileReplace::beginStraight()
+{
+    _direct = true;
+    _begun = _temp.set(_target.get(0)) != nullptr;
+    return _begun ? fwkOK : fwkE_INNER;
 }
 
 bool fwkFileReplace::writesStraight() const

@@ -12,9 +12,15 @@
 //
 // A target that is a symbolic link is replaced where the link leads, and the
 // link stays. A target that exists and is no regular file (a device, a pipe)
-// cannot be replaced: it is written straight (`tempName` is the target).
+// cannot be replaced: it is written straight (`tempName` is the target). So is
+// a file the user may write in a folder they may not, for a caller that asks
+// for it (`WRITE_IN_PLACE`): no copy can be made beside it.
 class fwkFileReplace {
 public:
+    // What `begin` does where the folder takes no file beside a target that
+    // the user may write.
+    enum NoCopy { REFUSE, WRITE_IN_PLACE };
+
     fwkFileReplace();
     // An uncommitted replacement is discarded.
     ~fwkFileReplace();
@@ -25,12 +31,14 @@ public:
     // Creates the empty temporary file beside `target`, with the target's
     // permission bits. 24 for a null target, 17 when begun already, 13 when
     // the user may not write the target or no file can be created beside it
-    // (logged with the reason unless `logged` is false, for a caller that
-    // writes its own record; the target is then not written at all).
-    _fwkCODE begin(const char* target, bool logged = true);
+    // and `noCopy` is REFUSE (logged with the reason unless `logged` is false,
+    // for a caller that writes its own record; the target is then not written
+    // at all).
+    _fwkCODE begin(const char* target, bool logged = true, NoCopy noCopy = REFUSE);
     // The file to write; empty before `begin`.
     const char* tempName() const;
-    // True when the target is written straight (no regular file).
+    // True when the target is written straight (no regular file, or no copy
+    // beside it with WRITE_IN_PLACE).
     bool writesStraight() const;
     // True when a file stood at the target when the replacement began.
     bool targetExisted() const;
@@ -46,6 +54,9 @@ public:
     void discard();
 
 private:
+    // Begins writing the target itself.
+    _fwkCODE beginStraight();
+
     fwkString _target;
     fwkString _temp;
     bool _begun;

@@ -3,6 +3,7 @@
 #include "Model/AppSettings.h"
 #include "Model/LayoutStore.h"
 #include "Model/SessionInfo.h"
+#include "View/ImportExport/CsvPreview.h"
 #include "View/KWTR_MessageManager.h"
 #include "View/PlotWidget/PlotText.h"
 #include "View/TrackWidget/gpxhandler.h"
@@ -12,6 +13,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -618,5 +620,90 @@ int fuzzPlotProperties(const uint8_t* data, size_t size)
     for (auto it = plot.cbegin(); it != plot.cend(); ++it)
         if (it.value().toInt() != 0 && it.value().toInt() != 1)
             broken(target, "a plot choice outside its enumeration");
+    return 0;
+}
+
+namespace {
+
+// Bytes handed out at most `step` at a time, as a slow file gives them: every
+// line end may fall at the end of a read.
+class TricklingDevice : public QIODevice {
+public:
+    TricklingDevice(const QByteArray& bytes, qint64 step) : m_bytes(bytes), m_step(step)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 handedOut() const { return m_at; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = qMin(qMin(maxSize, m_step), qint64(m_bytes.size()) - m_at);
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_step;
+    qint64 m_at = 0;
+};
+
+bool isCsvLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+} // namespace
+
+int fuzzCsvPreview(const uint8_t* data, size_t size)
+{
+    const char* target = "csv_preview";
+    if (size < 4)
+        return 0;
+    const int lines = data[0] % 8;
+    const int maxBytes = data[1] | (data[2] << 8);
+    const qint64 step = qint64(data[3]) + 1;
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 4), int(size - 4));
+
+    // The expected preview, from the whole text split at LF, CR and CR LF.
+    QByteArray text;
+    QByteArray heading;
+    bool refused = false;
+    int held = 0;
+    int at = 0;
+    for (int i = 0; i < lines && at < bytes.size(); ++i) {
+        int end = at;
+        while (end < bytes.size() && !isCsvLineEnd(bytes.at(end)))
+            ++end;
+        if (end - at > maxBytes - held) {
+            refused = i == 0;
+            break;
+        }
+        if (i == 0)
+            heading = bytes.mid(at, end - at);
+        held += end - at;
+        int next = end;
+        if (next < bytes.size())
+            next += bytes.at(next) == '\r' && next + 1 < bytes.size() && bytes.at(next + 1) == '\n' ? 2 : 1;
+        text += bytes.mid(at, next - at);
+        at = next;
+    }
+
+    TricklingDevice device(bytes, step);
+    const CsvPreview preview = readCsvPreview(&device, lines, maxBytes);
+    if (preview.refused != refused)
+        broken(target, "refused where the first line fits, or read where it does not");
+    if (preview.heading != QString::fromUtf8(heading))
+        broken(target, "the heading is not the first line without its end");
+    if (preview.text != QString::fromUtf8(text))
+        broken(target, "the preview is not the first lines with their ends");
+    // The lines taken, the line that did not fit up to the bound, and a read
+    // ahead for a carriage return's line feed.
+    if (device.handedOut() > text.size() + (maxBytes - held) + 1 + 2 * step)
+        broken(target, "read past the bound");
     return 0;
 }

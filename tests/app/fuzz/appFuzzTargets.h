@@ -43,6 +43,10 @@ int fuzzLapBounds(const uint8_t* data, size_t size);
 // as an axis time and number label; the text as saved plot and curve
 // properties, one "key=value" a line.
 int fuzzPlotProperties(const uint8_t* data, size_t size);
+// csv_preview: [lines byte (mod 8)][byte bound, uint16 LE][read step byte
+// (+1)][file bytes...]: the first lines of a CSV file as the import options
+// read them, against the same lines split from the whole text.
+int fuzzCsvPreview(const uint8_t* data, size_t size);
 
 // Debug and warning lines of the code under test are expected on hostile
 // input; they are dropped so that runs stay fast and quiet.

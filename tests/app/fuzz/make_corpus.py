@@ -291,6 +291,26 @@ def plot_properties_seeds():
         write(t, name, struct.pack("<d", ms) + text.encode())
 
 
+def csv_preview_seeds():
+    # name: (lines, byte bound, read step, file bytes)
+    seeds = {
+        "lf": (6, 4096, 256, b"time;speed\n0;1\n1;2\n"),
+        "crlf": (6, 4096, 3, b"time;speed\r\n0;1\r\n1;2\r\n"),
+        "lone_cr": (6, 4096, 1, b"time;speed\r0;1\r1;2\r2;3\r3;4\r4;5\r5;6\r"),
+        "mixed_no_last_end": (7, 4096, 2, b"a;b\r1;2\n3;4\r\n\r\n\n\r5;6"),
+        "cr_then_lf_in_next_read": (3, 64, 4, b"abc\r\ndef\r\n"),
+        "no_lines_asked": (0, 10, 1, b"a;b\n"),
+        "utf8": (6, 4096, 1, "tempo;velocità\r1;2\r".encode("utf-8") + b"\xff\xc3\r"),
+        "empty": (6, 4096, 1, b""),
+        "nul_bytes": (3, 64, 2, b"\x00" * 7 + b"f\r\n"),
+        "heading_too_long": (6, 8, 5, b"123456789;\n1\n"),
+        "heading_at_bound": (6, 8, 5, b"12345678\r\n1\n"),
+        "later_line_past_bound": (6, 10, 7, b"a;b\n1;2\n12345678\n"),
+    }
+    for name, (lines, bound, step, text) in seeds.items():
+        write("csv_preview", name, struct.pack("<BHB", lines, bound, step - 1) + text)
+
+
 if __name__ == "__main__":
     debug_message_seeds()
     gpx_seeds()
@@ -300,3 +320,4 @@ if __name__ == "__main__":
     lap_bounds_seeds()
     player_datagram_seeds()
     plot_properties_seeds()
+    csv_preview_seeds()

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -364,36 +365,54 @@ TEST_F(CsvExportTest, AnExportKeepsTheEarlierFilesMode)
     EXPECT_EQ(0666 & ~mask, st.st_mode & 07777);
 }
 
+// Runs `check(code, log)` on an export of `group` into `out` as a user that
+// the permission bits bind, with `out`'s folder in `folderMode` meanwhile:
+// runUnprivileged's result.
+int exportUnprivileged(fwkArchiveExporterImpl_csv* exporter, fwkArchiveGroupImpl* group,
+                       const std::string& out, mode_t folderMode,
+                       const std::function<int(_fwkCODE, const std::string&)>& check, std::string* skip)
+{
+    const std::string dir = std::filesystem::path(out).parent_path().string();
+    chmod(dir.c_str(), folderMode);
+    auto run = [&]() -> int {
+        StderrCapture err;
+        const _fwkCODE code = exporter->exportFile(group, out.c_str());
+        return check(code, err.text());
+    };
+    const int result = runUnprivileged(run, skip);
+    chmod(dir.c_str(), 0755);
+    return result;
+}
+
 // A destination the user may not write is refused with 13 and kept as it
-// was; so is one in a folder where no file can be made beside it (the
-// export is never written straight into the file). The failure writes one
-// record. Run as a user that the permission bits bind.
+// was, and so is a new file in a folder the user may not write (nothing can
+// be made there). The failure writes one record.
 TEST_F(CsvExportTest, ADestinationTheUserMayNotWriteIsRefused)
 {
     struct Case {
         const char* what;
-        mode_t fileMode;
+        mode_t fileMode; // 0: no file
         mode_t folderMode;
     };
     const Case cases[] = {
         {"read-only file", 0444, 0777},
-        {"folder the user may not write", 0666, 0555},
+        {"read-only file in a folder the user may not write", 0444, 0555},
+        {"new file in a folder the user may not write", 0, 0555},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::filesystem::path dir = m_dir / "dest";
         std::filesystem::create_directories(dir);
         const std::string out = (dir / "kept.csv").string();
-        writeText(out, "earlier");
-        ASSERT_EQ(0, chmod(out.c_str(), c.fileMode));
-        ASSERT_EQ(0, chmod(dir.c_str(), c.folderMode));
+        if (c.fileMode != 0) {
+            writeText(out, "earlier");
+            ASSERT_EQ(0, chmod(out.c_str(), c.fileMode));
+        }
         // Exit codes: 0, or the first check that failed.
-        auto run = [&]() -> int {
-            StderrCapture err;
-            if (m_exporter.exportFile(m_group, out.c_str()) != 13) {
+        auto check = [&](_fwkCODE code, const std::string& log) -> int {
+            if (code != 13) {
                 return 1;
             }
-            const std::string log = err.text();
             if (records(log) != std::vector<std::string>{"Unable to create file [" + out + "]"}) {
                 std::fprintf(stderr, "%s", log.c_str());
                 return 2;
@@ -401,17 +420,52 @@ TEST_F(CsvExportTest, ADestinationTheUserMayNotWriteIsRefused)
             return 0;
         };
         std::string skip;
-        const int result = runUnprivileged(run, &skip);
-        chmod(dir.c_str(), 0755);
+        const int result = exportUnprivileged(&m_exporter, m_group, out, c.folderMode, check, &skip);
         if (result < 0) {
             GTEST_SKIP() << skip;
         }
         EXPECT_EQ(0, result);
-        std::vector<char> kept = bytes(out);
-        EXPECT_EQ("earlier", std::string(kept.begin(), kept.end()));
-        EXPECT_EQ((Names{"kept.csv"}), folderNames(dir));
+        if (c.fileMode != 0) {
+            std::vector<char> kept = bytes(out);
+            EXPECT_EQ("earlier", std::string(kept.begin(), kept.end()));
+        }
+        EXPECT_EQ(c.fileMode != 0 ? Names{"kept.csv"} : Names{}, folderNames(dir));
         std::filesystem::remove_all(dir);
     }
+}
+
+// A file the user may write in a folder they may not takes the export in
+// place, as no copy can be made beside it: the same file then holds the text
+// an export elsewhere writes, and nothing else is left in the folder.
+TEST_F(CsvExportTest, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
+{
+    ASSERT_EQ(0, m_exporter.exportFile(m_group, m_out.c_str()));
+    const std::filesystem::path dir = m_dir / "dest";
+    std::filesystem::create_directories(dir);
+    const std::string out = (dir / "kept.csv").string();
+    writeText(out, "earlier");
+    ASSERT_EQ(0, chmod(out.c_str(), 0666));
+    struct stat before;
+    ASSERT_EQ(0, stat(out.c_str(), &before));
+    // Exit codes: 0, or the first check that failed.
+    auto check = [](_fwkCODE code, const std::string& log) -> int {
+        if (code != 0) {
+            std::fprintf(stderr, "%s", log.c_str());
+            return 1;
+        }
+        return countRecords(log) == 0 ? 0 : 2;
+    };
+    std::string skip;
+    const int result = exportUnprivileged(&m_exporter, m_group, out, 0555, check, &skip);
+    if (result < 0) {
+        GTEST_SKIP() << skip;
+    }
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(bytes(m_out), bytes(out));
+    struct stat after;
+    ASSERT_EQ(0, stat(out.c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ((Names{"kept.csv"}), folderNames(dir));
 }
 
 TEST_F(CsvExportTest, ExportByArchiveFileAndGroupName)

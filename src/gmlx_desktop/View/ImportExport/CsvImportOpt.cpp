@@ -1,4 +1,5 @@
 #include "View/ImportExport/CsvImportOpt.h"
+#include "View/ImportExport/CsvPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -74,28 +76,28 @@ CsvImportOpt::CsvImportOpt(const QString& fileName, QWidget* parent) : QDialog(p
     grid->addWidget(new QLabel(tr("Data Type"), this), 5, 0);
     grid->addWidget(m_dataType, 5, 1);
 
-    // The first line and at most five more, each read whole.
-    QByteArray preview;
+    // The first line and at most five more.
+    QString preview;
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray first = file.readLine();
-        preview = first;
-        for (int i = 0; i < 5 && !file.atEnd(); ++i) {
-            preview += file.readLine();
-        }
+        const CsvPreview read = readCsvPreview(&file, 6);
         file.close();
-        headingLine = QString::fromUtf8(first);
-        headingLine.remove(QLatin1Char('\n'));
-        headingLine.remove(QLatin1Char('\r'));
+        m_refused = read.refused;
+        headingLine = read.heading;
+        preview = m_refused ? tr("This file is not offered for import: its first line is longer than %1 MB, "
+                                 "more than any CSV heading.")
+                                  .arg(kCsvPreviewBytes >> 20)
+                            : read.text;
     } else {
         qDebug() << "CsvImportOpt::CsvImportOpt - Unable to open file";
     }
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(!m_refused);
     auto* previewBox = new QTextEdit(this);
     previewBox->setReadOnly(true);
     previewBox->setLineWrapMode(QTextEdit::NoWrap);
     previewBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     previewBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    previewBox->setPlainText(QString::fromUtf8(preview));
+    previewBox->setPlainText(preview);
     grid->addWidget(new QLabel(tr("CSV file preview:"), this), 6, 0, 1, 2);
     grid->addWidget(previewBox, 7, 0, 1, 2);
 
@@ -147,7 +149,7 @@ void CsvImportOpt::fillTimestampCombo()
     m_timestampColumn->clear();
     m_timestampColumn->addItem(tr("Not present"), -1);
     const QString separator = m_separator->text();
-    if (separator.isEmpty()) {
+    if (separator.isEmpty() || m_refused) {
         return;
     }
     const QStringList columns = headingLine.split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);

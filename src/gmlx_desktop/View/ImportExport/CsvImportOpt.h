@@ -1,7 +1,8 @@
 // The "CSV Import Options" dialog: how one CSV file is read before it is
 // imported (heading line, separator, time-stamp column or sample rate, time
 // scale, element type), with the first lines of the file as a preview and its
-// columns, named from the first line, offered as time-stamp columns.
+// columns, named from the first line, offered as time-stamp columns. A first
+// line too long for any heading refuses the file (CsvPreview.h).
 #ifndef GMLX_CSV_IMPORT_OPT_H
 #define GMLX_CSV_IMPORT_OPT_H
 
@@ -35,6 +36,9 @@ public slots:
 
 private:
     QString headingLine;
+    // The first line is too long for a heading: no column is offered and OK
+    // is disabled.
+    bool m_refused = false;
     QCheckBox* m_heading;
     QLineEdit* m_separator;
     QComboBox* m_dataType;
