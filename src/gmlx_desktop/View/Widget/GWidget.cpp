@@ -428,12 +428,19 @@ void GWidget::archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& 
         m_lapBegin[archiveIndex] = 0;
         m_lapEnd[archiveIndex] = 0;
         selectSourceArchive(0);
+        // Nothing of a closed session stays on the dial.
+        clearSlot(archiveIndex);
     }
 }
 
 void GWidget::removeTrackData(int slot)
 {
     dropQueries(slot, "selectSourceArchive()");
+    clearSlot(slot);
+}
+
+void GWidget::clearSlot(int slot)
+{
     m_x[slot] = m_y[slot] = m_brake[slot] = m_throttle[slot] = 0;
     m_envelope[slot] = QPixmap();
     (slot == 0 ? m_trail : m_trailRef).clear();
