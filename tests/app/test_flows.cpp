@@ -26,6 +26,7 @@
 #include "View/Laps/TimeTable.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/Playback/PlaybackControl.h"
+#include "View/Playback/PlaybackTimer.h"
 #include "View/PlotWidget/Plot1D.h"
 #include "View/PlotWidget/ScatterPlot.h"
 #include "View/PlotWidget/WorkspaceCurveData.h"
@@ -355,6 +356,17 @@ void quit(std::unique_ptr<MainWindow>& window)
     window.reset();
 }
 
+// No picture, or one with no pixel drawn.
+bool blank(const QPixmap& picture)
+{
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+    return true;
+}
+
 } // namespace
 
 class TestAppFlows : public QObject {
@@ -396,6 +408,8 @@ private slots:
     void secondVehiclesSessionSwitchesOnce_data();
     void secondVehiclesSessionSwitchesOnce();
     void gForceDialOnTheSample();
+    void gForceDialEmptiesWithItsSession_data();
+    void gForceDialEmptiesWithItsSession();
 
 private:
     // The players the flows start keep running, as the user's do, while the
@@ -1394,6 +1408,67 @@ void TestAppFlows::gForceDialOnTheSample()
     dial->envelopeClicked();
     QCoreApplication::processEvents();
     QVERIFY(dial->grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/gforce_sample_envelope.png")));
+}
+
+void TestAppFlows::gForceDialEmptiesWithItsSession_data()
+{
+    QTest::addColumn<bool>("stopFirst");
+    QTest::newRow("closed while playing") << false;
+    QTest::newRow("stopped, then closed") << true;
+}
+
+// The dial played on the sample session: once the session closes, its trail,
+// pedal arcs and envelope go, and the dial draws as a new one; reopened, it
+// reads the session again.
+void TestAppFlows::gForceDialEmptiesWithItsSession()
+{
+    QFETCH(bool, stopFirst);
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    auto* dial = newGadget<GWidget>(*window, QStringLiteral("GWidget"));
+    QVERIFY(dial != nullptr);
+    dial->envelopeClicked();
+    PlaybackControl* bar = window->layoutManager()->getPlaybackControl();
+    bar->playPauseAction()->trigger();
+    QCOMPARE(bar->getPlaybackStatus(), 1);
+    for (int tick = 0; tick < 8; ++tick)
+        QVERIFY(QMetaObject::invokeMethod(window->layoutManager()->playbackTimer(), "increment"));
+    QCOMPARE(dial->trail(0).size(), 5);
+    QVERIFY(!dial->envelope(0).isNull());
+    if (stopFirst) {
+        bar->stopAction()->trigger();
+        QCOMPARE(bar->getPlaybackStatus(), 0);
+        // Stopped at the lap's start, the session stays on the dial.
+        QCOMPARE(dial->trail(0).size(), 5);
+    }
+
+    dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+    QVERIFY(!window->dataModel()->isArchiveOpen());
+    QVERIFY(dial->trail(0).isEmpty());
+    QVERIFY(dial->trail(1).isEmpty());
+    QVERIFY(blank(dial->envelope(0)));
+    QVERIFY(blank(dial->envelope(1)));
+    // Drawn as a dial made while no session is open, pedals at rest.
+    auto* fresh = newGadget<GWidget>(*window, QStringLiteral("GWidget"));
+    QVERIFY(fresh != nullptr);
+    fresh->envelopeClicked();
+    fresh->parentWidget()->resize(dial->parentWidget()->size());
+    QCoreApplication::processEvents();
+    QCOMPARE(fresh->size(), dial->size());
+    const QImage closed = dial->grab().toImage();
+    QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
+    QVERIFY(closed.save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/gforce_closed.png")));
+    QVERIFY(closed == fresh->grab().toImage());
+    // Nor does it come back from the closed session's kept queries.
+    window->layoutManager()->onDataSetLapPressed();
+    QVERIFY(dial->trail(0).isEmpty());
+    QVERIFY(blank(dial->envelope(0)));
+
+    openThroughThePicker(*window, kSession);
+    window->layoutManager()->updateTime(sampleLap(1).begin + 2000.0);
+    QVERIFY(!dial->trail(0).isEmpty());
+    QVERIFY(!dial->envelope(0).isNull());
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

@@ -350,8 +350,8 @@ private slots:
     void pitchAndRollLimits();
     void suspensionRows();
     void gaugeRows();
-    void gaugeLevelDrawing_data();
-    void gaugeLevelDrawing();
+    void levelDrawing_data();
+    void levelDrawing();
     void carStatusUnits_data();
     void carStatusUnits();
     void driveModePictures_data();
@@ -1056,12 +1056,14 @@ void TestInstruments::suspensionRows()
 void TestInstruments::gaugeRows()
 {
     struct Row {
+        double value;
         double fraction;
         int row;
     };
-    for (const Row& row : {Row{(90 + 40) / 255.0, 170}, Row{0, 293}, Row{1, 52}, Row{63.75 / 127.5, 172},
-                           Row{31.875 / 127.5, 232}, Row{kNaN, INT_MIN}, Row{1e300, INT_MIN}})
-        QCOMPARE(Widget_gaugeOrvane::barRow(row.fraction), row.row);
+    for (const Row& row :
+         {Row{90, (90 + 40) / 255.0, 170}, Row{-40, 0, 293}, Row{215, 1, 52}, Row{63.75, 63.75 / 127.5, 172},
+          Row{31.875, 31.875 / 127.5, 232}, Row{kNaN, kNaN, INT_MIN}, Row{1e300, 1e300 / 127.5, 52}})
+        QCOMPARE(Widget_gaugeOrvane::barRow(row.value, row.fraction), row.row);
     QCOMPARE(Widget_gaugeOrvane::valueText(5.4), QStringLiteral("05"));
     QCOMPARE(Widget_gaugeOrvane::valueText(63.75 * 100 / 127.5), QStringLiteral("50"));
     auto* gadget = new Probe<Widget_gaugeOrvane>;
@@ -1072,45 +1074,142 @@ void TestInstruments::gaugeRows()
     }
 }
 
-void TestInstruments::gaugeLevelDrawing_data()
+namespace {
+
+// A level that fills a bar of its gadget's picture from the bottom: the
+// gadget, its input, its picture over the gadget's background with a column
+// through the bar (beside the value's text, which a huge value widens), the
+// rows of
+// the full and of the empty bar and of the bar at 90 C on the oil scale, the
+// debug line that gives its top row, and the value on its own scale of a
+// temperature on the oil scale (-40 C empty, 215 C full).
+struct Level {
+    const char* name;
+    const char* className;
+    int input;
+    const char* picture;
+    const char* background;
+    int x;
+    int fullRow;
+    int emptyRow;
+    int rowAt90;
+    const char* rowLine;
+    double (*fromOilScale)(double);
+};
+
+double celsius(double c)
 {
-    QTest::addColumn<double>("oil");
-    QTest::addColumn<int>("firstRow");
-    QTest::addColumn<int>("lastRow");
-    // The bar spans rows 52 to 292 of the picture; -1 draws nothing.
-    QTest::newRow("-40 C: empty") << -40.0 << -1 << -1;
-    QTest::newRow("90 C") << 90.0 << 170 << 292;
-    QTest::newRow("215 C: full") << 215.0 << 52 << 292;
-    QTest::newRow("380 C: row -103") << 380.0 << 52 << 233;
-    QTest::newRow("600 C: row -311") << 600.0 << -1 << -1;
-    QTest::newRow("no sample") << NO_SAMPLE_VALUE << -1 << -1;
-    QTest::newRow("NaN: no value") << kNaN << -1 << -1;
+    return c;
 }
 
-// The rows of the oil bar that show its level picture, at width 399 where the
-// drawing is the picture itself.
-void TestInstruments::gaugeLevelDrawing()
+double fuel(double c)
 {
-    QFETCH(double, oil);
-    QFETCH(int, firstRow);
-    QFETCH(int, lastRow);
-    auto* gadget = new Probe<Widget_gaugeOrvane>;
-    Shown s = show(gadget, 399);
-    gadget->feed({oil, 0, -40});
-    const QImage image = grabbed(gadget, QStringLiteral("gauges_oil_%1").arg(oil));
-    const QImage level(QStringLiteral(":/images/gauges/Gauges_oiltemp_new.png"));
-    const QImage background(QStringLiteral(":/images/gauges/Gauges_new2.png"));
-    QCOMPARE(image.width(), level.width());
-    const int x = 95;
-    const QRgb fill = level.pixel(x, 150);
+    return (c + 40) / 2;
+}
+
+double rideHeight(double c)
+{
+    return (c + 40) / 2 - 64;
+}
+
+const char* const kGauges = ":/images/gauges/Gauges_new2.png";
+const char* const kSuspension = ":/images/suspension/Suspension_background.png";
+
+const QList<Level>& levels()
+{
+    static const QList<Level> list = {
+        {"oil", "Widget_gaugeOrvane", 0, ":/images/gauges/Gauges_oiltemp_new.png", kGauges, 95, 52, 293, 170,
+         "oil ", celsius},
+        {"fuel", "Widget_gaugeOrvane", 1, ":/images/gauges/Gauges_fuel_new.png", kGauges, 190, 52, 293, 170,
+         "fuel ", fuel},
+        {"clutch oil", "Widget_gaugeOrvane", 2, ":/images/gauges/Gauges_temp_new.png", kGauges, 285, 52, 293,
+         170, "water  ", celsius},
+        {"FL", "widget_suspensionOrvane", 0, ":/images/suspension/FL.png", kSuspension, 117, 60, 175, 116,
+         "YFL : ", rideHeight},
+        {"FR", "widget_suspensionOrvane", 1, ":/images/suspension/FR.png", kSuspension, 360, 60, 175, 116,
+         "YFR : ", rideHeight},
+        {"RL", "widget_suspensionOrvane", 2, ":/images/suspension/RL.png", kSuspension, 117, 217, 332, 273,
+         "YRL : ", rideHeight},
+        {"RR", "widget_suspensionOrvane", 3, ":/images/suspension/RR.png", kSuspension, 360, 217, 332, 273,
+         "YRR : ", rideHeight},
+    };
+    return list;
+}
+
+enum LevelShown { EmptyLevel, FullLevel, LevelAt90, NoLevel };
+
+} // namespace
+
+void TestInstruments::levelDrawing_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<double>("oilScale");
+    QTest::addColumn<int>("shown");
+    // Values on the oil scale, each read on every level's own scale: past the
+    // full end the level is full, below the empty end empty; only a missing
+    // sample draws nothing.
+    const struct {
+        const char* name;
+        double value;
+        LevelShown shown;
+    } cases[] = {{"-100 C", -100, EmptyLevel},
+                 {"-40 C", -40, EmptyLevel},
+                 {"90 C", 90, LevelAt90},
+                 {"215 C", 215, FullLevel},
+                 {"380 C", 380, FullLevel},
+                 {"600 C", 600, FullLevel},
+                 {"1000 C", 1000, FullLevel},
+                 {"1e300 C", 1e300, FullLevel},
+                 {"-1e300 C", -1e300, EmptyLevel},
+                 {"no sample", NO_SAMPLE_VALUE, NoLevel},
+                 {"NaN", kNaN, NoLevel}};
+    for (int level = 0; level < levels().size(); ++level)
+        for (const auto& c : cases)
+            QTest::addRow("%s, %s", levels().at(level).name, c.name) << level << c.value << int(c.shown);
+}
+
+// The rows of a level's column that show its picture, at the width where the
+// drawing is the picture itself, and the top row its debug line gives.
+void TestInstruments::levelDrawing()
+{
+    QFETCH(int, level);
+    QFETCH(double, oilScale);
+    QFETCH(int, shown);
+    const Level& l = levels().at(level);
+    const Kind& k = kind(QLatin1String(l.className));
+    const QImage picture{QLatin1String(l.picture)};
+    const QImage background{QLatin1String(l.background)};
+    Shown s = show(k.make(nullptr), picture.width());
+    QVector<double> samples(k.channels, 0.0);
+    const bool missingSample = std::isnan(oilScale) || oilScale == NO_SAMPLE_VALUE;
+    samples[l.input] = missingSample ? oilScale : l.fromOilScale(oilScale);
+    feeder(s.gadget)->feed(samples);
+    DebugLines lines;
+    // Named after the row: "level_oil_minus40_C".
+    QString name =
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char('-'), QLatin1String("minus"));
+    name.replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+    const QImage image = grabbed(s.gadget, QStringLiteral("level_") + name);
+    QCOMPARE(image.width(), picture.width());
+
+    const int top = shown == FullLevel    ? l.fullRow
+                    : shown == LevelAt90  ? l.rowAt90
+                    : shown == EmptyLevel ? l.emptyRow
+                                          : INT_MIN;
+    const QRgb fill = picture.pixel(l.x, l.fullRow + 1);
     QList<int> rows;
-    for (int y = 0; y < level.height(); ++y)
-        if (near(image.pixel(x, y), fill) && !near(background.pixel(x, y), fill))
+    for (int y = 0; y < picture.height(); ++y)
+        if (near(image.pixel(l.x, y), fill) && !near(background.pixel(l.x, y), fill))
             rows.append(y);
     QList<int> expected;
-    for (int y = firstRow; y >= 0 && y <= lastRow; ++y)
+    for (int y = top; shown != NoLevel && y < l.emptyRow; ++y)
         expected.append(y);
     QCOMPARE(rows, expected);
+    // The empty and the missing level differ in their row only.
+    const QStringList rowLines =
+        lines.lines().filter(QRegularExpression(QStringLiteral("^%1-?\\d+$").arg(QLatin1String(l.rowLine))));
+    QVERIFY(!rowLines.isEmpty());
+    QCOMPARE(rowLines.last(), QLatin1String(l.rowLine) + QString::number(top));
 }
 
 void TestInstruments::carStatusUnits_data()

@@ -2,6 +2,7 @@
 
 #include "Model/WorkspaceChannel.h"
 #include "View/Gadget/DisplayChannelInfo.h"
+#include "fwkArchiveQueryManagerImpl.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -70,9 +71,16 @@ QPen arcPen(double end, const QColor& middle)
     return pen;
 }
 
-int levelRow(double row)
+bool missing(double sample)
 {
-    return std::isnan(row) ? INT_MIN : toInt(row);
+    return std::isnan(sample) || sample == NO_SAMPLE_VALUE;
+}
+
+int levelRow(double sample, double fraction, double emptyRow, double span)
+{
+    if (missing(sample) || std::isnan(fraction))
+        return INT_MIN;
+    return toInt(emptyRow - qBound(0.0, fraction, 1.0) * span);
 }
 
 void drawLevelFrom(QPainter* painter, const QPixmap& level, int row)

@@ -51,9 +51,15 @@ QPen arcPen(double end, const QColor& middle);
 // at or below the bottom or a full height above the top.
 void drawLevelFrom(QPainter* painter, const QPixmap& level, int row);
 
-// The top row of a level for `drawLevelFrom`: as `toInt`, but a NaN level,
-// which has no value, lies far above every picture and draws nothing.
-int levelRow(double row);
+// A sample without a value: NaN, or the query's no-sample value.
+bool missing(double sample);
+
+// The top row of a level for `drawLevelFrom`: `emptyRow` - f x `span`,
+// truncated, f being the level's `fraction` of its scale held to 0..1, so that
+// a value past the full end draws the full level and one below the empty end
+// the empty level. A `sample` without a value lies far above every picture
+// and draws nothing.
+int levelRow(double sample, double fraction, double emptyRow, double span);
 
 } // namespace Instruments
 

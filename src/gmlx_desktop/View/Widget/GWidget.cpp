@@ -27,11 +27,6 @@ constexpr int kTrailLength = 5;
 constexpr unsigned int kLapTail = 400; // ms read past a whole lap
 constexpr double kFarOff = 1e6;        // picture pixels beyond which a point is not drawn
 
-bool missing(double value)
-{
-    return std::isnan(value) || value == NO_SAMPLE_VALUE;
-}
-
 const char* const kButtonStyle =
     "QPushButton:checked{background: qlineargradient(x1:0, y1:0, x2:0, y2:1,stop:0 #5b5b5b, stop:1 "
     "#1d1d1d);color:#d45c1a;}QPushButton{font-size:12px;padding:3px;width:78px;height:20px;margin:0px;font-"
@@ -284,7 +279,7 @@ bool GWidget::readPair(int slot, Input a, Input b, double time, double* first, d
     const double va = ra->getSampleAtTime(time, &index, 1, 1);
     index = 0;
     const double vb = rb->getSampleAtTime(time, &index, 1, 1);
-    if (missing(va) || missing(vb))
+    if (Instruments::missing(va) || Instruments::missing(vb))
         return false;
     *first = va;
     *second = vb;
@@ -433,12 +428,19 @@ void GWidget::archiveStatusUpdate(bool isOpen, int archiveIndex, const QString& 
         m_lapBegin[archiveIndex] = 0;
         m_lapEnd[archiveIndex] = 0;
         selectSourceArchive(0);
+        // Nothing of a closed session stays on the dial.
+        clearSlot(archiveIndex);
     }
 }
 
 void GWidget::removeTrackData(int slot)
 {
     dropQueries(slot, "selectSourceArchive()");
+    clearSlot(slot);
+}
+
+void GWidget::clearSlot(int slot)
+{
     m_x[slot] = m_y[slot] = m_brake[slot] = m_throttle[slot] = 0;
     m_envelope[slot] = QPixmap();
     (slot == 0 ? m_trail : m_trailRef).clear();
@@ -562,7 +564,7 @@ void GWidget::createEnvelopePixmap(int slot, const fwkArchiveQueryDataImpl* xRes
         size, colour, both ? xResult->getLength() : 0, [xResult, yResult](unsigned long i, QPointF* point) {
             const double x = xResult->getSampleAt(i, static_cast<signed char>(0));
             const double y = yResult->getSampleAt(i, static_cast<signed char>(0));
-            if (missing(x) || missing(y))
+            if (Instruments::missing(x) || Instruments::missing(y))
                 return false;
             *point = mapToDial(x, y);
             return true;

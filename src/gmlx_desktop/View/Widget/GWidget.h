@@ -95,6 +95,8 @@ private:
     bool init(int slot);
     void loadTrackData(int slot, bool force);
     void removeTrackData(int slot);
+    // Empties what the dial shows of the slot: its values, envelope and trail.
+    void clearSlot(int slot);
     // Frees the slot's queries; with `context`, a failed removal of the x or
     // y query from its channel writes a debug line naming it.
     void dropQueries(int slot, const char* context = nullptr);

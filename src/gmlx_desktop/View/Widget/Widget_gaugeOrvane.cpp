@@ -32,9 +32,9 @@ Widget_gaugeOrvane::Widget_gaugeOrvane(const QString& name, QWidget* parent)
     setStyleSheet(QStringLiteral("Gadget{background:black;}"));
 }
 
-int Widget_gaugeOrvane::barRow(double fraction)
+int Widget_gaugeOrvane::barRow(double value, double fraction)
 {
-    return Instruments::levelRow(293.0 - fraction * 241.0);
+    return Instruments::levelRow(value, fraction, 293.0, 241.0);
 }
 
 QString Widget_gaugeOrvane::valueText(double value)
@@ -67,9 +67,9 @@ void Widget_gaugeOrvane::unloadVisualizedData()
 
 void Widget_gaugeOrvane::paintEvent(QPaintEvent*)
 {
-    const int oilRow = barRow((m_oilTemperature + 40.0) / 255.0);
-    const int fuelRow = barRow(m_fuelLevel / 127.5);
-    const int clutchRow = barRow((m_clutchOilTemperature + 40.0) / 255.0);
+    const int oilRow = barRow(m_oilTemperature, (m_oilTemperature + 40.0) / 255.0);
+    const int fuelRow = barRow(m_fuelLevel, m_fuelLevel / 127.5);
+    const int clutchRow = barRow(m_clutchOilTemperature, (m_clutchOilTemperature + 40.0) / 255.0);
     qDebug().nospace() << "fuel " << fuelRow;
     qDebug().nospace() << "oil " << oilRow;
     qDebug().nospace() << "water  " << clutchRow;

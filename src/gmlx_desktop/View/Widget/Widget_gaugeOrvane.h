@@ -13,8 +13,9 @@ class Widget_gaugeOrvane : public DashboardGadget {
 public:
     Q_INVOKABLE explicit Widget_gaugeOrvane(const QString& name = QString(), QWidget* parent = nullptr);
 
-    // The top row of a bar filled to `fraction` (0 empty, 1 full).
-    static int barRow(double fraction);
+    // The top row of a bar showing `value`, filled to `fraction` of its scale
+    // (0 empty, 1 full; past either end the bar is full or empty).
+    static int barRow(double value, double fraction);
     // A value as printed under its bar: no decimals, at least two digits.
     static QString valueText(double value);
 

@@ -37,7 +37,7 @@ widget_suspensionOrvane::widget_suspensionOrvane(const QString& name, QWidget* p
 int widget_suspensionOrvane::fillRow(double height, bool front)
 {
     const double level = (height + 64.0) * 0.00784313725490196;
-    return Instruments::levelRow((front ? 175.0 : 332.0) - level * 115.0);
+    return Instruments::levelRow(height, level, front ? 175.0 : 332.0, 115.0);
 }
 
 QString widget_suspensionOrvane::heightText(double height)

@@ -14,7 +14,8 @@ public:
     Q_INVOKABLE explicit widget_suspensionOrvane(const QString& name = QString(), QWidget* parent = nullptr);
 
     // The row of a wheel's fill top in the picture: front wheels from 175,
-    // rear wheels from 332, 115 rows for the whole range -64 .. 63.5.
+    // rear wheels from 332, 115 rows for the whole range -64 .. 63.5; a height
+    // past either end fills the bracket or leaves it empty.
     static int fillRow(double height, bool front);
     // A height as drawn: a blank when not negative, two decimals.
     static QString heightText(double height);
