@@ -34,6 +34,7 @@
 #include "View/Sessions/ReferenceLapSelector.h"
 #include "View/Shell/ChangeWorkspaceNotification.h"
 #include "View/TrackWidget/TrackWidgetWindow.h"
+#include "View/VideoWidget/VideoWidget.h"
 #include "View/Widget/GWidget.h"
 #include "sample/SampleData.h"
 
@@ -401,6 +402,8 @@ private slots:
     void playerHoldsNothingOfTheProgram();
     void filesOpenAgainWhileThePlayerRuns_data();
     void filesOpenAgainWhileThePlayerRuns();
+    void videoKeepsTheOffsetThroughTheBar_data();
+    void videoKeepsTheOffsetThroughTheBar();
     void resetMendsAnUnreadableWorkspace();
     void unwritableResetIsToldAndEndsTheReset();
     void closingAsksTheClosedSlotOnlyForData_data();
@@ -1172,6 +1175,84 @@ void TestAppFlows::filesOpenAgainWhileThePlayerRuns()
         checkSessionShown(*window, kSession, second);
     }
     QCOMPARE(boxes.titles(), QStringList());
+}
+
+// The playback bar's play, pause and stop put the video at the cursor's time
+// less the offset typed in the bar, never before the video's start, so that
+// the positions the player then reports keep the cursor where it was.
+void TestAppFlows::videoKeepsTheOffsetThroughTheBar_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qlonglong>("offset");
+    QTest::addColumn<qlonglong>("seek"); // the video's position at play, the cursor at 20 s
+    const QString video = QStringLiteral("VideoWidget");
+    QTest::newRow("video starts late") << video << 1000LL << 19000LL;
+    QTest::newRow("video starts early") << video << -1000LL << 21000LL;
+    QTest::newRow("cursor before the video's start") << video << 25000LL << 0LL;
+    // The overlaid video takes the same path.
+    QTest::newRow("overlaid, cursor before the video's start")
+        << QStringLiteral("VideoWidgetOverlay") << 25000LL << 0LL;
+}
+
+void TestAppFlows::videoKeepsTheOffsetThroughTheBar()
+{
+    QFETCH(QString, kind);
+    QFETCH(qlonglong, offset);
+    QFETCH(qlonglong, seek);
+    QVERIFY(QFileInfo::exists(ProgramWindow::circuitFolder() + QLatin1Char('/') +
+                              QLatin1String(SampleData::kVideoFile)));
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    PlayerPeer player(PlayerProtocol::kPlayerPort, PlayerProtocol::kApplicationPort);
+    QVERIFY(player.bind());
+    auto* video = newGadget<VideoWidget>(*window, kind);
+    QVERIFY(video != nullptr);
+    // The session's video, loaded after the player's start, left paused.
+    QTRY_VERIFY(player.received().contains("stop;") && player.transport().endsWith("pause;"));
+    LayoutManager* manager = window->layoutManager();
+    PlaybackControl* bar = manager->getPlaybackControl();
+    // The player reports its position; the gadget moves the cursor to it.
+    QSignalSpy cursorMoves(video, &VideoWidget::goToTime);
+    const auto report = [&](qint64 position) {
+        cursorMoves.clear();
+        player.send(PlayerProtocol::commandDatagram(PlayerProtocol::Word::tick, QString::number(position)));
+        return QTest::qWaitFor([&]() { return !cursorMoves.isEmpty(); });
+    };
+    const double begin = manager->GetVisualRangeTimeBegin(0);
+    QVERIFY(begin < 20000 && seek + 2000 + offset < manager->GetVisualRangeTimeEnd(0));
+
+    // The video, in step without an offset, has put the cursor at 20 s; then
+    // the user types the offset.
+    QVERIFY(report(20000));
+    QCOMPARE(bar->currentTime(), 20000.0);
+    bar->offsetEntry()->setText(QString::number(offset));
+    QTest::keyClick(bar->offsetEntry(), Qt::Key_Return);
+    player.received().clear();
+
+    bar->playPauseAction()->trigger();
+    QTRY_COMPARE(player.transport(), QByteArrayList({"setPosition;" + QByteArray::number(seek), "play;"}));
+    QVERIFY(report(seek + 2000));
+    const double cursor = double(seek + 2000 + offset);
+    QCOMPARE(bar->currentTime(), cursor);
+
+    // Paused and played again, the video stays where it was, and so does the
+    // cursor.
+    player.received().clear();
+    bar->playPauseAction()->trigger();
+    bar->playPauseAction()->trigger();
+    const QByteArray stay = "setPosition;" + QByteArray::number(seek + 2000);
+    QTRY_COMPARE(player.transport(), QByteArrayList({stay, "pause;", stay, "play;"}));
+    QVERIFY(report(player.lastSeek()));
+    QCOMPARE(cursorMoves.first().first().toDouble(), cursor);
+    QCOMPARE(bar->currentTime(), cursor);
+
+    // Stopped, the cursor goes back to the range's begin and the video with it.
+    player.received().clear();
+    bar->stopAction()->trigger();
+    QCOMPARE(bar->currentTime(), begin);
+    QTRY_VERIFY(player.transport().contains("stop;"));
+    QCOMPARE(player.lastSeek(), qMax<qint64>(0, qint64(begin) - offset));
 }
 
 void TestAppFlows::resetMendsAnUnreadableWorkspace()

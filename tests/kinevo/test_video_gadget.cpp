@@ -61,6 +61,8 @@ private slots:
     void rangeEndsOnTheLayoutsTimeLine();
     void seeksToTimes_data();
     void seeksToTimes();
+    void transportSeeksLessTheOffset_data();
+    void transportSeeksLessTheOffset();
     void timeAndRangeBegin();
     void loadsTheVideoWithoutBlocking();
     void closingTheSessionCancelsTheLoad();
@@ -240,6 +242,52 @@ void TestVideoGadget::seeksToTimes()
     QCOMPARE(take(), seeks);
     if (times.last() >= 0) // the time is taken also without a seek
         QCOMPARE(gadget.time(), qint64(times.last()));
+}
+
+// Play and the loading of the video put the player at the gadget's time less
+// the offset, never before the video's start; the start while no time is
+// known.
+void TestVideoGadget::transportSeeksLessTheOffset_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<qlonglong>("offset");
+    QTest::addColumn<double>("time");             // -1: none given
+    QTest::addColumn<QByteArrayList>("commands"); // "setMedia" stands for its datagram
+    QTest::newRow("play, video starts late")
+        << "play" << 1000LL << 3000.0 << QByteArrayList{"setPosition;2000", "play;"};
+    QTest::newRow("play, video starts early")
+        << "play" << -1000LL << 3000.0 << QByteArrayList{"setPosition;4000", "play;"};
+    QTest::newRow("play, time before the video's start")
+        << "play" << 1000LL << 500.0 << QByteArrayList{"setPosition;0", "play;"};
+    QTest::newRow("play, no time yet")
+        << "play" << -2000LL << -1.0 << QByteArrayList{"setPosition;0", "play;"};
+    QTest::newRow("load, video starts late")
+        << "load" << 1000LL << 4000.0
+        << QByteArrayList{"setMedia",      "setPosition;3000", "pause;", "stop;",
+                          "setPosition;0", "setPosition;3000", "pause;"};
+}
+
+void TestVideoGadget::transportSeeksLessTheOffset()
+{
+    QFETCH(QString, action);
+    QFETCH(qlonglong, offset);
+    QFETCH(double, time);
+    QFETCH(QByteArrayList, commands);
+    QTemporaryDir dir;
+    const QString video = dir.filePath(QStringLiteral("run1.mp4"));
+    QVERIFY(touch(video));
+    Probe gadget(QStringLiteral("Session Video"));
+    take(1);
+    gadget.setOffset(offset);
+    gadget.SetCurrentTime(time);
+    if (action == QLatin1String("play"))
+        gadget.start();
+    else
+        gadget.archiveStatusUpdate(true, 0, dir.filePath(QStringLiteral("run1.hdf5")));
+    for (QByteArray& command : commands)
+        if (command == "setMedia")
+            command += ";" + mediaArgument(video).toUtf8();
+    QCOMPARE(take(commands.size()), commands);
 }
 
 void TestVideoGadget::timeAndRangeBegin()

@@ -48,6 +48,32 @@ public:
         return positions;
     }
 
+    // The commands received so far that move the video ("setPosition;2000",
+    // "play;", "pause;", "stop;"), oldest first: without the overlay's texts.
+    QByteArrayList transport()
+    {
+        QByteArrayList commands;
+        for (const QByteArray& datagram : received()) {
+            const QString word = PlayerProtocol::splitCommand(datagram).word;
+            if (word == PlayerProtocol::Word::setPosition || word == PlayerProtocol::Word::play ||
+                word == PlayerProtocol::Word::pause || word == PlayerProtocol::Word::stop)
+                commands.append(datagram);
+        }
+        return commands;
+    }
+    // The position of the last "setPosition" received: where a player that
+    // obeys is; -1 before any.
+    qint64 lastSeek()
+    {
+        qint64 position = -1;
+        for (const QByteArray& datagram : received()) {
+            const PlayerProtocol::Command command = PlayerProtocol::splitCommand(datagram);
+            if (command.word == PlayerProtocol::Word::setPosition)
+                position = command.argument.toLongLong();
+        }
+        return position;
+    }
+
 private:
     quint16 m_ownPort;
     quint16 m_peerPort;

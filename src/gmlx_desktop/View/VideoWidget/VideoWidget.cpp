@@ -138,7 +138,7 @@ void VideoWidget::tick(qlonglong time)
     if (time >= 0 && time + m_offset <= qint64(begin)) {
         emit goToTime(double(begin));
         if (m_player)
-            m_player->setPosition(qint64(begin) - m_offset);
+            m_player->setPosition(videoPosition(qint64(begin)));
         return;
     }
     m_videoTime = time + m_offset;
@@ -163,7 +163,14 @@ void VideoWidget::statusHandler(QMediaPlayer::State state)
         return;
     }
     updateTime(double(m_videoTime), false);
-    m_player->setPosition(m_videoTime);
+    m_player->setPosition(videoPosition(m_videoTime));
+}
+
+qint64 VideoWidget::videoPosition(qint64 layoutTime) const
+{
+    // A time not known yet (-1) puts the video at its start, like a time
+    // before the video began.
+    return layoutTime < 0 ? 0 : qMax<qint64>(0, layoutTime - m_offset);
 }
 
 void VideoWidget::updateTime(double time, bool)

@@ -126,6 +126,9 @@ protected:
     bool m_playerStateSeen = false;
 
 private:
+    // The video's position for a layout time: the time less the offset,
+    // never before the video's start.
+    qint64 videoPosition(qint64 layoutTime) const;
     void sendMedia();
     void playerFailed(const QString& text);
 
