@@ -140,7 +140,8 @@ void BM_Dispatch_OverlayScene(benchmark::State& state)
 {
     QUdpSocket sender;
     sender.bind(QHostAddress(QHostAddress::LocalHost), kApplicationPort, QUdpSocket::DontShareAddress);
-    QMLVideoWrapper player(QStringLiteral("bench"), QUrl(QStringLiteral("qrc:/qml/overlaidVideo.qml")));
+    QMLVideoWrapper player(QStringLiteral("bench"), QUrl(QStringLiteral("qrc:/qml/overlaidVideo.qml")),
+                           nullptr);
     auto* endpoint = player.findChild<ProtocolEndpoint*>();
     if (!player.isListening() || endpoint == nullptr) {
         state.SkipWithError("the player's port is taken");

@@ -136,7 +136,7 @@ void BM_ListFolder_Raw(benchmark::State& state)
 
 void BM_ListFolder_Read(benchmark::State& state)
 {
-    OpenArchiveDialog dialog(QString::fromStdString(circuit()).section(QLatin1Char('/'), 0, -2));
+    OpenArchiveDialog dialog(QString::fromStdString(circuit()).section(QLatin1Char('/'), 0, -2), nullptr);
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         for (const std::string& file : g_files) {
@@ -175,7 +175,7 @@ void BM_ListFolder_OpenClose(benchmark::State& state)
 
 void BM_ListFolder_Dialog(benchmark::State& state)
 {
-    OpenArchiveDialog dialog(QString::fromStdString(circuit()).section(QLatin1Char('/'), 0, -2));
+    OpenArchiveDialog dialog(QString::fromStdString(circuit()).section(QLatin1Char('/'), 0, -2), nullptr);
     auto* list = dialog.findChild<QListView*>();
     const QModelIndex index = list->model()->index(0, 0);
     for (auto _ : state) {

@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
     std::vector<double> build, floor;
     volatile double sink = 0.0;
     for (int r = 0; r < kRepetitions; ++r) {
-        TrackWidget widget;
+        TrackWidget widget(nullptr);
         build.push_back(timeMs([&] { widget.setTrack(QRectF(), points, markers, true); }));
         floor.push_back(timeMs([&] {
             double total = 0.0;
@@ -79,7 +79,7 @@ int main(int argc, char* argv[])
     std::printf("setTrack 100,000 points, 17 markers: %.2f ms; one haversine pass: %.2f ms; ratio %.2f\n",
                 buildMs, haversineMs, buildMs / haversineMs);
 
-    TrackWidget widget;
+    TrackWidget widget(nullptr);
     widget.resize(800, 600);
     const QList<GeoCoordinate> small = circuit(498);
     QList<GeoCoordinate> smallMarkers;

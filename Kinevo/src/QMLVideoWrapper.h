@@ -22,7 +22,7 @@ class QMLVideoWrapper : public QWindow {
 public:
     // Binds the player's port first; when another socket holds it, no view is
     // created and isListening() is false.
-    QMLVideoWrapper(const QString& title, const QUrl& scene, QWindow* parent = nullptr);
+    QMLVideoWrapper(const QString& title, const QUrl& scene, QWindow* parent);
     ~QMLVideoWrapper() override;
 
     bool isListening() const;

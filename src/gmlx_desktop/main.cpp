@@ -8,7 +8,7 @@ int main(int argc, char* argv[])
     prepareProgram();
     QApplication app(argc, argv);
     setUpProgram();
-    MainWindow window(programTitle());
+    MainWindow window(programTitle(), nullptr, Qt::WindowFlags());
     window.show();
     return QApplication::exec();
 }

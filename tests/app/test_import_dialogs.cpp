@@ -153,7 +153,7 @@ private slots:
 
     void importStartsEmptyAndAcceptsAnything()
     {
-        ImportWindow dialog(false);
+        ImportWindow dialog(false, nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Import files"));
@@ -206,7 +206,7 @@ private slots:
         for (const QString& s : sources) {
             seam.files << m_dir.filePath(s);
         }
-        ImportWindow dialog(false);
+        ImportWindow dialog(false, nullptr);
         dialog.setImportDir(QStringLiteral("/start"));
         dialog.setSourceFilter(QStringLiteral("CSV (*.csv)"), QStringLiteral("CSV (*.csv)"));
         seam.nextFilter = QStringLiteral("All (*)");
@@ -233,7 +233,7 @@ private slots:
         touch(wks + QStringLiteral("/Workspace_lap3.wks"));
         ScriptedSeam seam;
         seam.files << m_dir.filePath(QStringLiteral("lap3.csv"));
-        ImportWindow dialog(false);
+        ImportWindow dialog(false, nullptr);
         QVERIFY(QMetaObject::invokeMethod(&dialog, "chooseSourceFiles"));
         QCOMPARE(dialog.getWorkspaceFileName(), wks + QStringLiteral("/Workspace_lap3_1.wks"));
         QCOMPARE(dialog.getArchiveFileName(), m_dir.filePath(QStringLiteral("y.hdf5/lap3.hdf5")));
@@ -254,7 +254,7 @@ private slots:
         setFolders(stored, stored);
         ScriptedSeam seam;
         seam.files << m_dir.filePath(QStringLiteral("lap3.csv"));
-        ImportWindow dialog(false);
+        ImportWindow dialog(false, nullptr);
         QVERIFY(QMetaObject::invokeMethod(&dialog, "chooseSourceFiles"));
         QCOMPARE(dialog.getArchiveFileName(),
                  AppConstants::DATA_DIR_DEFAULT() + QStringLiteral("/lap3.hdf5"));
@@ -275,7 +275,7 @@ private slots:
     {
         ScriptedSeam seam;
         seam.files << m_dir.filePath(QStringLiteral("a; b.csv")) << m_dir.filePath(QStringLiteral("c.csv"));
-        ImportWindow dialog(false);
+        ImportWindow dialog(false, nullptr);
         QVERIFY(QMetaObject::invokeMethod(&dialog, "chooseSourceFiles"));
         const QList<QFileInfo> files = dialog.getSourceFilesName();
         QCOMPARE(files.size(), 2);
@@ -289,7 +289,7 @@ private slots:
 
     void importWorkspaceChoiceRules()
     {
-        ImportWindow dialog(true);
+        ImportWindow dialog(true, nullptr);
         QCheckBox* open = box(&dialog, QStringLiteral("Open imported archive"));
         QCheckBox* current = box(&dialog, QStringLiteral("Current workspace"));
         QCheckBox* existing = box(&dialog, QStringLiteral("Open existing workspace"));
@@ -568,8 +568,8 @@ private slots:
     void browseButtonsShowAnIcon()
     {
         fwkWorkspaceManagerImpl manager;
-        ImportWindow import(false);
-        ExportWindow exporter(&manager);
+        ImportWindow import(false, nullptr);
+        ExportWindow exporter(&manager, nullptr);
         for (QDialog* dialog : {static_cast<QDialog*>(&import), static_cast<QDialog*>(&exporter)}) {
             int browse = 0;
             for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
@@ -587,7 +587,7 @@ private slots:
     void exportWithoutManager()
     {
         ScriptedSeam seam;
-        ExportWindow dialog(nullptr);
+        ExportWindow dialog(nullptr, nullptr);
         QCOMPARE(seam.asked,
                  QStringList{QStringLiteral("critical|CSV Export|Workspace is not defined (NULL)")});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("CSV Export"));
@@ -607,7 +607,7 @@ private slots:
     {
         fwkWorkspaceManagerImpl manager;
         openWorkspace(&manager, 0);
-        ExportWindow dialog(&manager);
+        ExportWindow dialog(&manager, nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QList<QComboBox*> combos = dialog.findChildren<QComboBox*>();
@@ -641,7 +641,7 @@ private slots:
         QCOMPARE(manager.build(wks.constData(), session.constData()), 0);
         QCOMPARE(manager.open(wks.constData()), 0);
         QTest::ignoreMessage(QtDebugMsg, "ExportWindow::groupChanged - group is NULL");
-        ExportWindow dialog(&manager);
+        ExportWindow dialog(&manager, nullptr);
         const QList<QComboBox*> combos = dialog.findChildren<QComboBox*>();
         QCOMPARE(combos.at(1)->count(), 0);
         QCOMPARE(items(combos.at(2)), QStringList{QStringLiteral("Maximum available rate=0")});
@@ -653,7 +653,7 @@ private slots:
     {
         fwkWorkspaceManagerImpl manager;
         openWorkspace(&manager, 2);
-        ExportWindow dialog(&manager);
+        ExportWindow dialog(&manager, nullptr);
         QComboBox* archives = dialog.findChildren<QComboBox*>().at(0);
         QCOMPARE(archives->count(), 2);
         QCOMPARE(dialog.getArchiveName(), m_dir.filePath(QStringLiteral("r.2.hdf5")));

@@ -74,7 +74,7 @@ void TestLapPanels::openBoth()
 
 void TestLapPanels::placeholdersUntilOpen()
 {
-    MetadataViewer panel(m_model, false);
+    MetadataViewer panel(m_model, false, nullptr);
     const struct {
         const char* label;
         const char* text;
@@ -96,8 +96,8 @@ void TestLapPanels::placeholdersUntilOpen()
 void TestLapPanels::sessionPanelFollowsSlot0Laps()
 {
     const SyntheticSession session(m_options);
-    MetadataViewer plain(m_model, false);
-    MetadataViewer panel(m_model, false);
+    MetadataViewer plain(m_model, false, nullptr);
+    MetadataViewer panel(m_model, false, nullptr);
     panel.setLapNumberSource([this]() { return m_lap; });
     m_lap = 2;
     openBoth();
@@ -140,7 +140,7 @@ void TestLapPanels::sessionPanelFollowsSlot0Laps()
 
 void TestLapPanels::referencePanelShowsItsLap()
 {
-    MetadataViewer reference(m_model, true);
+    MetadataViewer reference(m_model, true, nullptr);
     reference.setLapNumberSource([]() { return 1; });
     reference.SetRefLapNumber(2, 85500, 95000);
     // Nothing redrawn until the slot reopens.
@@ -159,8 +159,8 @@ void TestLapPanels::referencePanelShowsItsLap()
 
 void TestLapPanels::closingResetsOnlyItsOwnPanel()
 {
-    MetadataViewer session(m_model, false);
-    MetadataViewer reference(m_model, true);
+    MetadataViewer session(m_model, false, nullptr);
+    MetadataViewer reference(m_model, true, nullptr);
     session.setLapNumberSource([]() { return 1; });
     openBoth();
     const QString referenceLap = text(reference, "p_lbl_LapNum");
@@ -183,8 +183,8 @@ void TestLapPanels::closingResetsOnlyItsOwnPanel()
 
 void TestLapPanels::screenshots()
 {
-    MetadataViewer session(m_model, false);
-    MetadataViewer reference(m_model, true);
+    MetadataViewer session(m_model, false, nullptr);
+    MetadataViewer reference(m_model, true, nullptr);
     session.setLapNumberSource([]() { return 2; });
     reference.SetRefLapNumber(3, 20000, 43000);
     openBoth();
@@ -205,7 +205,7 @@ void TestLapPanels::monthsInItalianUnderThePanelsName()
     AppTestSupport::OneContextTranslator italian("MetadataViewer");
     QVERIFY(italian.loadItalian());
     QVERIFY(QCoreApplication::installTranslator(&italian));
-    MetadataViewer panel(m_model, false);
+    MetadataViewer panel(m_model, false, nullptr);
     openBoth();
     QCOMPARE(text(panel, "p_lbl_Time"), QStringLiteral("21 Maggio 2017 - 14:35"));
     QCOMPARE(panel.toStringMonth(13), QStringLiteral("Errore"));

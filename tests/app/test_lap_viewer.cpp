@@ -60,7 +60,7 @@ void TestLapViewer::initTestCase()
 void TestLapViewer::init()
 {
     QVERIFY(m_folder.create());
-    m_list = new LapViewer(m_folder.model());
+    m_list = new LapViewer(m_folder.model(), nullptr);
 }
 
 void TestLapViewer::cleanup()

@@ -9,7 +9,8 @@
 // gadgets of mixed kinds tiled readable, the close key pressed inside a
 // gadget, saved layouts shown in the workspace tree, a saved layout and
 // gadget whose names hold "::" loaded as they stand, and the gadgets the
-// plug-ins make registered as the plug-ins report them.
+// plug-ins make registered as the plug-ins report them, and gadget titles
+// with a " - " of the user's kept over language changes and a restart.
 #include "ModalDriver.h"
 #include "ProgramActions.h"
 #include "ProgramWindow.h"
@@ -236,6 +237,7 @@ private slots:
     void gadgetActionsAreTheBuiltInKinds();
     void pluginsRegisterTheGadgetsTheyMake_data();
     void pluginsRegisterTheGadgetsTheyMake();
+    void usersTitlesOutliveLanguagesAndARestart();
 
 private:
     // The window with the sample session that records the debug message, a
@@ -1130,6 +1132,45 @@ void TestLayoutFlows::pluginsRegisterTheGadgetsTheyMake()
     QCOMPARE(dynamic_cast<QWidget*>(registered.first()), gadget);
     delete gadget;
     QVERIFY(manager->gadgetsOfKind(kind).isEmpty());
+}
+
+// Gadgets the user named with a " - " in the name keep the whole name over a
+// change of language to Italian and back, and over "Save workspace" and the
+// next start (which changes the language once); the kinds that carry the lap
+// suffix carry it once.
+void TestLayoutFlows::usersTitlesOutliveLanguagesAndARestart()
+{
+    QVERIFY(AppSettings::makeUserFolder());
+    QVERIFY(AppSettings().setSession(ProgramWindow::sampleSession("001_Valmora.hdf5")));
+    const QStringList expected = {"Speed - Brake", "Pace - Lean - [LAP]", "Engine - Rear - [LAP]"};
+    const auto titles = [](const MainWindow& window) {
+        QStringList shown;
+        for (const QMdiSubWindow* sub : window.layoutManager()->currentArea()->subWindowList())
+            shown << sub->windowTitle();
+        return shown;
+    };
+    {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        QVERIFY(window->dataModel()->isArchiveOpen(0));
+        LayoutManager* manager = window->layoutManager();
+        QVERIFY(manager->newGadget(QStringLiteral("Plot1D"), QStringLiteral("Speed - Brake")) != nullptr);
+        QVERIFY(manager->newGadget(QStringLiteral("ScatterPlot"), QStringLiteral("Pace - Lean")) != nullptr);
+        QVERIFY(manager->newGadget(QStringLiteral("Widget_rpmOrvane"), QStringLiteral("Engine - Rear")) !=
+                nullptr);
+        QCOMPARE(titles(*window), expected);
+        for (const char* language : {"Italiano", "English"}) {
+            changeLanguage(*window, QLatin1String(language));
+            QCOMPARE(titles(*window), expected);
+        }
+        QCOMPARE(saveWorkspace(*window), QStringLiteral("Save workspace"));
+    }
+    flushDeferred();
+
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCOMPARE(titles(*window), expected);
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLayoutFlows)

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolBar>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -158,7 +159,8 @@ private slots:
     void newGadgetNamesAndPlaces();
     void newGadgetRefusals();
     void gadgetWindowMenus();
-    void retranslateCutsTitles();
+    void retranslateCutsOnlyTheLapSuffix_data();
+    void retranslateCutsOnlyTheLapSuffix();
 
     void saveAndLoadRoundTrip();
     void failedSaveKeepsPreviousArrangement();
@@ -974,16 +976,70 @@ void TestLayoutManager::gadgetWindowMenus()
     QCOMPARE(area->activeSubWindow(), area->subWindowList().at(0));
 }
 
-void TestLayoutManager::retranslateCutsTitles()
+void TestLayoutManager::retranslateCutsOnlyTheLapSuffix_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");    // the window's title before the change
+    QTest::addColumn<QString>("suffix");   // the lap suffix in the new language
+    QTest::addColumn<QString>("expected"); // after the change
+    const QString carStatus = QLatin1String(InstrumentKindsLeftOut::kCarStatus);
+    const QString lap = QStringLiteral(" - [LAP]");
+    const QString giro = QStringLiteral(" - [GIRO]");
+    QTest::newRow("user's dash") << "TestGadget"
+                                 << "Speed - Brake" << lap << "Speed - Brake";
+    QTest::newRow("suffix on a kind without one") << "TestGadget"
+                                                  << "Speed - [LAP]" << lap << "Speed";
+    QTest::newRow("user's dash and suffix")
+        << carStatus << "Tyres - Front - [LAP]" << lap << "Tyres - Front - [LAP]";
+    QTest::newRow("suffix added") << carStatus << "Tyres" << lap << "Tyres - [LAP]";
+    QTest::newRow("suffix of the old language")
+        << carStatus << "Tyres - Front - [LAP]" << giro << "Tyres - Front - [GIRO]";
+    QTest::newRow("user's dash, another language") << "TestGadget"
+                                                   << "Speed - Brake" << giro << "Speed - Brake";
+}
+
+void TestLayoutManager::retranslateCutsOnlyTheLapSuffix()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    QFETCH(QString, suffix);
+    QFETCH(QString, expected);
+    // A language that gives the lap suffix as `suffix`, every other text as
+    // its source.
+    class SuffixTranslator : public QTranslator {
+    public:
+        explicit SuffixTranslator(const QString& suffix) : m_suffix(suffix) {}
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            return qstrcmp(context, "GraphicArea") == 0 && qstrcmp(source, " - [LAP]") == 0 ? m_suffix
+                                                                                            : QString();
+        }
+
+    private:
+        QString m_suffix;
+    };
+
     openSession();
-    auto manager = makeManager();
-    addGadget<TestGadget>(manager.get(), QStringLiteral("TestGadget"), QStringLiteral("Speed"));
+    std::unique_ptr<LayoutManager> manager;
+    {
+        const InstrumentKindsLeftOut kinds;
+        manager = makeManager();
+    }
+    QVERIFY(manager->newGadget(kind, QStringLiteral("Gadget")) != nullptr);
     QMdiSubWindow* window = manager->currentArea()->subWindowList().first();
-    window->setWindowTitle(QStringLiteral("Speed - old suffix"));
+    window->setWindowTitle(title);
+
+    SuffixTranslator language(suffix);
+    QVERIFY(QCoreApplication::installTranslator(&language));
     QEvent change(QEvent::LanguageChange);
     QApplication::sendEvent(manager.get(), &change);
-    QCOMPARE(window->windowTitle(), QStringLiteral("Speed"));
+    QCOMPARE(window->windowTitle(), expected);
+
+    // Back to the source language: the suffix follows, the name stays.
+    QVERIFY(QCoreApplication::removeTranslator(&language));
+    QApplication::sendEvent(manager.get(), &change);
+    QCOMPARE(window->windowTitle(), QString(expected).replace(suffix, QStringLiteral(" - [LAP]")));
 }
 
 void TestLayoutManager::saveAndLoadRoundTrip()

@@ -1070,7 +1070,7 @@ void TestLookFlows::timeTableBarKeepsItsBuiltTexts()
         QVERIFY2(shown.cut.isEmpty(), qPrintable(shown.cut.join(QStringLiteral("; "))));
     }
 
-    TimeTableHeader italian;
+    TimeTableHeader italian(nullptr);
     italian.setButtonsEnabled(true);
     italian.resize(350, 30);
     italian.grab().save(artifact(QStringLiteral("time_table_bar_built_in_italian")));

@@ -179,7 +179,7 @@ void TestMainWindow::init()
 void TestMainWindow::firstStartMakesTheFoldersAndTheWorkspace()
 {
     {
-        MainWindow window(QStringLiteral("Orvane Telemetry"));
+        MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -262,7 +262,7 @@ void TestMainWindow::storedSessionReopensInSlotZero()
     QVERIFY(AppSettings::makeUserFolder());
     QVERIFY(AppSettings().setSession(kSessionArchive));
 
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QVERIFY(window.dataModel()->isArchiveOpen(0));
     QVERIFY(!window.dataModel()->isArchiveOpen(1));
     QCOMPARE(window.statusBar()->currentMessage(),
@@ -280,7 +280,7 @@ void TestMainWindow::storedSessionReopensInSlotZero()
 
 void TestMainWindow::builtWorkspaceHoldsTheLayouts()
 {
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     LayoutManager* manager = window.layoutManager();
     manager->createLayout(QStringLiteral("Brakes"));
     manager->setSynchroLayout(false);
@@ -307,7 +307,7 @@ void TestMainWindow::builtWorkspaceHoldsTheLayouts()
 void TestMainWindow::openTelemetryLoadsThePickedArchive()
 {
     QVERIFY(AppSettings::makeUserFolder());
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QVERIFY(!window.dataModel()->isArchiveOpen());
     CURRENT_DATA_DIR = QDir::homePath();
 
@@ -347,7 +347,7 @@ void TestMainWindow::aLapPickedInTheListFiltersTheLayouts()
 {
     QVERIFY(AppSettings::makeUserFolder());
     QVERIFY(AppSettings().setSession(kSessionArchive));
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     auto* list = window.findChild<LapViewer*>();
     QVERIFY(list != nullptr);
     QVERIFY(list->rowCount() >= 2);
@@ -385,7 +385,7 @@ void TestMainWindow::storedLapAndReferenceAreRestored()
     QVERIFY(AppSettings().setSessionLap(1));
     QVERIFY(AppSettings().setReference(kSessionArchive, 3, uint32_t(laps[2].begin), uint32_t(laps[2].end)));
 
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     const LayoutManager* manager = window.layoutManager();
     QCOMPARE(manager->getLap(), 2);
     QCOMPARE(manager->getCurrentFilterData()[0].timeBegin, uint32_t(laps[1].begin));
@@ -436,7 +436,7 @@ void TestMainWindow::referenceRestore()
     QVERIFY(AppSettings().setReference(kSessionArchive, lap, uint32_t(laps[beginLap - 1].begin),
                                        uint32_t(laps[endLap - 1].end)));
 
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QVERIFY(!window.dataModel()->isArchiveOpen(1));
     QVERIFY(window.layoutManager()->getCurrentFilterData()[1].eventNameBegin.isEmpty());
     QCOMPARE(window.dataModel()->isArchiveOpen(0), sessionOpens);
@@ -450,7 +450,7 @@ void TestMainWindow::referenceLapFromTheSelector()
     QVERIFY(AppSettings().setSession(kSessionArchive));
     // Each announcement: loaded, slot 1's lap selected, the choice stored.
     QList<QList<bool>> loaded;
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     connect(&window, &MainWindow::reflapLoaded, &window, [&window, &loaded, &laps](bool isLoaded) {
         const FilterData& filter = window.layoutManager()->getCurrentFilterData()[1];
         loaded.append({isLoaded, filter.timeBegin == uint32_t(laps[2].begin),
@@ -503,7 +503,7 @@ void TestMainWindow::recentTelemetriesListFiveAndOpenOne()
         QVERIFY(AppSettings().addRecentArchive(QStringLiteral("/data/ABC%1_session.hdf5").arg(i)));
     QVERIFY(AppSettings().addRecentArchive(kSessionArchive));
 
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QMenu* data = window.menuBar()->actions().at(0)->menu();
     QMenu* recent = recentTelemetries(data);
     QVERIFY(recent != nullptr);
@@ -532,7 +532,7 @@ void TestMainWindow::recentTelemetriesListFiveAndOpenOne()
 
 void TestMainWindow::kwtrArchiveSwitchesTheWorkspaceWithTheNotice()
 {
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QVERIFY(QFile::copy(appFile(AppConstants::DEFAULT_KWTR_WORKSPACE_FILE),
                         workspaceFile(AppConstants::KWTR_WORKSPACE_FILE)));
 
@@ -560,7 +560,7 @@ void TestMainWindow::instrumentActionsFollowTheWorkspace()
     std::unique_ptr<MainWindow> window;
     {
         const InstrumentKindsLeftOut kinds;
-        window = std::make_unique<MainWindow>(QStringLiteral("Orvane Telemetry"));
+        window = std::make_unique<MainWindow>(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     }
     QVERIFY(QFile::copy(appFile(AppConstants::DEFAULT_KWTR_WORKSPACE_FILE),
                         workspaceFile(AppConstants::KWTR_WORKSPACE_FILE)));
@@ -588,7 +588,7 @@ void TestMainWindow::instrumentActionsFollowTheWorkspace()
 
 void TestMainWindow::missingKwtrWorkspaceSetsTheModeKeepsTheWorkspace()
 {
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QString shown;
     closeNextBox(&shown);
     window.loadArchive(kKwtrArchive);
@@ -602,7 +602,7 @@ void TestMainWindow::missingKwtrWorkspaceSetsTheModeKeepsTheWorkspace()
 
 void TestMainWindow::resetReplacesTheWorkspaceWithTheFactoryCopy()
 {
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     const QString workspace = workspaceFile(AppConstants::WORKSPACE_FILE);
     QVERIFY(window.dataModel()->isWorkspaceOpen());
     const ino_t before = inode(workspace);
@@ -623,7 +623,7 @@ void TestMainWindow::resetReplacesTheWorkspaceWithTheFactoryCopy()
 
 void TestMainWindow::resetWithoutFactoryFileKeepsTheWorkspace()
 {
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     const QString workspace = workspaceFile(AppConstants::WORKSPACE_FILE);
     const QByteArray before = contents(workspace);
     QVERIFY(!before.isEmpty());
@@ -645,7 +645,7 @@ void TestMainWindow::resetWithoutFactoryFileKeepsTheWorkspace()
 
 void TestMainWindow::changeSettingsAppliesLanguageAndUnits()
 {
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QSignalSpy updated(&window, SIGNAL(settingsUpdated()));
     QCOMPARE(menuTitle(window, 0), QStringLiteral("&Data"));
 
@@ -667,7 +667,7 @@ void TestMainWindow::changeSettingsAppliesLanguageAndUnits()
 
 void TestMainWindow::cancelledSettingsChangeNothing()
 {
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QSignalSpy updated(&window, SIGNAL(settingsUpdated()));
     const QByteArray before = contents(AppConstants::SETTINGS_FILE());
 
@@ -685,7 +685,7 @@ void TestMainWindow::cancelledSettingsChangeNothing()
 
 void TestMainWindow::workspaceFlowsCreateCloseAndReopen()
 {
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     const QString created = workspaceFile("Valmora day.wks");
 
     // A workspace is open: the question first, then the two file choices.
@@ -721,7 +721,7 @@ void TestMainWindow::workspaceFlowsCreateCloseAndReopen()
 
 void TestMainWindow::unansweredWorkspaceQuestionKeepsTheWorkspace()
 {
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     const QString open = window.dataModel()->getWorkspaceName();
     QVERIFY(!open.isEmpty());
     const QString created = workspaceFile("Valmora day.wks");
@@ -769,7 +769,7 @@ void TestMainWindow::unansweredTelemetryQuestionKeepsTheSession()
     QVERIFY(AppSettings().addRecentArchive(other));
     QVERIFY(AppSettings().addRecentArchive(kSessionArchive));
 
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QMenu* data = window.menuBar()->actions().at(0)->menu();
     QMenu* recent = recentTelemetries(data);
     QVERIFY(recent != nullptr);
@@ -814,7 +814,7 @@ void TestMainWindow::unansweredTelemetryQuestionKeepsTheSession()
 // where it lies.
 void TestMainWindow::docksAndWindowSettingsThroughPublicOperations()
 {
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* notes = new QLabel(QStringLiteral("notes"));

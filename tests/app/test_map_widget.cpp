@@ -191,7 +191,7 @@ template <typename Map> std::unique_ptr<Map> TestMapWidget::makeMap()
 
 void TestMapWidget::bridgeRefusesPositionsNoMapHas()
 {
-    MapData bridge;
+    MapData bridge(nullptr);
     QSignalSpy moved(&bridge, &MapData::positionChanged);
     QSignalSpy movedRef(&bridge, &MapData::positionRefChanged);
     const double nan = std::numeric_limits<double>::quiet_NaN();

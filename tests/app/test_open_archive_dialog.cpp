@@ -227,7 +227,7 @@ void TestOpenArchiveDialog::listsTheCircuitsCells()
     QFETCH(Cells, cells);
     const QMap<QString, QByteArray> before = checksums(circuit());
 
-    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")));
+    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")), nullptr);
     listFixtureCircuit(dialog);
     auto* table = dialog.findChild<QTableWidget*>();
 
@@ -275,7 +275,7 @@ void TestOpenArchiveDialog::monthsInItalianUnderTheDialogsName()
     AppTestSupport::OneContextTranslator italian("OpenArchiveDialog");
     QVERIFY(italian.loadItalian());
     QVERIFY(QCoreApplication::installTranslator(&italian));
-    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")));
+    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")), nullptr);
     listFixtureCircuit(dialog);
     const auto* table = dialog.findChild<QTableWidget*>();
     const auto timeOf = [table](const char* file) {
@@ -354,7 +354,7 @@ void TestOpenArchiveDialog::hostileArchives()
     QVERIFY(archive.write(file));
     const QMap<QString, QByteArray> before = checksums(circuit(QStringLiteral("Empty")));
 
-    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")));
+    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")), nullptr);
     if (!cells.weatherIcon) {
         AppTestSupport::expectMessage(QtWarningMsg, "Unhandled weather condition");
     }
@@ -380,7 +380,7 @@ void TestOpenArchiveDialog::hostileArchives()
 
 void TestOpenArchiveDialog::foldersWithoutArchives()
 {
-    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")));
+    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")), nullptr);
     auto* table = dialog.findChild<QTableWidget*>();
     auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     QCOMPARE(table->rowCount(), 0);
@@ -411,7 +411,7 @@ void TestOpenArchiveDialog::circuitListOrderAndIcons()
     QFile file(tracks + QStringLiteral("/notes.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    OpenArchiveDialog dialog(tracks);
+    OpenArchiveDialog dialog(tracks, nullptr);
     auto* list = dialog.findChild<QListView*>();
     // By name, capitals first, as the folder model sorts; files are left out.
     QCOMPARE(circuitNames(list), (QStringList{"Alpha", "Beta", "Circuit", "Empty", "alpha", "bravo"}));
@@ -429,7 +429,7 @@ void TestOpenArchiveDialog::circuitListOrderAndIcons()
 void TestOpenArchiveDialog::sortedRowsSelectTheirArchive()
 {
     const QMap<QString, QByteArray> before = checksums(circuit());
-    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")));
+    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")), nullptr);
     listFixtureCircuit(dialog);
     auto* table = dialog.findChild<QTableWidget*>();
     QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 0);
@@ -475,7 +475,7 @@ void TestOpenArchiveDialog::sortedRowsSelectTheirArchive()
 void TestOpenArchiveDialog::unreadableRowRefusesOk()
 {
     const QMap<QString, QByteArray> before = checksums(circuit());
-    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")));
+    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")), nullptr);
     listFixtureCircuit(dialog);
     auto* table = dialog.findChild<QTableWidget*>();
 
@@ -499,7 +499,7 @@ void TestOpenArchiveDialog::unreadableRowRefusesOk()
 
 void TestOpenArchiveDialog::browseCancelAndChoose()
 {
-    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")));
+    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")), nullptr);
     listFixtureCircuit(dialog);
     auto* table = dialog.findChild<QTableWidget*>();
     emit table->cellClicked(0, 0);
@@ -544,7 +544,7 @@ void TestOpenArchiveDialog::nonAsciiCircuitFolder()
     QCOMPARE(::stat((folder + "/M\xc3\xbcnster.hdf5").constData(), &info), 0);
     const QString koeln = QFile::decodeName("K\xc3\xb6ln");
 
-    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")));
+    OpenArchiveDialog dialog(m_dir->filePath(QStringLiteral("tracks")), nullptr);
     listCircuit(dialog, koeln);
     auto* table = dialog.findChild<QTableWidget*>();
     QCOMPARE(table->rowCount(), 1);

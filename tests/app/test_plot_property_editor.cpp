@@ -52,7 +52,7 @@ private slots:
 
 void TestPlotPropertyEditor::emptyDialog()
 {
-    PlotPropertyEditor editor;
+    PlotPropertyEditor editor(nullptr, Qt::WindowFlags());
     QCOMPARE(editor.windowTitle(), QStringLiteral("Properties"));
     const QStringList headings{"Channel Name", "Y min", "Y max", "Autoscale"};
     for (int column = 0; column < headings.size(); ++column) {
@@ -75,7 +75,7 @@ void TestPlotPropertyEditor::emptyDialog()
 
 void TestPlotPropertyEditor::curveRows()
 {
-    PlotPropertyEditor editor;
+    PlotPropertyEditor editor(nullptr, Qt::WindowFlags());
     editor.addCurveRow(QStringLiteral("vVehicleIC"), false, -3.5, 250.25);
     editor.addCurveRow(QStringLiteral("NotInTheCatalogue"), true, 0, 1);
 
@@ -98,7 +98,7 @@ void TestPlotPropertyEditor::curveRows()
 
 void TestPlotPropertyEditor::placeholderRowOfAnEmptyPlot()
 {
-    PlotPropertyEditor editor;
+    PlotPropertyEditor editor(nullptr, Qt::WindowFlags());
     editor.addEmptyCurve();
     QCOMPARE(cellAs<QLabel>(editor, 1, 0)->text(), QStringLiteral("<Channel>"));
     auto* check = cellAs<QCheckBox>(editor, 1, 3);
@@ -124,7 +124,7 @@ void TestPlotPropertyEditor::placeholderRowOfAnEmptyPlot()
 
 void TestPlotPropertyEditor::autoscaleLocksTheLimits()
 {
-    PlotPropertyEditor editor;
+    PlotPropertyEditor editor(nullptr, Qt::WindowFlags());
     editor.addCurveRow(QStringLiteral("vVehicleIC"), false, 0, 10);
     editor.addCurveRow(QStringLiteral("vVehicleIC"), false, 0, 10);
     auto* check = cellAs<QCheckBox>(editor, 2, 3);
@@ -141,7 +141,7 @@ void TestPlotPropertyEditor::autoscaleLocksTheLimits()
 
 void TestPlotPropertyEditor::rowsReadBackByIndex()
 {
-    PlotPropertyEditor editor;
+    PlotPropertyEditor editor(nullptr, Qt::WindowFlags());
     editor.addCurveRow(QStringLiteral("vVehicleIC"), false, 1, 2);
     editor.addCurveRow(QStringLiteral("GPS_Latitude"), true, 3, 4);
     editor.addCurveRow(QStringLiteral("Distance"), false, 5, 6);
@@ -172,7 +172,7 @@ void TestPlotPropertyEditor::rowsReadBackByIndex()
 
 void TestPlotPropertyEditor::editedValuesWithSixDecimals()
 {
-    PlotPropertyEditor editor;
+    PlotPropertyEditor editor(nullptr, Qt::WindowFlags());
     editor.addCurveRow(QStringLiteral("vVehicleIC"), false, 0.1234567, 1e12);
     auto* minBox = cellAs<QDoubleSpinBox>(editor, 1, 1);
     QCOMPARE(minBox->decimals(), 6);

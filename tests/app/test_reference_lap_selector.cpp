@@ -98,7 +98,7 @@ QTreeWidgetItem* TestReferenceLapSelector::archiveRow(QTreeWidget* tree, const Q
 
 void TestReferenceLapSelector::listsArchivesAndLaps()
 {
-    ReferenceLapSelector selector(file("a_ref.hdf5"), QStringLiteral("Driver"));
+    ReferenceLapSelector selector(file("a_ref.hdf5"), QStringLiteral("Driver"), nullptr);
     auto* tree = selector.findChild<QTreeWidget*>();
     QCOMPARE(selector.windowTitle(), QStringLiteral("Reference Lap"));
     QCOMPARE(tree->headerItem()->text(0), QStringLiteral(" File name "));
@@ -169,7 +169,7 @@ void TestReferenceLapSelector::listsArchivesAndLaps()
 
 void TestReferenceLapSelector::bestLapRowShowsItsColours()
 {
-    ReferenceLapSelector selector(file("a_ref.hdf5"), QString());
+    ReferenceLapSelector selector(file("a_ref.hdf5"), QString(), nullptr);
     selector.show();
     QVERIFY(QTest::qWaitForWindowExposed(&selector));
     auto* tree = selector.findChild<QTreeWidget*>();
@@ -231,7 +231,7 @@ void TestReferenceLapSelector::choices()
     QFETCH(uint, begin);
     QFETCH(uint, end);
 
-    ReferenceLapSelector selector(file("a_ref.hdf5"), QString());
+    ReferenceLapSelector selector(file("a_ref.hdf5"), QString(), nullptr);
     auto* tree = selector.findChild<QTreeWidget*>();
     QCOMPARE(selector.getSelectedLap(), -1);
     QTreeWidgetItem* archiveItem = archiveRow(tree, archive);
@@ -262,7 +262,7 @@ void TestReferenceLapSelector::choices()
 
 void TestReferenceLapSelector::okWithoutCurrentRowCancels()
 {
-    ReferenceLapSelector selector(file("a_ref.hdf5"), QString());
+    ReferenceLapSelector selector(file("a_ref.hdf5"), QString(), nullptr);
     auto* tree = selector.findChild<QTreeWidget*>();
     tree->setCurrentItem(nullptr);
     selector.setResult(QDialog::Accepted);
@@ -271,7 +271,7 @@ void TestReferenceLapSelector::okWithoutCurrentRowCancels()
     QCOMPARE(selector.getSelectedLap(), -1);
 
     // Ok with a current lap row chooses it.
-    ReferenceLapSelector again(file("a_ref.hdf5"), QString());
+    ReferenceLapSelector again(file("a_ref.hdf5"), QString(), nullptr);
     auto* tree2 = again.findChild<QTreeWidget*>();
     tree2->setCurrentItem(archiveRow(tree2, QStringLiteral("b_first_invalid.hdf5"))->child(2));
     again.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
@@ -289,7 +289,7 @@ void TestReferenceLapSelector::debugLinesOfListingAndAttempts()
         // An archive that does not open is listed without a word.
         AppTestSupport::DebugLines listing;
         AppTestSupport::expectMessage(QtWarningMsg, "Unhandled weather condition");
-        selector = std::make_unique<ReferenceLapSelector>(file("a_ref.hdf5"), QString());
+        selector = std::make_unique<ReferenceLapSelector>(file("a_ref.hdf5"), QString(), nullptr);
         QCOMPARE(listing.lines(), QStringList{"Unable to get weather attribute"});
     }
     auto* tree = selector->findChild<QTreeWidget*>();
@@ -316,7 +316,7 @@ void TestReferenceLapSelector::archiveThatDoesNotOpenWhole()
     const QString spoilt = file("e_spoilt.hdf5");
     QVERIFY(SessionArchive().triggers({1000, 91000}).distances(10.0, {0, 100, 200}).write(spoilt));
     QVERIFY(ArchiveContent::spoilChannelUnit(spoilt.toStdString()));
-    ReferenceLapSelector selector(file("a_ref.hdf5"), QString());
+    ReferenceLapSelector selector(file("a_ref.hdf5"), QString(), nullptr);
     auto* tree = selector.findChild<QTreeWidget*>();
     QTreeWidgetItem* row = archiveRow(tree, QStringLiteral("e_spoilt.hdf5"));
     QCOMPARE(row->childCount(), 0);
@@ -345,7 +345,7 @@ void TestReferenceLapSelector::whileTheSessionIsOpenInSlot0()
     QCOMPARE(driver, QString::fromLatin1(options.driver));
 
     {
-        ReferenceLapSelector selector(model->getArchiveName(0), driver);
+        ReferenceLapSelector selector(model->getArchiveName(0), driver, nullptr);
         auto* tree = selector.findChild<QTreeWidget*>();
         QTreeWidgetItem* run = archiveRow(tree, QStringLiteral("run.hdf5"));
         QVERIFY(run != nullptr);
@@ -375,7 +375,7 @@ void TestReferenceLapSelector::monthsInItalianUnderTheSelectorsName()
     AppTestSupport::OneContextTranslator italian("ReferenceLapSelector");
     QVERIFY(italian.loadItalian());
     QVERIFY(QCoreApplication::installTranslator(&italian));
-    ReferenceLapSelector selector(file("a_ref.hdf5"), QString());
+    ReferenceLapSelector selector(file("a_ref.hdf5"), QString(), nullptr);
     QCOMPARE(selector.toDataTime(QStringLiteral("201803050709")), QStringLiteral("05 Marzo 2018\t07.09"));
     QCOMPARE(selector.toStringMonth(0), QStringLiteral("Errore"));
     QVERIFY(QCoreApplication::removeTranslator(&italian));

@@ -94,7 +94,7 @@ void TestSettingsDialog::init()
 
 void TestSettingsDialog::showsDefaultsOfEmptyFile()
 {
-    SettingsDialog dialog;
+    SettingsDialog dialog(nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
     QCOMPARE(box(dialog, "distanceBox")->count(), 2);
     QCOMPARE(box(dialog, "distanceBox")->itemText(1), QStringLiteral("miles"));
@@ -120,7 +120,7 @@ void TestSettingsDialog::showsDefaultsOfEmptyFile()
 void TestSettingsDialog::choicesRoundTrip()
 {
     {
-        SettingsDialog dialog;
+        SettingsDialog dialog(nullptr);
         box(dialog, "distanceBox")->setCurrentIndex(1);
         box(dialog, "temperatureBox")->setCurrentIndex(1);
         box(dialog, "pressureBox")->setCurrentIndex(1);
@@ -142,7 +142,7 @@ void TestSettingsDialog::choicesRoundTrip()
 
     // A new dialog shows what was stored; accepting it again changes nothing.
     const QByteArray before = fileBytes();
-    SettingsDialog again;
+    SettingsDialog again(nullptr);
     QCOMPARE(again.getDistanceUnit(), QStringLiteral("miles"));
     QCOMPARE(again.getTemperatureUnit(), QString::fromUtf8("\u00b0F"));
     QCOMPARE(again.getPressionUnit(), QStringLiteral("psi"));
@@ -156,7 +156,7 @@ void TestSettingsDialog::emptyFolderFieldsKeepStoredFolders()
     const AppSettings settings;
     QVERIFY(settings.setDataDir(QStringLiteral("/data")));
     QVERIFY(settings.setDerivedDir(QStringLiteral("/temp")));
-    SettingsDialog dialog;
+    SettingsDialog dialog(nullptr);
     field(dialog, "dataDirEdit")->clear();
     field(dialog, "derivedDirEdit")->clear();
     press(dialog, QDialogButtonBox::Ok);
@@ -183,7 +183,7 @@ void TestSettingsDialog::unitsThatAreNoItemLeaveTheBoxEmpty()
         file.write("[measureUnits]\n" + ini);
     }
     const AppSettings::Units storedUnits = AppSettings().units();
-    SettingsDialog dialog;
+    SettingsDialog dialog(nullptr);
     const QComboBox* boxes[] = {box(dialog, "distanceBox"), box(dialog, "temperatureBox"),
                                 box(dialog, "pressureBox")};
     const QString stored[] = {storedUnits.distance, storedUnits.temperature, storedUnits.pressure};
@@ -209,7 +209,7 @@ void TestSettingsDialog::cancelChangesNothing()
     const AppSettings settings;
     QVERIFY(settings.setUnits({AppSettings::metres(), AppSettings::celsius(), QStringLiteral("bar")}));
     const QByteArray before = fileBytes();
-    SettingsDialog dialog;
+    SettingsDialog dialog(nullptr);
     box(dialog, "distanceBox")->setCurrentIndex(1);
     field(dialog, "dataDirEdit")->setText(QStringLiteral("/elsewhere"));
     press(dialog, QDialogButtonBox::Cancel);
@@ -219,7 +219,7 @@ void TestSettingsDialog::cancelChangesNothing()
 
 void TestSettingsDialog::languageBox()
 {
-    SettingsDialog dialog;
+    SettingsDialog dialog(nullptr);
     const QComboBox* languages = box(dialog, "languageBox");
     QVERIFY(languages->isHidden());
     QCOMPARE(dialog.getLanguage(), QString());
@@ -255,7 +255,7 @@ void TestSettingsDialog::unitsAndBrowseInAnyLanguage()
     QVERIFY(AppSettings().setUnits({distance, AppSettings::fahrenheit(), AppSettings::psi()}));
     BracketTranslator translator;
     QVERIFY(QCoreApplication::installTranslator(&translator));
-    SettingsDialog dialog;
+    SettingsDialog dialog(nullptr);
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("[Settings]"));
 

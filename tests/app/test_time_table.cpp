@@ -320,7 +320,7 @@ void TestTimeTable::twoSectorExample()
     QCOMPARE(laps.count(), 0);
 
     // The lap list beside it, for the picture of both panels.
-    LapViewer list(m_folder.model());
+    LapViewer list(m_folder.model(), nullptr);
     list.updateTable(true, 0);
     list.resize(300, 200);
     saveArtifact(&list, QStringLiteral("lap_viewer.png"));

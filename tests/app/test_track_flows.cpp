@@ -135,7 +135,8 @@ void TestTrackFlows::cleanup()
 
 std::unique_ptr<MainWindow> TestTrackFlows::openWindow()
 {
-    auto window = std::make_unique<MainWindow>(QStringLiteral("Orvane Telemetry"));
+    auto window =
+        std::make_unique<MainWindow>(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return nullptr;

@@ -88,7 +88,7 @@ void TestTrackWidget::thinsLongTracks()
 {
     QFETCH(int, points);
     QFETCH(int, kept);
-    TrackWidget w;
+    TrackWidget w(nullptr);
     const QList<GeoCoordinate> track = circle(points, false);
     w.setTrack(QRectF(), track, {}, false);
     QCOMPARE(w.pathPoints().size(), kept);
@@ -108,7 +108,7 @@ void TestTrackWidget::thinsLongTracks()
 
 void TestTrackWidget::shortTracksAreNotSmoothed()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     const QList<GeoCoordinate> track = circle(8, false);
     w.setTrack(QRectF(), track, {}, false);
     const QPointF origin = latLonToMercator(track.first().latitude(), track.first().longitude(), QPointF());
@@ -123,7 +123,7 @@ void TestTrackWidget::shortTracksAreNotSmoothed()
 
 void TestTrackWidget::invalidPointsAreDroppedAndNoPointsKeepsTheTrack()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     QList<GeoCoordinate> track = eastward(5);
     track.insert(2, GeoCoordinate(47.0, 9.0, -1, 1.0));
     w.setTrack(QRectF(), track, {}, false);
@@ -136,7 +136,7 @@ void TestTrackWidget::invalidPointsAreDroppedAndNoPointsKeepsTheTrack()
 
 void TestTrackWidget::distancesOutsideTheTrackGiveItsEnds()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     w.setTrack(QRectF(), eastward(5), {}, false);
     const QList<QPointF> p = w.pathPoints();
     const double length = w.maxDistance();
@@ -159,7 +159,7 @@ void TestTrackWidget::distancesOutsideTheTrackGiveItsEnds()
 
 void TestTrackWidget::cursorSignalsOnlyChanges()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     w.setTrack(QRectF(), eastward(5), {}, false);
     QSignalSpy moved(&w, &TrackWidget::positionChanged);
     w.setCurrentPosition(0.0);
@@ -173,7 +173,7 @@ void TestTrackWidget::cursorSignalsOnlyChanges()
 
 void TestTrackWidget::openTrackMarkersAndSectors()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     const QList<GeoCoordinate> track = eastward(10);
     w.setTrack(QRectF(), track, {track.at(0), track.at(3), track.at(6), track.at(9)}, false);
     const QList<TrackMarker> markers = w.markers();
@@ -195,7 +195,7 @@ void TestTrackWidget::openTrackMarkersAndSectors()
 
 void TestTrackWidget::closedTrackStartsWithTheFinishFlag()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     const QList<GeoCoordinate> track = circle(40, true);
     w.setTrack(QRectF(), track, {track.at(0), track.at(10), track.at(20)}, true);
     const QList<TrackMarker> markers = w.markers();
@@ -213,7 +213,7 @@ void TestTrackWidget::closedTrackStartsWithTheFinishFlag()
 
 void TestTrackWidget::atMostSeventeenMarkers()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     const QList<GeoCoordinate> track = eastward(30);
     QList<GeoCoordinate> markers{track.at(0)};
     for (int k = 1; k <= 20; ++k)
@@ -227,7 +227,7 @@ void TestTrackWidget::atMostSeventeenMarkers()
 
 void TestTrackWidget::rebuildKeepsOldMarkersAndAppendsSectors()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     const QList<GeoCoordinate> track = eastward(10);
     w.setTrack(QRectF(), track, {track.at(0), track.at(5), track.at(9)}, false);
     w.setTrack(QRectF(), track, {}, false);
@@ -243,7 +243,7 @@ void TestTrackWidget::rebuildKeepsOldMarkersAndAppendsSectors()
 
 void TestTrackWidget::referenceCursorAndRaceMode()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     w.setTrack(QRectF(), eastward(10), {}, false);
     QCOMPARE(w.referencePosition(), -1.0);
     w.setReferencePosition(w.maxDistance());
@@ -264,7 +264,7 @@ void TestTrackWidget::referenceCursorAndRaceMode()
 
 void TestTrackWidget::fittedViewKeepsTheMarginNorthUp()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     w.resize(400, 300);
     const QList<GeoCoordinate> track = circle(60, true);
     w.setTrack(QRectF(), track, {}, true);
@@ -287,7 +287,7 @@ void TestTrackWidget::fittedViewKeepsTheMarginNorthUp()
 
 void TestTrackWidget::raceViewPutsTheCursorLow()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     w.resize(400, 300);
     w.setTrack(QRectF(), circle(60, true), {}, true);
     w.setInRace(true);
@@ -304,7 +304,7 @@ void TestTrackWidget::raceViewPutsTheCursorLow()
 
 void TestTrackWidget::sectorsTakeTheColoursInTurn()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     w.resize(400, 300);
     const QList<GeoCoordinate> track = eastward(13);
     w.setTrack(QRectF(), track, {track.at(0), track.at(4), track.at(8), track.at(12)}, false);
@@ -330,7 +330,7 @@ void TestTrackWidget::sectorsTakeTheColoursInTurn()
 
 void TestTrackWidget::clicksBecomeDistances()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     w.resize(400, 300);
     w.setTrack(QRectF(), eastward(10), {}, false);
     QSignalSpy clicked(&w, &TrackWidget::positionClicked);
@@ -370,7 +370,7 @@ void TestTrackWidget::clicksBecomeDistances()
 
 void TestTrackWidget::clickOnTheLineOfACircuitIsFinite()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     w.resize(400, 300);
     const QList<GeoCoordinate> track = circle(40, true);
     w.setTrack(QRectF(), track, {track.first()}, true);
@@ -391,7 +391,7 @@ void TestTrackWidget::clickOnTheLineOfACircuitIsFinite()
 
 void TestTrackWidget::sectorPathReachesTheNextPoint()
 {
-    TrackWidget w;
+    TrackWidget w(nullptr);
     w.setTrack(QRectF(), eastward(10), {}, false);
     const QList<double> d = w.getDistances();
     TrackSector sector(w.trackPath(), d);

@@ -244,7 +244,7 @@ void TestTrackWindow::closingTheSessionEmptiesTheEditor()
 
 void TestTrackWindow::pluginWithoutParentHidesThePanel()
 {
-    TrackWidgetPlugin plugin;
+    TrackWidgetPlugin plugin(nullptr);
     QSignalSpy trackSaved(&plugin, &TrackWidgetPlugin::trackSaved);
     std::unique_ptr<QWidget> hidden(plugin.createGadget(QStringLiteral("Track"), nullptr));
     auto* editor = qobject_cast<TrackWidgetWindow*>(hidden.get());

@@ -77,7 +77,7 @@ void TestTranslations::italianStartAndRunTimeSwitch()
     QVERIFY(AppSettings::makeUserFolder());
     QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
 
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QTRY_COMPARE(menuTitles(window), (QStringList{"&Dati", "&Widget", "&Workspace", "&Impostazioni"}));
     QCOMPARE(window.menuBar()->actions().at(0)->menu()->actions().at(0)->text(),
              QStringLiteral("&Apri telemetria..."));
@@ -119,7 +119,7 @@ void TestTranslations::helpViewTitledByTheMainWindow()
     QVERIFY(AppSettings::makeUserFolder());
     QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
 
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QTRY_COMPARE(window.helpView()->windowTitle(), translated);
     changeLanguage(window, QStringLiteral("English"));
     QTRY_COMPARE(window.helpView()->windowTitle(), english);
@@ -129,7 +129,7 @@ void TestTranslations::stateSavedInEnglishRestoresInItalian()
 {
     QMap<QString, Qt::DockWidgetArea> english;
     {
-        MainWindow window(QStringLiteral("Orvane Telemetry"));
+        MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Away from where the window puts them, so a lost state shows.
@@ -148,7 +148,7 @@ void TestTranslations::stateSavedInEnglishRestoresInItalian()
     }
     QVERIFY(AppSettings().setLanguage(QStringLiteral("Italiano")));
 
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QCOMPARE(menuTitles(window).value(0), QStringLiteral("&Dati"));
     QCOMPARE(dockAreas(window), english);
 }
@@ -157,7 +157,7 @@ void TestTranslations::stateSavedInEnglishRestoresInItalian()
 // follows a language change all the same.
 void TestTranslations::workspaceNoticeFollowsTheLanguage()
 {
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     const ChangeWorkspaceNotification* notice = window.changeWorkspaceNotification();
     QCOMPARE(notice->text(), QStringLiteral("Change of the workspace in progress, please wait..."));
 
@@ -173,7 +173,7 @@ void TestTranslations::workspaceNoticeFollowsTheLanguage()
 // language.
 void TestTranslations::languageSlotTakesAConnectionBySignature()
 {
-    MainWindow window(QStringLiteral("Orvane Telemetry"));
+    MainWindow window(QStringLiteral("Orvane Telemetry"), nullptr, Qt::WindowFlags());
     QLineEdit typed;
     QVERIFY(QObject::connect(&typed, SIGNAL(textChanged(QString)), &window, SLOT(setLanguage(QString))));
     typed.setText(QStringLiteral("Italiano"));

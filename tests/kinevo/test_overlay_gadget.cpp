@@ -158,7 +158,7 @@ void TestOverlayGadget::texts()
 
 void TestOverlayGadget::feedsTheScene()
 {
-    Probe gadget(QStringLiteral("Overlaid Video"));
+    Probe gadget(QStringLiteral("Overlaid Video"), nullptr);
     QVERIFY(gadget.controller());
     QVERIFY(gadget.isHidden());
     QVERIFY(gadget.windowTitle().isEmpty());
@@ -202,7 +202,7 @@ void TestOverlayGadget::modeFollowsTheMedia()
     WorkspaceFolder folder;
     QVERIFY(folder.create());
     QVERIFY(touch(folder.path(QStringLiteral("Circuit/run1.mp4"))));
-    Probe gadget(QStringLiteral("Overlaid Video"));
+    Probe gadget(QStringLiteral("Overlaid Video"), nullptr);
     take(2);
     onNextModal([](QWidget* box) { box->close(); }); // the circuit has no track file
     gadget.archiveStatusUpdate(true, 0, folder.path(QStringLiteral("Circuit/run1.hdf5")));
@@ -329,7 +329,7 @@ void TestOverlayGadget::closingTheSessionForgetsItsTrack()
     const QString session = folder.path(QStringLiteral("Circuit/run1.hdf5"));
     QCOMPARE(writeSyntheticTrackFile(SyntheticSession(shortSessionOptions(3)), session.toUtf8().constData()),
              0);
-    Probe gadget(QStringLiteral("Overlaid Video"));
+    Probe gadget(QStringLiteral("Overlaid Video"), nullptr);
     take(2);
     const auto outlines = [](const QByteArrayList& datagrams) {
         return std::count_if(datagrams.cbegin(), datagrams.cend(),

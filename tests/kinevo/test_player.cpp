@@ -140,7 +140,7 @@ void TestPlayer::cleanup()
 void TestPlayer::start(const QString& title, const QUrl& scene)
 {
     m_player.reset();
-    m_player = std::make_unique<QMLVideoWrapper>(title, scene);
+    m_player = std::make_unique<QMLVideoWrapper>(title, scene, nullptr);
     QVERIFY(m_player->isListening());
     QVERIFY(QTest::qWaitForWindowExposed(m_player->view()));
 }
@@ -522,7 +522,7 @@ void TestPlayer::takenPortStartsNoView()
     m_player.reset();
     QUdpSocket holder;
     QVERIFY(holder.bind(QHostAddress(QHostAddress::LocalHost), kPlayerPort, QUdpSocket::DontShareAddress));
-    QMLVideoWrapper player(QStringLiteral("Second"), kOverlayScene);
+    QMLVideoWrapper player(QStringLiteral("Second"), kOverlayScene, nullptr);
     QVERIFY(!player.isListening());
     QVERIFY(!player.listenError().isEmpty());
     QCOMPARE(player.view(), nullptr);

@@ -60,7 +60,7 @@ void TestPlayerController::initTestCase()
 
 void TestPlayerController::init()
 {
-    m_controller = std::make_unique<RemoteMediaObjectWrapper>();
+    m_controller = std::make_unique<RemoteMediaObjectWrapper>(nullptr);
     QVERIFY(m_controller->isListening());
     m_player = std::make_unique<PlayerPeer>(kPlayerPort, kApplicationPort);
     QVERIFY(m_player->bind());
@@ -278,7 +278,7 @@ void TestPlayerController::sendsImagesInline()
 
 void TestPlayerController::takenPortIsReported()
 {
-    RemoteMediaObjectWrapper second;
+    RemoteMediaObjectWrapper second(nullptr);
     QVERIFY(!second.isListening());
     QVERIFY(!second.listenError().isEmpty());
     second.play(); // goes nowhere, changes the local state alone

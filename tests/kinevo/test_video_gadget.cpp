@@ -448,8 +448,8 @@ void TestVideoGadget::layoutsFollowThePlayer()
 void TestVideoGadget::pluginsRelayTheGadgetsDeletion()
 {
     qRegisterMetaType<VideoWidget*>();
-    VideoPlugin plain;
-    VideoOverlayPlugin overlaid(nullptr);
+    VideoPlugin plain(nullptr);
+    VideoOverlayPlugin overlaid(nullptr, nullptr);
     for (QObject* plugin : {static_cast<QObject*>(&plain), static_cast<QObject*>(&overlaid)}) {
         const QByteArray kind = plugin->metaObject()->className();
         QSignalSpy relayed(plugin, SIGNAL(signalVideoWidgetDeletion(VideoWidget*)));
@@ -471,8 +471,8 @@ void TestVideoGadget::connectsBySignature()
         LayoutManager manager(folder.model(), nullptr);
         PlaybackControl* bar = manager.getPlaybackControl();
         VideoWidget gadget;
-        VideoPlugin plain;
-        VideoOverlayPlugin overlaid(nullptr);
+        VideoPlugin plain(nullptr);
+        VideoOverlayPlugin overlaid(nullptr, nullptr);
         for (QObject* plugin : {static_cast<QObject*>(&plain), static_cast<QObject*>(&overlaid)}) {
             const struct {
                 QObject* sender;

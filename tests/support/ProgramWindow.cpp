@@ -89,7 +89,7 @@ bool keepSecondWorkspace()
 
 std::unique_ptr<MainWindow> start()
 {
-    auto window = std::make_unique<MainWindow>(programTitle());
+    auto window = std::make_unique<MainWindow>(programTitle(), nullptr, Qt::WindowFlags());
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return nullptr;

@@ -17,6 +17,6 @@ int main(int argc, char* argv[])
     prepareProgram();
     QApplication app(argc, argv);
     setUpProgram();
-    MainWindow window(programTitle());
+    MainWindow window(programTitle(), nullptr, Qt::WindowFlags());
     return execProbed(window, clock);
 }

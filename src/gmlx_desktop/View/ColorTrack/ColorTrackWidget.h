@@ -117,7 +117,7 @@ class ColorTrackPlugin : public QObject, public CustomGadgetInterface {
     Q_INTERFACES(CustomGadgetInterface)
 
 public:
-    explicit ColorTrackPlugin(QObject* parent = nullptr) : QObject(parent) {}
+    explicit ColorTrackPlugin(QObject* parent) : QObject(parent) {}
 
     QString name() const override;
     QString className() const override;

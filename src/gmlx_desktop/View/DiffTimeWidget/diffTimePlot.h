@@ -14,7 +14,7 @@ class DiffTimePlot : public Plot1D {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE explicit DiffTimePlot(const QString& name, QWidget* parent = nullptr);
+    Q_INVOKABLE explicit DiffTimePlot(const QString& name, QWidget* parent);
     ~DiffTimePlot() override;
 
     QStringList getDefaultChannelPaths() const override;

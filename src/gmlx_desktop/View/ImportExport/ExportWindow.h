@@ -22,7 +22,7 @@ class ExportWindow : public QDialog {
 public:
     // A null manager gives a critical box and a dialog without widgets, whose
     // getters return empty values (false, 0, no interpolation).
-    ExportWindow(fwkWorkspaceManagerImpl* manager, QWidget* parent = nullptr);
+    ExportWindow(fwkWorkspaceManagerImpl* manager, QWidget* parent);
 
     void setExportDir(const QString& dir);
     // The data archive's file name; empty without one.

@@ -22,7 +22,7 @@ class ImportWindow : public QDialog {
     Q_OBJECT
 
 public:
-    ImportWindow(bool allowCurrentWorkspace, QWidget* parent = nullptr);
+    ImportWindow(bool allowCurrentWorkspace, QWidget* parent);
 
     void setImportDir(const QString& dir);
     void setSourceFilter(const QString& filter, const QString& selected);

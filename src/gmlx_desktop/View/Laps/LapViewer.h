@@ -18,7 +18,7 @@ class LapViewer : public QTableWidget {
     Q_OBJECT
 
 public:
-    LapViewer(WorkspaceDataModel* model, QWidget* parent = nullptr);
+    LapViewer(WorkspaceDataModel* model, QWidget* parent);
 
     // The laps shown, in row order.
     const QVector<SessionInfo::Lap>& laps() const { return m_laps; }

@@ -13,7 +13,7 @@ class TimeTableHeader : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TimeTableHeader(QWidget* parent = nullptr);
+    explicit TimeTableHeader(QWidget* parent);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -4,6 +4,7 @@
 #include "View/Layouts/LayoutManager_p.h"
 
 #include "Model/WorkspaceDataModel.h"
+#include "View/Gadget/GadgetNames.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/Layouts/LayoutTabWidget.h"
 #include "View/Playback/PlaybackControl.h"
@@ -18,7 +19,7 @@
 using LayoutManagerInternal::areaFilter;
 
 LayoutManager::LayoutManager(WorkspaceDataModel* model, QWidget* parent)
-    : QStackedWidget(parent), m_model(model)
+    : QStackedWidget(parent), m_model(model), m_titleLapSuffix(GadgetNames::lapSuffix())
 {
     createPlaybackControl();
     m_propertyNames << QStringLiteral("hideCaption") << QStringLiteral("currentLayout")

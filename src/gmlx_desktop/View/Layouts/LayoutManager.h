@@ -427,6 +427,8 @@ private:
     QAction* m_refAct = nullptr;
     QAction* m_cmpAct = nullptr;
     QActionGroup* m_dataSetGroup = nullptr;
+    // The lap suffix in the language the gadget titles were last given it.
+    QString m_titleLapSuffix;
 
     QMenu* m_createPlotMenu = nullptr;
     QToolBar* m_createPlotToolBar = nullptr;

@@ -292,12 +292,13 @@ void LayoutManager::retranslateUi()
         for (AbstractGadget* gadget : gadgets)
             invokeSlot(asObject(gadget), "retranslateUi");
 
+    // Only the lap suffix is cut, in the language it was given in and in the
+    // new one: a name the user gave keeps its " - ".
+    const QString oldSuffix = m_titleLapSuffix;
+    m_titleLapSuffix = GadgetNames::lapSuffix();
     for (GraphicArea* area : layoutAreas()) {
         for (QMdiSubWindow* sub : area->subWindowList()) {
-            QString title = sub->windowTitle();
-            const int cut = title.indexOf(QLatin1String(" -"));
-            if (cut >= 0)
-                title.truncate(cut);
+            QString title = GadgetNames::withoutLapSuffix(sub->windowTitle()).remove(oldSuffix);
             if (auto* frame = qobject_cast<GraphicSubWindow*>(sub)) {
                 frame->updateGeometry();
                 QWidget* gadget = frame->widget();

@@ -42,7 +42,7 @@ void LayoutTabBar::mouseDoubleClickEvent(QMouseEvent* event)
     emit textChanged(current, name);
 }
 
-LayoutTabWidget::LayoutTabWidget(QWidget* parent) : QTabWidget(parent), m_bar(new LayoutTabBar)
+LayoutTabWidget::LayoutTabWidget(QWidget* parent) : QTabWidget(parent), m_bar(new LayoutTabBar(nullptr))
 {
     setTabBar(m_bar);
     setTabsClosable(false);

@@ -10,7 +10,7 @@ class LayoutTabBar : public QTabBar {
     Q_OBJECT
 
 public:
-    explicit LayoutTabBar(QWidget* parent = nullptr);
+    explicit LayoutTabBar(QWidget* parent);
 
 signals:
     void textChanged(int index, const QString& text);
@@ -29,7 +29,7 @@ class LayoutTabWidget : public QTabWidget {
     Q_OBJECT
 
 public:
-    explicit LayoutTabWidget(QWidget* parent = nullptr);
+    explicit LayoutTabWidget(QWidget* parent);
 
     LayoutTabBar* layoutTabBar() const { return m_bar; }
 

@@ -16,7 +16,7 @@ class MapData : public QObject {
     Q_OBJECT
 
 public:
-    explicit MapData(QObject* parent = nullptr);
+    explicit MapData(QObject* parent);
 
     // A track from two query results: the pairs whose position can be drawn
     // (finite, inside +-90 and +-180 degrees, not exactly 0, 0).

@@ -128,7 +128,7 @@ class MapWidgetPlugin : public QObject, public CustomGadgetInterface {
     Q_INTERFACES(CustomGadgetInterface)
 
 public:
-    explicit MapWidgetPlugin(QObject* parent = nullptr) : QObject(parent) {}
+    explicit MapWidgetPlugin(QObject* parent) : QObject(parent) {}
 
     QString name() const override;
     QString className() const override;

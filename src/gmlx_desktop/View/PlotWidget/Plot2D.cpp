@@ -188,7 +188,7 @@ void Plot2D::removeCurve(QObject* obj)
 
 void Plot2D::showProperty()
 {
-    PlotPropertyEditor editor(this);
+    PlotPropertyEditor editor(this, Qt::WindowFlags());
     const QList<QwtPlotCurveExt*>& list = curveList[m_activeIndex];
     for (const QwtPlotCurveExt* curve : list)
         editor.addCurve(curve);

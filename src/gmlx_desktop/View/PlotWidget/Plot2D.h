@@ -16,7 +16,7 @@ class Plot2D : public QwtPlotExt {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE explicit Plot2D(const QString& name, QWidget* parent = nullptr);
+    Q_INVOKABLE explicit Plot2D(const QString& name, QWidget* parent);
     ~Plot2D() override;
 
     void updateXAxisRange() override;

@@ -18,7 +18,7 @@ public:
     enum Columns { CH_NAME = 0, SCALE_Y_MIN = 1, SCALE_Y_MAX = 2, AUTOSCALE = 3, AUTOFIT = 4, COL_NUM = 5 };
     Q_ENUM(Columns)
 
-    explicit PlotPropertyEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    explicit PlotPropertyEditor(QWidget* parent, Qt::WindowFlags flags);
 
     // The row of a curve: its channel's description, its autoscale flag and
     // the y range its data reports. A null curve adds nothing.

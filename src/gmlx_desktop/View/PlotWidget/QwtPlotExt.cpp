@@ -1051,7 +1051,7 @@ void QwtPlotExt::renamePlot()
 
 void QwtPlotExt::showProperty()
 {
-    PlotPropertyEditor editor(this);
+    PlotPropertyEditor editor(this, Qt::WindowFlags());
     const QList<QwtPlotCurveExt*>& list = curveList[m_activeIndex];
     for (const QwtPlotCurveExt* curve : list)
         editor.addCurveRow(curve->getChannel() != nullptr ? curve->getChannel()->getName() : QString(),

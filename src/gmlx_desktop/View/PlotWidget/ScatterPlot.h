@@ -9,7 +9,7 @@ class ScatterPlot : public Plot2D {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE explicit ScatterPlot(const QString& name, QWidget* parent = nullptr);
+    Q_INVOKABLE explicit ScatterPlot(const QString& name, QWidget* parent);
     ~ScatterPlot() override;
 
     // Leaves the plot without x axis; the next channel added becomes it.

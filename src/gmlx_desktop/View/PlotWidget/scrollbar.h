@@ -9,9 +9,9 @@ class ScrollBar : public QScrollBar {
     Q_OBJECT
 
 public:
-    explicit ScrollBar(QWidget* parent = nullptr);
-    ScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
-    ScrollBar(double minBase, double maxBase, Qt::Orientation orientation, QWidget* parent = nullptr);
+    explicit ScrollBar(QWidget* parent);
+    ScrollBar(Qt::Orientation orientation, QWidget* parent);
+    ScrollBar(double minBase, double maxBase, Qt::Orientation orientation, QWidget* parent);
 
     void setInverted(bool inverted);
     bool isInverted() const { return m_inverted; }

@@ -20,7 +20,7 @@ class MetadataViewer : public QWidget {
     Q_OBJECT
 
 public:
-    MetadataViewer(WorkspaceDataModel* model, bool reference, QWidget* parent = nullptr);
+    MetadataViewer(WorkspaceDataModel* model, bool reference, QWidget* parent);
 
     // The lap number that the session panel shows when it is filled (the
     // playback controls' lap selector); without one it waits for a lap

@@ -24,7 +24,7 @@ class OpenArchiveDialog : public QDialog {
 public:
     enum Column { FileName, Weather, Driver, Time, CarModel, Laps, BestLap, ColumnCount };
 
-    explicit OpenArchiveDialog(const QString& tracksFolder, QWidget* parent = nullptr);
+    explicit OpenArchiveDialog(const QString& tracksFolder, QWidget* parent);
 
     // Tracks folder, circuit folder and file name of the row last clicked;
     // empty before any click.

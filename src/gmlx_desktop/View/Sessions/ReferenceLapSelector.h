@@ -22,7 +22,7 @@ class ReferenceLapSelector : public QDialog {
 public:
     enum Column { FileName, TotalLaps, BestLap, Timestamp, Driver, Weather, Time, CarModel, ColumnCount };
 
-    ReferenceLapSelector(const QString& archiveName, const QString& driver, QWidget* parent = nullptr);
+    ReferenceLapSelector(const QString& archiveName, const QString& driver, QWidget* parent);
 
     // Lap k runs from "LAP_TRIGGER" occurrence k - 1 to occurrence k; -1
     // before any attempt.

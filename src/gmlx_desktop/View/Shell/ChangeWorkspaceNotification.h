@@ -11,7 +11,7 @@ class ChangeWorkspaceNotification : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ChangeWorkspaceNotification(QWidget* parent = nullptr);
+    explicit ChangeWorkspaceNotification(QWidget* parent);
     ~ChangeWorkspaceNotification() override;
 
     QString text() const { return m_text.text(); }

@@ -220,7 +220,7 @@ MainWindow::MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags fl
     m_notificationTimer = new QTimer;
     m_notificationTimer->setSingleShot(true);
     m_notificationTimer->setInterval(kNotificationMs);
-    m_notification = new ChangeWorkspaceNotification;
+    m_notification = new ChangeWorkspaceNotification(nullptr);
     connect(m_notificationTimer, SIGNAL(timeout()), m_notification, SLOT(hide()));
 
     splash.finish(this);
@@ -840,7 +840,7 @@ void MainWindow::setDistanceInMiles(bool isDistanceInMiles)
 void MainWindow::changeSettings()
 {
     const AppSettings settings;
-    SettingsDialog dialog;
+    SettingsDialog dialog(nullptr);
     dialog.setLanguages({QStringLiteral("English"), QStringLiteral("Italiano")});
     dialog.setActualLanguage(m_language);
     const QString distance = dialog.getDistanceUnit();

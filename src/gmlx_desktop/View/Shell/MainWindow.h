@@ -33,7 +33,7 @@ class MainWindow : public QMainWindow {
     Q_PROPERTY(bool videoPlayable READ GetVideoPlayableFlag)
 
 public:
-    explicit MainWindow(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    explicit MainWindow(const QString& title, QWidget* parent, Qt::WindowFlags flags);
     ~MainWindow() override;
 
     void SetVideoPlayableFlag(bool flag) { m_videoPlayable = flag; }

@@ -14,7 +14,7 @@ class SettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit SettingsDialog(QWidget* parent = nullptr);
+    explicit SettingsDialog(QWidget* parent);
     ~SettingsDialog() override;
 
     void setLanguages(const QStringList& languages);

@@ -13,7 +13,7 @@ class MarkerListWidget : public QListWidget {
     Q_OBJECT
 
 public:
-    explicit MarkerListWidget(QWidget* parent = nullptr);
+    explicit MarkerListWidget(QWidget* parent);
 
     void setMarkers(QList<GeoCoordinateOnTrack> markers, bool closed);
     // The distance of a row's marker; 0 outside the rows.

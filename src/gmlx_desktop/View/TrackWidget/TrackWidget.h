@@ -34,7 +34,7 @@ class TrackWidget : public QWidget {
 public:
     enum InterpolationType { Linear = 0, Nearest = 1 };
 
-    explicit TrackWidget(QWidget* parent = nullptr);
+    explicit TrackWidget(QWidget* parent);
 
     // Builds the track from the valid points; `bounds` (x latitude, y
     // longitude) or, when empty, the track's own bounds are what the fitting

@@ -91,7 +91,7 @@ class TrackWidgetPlugin : public QObject, public CustomGadgetInterface {
     Q_INTERFACES(CustomGadgetInterface)
 
 public:
-    explicit TrackWidgetPlugin(QObject* parent = nullptr) : QObject(parent) {}
+    explicit TrackWidgetPlugin(QObject* parent) : QObject(parent) {}
 
     QString name() const override;
     QString className() const override;

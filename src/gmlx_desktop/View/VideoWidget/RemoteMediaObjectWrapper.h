@@ -25,7 +25,7 @@ public:
 
     // Binds the application's port at once, before any player is started, so
     // that the player's one accepted peer is this controller.
-    explicit RemoteMediaObjectWrapper(QObject* parent = nullptr);
+    explicit RemoteMediaObjectWrapper(QObject* parent);
 
     // False when another socket holds the application's port: nothing from
     // the player can arrive then.

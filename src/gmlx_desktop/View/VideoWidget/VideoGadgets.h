@@ -16,7 +16,7 @@ class VideoPlugin : public QObject, public CustomGadgetInterface {
     Q_INTERFACES(CustomGadgetInterface)
 
 public:
-    explicit VideoPlugin(QObject* parent = nullptr);
+    explicit VideoPlugin(QObject* parent);
 
     QString name() const override;
     QString className() const override;
@@ -39,7 +39,7 @@ class VideoOverlayPlugin : public QObject, public CustomGadgetInterface {
     Q_INTERFACES(CustomGadgetInterface)
 
 public:
-    VideoOverlayPlugin(WorkspaceDataModel* model, QObject* parent = nullptr);
+    VideoOverlayPlugin(WorkspaceDataModel* model, QObject* parent);
 
     QString name() const override;
     QString className() const override;

@@ -111,7 +111,7 @@ VideoWidgetOverlay::VideoWidgetOverlay(const QString& name, QWidget* parent) : V
     if (m_player)
         connect(m_player, &RemoteMediaObjectWrapper::positionChanged, this, &VideoWidgetOverlay::playerHeard);
 
-    m_track = new TrackWidget();
+    m_track = new TrackWidget(nullptr);
     m_track->enableMouse(false);
     m_track->setStyleSheet(QStringLiteral("TrackWidget{ background:transparent; }"));
     m_track->setFixedSize(kTrackSize, kTrackSize);

@@ -63,7 +63,7 @@ public:
     // Side of the hidden track drawing, the scene's track canvas.
     static constexpr int kTrackSize = 180;
 
-    Q_INVOKABLE explicit VideoWidgetOverlay(const QString& name, QWidget* parent = nullptr);
+    Q_INVOKABLE explicit VideoWidgetOverlay(const QString& name, QWidget* parent);
     ~VideoWidgetOverlay() override;
 
     QStringList getDefaultChannelPaths() const override;

@@ -31,7 +31,7 @@ private:
 class SpeedGearPlugin : public InstrumentPlugin {
     Q_OBJECT
 public:
-    explicit SpeedGearPlugin(QObject* parent = nullptr);
+    explicit SpeedGearPlugin(QObject* parent);
     QString name() const override { return tr("Speed and Gear"); }
     QString toolTip() const override { return tr("New Speed/Gear widget"); }
 };
@@ -39,7 +39,7 @@ public:
 class GForcePlugin : public InstrumentPlugin {
     Q_OBJECT
 public:
-    explicit GForcePlugin(QObject* parent = nullptr);
+    explicit GForcePlugin(QObject* parent);
     QString name() const override { return tr("G Force"); }
     QString toolTip() const override { return tr("New G Force widget"); }
     QWidget* createGadget(const QString& name, QWidget* parent) override;
@@ -55,7 +55,7 @@ public slots:
 class rpmPlugin : public InstrumentPlugin {
     Q_OBJECT
 public:
-    explicit rpmPlugin(QObject* parent = nullptr);
+    explicit rpmPlugin(QObject* parent);
     QString name() const override { return tr("RPM"); }
     QString toolTip() const override { return tr("Create a new rpm widget"); }
 };
@@ -63,7 +63,7 @@ public:
 class PowertrainPlugin : public InstrumentPlugin {
     Q_OBJECT
 public:
-    explicit PowertrainPlugin(QObject* parent = nullptr);
+    explicit PowertrainPlugin(QObject* parent);
     QString name() const override { return tr("Handling"); }
     QString toolTip() const override { return tr("New handling widget"); }
 };
@@ -71,7 +71,7 @@ public:
 class SteeringPlugin : public InstrumentPlugin {
     Q_OBJECT
 public:
-    explicit SteeringPlugin(QObject* parent = nullptr);
+    explicit SteeringPlugin(QObject* parent);
     QString name() const override { return tr("Steering wheel"); }
     QString toolTip() const override { return tr("New Steering Wheel widget"); }
 };
@@ -79,7 +79,7 @@ public:
 class PitchPlugin : public InstrumentPlugin {
     Q_OBJECT
 public:
-    explicit PitchPlugin(QObject* parent = nullptr);
+    explicit PitchPlugin(QObject* parent);
     QString name() const override { return tr("Pitch"); }
     QString toolTip() const override { return tr("New Pitch widget"); }
 };
@@ -87,7 +87,7 @@ public:
 class RollPlugin : public InstrumentPlugin {
     Q_OBJECT
 public:
-    explicit RollPlugin(QObject* parent = nullptr);
+    explicit RollPlugin(QObject* parent);
     QString name() const override { return tr("Roll"); }
     QString toolTip() const override { return tr("New Roll widget"); }
 };
@@ -95,7 +95,7 @@ public:
 class SuspensionPlugin : public InstrumentPlugin {
     Q_OBJECT
 public:
-    explicit SuspensionPlugin(QObject* parent = nullptr);
+    explicit SuspensionPlugin(QObject* parent);
     QString name() const override { return tr("Suspension"); }
     QString toolTip() const override { return tr("New Suspension widget"); }
 };
@@ -112,7 +112,7 @@ public:
 class CarStatusPlugin : public InstrumentPlugin {
     Q_OBJECT
 public:
-    explicit CarStatusPlugin(QObject* parent = nullptr);
+    explicit CarStatusPlugin(QObject* parent);
     QString name() const override { return tr("Car Status"); }
     QString toolTip() const override { return tr("Create a new Car Status widget"); }
 };
@@ -120,7 +120,7 @@ public:
 class TrimdialPlugin : public InstrumentPlugin {
     Q_OBJECT
 public:
-    explicit TrimdialPlugin(QObject* parent = nullptr);
+    explicit TrimdialPlugin(QObject* parent);
     QString name() const override { return tr("Trimdial"); }
     QString toolTip() const override { return tr("Create a new Trimdial widget"); }
 };
@@ -128,7 +128,7 @@ public:
 class VpiPlugin : public InstrumentPlugin {
     Q_OBJECT
 public:
-    explicit VpiPlugin(QObject* parent = nullptr);
+    explicit VpiPlugin(QObject* parent);
     QString name() const override { return tr("VPI"); }
     QString toolTip() const override { return tr("Create a new VPI widget"); }
 };
