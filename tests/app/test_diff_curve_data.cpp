@@ -92,7 +92,7 @@ private slots:
     void deltaFollowsTheSessions_data();
     void deltaFollowsTheSessions();
     void referenceLapStart();
-    void noReferenceDrawsNothing();
+    void noReferenceGivesPointsAtZero();
     void emptyCurrentLapThenLaps();
     void zoomedBoundsAreClamped();
     void cursorLookups();
@@ -268,7 +268,10 @@ void TestDiffCurveData::referenceLapStart()
             m_data->referenceStartIndex() == 0);
 }
 
-void TestDiffCurveData::noReferenceDrawsNothing()
+// Without a reference the whole load of both slots fails and nothing is read;
+// once the current lap loads on its own, each of its samples is a point at
+// (0, 0).
+void TestDiffCurveData::noReferenceGivesPointsAtZero()
 {
     const SyntheticSessionOptions options = session(40.0);
     QVERIFY(open(options, nullptr));
@@ -278,6 +281,12 @@ void TestDiffCurveData::noReferenceDrawsNothing()
     QVERIFY(!m_data->getXRange(&xMin, &xMax));
     QCOMPARE(m_data->sample(0), QPointF(0, 0));
     QVERIFY(!selectLap(0, options, 1));
+
+    QVERIFY(!m_data->loadFullTimeRange(0, true));
+    QVERIFY(m_data->size() > 0);
+    for (size_t i = 0; i < m_data->size(); ++i)
+        QCOMPARE(m_data->sample(i), QPointF(0, 0));
+    QVERIFY(!m_data->boundingRect().isValid());
 
     // The reference opens: the next load computes the delta.
     QCOMPARE(m_folder.model()->openArchive(m_archives.first(), m_folder.derivedFolder(), 1, true), 0);

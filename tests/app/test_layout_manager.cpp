@@ -235,6 +235,10 @@ void TestLayoutManager::proposeGadgetName_data()
     QTest::newRow("other kind counts") << "Plot" << QStringList{"Scatter Plot_3"} << "Plot";
     QTest::newRow("lap suffix") << "RPM" << QStringList{"RPM - [LAP]"} << "RPM_1";
     QTest::newRow("not a number") << "Plot" << QStringList{"Plot", "Plot_x"} << "Plot_1";
+    // Only negative numbers: one past the largest, also when that is negative.
+    QTest::newRow("only negative") << "Plot" << QStringList{"Plot_-5", "Plot_-3"} << "Plot_-2";
+    QTest::newRow("only -1") << "Plot" << QStringList{"Plot_-1"} << "Plot";
+    QTest::newRow("negative and Plot") << "Plot" << QStringList{"Plot_-5", "Plot"} << "Plot_1";
     // A huge number neither overflows nor makes the search run to it.
     QTest::newRow("huge number") << "Plot" << QStringList{"Plot", "Plot_1", "Plot_9223372036854775807"}
                                  << "Plot_2";

@@ -117,6 +117,7 @@ private slots:
     void bothLapsWithoutLapQueriesDrawNoLap();
     void channelsGivenAgainReplaceTheQueries();
     void mapTypeButtonsUseTheResourceFont();
+    void pageCarriesItsLibrary();
     void withoutTheServiceThePageShowsItsNotice();
     void pageMessagesNeverShowTheKey();
 
@@ -392,6 +393,19 @@ void TestMapWidget::mapTypeButtonsUseTheResourceFont()
     run(page, QStringLiteral("document.fonts.forEach(function (f) { f.load(); }); true"));
     QTRY_COMPARE_WITH_TIMEOUT(run(page, faces.arg(QLatin1String("true"))).toString(),
                               QStringLiteral("DejaVu Sans Condensed|loaded"), kTimeoutMs);
+}
+
+// The document carries its jQuery inline; the page's own script still runs
+// beside it.
+void TestMapWidget::pageCarriesItsLibrary()
+{
+    setApiScript(QStringLiteral("qrc:/mapstub/mapstub.js"));
+    auto map = makeMap();
+    QTRY_VERIFY_WITH_TIMEOUT(map->pageReady(), kTimeoutMs);
+    QCOMPARE(run(map->page(),
+                 QStringLiteral("typeof jQuery === 'function' && jQuery === $ ? jQuery.fn.jquery : ''"))
+                 .toString(),
+             QStringLiteral("3.2.1"));
 }
 
 void TestMapWidget::withoutTheServiceThePageShowsItsNotice()

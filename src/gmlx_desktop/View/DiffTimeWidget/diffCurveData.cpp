@@ -211,9 +211,9 @@ bool DiffCurveData::loadData(bool force)
 
 size_t DiffCurveData::size() const
 {
+    // One point per current-lap sample; without a reference each is (0, 0).
     const fwkArchiveQueryDataImpl* cur = resultOf(m_Xquery);
-    // Without a reference there is no delta to draw.
-    return cur != nullptr && hasSamples(resultOf(m_Yquery_LS)) ? cur->getLength() : 0;
+    return cur != nullptr ? cur->getLength() : 0;
 }
 
 QPointF DiffCurveData::sample(size_t i) const

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace LayoutNames {
 
 QString proposeGadgetName(const QString& kindName, const QStringList& titles)
@@ -25,11 +27,17 @@ QString proposeGadgetName(const QString& kindName, const QStringList& titles)
         if (ok)
             taken.insert(number);
     }
-    // The smallest free number: a gap below the largest number taken, else one
-    // past it. The search is bounded by the number of titles, whatever the
-    // numbers are.
+    // The smallest free number from 0: a gap below the largest number taken,
+    // else one past it. The search is bounded by the number of titles,
+    // whatever the numbers are. With only negative numbers taken there is no
+    // number below the largest to search, and one past it is proposed.
     qint64 n = 0;
-    while (taken.contains(n))
+    if (!taken.isEmpty()) {
+        const qint64 largest = *std::max_element(taken.cbegin(), taken.cend());
+        if (largest < 0)
+            n = largest + 1;
+    }
+    while (n >= 0 && taken.contains(n))
         ++n;
     return n == 0 ? kindName : kindName + QLatin1Char('_') + QString::number(n);
 }
