@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <limits>
 
 namespace {
@@ -190,17 +191,34 @@ std::vector<std::array<double, 3>> bendStretches(const std::vector<Bend>& bends)
     return out;
 }
 
-// A periodic running minimum over +- w entries.
+// A periodic running minimum over +- w entries, in one pass: the window's
+// candidates are kept in a queue of rising values.
 std::vector<double> runningMin(const std::vector<double>& values, int w)
 {
     const int n = static_cast<int>(values.size());
     std::vector<double> out(values.size());
-    for (int i = 0; i < n; ++i) {
-        double least = values[static_cast<size_t>(i)];
-        for (int j = -w; j <= w; ++j) {
-            least = std::min(least, values[static_cast<size_t>(((i + j) % n + n) % n)]);
+    if (n == 0) {
+        return out;
+    }
+    if (2 * w + 1 >= n) {
+        std::fill(out.begin(), out.end(), *std::min_element(values.begin(), values.end()));
+        return out;
+    }
+    const auto at = [&values, n](int k) { return values[static_cast<size_t>((k % n + n) % n)]; };
+    std::deque<int> window; // positions k, their values rising from the front
+    for (int k = -w; k < n + w; ++k) {
+        while (!window.empty() && at(window.back()) >= at(k)) {
+            window.pop_back();
         }
-        out[static_cast<size_t>(i)] = least;
+        window.push_back(k);
+        const int i = k - w; // the window [i - w, i + w] is complete
+        if (i < 0) {
+            continue;
+        }
+        while (window.front() < i - w) {
+            window.pop_front();
+        }
+        out[static_cast<size_t>(i)] = at(window.front());
     }
     return out;
 }
