@@ -36,17 +36,20 @@ public:
         }
         return m_received;
     }
-    // The positions of the "tick" reports received so far.
-    QList<qint64> ticks()
+    // The numbers carried by the datagrams of one command word received so
+    // far, oldest first.
+    QList<qint64> numbersOf(const QString& word)
     {
-        QList<qint64> positions;
+        QList<qint64> numbers;
         for (const QByteArray& datagram : received()) {
             const PlayerProtocol::Command command = PlayerProtocol::splitCommand(datagram);
-            if (command.word == PlayerProtocol::Word::tick)
-                positions.append(command.argument.toLongLong());
+            if (command.word == word)
+                numbers.append(command.argument.toLongLong());
         }
-        return positions;
+        return numbers;
     }
+    // The positions of the "tick" reports received so far.
+    QList<qint64> ticks() { return numbersOf(PlayerProtocol::Word::tick); }
 
     // The commands received so far that move the video ("setPosition;2000",
     // "play;", "pause;", "stop;"), oldest first: without the overlay's texts.
@@ -65,13 +68,8 @@ public:
     // obeys is; -1 before any.
     qint64 lastSeek()
     {
-        qint64 position = -1;
-        for (const QByteArray& datagram : received()) {
-            const PlayerProtocol::Command command = PlayerProtocol::splitCommand(datagram);
-            if (command.word == PlayerProtocol::Word::setPosition)
-                position = command.argument.toLongLong();
-        }
-        return position;
+        const QList<qint64> seeks = numbersOf(PlayerProtocol::Word::setPosition);
+        return seeks.isEmpty() ? -1 : seeks.last();
     }
 
 private:

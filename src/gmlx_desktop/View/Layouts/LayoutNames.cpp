@@ -37,7 +37,7 @@ QString proposeGadgetName(const QString& kindName, const QStringList& titles)
         if (largest < 0)
             n = largest + 1;
     }
-    while (n >= 0 && taken.contains(n))
+    while (taken.contains(n))
         ++n;
     return n == 0 ? kindName : kindName + QLatin1Char('_') + QString::number(n);
 }
