@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -243,14 +244,58 @@ void fwkArchiveQueryDataImpl::cachePointers()
 }
 
 namespace {
+// The extremes of one column of `n` rows, `stride` items apart, by the row
+// rule: a later row replaces the running extreme unless it is strictly beyond
+// it, so ties and NaN take the later row.
+void columnExtremes(const double* x, unsigned long n, unsigned long stride, double* lo, double* hi)
+{
+    double mn = x[0];
+    double mx = x[0];
+    for (unsigned long j = 1; j < n; ++j) {
+        const double y = x[j * stride];
+        if (!(y > mn)) {
+            mn = y;
+        }
+        if (!(mx > y)) {
+            mx = y;
+        }
+    }
+    *lo = mn;
+    *hi = mx;
+}
+
+// The extremes of a float64 variant of several columns into one-row variants:
+// each column's own minimum and maximum, so that every item of a row reads the
+// range of its column.
+_fwkCODE itemMinMax(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
+{
+    const unsigned long n = v->length();
+    const unsigned long depth = v->depth();
+    const double* x = static_cast<const double*>(v->get(0, 0));
+    std::vector<double> mn(depth);
+    std::vector<double> mx(depth);
+    for (unsigned long c = 0; c < depth; ++c) {
+        columnExtremes(x + c, n, depth, &mn[c], &mx[c]);
+    }
+    _fwkCODE code = lo->redef(fwkTYPE_FLOAT64, mn.data(), 1, depth);
+    if (code == fwkOK) {
+        code = hi->redef(fwkTYPE_FLOAT64, mx.data(), 1, depth);
+    }
+    return code;
+}
+
 // The extremes of a variant into one-row variants of its type and depth, as
-// fwkVariant::getMinMax finds them (a later row replaces the running extreme
-// unless it is strictly beyond it, so ties and NaN take the later row). The
+// fwkVariant::getMinMax finds them at depth 1 (a later row replaces the
+// running extreme unless it is strictly beyond it, so ties and NaN take the
+// later row); a float64 variant of several columns column by column. The
 // float64 column of every read goes straight over its array; anything else
 // through getMinMax.
 _fwkCODE minMax(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
 {
     const unsigned long n = v->length();
+    if (v->type() == fwkTYPE_FLOAT64 && v->depth() > 1 && n != 0) {
+        return itemMinMax(v, lo, hi);
+    }
     if (v->type() != fwkTYPE_FLOAT64 || v->depth() != 1 || n == 0) {
         return v->getMinMax(lo, hi, 0);
     }
@@ -303,16 +348,7 @@ _fwkCODE minMax(const fwkVariant* v, fwkVariant* lo, fwkVariant* hi)
         mx = mx > x[i] ? mx : x[i];
     }
     if (nan) {
-        mn = x[0];
-        mx = x[0];
-        for (unsigned long j = 1; j < n; ++j) {
-            if (!(x[j] > mn)) {
-                mn = x[j];
-            }
-            if (!(mx > x[j])) {
-                mx = x[j];
-            }
-        }
+        columnExtremes(x, n, 1, &mn, &mx);
     }
     _fwkCODE code = lo->redef(fwkTYPE_FLOAT64, &mn, 1, 1);
     if (code == fwkOK) {

@@ -106,7 +106,8 @@ public:
     double getTimeAtDist(double d, unsigned long* idx, signed char direction) const;
     double getDistAtTime(double t, unsigned long* idx, signed char direction) const;
 
-    // Ranges; NO_SAMPLE_VALUE for both bounds when there is none.
+    // Ranges (of the first column, the one getSampleAt reads); NO_SAMPLE_VALUE
+    // for both bounds when there is none.
     _fwkCODE getSampleRange(double* min, double* max, signed char raw) const;
     _fwkCODE getTimeRange(double* min, double* max) const;
     _fwkCODE getDistanceRange(double* min, double* max) const;
@@ -135,6 +136,7 @@ private:
 
     fwkList<fwkArchiveQueryImpl const*> queries;
     fwkVariant values;
+    // One row each: every column's own minimum and maximum over the rows.
     fwkVariant valueMin;
     fwkVariant valueMax;
     fwkVariant times;

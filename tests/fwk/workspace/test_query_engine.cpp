@@ -183,6 +183,33 @@ protected:
         fwkVariant poly(fwkTYPE_FLOAT64, c.data(), 7);
         ASSERT_EQ(channel()->setPolynomial(&poly), 0);
     }
+    // The archive `name` of one float64 channel at kPath holding `items` row
+    // after row in `depth` columns (and `polynomial` when given), opened in
+    // slot 0 of a new workspace.
+    void openFloatChannel(const std::string& name, const std::vector<double>& items, unsigned long depth,
+                          const std::vector<double>& polynomial = {})
+    {
+        const unsigned long rows = items.size() / depth;
+        fwkArchiveImpl archive;
+        const std::string path = file(name);
+        ASSERT_EQ(archive.build(path.c_str()), 0);
+        ASSERT_EQ(archive.open(path.c_str()), 0);
+        fwkArchiveTimeDimImpl* dim = archive.createTimeDim("100Hz", 100.0, 10000);
+        ASSERT_NE(dim, nullptr);
+        fwkArchiveChannelImpl* ch = dim->createChannel("value", "", fwkTYPE_FLOAT64, depth);
+        ASSERT_NE(ch, nullptr);
+        ASSERT_EQ(dim->addSlots(0, rows, 1), 0);
+        fwkVariant values(fwkTYPE_FLOAT64, items.data(), rows, depth);
+        ASSERT_EQ(ch->write(0, rows, &values), 0);
+        if (!polynomial.empty()) {
+            std::vector<double> c = polynomial;
+            c.resize(7, 0.0);
+            fwkVariant poly(fwkTYPE_FLOAT64, c.data(), 7);
+            ASSERT_EQ(ch->setPolynomial(&poly), 0);
+        }
+        ASSERT_EQ(archive.close(), 0);
+        ASSERT_NO_FATAL_FAILURE(openWorkspace(path));
+    }
     // Runs a range request and hands out its result.
     fwkArchiveQueryDataImpl* run(fwkArchiveQueryImpl* q, unsigned int from, unsigned int to)
     {
@@ -1092,19 +1119,8 @@ TEST_F(QueryEngine, ValueRangeAsTheRowRule)
     int n = 0;
     for (const std::vector<double>& column : columns) {
         SCOPED_TRACE(n);
-        fwkArchiveImpl archive;
-        const std::string path = file(("floats" + std::to_string(n++) + ".hdf5").c_str());
-        ASSERT_EQ(archive.build(path.c_str()), 0);
-        ASSERT_EQ(archive.open(path.c_str()), 0);
-        fwkArchiveTimeDimImpl* dim = archive.createTimeDim("100Hz", 100.0, 10000);
-        ASSERT_NE(dim, nullptr);
-        fwkArchiveChannelImpl* ch = dim->createChannel("value", "", fwkTYPE_FLOAT64, 1);
-        ASSERT_NE(ch, nullptr);
-        ASSERT_EQ(dim->addSlots(0, column.size(), 1), 0);
+        ASSERT_NO_FATAL_FAILURE(openFloatChannel("floats" + std::to_string(n++) + ".hdf5", column, 1));
         fwkVariant values(fwkTYPE_FLOAT64, column.data(), column.size());
-        ASSERT_EQ(ch->write(0, column.size(), &values), 0);
-        ASSERT_EQ(archive.close(), 0);
-        ASSERT_NO_FATAL_FAILURE(openWorkspace(path));
 
         fwkArchiveQueryImpl q(kPath, 0);
         ASSERT_EQ(q.setTimeRangeWhole(), 0);
@@ -1120,6 +1136,57 @@ TEST_F(QueryEngine, ValueRangeAsTheRowRule)
         const double expectHi = wantHi.getAs<double>(0, 0);
         EXPECT_TRUE(same(lo, expectLo)) << lo << " " << expectLo;
         EXPECT_TRUE(same(hi, expectHi)) << hi << " " << expectHi;
+        EXPECT_EQ(m_manager->remove(&q), 0);
+    }
+}
+
+// A channel of several columns: the value range is each column's own, so the
+// range read out is that of the first column, the one the samples read, and
+// the other columns (their NaN included) do not move it.
+TEST_F(QueryEngine, ValueRangeOfSeveralColumns)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        unsigned long depth;
+        std::vector<double> rows; // row after row
+        double lo;
+        double hi;
+    };
+    const Case cases[] = {
+        {2, {1, 10, 2, -20, 3, 5}, 1, 3},         // by norm: rows (3, 5) and (2, -20)
+        {3, {0, 0, 9, 5, 0, 0, -4, 1, 1}, -4, 5}, // by norm the largest row is (0, 0, 9)
+        {2, {4, 1, 7, 100, -2, 1, 6, 1}, -2, 7},  // the extremes away from the ends
+        {2, {1, nan, 2, 3, 0, 1}, 0, 2},          // NaN in another column
+        {4, {5, 0, 0, 0, 5, 1, 1, 1}, 5, 5},      // a flat first column
+        {2, {-3, -1, -5, 8, 2, -9, 1, 0}, -5, 2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const unsigned long rows = c.rows.size() / c.depth;
+        ASSERT_NO_FATAL_FAILURE(
+            openFloatChannel("columns" + std::to_string(n++) + ".hdf5", c.rows, c.depth, {0, -1}));
+
+        fwkArchiveQueryImpl q(kPath, 0);
+        ASSERT_EQ(q.setTimeRangeWhole(), 0);
+        ASSERT_EQ(m_manager->getData(&q, 1), 0);
+        const fwkArchiveQueryDataImpl* r = q.getQueryData();
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->getLength(), rows);
+        ASSERT_EQ(r->getValues()->depth(), c.depth);
+        double lo = 0;
+        double hi = 0;
+        ASSERT_EQ(r->getSampleRange(&lo, &hi, 1), 0);
+        EXPECT_EQ(lo, c.lo);
+        EXPECT_EQ(hi, c.hi);
+        // Every sample read out lies in the range.
+        for (unsigned long k = 0; k < rows; ++k) {
+            EXPECT_GE(r->getSampleAt(k, 1), lo) << k;
+            EXPECT_LE(r->getSampleAt(k, 1), hi) << k;
+        }
+        ASSERT_EQ(r->getSampleRange(&lo, &hi, kEng), 0);
+        EXPECT_EQ(lo, -c.hi);
+        EXPECT_EQ(hi, -c.lo);
         EXPECT_EQ(m_manager->remove(&q), 0);
     }
 }
