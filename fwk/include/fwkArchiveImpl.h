@@ -99,9 +99,9 @@ public:
 
     // Encoded name in the one process-wide buffer of 256 bytes, which the
     // next call overwrites (not for two threads at once). Null with a record
-    // when the kind is unknown, the name null, the id outside 0..999, the
-    // length above 9999 or the encoded name longer than 255 characters
-    // (callers report 16).
+    // when the kind is unknown, the name null, the id outside 0..999 (a depth
+    // dimension's id field widens above 999), the length above 9999 or the
+    // encoded name longer than 255 characters (callers report 16).
     static const char* encodeName(const char* name, _NODEKIND kind, int id, unsigned long length,
                                   boolean_t readable, boolean_t writable, boolean_t fixedLength);
 

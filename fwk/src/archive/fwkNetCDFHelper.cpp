@@ -46,7 +46,11 @@ bool format(char* buf, const char* name, fwkNetCDFHelper::_NODEKIND kind, int id
         FWK_LOG("Unable to encode name: null name or unknown kind %i", static_cast<int>(kind));
         return false;
     }
-    if (id < 0 || id > fwkNetCDFHelper::MAX_ID) {
+    // A depth dimension carries the netCDF id of its time dimension, which
+    // counts the dimensions of the whole file; its name is never decoded, so
+    // its id field widens past three digits.
+    const bool widens = kind == fwkNetCDFHelper::NODEKIND_DEPTHDIM;
+    if (id < 0 || (id > fwkNetCDFHelper::MAX_ID && !widens)) {
         FWK_LOG("Unable to encode name %s: id %i out of range 0..999", name, id);
         return false;
     }
@@ -54,8 +58,11 @@ bool format(char* buf, const char* name, fwkNetCDFHelper::_NODEKIND kind, int id
         FWK_LOG("Unable to encode name %s: length %lu above 9999", name, length);
         return false;
     }
-    if (std::strlen(name) >
-        static_cast<std::size_t>(fwkNetCDFHelper::MAX_ENCODED_LENGTH - fwkNetCDFHelper::HEADER_LENGTH)) {
+    int header = fwkNetCDFHelper::HEADER_LENGTH;
+    for (int rest = id / 1000; rest > 0; rest /= 10) {
+        ++header;
+    }
+    if (std::strlen(name) > static_cast<std::size_t>(fwkNetCDFHelper::MAX_ENCODED_LENGTH - header)) {
         FWK_LOG("Unable to encode name %s: the encoded name would pass 255 characters", name);
         return false;
     }

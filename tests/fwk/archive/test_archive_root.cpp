@@ -302,6 +302,92 @@ TEST_F(ArchiveRoot, DepthDimensionsAndChannelsOfTwoTimeDimensions)
     ASSERT_EQ(archive.close(), 0);
 }
 
+// netCDF numbers dimensions over the whole file: once a file holds a thousand
+// of them, a multi-column channel's depth dimension carries an id of four
+// digits, and the channel is made, written and read back after a reopen like
+// any other.
+TEST_F(ArchiveRoot, MultiColumnChannelsPastAThousandDimensions)
+{
+    const std::string path = file("wide_ids.hdf5");
+    {
+        fwkArchiveImpl built;
+        ASSERT_EQ(built.build(path.c_str()), 0);
+    }
+    // Dimensions no item claims, as another writer may leave them.
+    rawEdit(path, [](int nc) {
+        for (int i = 0; i < 1040; ++i) {
+            int dim = -1;
+            ASSERT_EQ(nc_def_dim(nc, ("pad" + std::to_string(i)).c_str(), 1, &dim), NC_NOERR);
+        }
+    });
+    fwkArchiveImpl archive;
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    fwkArchiveGroupImpl* g = archive.createGroup("G");
+    ASSERT_NE(g, nullptr);
+    fwkArchiveTimeDimImpl* fast = g->createTimeDim("fast", 100.0, 50);
+    ASSERT_NE(fast, nullptr);
+    ASSERT_GT(fast->getID(), 999);
+    const int fastId = fast->getID();
+    struct Wide {
+        const char* name;
+        unsigned long depth;
+    };
+    const Wide wides[] = {{"acc", 3}, {"wheels", 4}};
+    const unsigned long rows = 5;
+    for (const Wide& w : wides) {
+        SCOPED_TRACE(w.name);
+        fwkArchiveChannelImpl* ch = fast->createChannel(w.name, "g", fwkTYPE_FLOAT32, w.depth);
+        ASSERT_NE(ch, nullptr);
+        EXPECT_EQ(ch->getDepth(), w.depth);
+    }
+    ASSERT_EQ(fast->addSlots(0, rows, 1), 0);
+    auto itemsOf = [&](const Wide& w) {
+        std::vector<float> v(rows * w.depth);
+        for (size_t i = 0; i < v.size(); ++i) {
+            v[i] = static_cast<float>(i) * (w.depth == 3 ? 0.5f : -2.0f);
+        }
+        return v;
+    };
+    for (const Wide& w : wides) {
+        const std::vector<float> v = itemsOf(w);
+        const fwkVariant values(fwkTYPE_FLOAT32, v.data(), rows, w.depth);
+        ASSERT_EQ(fast->getChannel(w.name)->write(0, rows, &values), 0) << w.name;
+    }
+    ASSERT_EQ(archive.close(), 0);
+
+    // The depth dimensions under their wide names, of their column counts.
+    int ncid = -1;
+    ASSERT_EQ(nc_open(path.c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    int gid = -1;
+    ASSERT_EQ(nc_inq_grp_ncid(ncid, "GRO_000_RWF_0000_G", &gid), NC_NOERR);
+    const GroupLayout layout = layoutOf(gid);
+    nc_close(ncid);
+    for (const Wide& w : wides) {
+        const std::string depthName = "DEP_" + std::to_string(fastId) + "_RWF_0000_" + w.name;
+        ASSERT_EQ(layout.dims.count(depthName), 1u) << depthName;
+        EXPECT_EQ(layout.dims.at(depthName), w.depth);
+    }
+
+    ASSERT_EQ(archive.open(path.c_str()), 0);
+    fwkArchiveGroupImpl* back = archive.getGroup("G");
+    ASSERT_NE(back, nullptr);
+    fwkArchiveTimeDimImpl* fastBack = back->getTimeDim("fast");
+    ASSERT_NE(fastBack, nullptr);
+    for (const Wide& w : wides) {
+        SCOPED_TRACE(w.name);
+        fwkArchiveChannelImpl* ch = fastBack->getChannel(w.name);
+        ASSERT_NE(ch, nullptr);
+        EXPECT_EQ(ch->getDepth(), w.depth);
+        fwkVariant out;
+        ASSERT_EQ(ch->read(0, rows, &out), 0);
+        ASSERT_EQ(out.length(), rows);
+        ASSERT_EQ(out.depth(), w.depth);
+        const std::vector<float> v = itemsOf(w);
+        EXPECT_EQ(std::memcmp(out.get(0, 0), v.data(), v.size() * sizeof(float)), 0);
+    }
+    ASSERT_EQ(archive.close(), 0);
+}
+
 TEST_F(ArchiveRoot, LifecycleStates)
 {
     const std::string path = file("life.hdf5");

@@ -92,6 +92,58 @@ TEST(NetCDFHelper, RefusesWhatDoesNotFitTheFixedWidths)
     EXPECT_EQ(countRecords(cap.text()), 2);
 }
 
+// A depth dimension's id is a netCDF dimension id of the whole file: its field
+// widens past three digits, names of ids up to 999 stay as they always were,
+// and the whole name still keeps to 255 characters. Every other kind keeps its
+// three digits.
+TEST(NetCDFHelper, DepthDimensionIdWidens)
+{
+    struct Case {
+        H::_NODEKIND kind;
+        int id;
+        std::string name;
+        const char* coded; // null: refused with one record
+    };
+    const Case cases[] = {
+        {H::NODEKIND_DEPTHDIM, 0, "acc", "DEP_000_RWF_0000_acc"},
+        {H::NODEKIND_DEPTHDIM, 4, "acc", "DEP_004_RWF_0000_acc"},
+        {H::NODEKIND_DEPTHDIM, 999, "acc", "DEP_999_RWF_0000_acc"},
+        {H::NODEKIND_DEPTHDIM, 1000, "acc", "DEP_1000_RWF_0000_acc"},
+        {H::NODEKIND_DEPTHDIM, 1040, "acc", "DEP_1040_RWF_0000_acc"},
+        {H::NODEKIND_DEPTHDIM, 2147483647, "acc", "DEP_2147483647_RWF_0000_acc"},
+        {H::NODEKIND_DEPTHDIM, 1040, std::string(238, 'n'), nullptr},
+        {H::NODEKIND_DEPTHDIM, 1000000, std::string(235, 'n'), nullptr},
+        {H::NODEKIND_DEPTHDIM, -1, "acc", nullptr},
+        {H::NODEKIND_CHANNEL, 1000, "acc", nullptr},
+        {H::NODEKIND_TIMEDIM, 1040, "acc", nullptr},
+        {H::NODEKIND_GROUP, 1000, "acc", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.id) + " " +
+                     std::to_string(c.name.size()));
+        StderrCapture cap;
+        const char* coded = H::encodeName(c.name.c_str(), c.kind, c.id, 0, 1, 1, 1);
+        if (c.coded == nullptr) {
+            EXPECT_EQ(coded, nullptr);
+            EXPECT_EQ(countRecords(cap.text()), 1);
+        } else {
+            ASSERT_NE(coded, nullptr);
+            EXPECT_STREQ(coded, c.coded);
+            EXPECT_EQ(countRecords(cap.text()), 0);
+        }
+    }
+    // The longest plain names that fit beside an id of 3, 4 and 7 digits.
+    const int ids[] = {999, 1040, 1000000};
+    const size_t longest[] = {238, 237, 234};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name(longest[i], 'n');
+        const char* coded = H::encodeName(name.c_str(), H::NODEKIND_DEPTHDIM, ids[i], 0, 1, 1, 1);
+        ASSERT_NE(coded, nullptr) << ids[i];
+        EXPECT_EQ(std::string(coded).size(), 255u) << ids[i];
+        EXPECT_EQ(std::string(coded).substr(std::string(coded).size() - name.size()), name);
+    }
+}
+
 TEST(NetCDFHelper, DecodeRefusesMalformedNames)
 {
     struct Case {
