@@ -210,6 +210,10 @@ _fwkCODE fwkArchiveGroupImpl::loadSubGroups(boolean_t eventsOnly, boolean_t hier
             return fwkE_INNER;
         }
         fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
+        if (fwkNameOwner(ncName, &kind, nullptr) && kind != fwkNetCDFHelper::NODEKIND_GROUP &&
+            kind != fwkNetCDFHelper::NODEKIND_HIERARCHICAL) {
+            continue; // of another prefix: left as it is, whatever its other fields
+        }
         if (fwkNetCDFHelper::decodeName(ncName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) ==
             nullptr) {
             FWK_LOG("Unable to decode name");

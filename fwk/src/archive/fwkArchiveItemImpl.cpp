@@ -1,6 +1,7 @@
 // Base of every node of the archive tree: identity, children, attributes and
 // paths.
 #include "fwkArchiveImpl.h"
+#include "fwkEncodedName.h"
 #include "fwkPath.h"
 #include "fwkStringList.h"
 
@@ -393,15 +394,15 @@ _fwkCODE fwkArchiveItemImpl::loadAttributes()
         }
         fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
         int id = -1;
+        if (fwkNameOwner(coded, &kind, &id) && (kind != _kind || id != _idCount)) {
+            continue; // another item's, or no item's: left as it is, whatever its other fields
+        }
         unsigned long maxLength = 0;
         const char* plain =
             fwkNetCDFHelper::decodeName(coded, &kind, &id, &maxLength, nullptr, nullptr, nullptr);
         if (plain == nullptr) {
             FWK_LOG("Unable to decode attribute name %s", coded);
             return fwkE_INNER;
-        }
-        if (kind != _kind || id != _idCount) {
-            continue; // another item sharing the netCDF object
         }
         size_t len = 0;
         status = nc_inq_attlen(ncid, where, coded, &len);

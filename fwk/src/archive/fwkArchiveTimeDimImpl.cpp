@@ -323,12 +323,13 @@ _fwkCODE fwkArchiveTimeDimImpl::loadChannelVar(int ncid, int varid)
         return fwkOK;
     }
     fwkNetCDFHelper::_NODEKIND kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
-    if (fwkNetCDFHelper::decodeName(varName, &kind, nullptr, nullptr, nullptr, nullptr, nullptr) == nullptr) {
+    if (fwkNameOwner(varName, &kind, nullptr) && kind != fwkNetCDFHelper::NODEKIND_CHANNEL) {
+        return fwkOK; // claimed by no item: stays untouched, whatever its other fields
+    }
+    if (fwkNetCDFHelper::decodeName(varName, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) ==
+        nullptr) {
         FWK_LOG("Unable to decode name");
         return fwkE_INNER;
-    }
-    if (kind != fwkNetCDFHelper::NODEKIND_CHANNEL) {
-        return fwkOK; // claimed by no item: stays untouched
     }
     fwkArchiveChannelImpl* channel = new fwkArchiveChannelImpl(this);
     const _fwkCODE code = channel->load(varid);

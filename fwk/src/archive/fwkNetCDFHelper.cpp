@@ -36,6 +36,21 @@ long readField(const char* field, int width)
     return negative ? -v : v;
 }
 
+// The kind whose prefix an encoded name starts with, or -1 for a name too
+// short to carry a plain name or of no known prefix.
+int prefixKind(const char* encodedName)
+{
+    if (std::strlen(encodedName) <= static_cast<std::size_t>(fwkNetCDFHelper::HEADER_LENGTH)) {
+        return -1;
+    }
+    for (int k = 0; k < kKindCount; ++k) {
+        if (std::strncmp(encodedName, kPrefixes[k], 3) == 0) {
+            return k;
+        }
+    }
+    return -1;
+}
+
 // Formats the encoded name into `buf` (256 bytes); false with a record when a
 // field does not fit its width or the result would pass 255 characters.
 bool format(char* buf, const char* name, fwkNetCDFHelper::_NODEKIND kind, int id, unsigned long length,
@@ -185,11 +200,8 @@ const char* fwkNetCDFHelper::decodeName(const char* encodedName, _NODEKIND* kind
         FWK_LOG("<encodedName> is too short");
         return nullptr;
     }
-    int k = 0;
-    while (k < kKindCount && std::strncmp(encodedName, kPrefixes[k], 3) != 0) {
-        ++k;
-    }
-    if (k == kKindCount) {
+    const int k = prefixKind(encodedName);
+    if (k < 0) {
         FWK_LOG("Encoded attribute name %s has a bad format: invalid prefix", encodedName);
         return nullptr;
     }
@@ -220,6 +232,21 @@ const char* fwkNetCDFHelper::decodeName(const char* encodedName, _NODEKIND* kind
         *length = static_cast<unsigned long>(lengthValue);
     }
     return encodedName + HEADER_LENGTH;
+}
+
+bool fwkNameOwner(const char* encodedName, fwkNetCDFHelper::_NODEKIND* kind, int* id)
+{
+    const int k = encodedName != nullptr ? prefixKind(encodedName) : -1;
+    if (k < 0) {
+        return false;
+    }
+    if (kind != nullptr) {
+        *kind = static_cast<fwkNetCDFHelper::_NODEKIND>(k);
+    }
+    if (id != nullptr) {
+        *id = static_cast<int>(readField(encodedName + 4, 3));
+    }
+    return true;
 }
 
 boolean_t fwkNetCDFHelper::isValidName(const char* name)

@@ -585,6 +585,12 @@ TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
         {"plain name twice",
          [](int nc) { nc_put_att_text(nc, NC_GLOBAL, "ARC_000_R___0004_@version", 1, "x"); }, 18,
          "Bad archive format: attribute @version appears twice"},
+        {"group name with a negative length field",
+         [](int nc) {
+             int g = -1;
+             nc_def_grp(nc, "GRO_000_RWF_-001_G", &g);
+         },
+         13, "Encoded attribute name GRO_000_RWF_-001_G has a bad format: negative field"},
         {"user-defined type",
          [](int nc) {
              nc_type opaque = 0;
@@ -613,6 +619,106 @@ TEST_F(ArchiveRoot, HostileFilesAreRefusedUnchanged)
         EXPECT_EQ(narrow.openEventsOnly(path.c_str()), c.code);
         EXPECT_EQ(narrow.close(), 0);
         EXPECT_EQ(bytes(path), before);
+    }
+}
+
+// What no item claims is passed over whatever its other fields hold, a
+// negative length field included: the file opens, the tree is whole, and a
+// session that writes leaves the stranger in the file.
+TEST_F(ArchiveRoot, NamesNoItemClaimsArePassedOver)
+{
+    auto rootAtt = [](const char* name) {
+        return [name](int nc) { ASSERT_EQ(nc_put_att_text(nc, NC_GLOBAL, name, 1, "x"), NC_NOERR); };
+    };
+    auto hasRootAtt = [](const char* name) {
+        return [name](int nc) { return nc_inq_att(nc, NC_GLOBAL, name, nullptr, nullptr) == NC_NOERR; };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(int)> edit;
+        std::function<bool(int)> kept;
+    };
+    const char kOnTime[] = "CHA_000_RWF_0000_@time";
+    const Case cases[] = {
+        {"attribute of a kind no item has", rootAtt("FIE_000___F_-001_x"), hasRootAtt("FIE_000___F_-001_x")},
+        {"attribute of an event type the group lacks", rootAtt("EVE_007___F_-001_@name"),
+         hasRootAtt("EVE_007___F_-001_@name")},
+        {"attribute of a time dimension the group lacks", rootAtt("DIM_042___F_-001_@name"),
+         hasRootAtt("DIM_042___F_-001_@name")},
+        {"root attribute of another id", rootAtt("ARC_-01___F_-999_x"), hasRootAtt("ARC_-01___F_-999_x")},
+        {"argument attribute on a channel without arguments",
+         [&](int nc) {
+             int var = -1;
+             ASSERT_EQ(nc_inq_varid(nc, kOnTime, &var), NC_NOERR);
+             ASSERT_EQ(nc_put_att_text(nc, var, "ARG_003___F_-001_@name", 1, "x"), NC_NOERR);
+         },
+         [&](int nc) {
+             int var = -1;
+             return nc_inq_varid(nc, kOnTime, &var) == NC_NOERR &&
+                    nc_inq_att(nc, var, "ARG_003___F_-001_@name", nullptr, nullptr) == NC_NOERR;
+         }},
+        {"sub-group of another prefix",
+         [](int nc) {
+             int g = -1;
+             ASSERT_EQ(nc_def_grp(nc, "USR_000_RWF_-001_notes", &g), NC_NOERR);
+             ASSERT_EQ(nc_put_att_text(g, NC_GLOBAL, "GRO_000___F_-001_x", 1, "x"), NC_NOERR);
+         },
+         [](int nc) {
+             int g = -1;
+             return nc_inq_grp_ncid(nc, "USR_000_RWF_-001_notes", &g) == NC_NOERR;
+         }},
+        {"variable of another kind over the event dimension",
+         [](int nc) {
+             int dim = -1;
+             ASSERT_EQ(nc_inq_dimid(nc, "DIM_000_____0000_", &dim), NC_NOERR);
+             int var = -1;
+             ASSERT_EQ(nc_def_var(nc, "FIE_000_RWF_-001_v", NC_INT, 1, &dim, &var), NC_NOERR);
+         },
+         [](int nc) {
+             int var = -1;
+             return nc_inq_varid(nc, "FIE_000_RWF_-001_v", &var) == NC_NOERR;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file(std::string("stranger_") + std::to_string(&c - cases) + ".hdf5");
+        {
+            fwkArchiveImpl built;
+            ASSERT_EQ(built.build(path.c_str()), 0);
+            ASSERT_EQ(built.open(path.c_str()), 0);
+            ASSERT_NE(built.createGroup("G"), nullptr);
+            ASSERT_EQ(built.close(), 0);
+        }
+        rawEdit(path, c.edit);
+        const std::vector<char> before = bytes(path);
+        {
+            fwkArchiveImpl archive;
+            StderrCapture cap;
+            if (!openReadOnly(&archive, path, cap)) {
+                continue;
+            }
+            EXPECT_EQ(countRecords(cap.text()), 0) << cap.text();
+            EXPECT_NE(archive.getVersion(), nullptr);
+            EXPECT_NE(archive.getGroup("G"), nullptr);
+            EXPECT_EQ(archive.close(), 0);
+            StderrCapture events;
+            EXPECT_EQ(archive.openEventsOnly(path.c_str()), 0) << events.text();
+            EXPECT_EQ(archive.close(), 0);
+        }
+        EXPECT_EQ(bytes(path), before);
+        {
+            fwkArchiveImpl archive;
+            ASSERT_EQ(archive.open(path.c_str()), 0);
+            ASSERT_EQ(archive.getGroup("G")->setDescription("seen"), 0);
+            ASSERT_EQ(archive.close(), 0);
+            ASSERT_EQ(archive.open(path.c_str()), 0);
+            EXPECT_STREQ(archive.getGroup("G")->getDescription(), "seen");
+            ASSERT_EQ(archive.close(), 0);
+        }
+        int ncid = -1;
+        ASSERT_EQ(nc_open(path.c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+        EXPECT_TRUE(c.kept(ncid));
+        nc_close(ncid);
     }
 }
 
