@@ -411,7 +411,8 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(const char* archiveFileName, con
         return fwkE_STATE;
     }
     fwkArchiveImpl archive;
-    code = archive.open(archiveFileName);
+    // The export only reads: an archive the user may not write exports too.
+    code = archive.open(archiveFileName, 1);
     if (code != fwkOK) {
         FWK_LOG("Unable to open archive");
         return code;

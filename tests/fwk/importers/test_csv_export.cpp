@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -466,6 +467,36 @@ TEST_F(CsvExportTest, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
     ASSERT_EQ(0, stat(out.c_str(), &after));
     EXPECT_EQ(before.st_ino, after.st_ino);
     EXPECT_EQ((Names{"kept.csv"}), folderNames(dir));
+}
+
+// The export by archive file only reads the archive: one the user may only
+// read exports.
+TEST_F(CsvExportTest, AnArchiveTheUserMayOnlyReadExports)
+{
+    ASSERT_EQ(0, m_archive.close());
+    ASSERT_EQ(0, chmod(m_path.c_str(), 0444));
+    const std::filesystem::path dir = m_dir / "dest";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(0, chmod(dir.c_str(), 0777));
+    const std::string out = (dir / "out.csv").string();
+    std::string skip;
+    const int result = runUnprivileged(
+        [&]() -> int {
+            StderrCapture err;
+            const _fwkCODE code = m_exporter.exportFile(m_path.c_str(), "g", out.c_str());
+            if (code != 0) {
+                std::fprintf(stderr, "code %d\n%s", code, err.text().c_str());
+            }
+            return code;
+        },
+        &skip);
+    if (result < 0) {
+        GTEST_SKIP() << skip;
+    }
+    EXPECT_EQ(0, result);
+    const std::vector<char> text = bytes(out);
+    EXPECT_EQ(0u,
+              std::string(text.begin(), text.end()).rfind("TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n", 0));
 }
 
 TEST_F(CsvExportTest, ExportByArchiveFileAndGroupName)
