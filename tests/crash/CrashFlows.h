@@ -15,7 +15,8 @@ namespace CrashFlows {
 //            they were written (exit 0), or why a file does not open whole
 //            (exit 2)
 //   rerun    run, then content: the next run after a kill or a failure
-inline constexpr const char* kFlows[] = {"layout-save", "csv-export", "import", "derived-build"};
+inline constexpr const char* kFlows[] = {"layout-save", "csv-export", "csv-export-in-place", "import",
+                                         "derived-build"};
 
 } // namespace CrashFlows
 

@@ -15,10 +15,14 @@
 #include "Model/LayoutStore.h"
 #include "Model/WorkspaceDataModel.h"
 
+#include "Unprivileged.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <functional>
@@ -193,11 +197,15 @@ bool writeExportSource(const std::string& path)
     return archive.close() == fwkOK && ok;
 }
 
-// Generation 1 separates with ";", generation 2 with ", ".
-bool exportGeneration(const QDir& dir, int generation, QString* error)
+// Generation 1 separates with ";", generation 2 with ", "; `rows` (all when
+// 0) of the 100 Hz slots are exported.
+bool exportGeneration(const QDir& dir, int generation, QString* error, unsigned long rows = 0)
 {
     fwkArchiveExporterImpl_csv exporter;
     exporter.setOption_columnSeparator(generation == 1 ? ";" : ", ");
+    if (rows > 0) {
+        exporter.setOption_timeRange(0, static_cast<unsigned int>(10 * (rows - 1)));
+    }
     const _fwkCODE code =
         exporter.exportFile(FwkText::toFwkFile(dir.filePath(QStringLiteral("source.hdf5"))).constData(), "g",
                             FwkText::toFwkFile(dir.filePath(kExport)).constData());
@@ -208,13 +216,15 @@ bool exportGeneration(const QDir& dir, int generation, QString* error)
     return true;
 }
 
-bool prepareCsvExport(const QDir& dir, QString* error)
+// The source archive and the earlier export of `rows` of its slots (all
+// when 0).
+bool prepareCsvExport(const QDir& dir, QString* error, unsigned long rows)
 {
     if (!writeExportSource(FwkText::toFwkFile(dir.filePath(QStringLiteral("source.hdf5"))).toStdString())) {
         *error = QStringLiteral("unable to write the source archive");
         return false;
     }
-    return exportGeneration(dir, 1, error);
+    return exportGeneration(dir, 1, error, rows);
 }
 
 // The export whole: every line ended, each with as many separators as the
@@ -242,6 +252,30 @@ bool exportContent(const QDir& dir, QString* text, QString* error)
     QTextStream(text) << kExport << ": " << lines.size() << " lines, " << lines.first() << ", digest "
                       << ArchiveContent::digest(bytes.toStdString()) << '\n';
     return true;
+}
+
+// --- csv-export-in-place: the export over a file the user may write in a
+// folder they may not, where no copy can be renamed over it ----------------
+
+bool exportInPlace(const QDir& dir, QString* error)
+{
+    const QByteArray folder = FwkText::toFwkFile(dir.path());
+    struct stat st;
+    if (stat(folder.constData(), &st) != 0 || chmod(folder.constData(), 0555) != 0) {
+        *error = QStringLiteral("the folder cannot be made read-only");
+        return false;
+    }
+    bool ok = false;
+    {
+        PermissionChecks checks;
+        if (!checks.active()) {
+            *error = QStringLiteral("the permission bits cannot be made to apply");
+        } else {
+            ok = exportGeneration(dir, 2, error);
+        }
+    }
+    chmod(folder.constData(), st.st_mode & 07777);
+    return ok;
 }
 
 // --- import: a CSV recording imported over an earlier archive ------------------
@@ -351,8 +385,13 @@ bool derivedContent(const QDir& dir, QString* text, QString* error)
 const Flow kFlowTable[] = {
     {"layout-save", prepareLayoutSave,
      [](const QDir& dir, QString* error) { return saveArrangement(dir, 2, error); }, layoutContent},
-    {"csv-export", prepareCsvExport,
+    {"csv-export", [](const QDir& dir, QString* error) { return prepareCsvExport(dir, error, 0); },
      [](const QDir& dir, QString* error) { return exportGeneration(dir, 2, error); }, exportContent},
+    // The earlier export a third of the new one, so that a full disk is met
+    // while the new text is written.
+    {"csv-export-in-place",
+     [](const QDir& dir, QString* error) { return prepareCsvExport(dir, error, kSlots / 3); }, exportInPlace,
+     exportContent},
     {"import", prepareImport,
      [](const QDir& dir, QString* error) { return importRecording(dir, "new.csv", error); }, importContent},
     {"derived-build", prepareDerivedBuild, openSlot, derivedContent},

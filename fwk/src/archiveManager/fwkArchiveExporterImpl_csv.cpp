@@ -341,14 +341,11 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, cons
     // The text goes into a file beside the destination that replaces it only
     // when complete: a failed or interrupted export leaves the earlier file.
     // Any refusal is the one record below. Where there was no file, a failed
-    // export leaves what it wrote there. Where no file can be made beside a
-    // destination the user may write (a folder they may not), the destination
-    // itself is written.
+    // export leaves what it wrote there. Where no copy can be renamed over a
+    // destination the user may write, the complete text is copied over it;
+    // the destination is touched only once every value has been read.
     fwkFileReplace replace;
-    FILE* out = replace.begin(destFileName, false, fwkFileReplace::WRITE_IN_PLACE) == fwkOK
-                    ? std::fopen(replace.tempName(), "w")
-                    : nullptr;
-    if (out == nullptr) {
+    if (replace.begin(destFileName, false, fwkFileReplace::WRITE_IN_PLACE) != fwkOK) {
         FWK_LOG("Unable to create file [%s]", destFileName);
         return fwkE_INNER;
     }
@@ -371,13 +368,18 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(fwkArchiveGroupImpl* group, cons
     if (code == fwkOK && master->getLength() > 0) {
         code = fetch(master, &times, columns.get());
     }
-    if (code == fwkOK) {
-        code = writeText(out, &times, columns.get(), destFileName);
+    FILE* out = code == fwkOK ? replace.open() : nullptr;
+    if (code == fwkOK && out == nullptr) {
+        FWK_LOG("Unable to create file [%s]", destFileName);
+        code = fwkE_INNER;
     }
-    if (std::fclose(out) != 0) {
-        FWK_LOG("Unable to close file [%s]", destFileName);
-        if (code == fwkOK) {
-            code = fwkE_INNER;
+    if (out != nullptr) {
+        code = writeText(out, &times, columns.get(), destFileName);
+        if (replace.close(out) != 0) {
+            FWK_LOG("Unable to close file [%s]", destFileName);
+            if (code == fwkOK) {
+                code = fwkE_INNER;
+            }
         }
     }
     if (code == fwkOK) {
@@ -411,7 +413,8 @@ _fwkCODE fwkArchiveExporterImpl_csv::exportFile(const char* archiveFileName, con
         return fwkE_STATE;
     }
     fwkArchiveImpl archive;
-    code = archive.open(archiveFileName);
+    // The export only reads: an archive the user may not write exports too.
+    code = archive.open(archiveFileName, 1);
     if (code != fwkOK) {
         FWK_LOG("Unable to open archive");
         return code;

@@ -323,6 +323,94 @@ int File_moveNew(const char* temp, const char* target)
     return syncPath(File_getFolder(target).c_str(), O_RDONLY | O_DIRECTORY);
 }
 
+int File_createNameless()
+{
+    const char* env = std::getenv("TMPDIR");
+    const std::string folder = env != nullptr && env[0] != '\0' ? env : "/tmp";
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        return fd;
+    }
+    // A file system without nameless files: a new name, removed at once.
+    std::string name = folder + "/orvane.XXXXXX";
+    fd = mkostemp(&name[0], O_CLOEXEC);
+    if (fd >= 0) {
+        unlink(name.c_str());
+    }
+    return fd;
+}
+
+namespace {
+
+// Room on disk for the bytes of the open file `fd` from `from` to `to`,
+// its size unchanged where the file system can do that. 0, or the errno.
+int reserve(int fd, off_t from, off_t to)
+{
+    if (to <= from) {
+        return 0;
+    }
+    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, from, to - from) == 0) {
+        return 0;
+    }
+    if (errno != EOPNOTSUPP && errno != ENOSYS) {
+        return errno;
+    }
+    // The portable form grows the file; a failure gives the size back.
+    const int error = posix_fallocate(fd, from, to - from);
+    if (error != 0 && ftruncate(fd, from) != 0) {
+        return errno;
+    }
+    return error == EOPNOTSUPP ? 0 : error;
+}
+
+} // namespace
+
+int File_overwrite(int from, const char* target)
+{
+    struct stat source;
+    if (target == nullptr || fstat(from, &source) != 0) {
+        return target == nullptr ? EINVAL : errno;
+    }
+    const int out = open(target, O_WRONLY | O_CLOEXEC);
+    if (out < 0) {
+        return errno;
+    }
+    struct stat old;
+    int error = fstat(out, &old) == 0 ? 0 : errno;
+    if (error == 0) {
+        error = reserve(out, old.st_size, source.st_size);
+    }
+    std::vector<char> buffer(1 << 20);
+    for (off_t done = 0; error == 0 && done < source.st_size;) {
+        const ssize_t got = pread(from, buffer.data(), buffer.size(), done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            error = got < 0 ? errno : EIO; // the content ended early
+            break;
+        }
+        for (ssize_t put = 0; error == 0 && put < got;) {
+            const ssize_t n = pwrite(out, buffer.data() + put, static_cast<size_t>(got - put), done + put);
+            if (n < 0 && errno != EINTR) {
+                error = errno;
+            }
+            put += n > 0 ? n : 0;
+        }
+        done += got;
+    }
+    if (error == 0 && ftruncate(out, source.st_size) != 0) {
+        error = errno;
+    }
+    if (error == 0 && fsync(out) != 0) {
+        error = errno;
+    }
+    if (close(out) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
+}
+
 int File_removeStaleTemporaries(const char* target)
 {
     if (target == nullptr) {

@@ -77,6 +77,22 @@ int File_exchange(const char* temp, const char* target);
 // stay as they were).
 int File_moveNew(const char* temp, const char* target);
 
+// A file with no name in the system's temporary folder ($TMPDIR, else
+// /tmp), open for reading and writing and readable by the user alone: it
+// goes with its last descriptor, so that a process killed midway leaves
+// nothing of it. The descriptor, or -1 with errno set.
+int File_createNameless();
+
+// Writes the content of the descriptor `from` (from its start to its end)
+// over the existing file `target` in place, for a file no copy can be
+// renamed over: `target` is opened without truncation, room for the content
+// is reserved first, then the content is written, the file cut to its size
+// and flushed to disk. The file keeps its inode, its other names, its owner
+// and its permission bits. 0, or the errno of the first failure; a failure
+// before the first write (no room, no access) leaves `target` as it was, a
+// later one (or a kill during the writes) can leave it mixed.
+int File_overwrite(int from, const char* target);
+
 // Removes the temporaries beside `target` (beside the file a link there
 // leads to) whose process is no longer running (a save or an import killed
 // midway); those of running processes stay. The number removed.

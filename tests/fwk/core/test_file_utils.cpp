@@ -1,4 +1,5 @@
 #include "ProcessIds.h"
+#include "SmallFileSystem.h"
 #include "fwkFileUtils.h"
 #include "fwkString.h"
 
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <sys/stat.h>
@@ -274,6 +276,71 @@ TEST(FileReplace, CopyIsTheSourceByteForByte)
     EXPECT_EQ(get(dir / "copy"), "");
     EXPECT_EQ(File_copy((dir / "missing").c_str(), (dir / "copy").c_str()), ENOENT);
     EXPECT_EQ(File_copy((dir / "a.wks").c_str(), (dir / "no/such").c_str()), ENOENT);
+}
+
+// The content overwrites the file in place (its inode, so every name of it)
+// and cuts it to its size; where the disk has no room for it the file keeps
+// every byte it had.
+TEST(FileReplace, OverwriteReservesTheRoomBeforeAByteChanges)
+{
+    Folder dir;
+    ScopedSmallFileSystem small(dir / "small", "1m");
+    if (!small.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here (" << small.why() << ")";
+    }
+    const std::string old(64 * 1024, 'o');
+    struct Case {
+        const char* what;
+        std::size_t size; // of the new content
+        off_t slack;      // bytes left free on the disk, or -1 for no filling
+        int error;
+    };
+    const Case cases[] = {
+        {"longer, with room", 300 * 1024, -1, 0},
+        {"shorter", 1000, 0, 0},
+        {"as long, on a full disk", old.size(), 0, 0},
+        {"longer, on a full disk", 300 * 1024, 0, ENOSPC},
+        {"longer, with room for part of it", 300 * 1024, 128 * 1024, ENOSPC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = small.dir() + "/out.csv";
+        const std::string link = small.dir() + "/link.csv";
+        std::remove(link.c_str());
+        put(target, old);
+        ASSERT_EQ(::link(target.c_str(), link.c_str()), 0);
+        std::string content(c.size, '\0');
+        for (std::size_t i = 0; i < content.size(); ++i) {
+            content[i] = static_cast<char>('a' + i % 26);
+        }
+        const int from = File_createNameless();
+        ASSERT_GE(from, 0) << std::strerror(errno);
+        ASSERT_EQ(pwrite(from, content.data(), content.size(), 0), static_cast<ssize_t>(content.size()));
+        if (c.slack >= 0) {
+            ASSERT_TRUE(fillUp(small.dir(), c.slack));
+        }
+        EXPECT_EQ(File_overwrite(from, target.c_str()), c.error);
+        close(from);
+        std::remove((small.dir() + "/filler").c_str());
+        const std::string& expected = c.error == 0 ? content : old;
+        EXPECT_TRUE(get(target) == expected) << get(target).size() << " bytes";
+        EXPECT_TRUE(get(link) == expected);
+    }
+    EXPECT_EQ(File_overwrite(0, (dir / "missing").c_str()), ENOENT);
+}
+
+// The nameless file is in the temporary folder, readable by the user alone,
+// and has no name to be left behind.
+TEST(FileReplace, NamelessFileHasNoName)
+{
+    const int fd = File_createNameless();
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    struct stat st;
+    ASSERT_EQ(fstat(fd, &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_nlink, 0u);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    close(fd);
 }
 
 TEST(FileReplace, StaleTemporariesOfDeadProcessesOnly)

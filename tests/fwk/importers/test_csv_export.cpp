@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -384,6 +386,22 @@ int exportUnprivileged(fwkArchiveExporterImpl_csv* exporter, fwkArchiveGroupImpl
     return result;
 }
 
+// exportUnprivileged that checks for the result `code` and the records
+// `expected`: 0 when they came, else 1 (with the code and the log on stderr).
+int exportUnprivilegedExpecting(fwkArchiveExporterImpl_csv* exporter, fwkArchiveGroupImpl* group,
+                                const std::string& out, mode_t folderMode, _fwkCODE code,
+                                const std::vector<std::string>& expected, std::string* skip)
+{
+    auto check = [&](_fwkCODE got, const std::string& log) -> int {
+        if (got != code || records(log) != expected) {
+            std::fprintf(stderr, "code %d\n%s", got, log.c_str());
+            return 1;
+        }
+        return 0;
+    };
+    return exportUnprivileged(exporter, group, out, folderMode, check, skip);
+}
+
 // A destination the user may not write is refused with 13 and kept as it
 // was, and so is a new file in a folder the user may not write (nothing can
 // be made there). The failure writes one record.
@@ -408,19 +426,9 @@ TEST_F(CsvExportTest, ADestinationTheUserMayNotWriteIsRefused)
             writeText(out, "earlier");
             ASSERT_EQ(0, chmod(out.c_str(), c.fileMode));
         }
-        // Exit codes: 0, or the first check that failed.
-        auto check = [&](_fwkCODE code, const std::string& log) -> int {
-            if (code != 13) {
-                return 1;
-            }
-            if (records(log) != std::vector<std::string>{"Unable to create file [" + out + "]"}) {
-                std::fprintf(stderr, "%s", log.c_str());
-                return 2;
-            }
-            return 0;
-        };
         std::string skip;
-        const int result = exportUnprivileged(&m_exporter, m_group, out, c.folderMode, check, &skip);
+        const int result = exportUnprivilegedExpecting(&m_exporter, m_group, out, c.folderMode, 13,
+                                                       {"Unable to create file [" + out + "]"}, &skip);
         if (result < 0) {
             GTEST_SKIP() << skip;
         }
@@ -434,38 +442,112 @@ TEST_F(CsvExportTest, ADestinationTheUserMayNotWriteIsRefused)
     }
 }
 
-// A file the user may write in a folder they may not takes the export in
-// place, as no copy can be made beside it: the same file then holds the text
-// an export elsewhere writes, and nothing else is left in the folder.
-TEST_F(CsvExportTest, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
+// Where no copy can be renamed over a file the user may write, the export
+// is written over the file itself once its text is complete: in a folder the
+// user may not write, and in a sticky folder (as the temporary folder is)
+// over another user's file. A refused export leaves the file's bytes, and a
+// second name of it, as they were; a successful one gives both the text an
+// export elsewhere writes. The file keeps its inode, owner and mode, and
+// nothing else is left in the folder.
+struct InPlaceCase {
+    const char* what;
+    mode_t folderMode;
+    bool otherOwner; // the file belongs to another user than the exporter
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os)
 {
+    *os << c.what;
+}
+
+class CsvExportInPlaceTest : public CsvExportTest, public testing::WithParamInterface<InPlaceCase> {};
+
+TEST_P(CsvExportInPlaceTest, TheFileChangesOnlyWhenTheTextIsComplete)
+{
+    const InPlaceCase& c = GetParam();
+    uid_t owner = geteuid();
+    if (c.otherOwner) {
+        const passwd* nobody = getpwnam("nobody");
+        if (geteuid() != 0 || nobody == nullptr) {
+            GTEST_SKIP() << "a file of another user needs root and a user \"nobody\" to set up";
+        }
+        owner = nobody->pw_uid == 1 ? 2 : 1;
+    }
     ASSERT_EQ(0, m_exporter.exportFile(m_group, m_out.c_str()));
     const std::filesystem::path dir = m_dir / "dest";
     std::filesystem::create_directories(dir);
     const std::string out = (dir / "kept.csv").string();
+    const std::string link = (dir / "link.csv").string();
     writeText(out, "earlier");
     ASSERT_EQ(0, chmod(out.c_str(), 0666));
+    ASSERT_EQ(0, ::link(out.c_str(), link.c_str()));
+    ASSERT_EQ(0, chown(out.c_str(), owner, static_cast<gid_t>(-1)));
     struct stat before;
     ASSERT_EQ(0, stat(out.c_str(), &before));
-    // Exit codes: 0, or the first check that failed.
-    auto check = [](_fwkCODE code, const std::string& log) -> int {
-        if (code != 0) {
-            std::fprintf(stderr, "%s", log.c_str());
-            return 1;
+    const struct {
+        double rate;
+        _fwkCODE code;
+        std::vector<std::string> records;
+    } runs[] = {{25, 13, {"Dimension output not found"}}, {0, 0, {}}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.code);
+        m_exporter.setOption_rate(run.rate);
+        std::string skip;
+        const int result = exportUnprivilegedExpecting(&m_exporter, m_group, out, c.folderMode, run.code,
+                                                       run.records, &skip);
+        if (result < 0) {
+            GTEST_SKIP() << skip;
         }
-        return countRecords(log) == 0 ? 0 : 2;
-    };
+        EXPECT_EQ(0, result);
+        const auto text = [](const std::string& path) {
+            const std::vector<char> b = bytes(path);
+            return std::string(b.begin(), b.end());
+        };
+        const std::string expected = run.code == 0 ? exported() : "earlier";
+        EXPECT_EQ(expected, text(out));
+        EXPECT_EQ(expected, text(link));
+        struct stat after;
+        ASSERT_EQ(0, stat(out.c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino);
+        EXPECT_EQ(before.st_uid, after.st_uid);
+        EXPECT_EQ(before.st_mode, after.st_mode);
+        EXPECT_EQ((Names{"kept.csv", "link.csv"}), folderNames(dir));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NoCopy, CsvExportInPlaceTest,
+                         testing::Values(InPlaceCase{"read_only_folder", 0555, false},
+                                         InPlaceCase{"sticky_folder", 01777, true}),
+                         [](const testing::TestParamInfo<InPlaceCase>& info) { return info.param.what; });
+
+// The export by archive file only reads the archive: one the user may only
+// read exports.
+TEST_F(CsvExportTest, AnArchiveTheUserMayOnlyReadExports)
+{
+    ASSERT_EQ(0, m_archive.close());
+    ASSERT_EQ(0, chmod(m_path.c_str(), 0444));
+    const std::filesystem::path dir = m_dir / "dest";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(0, chmod(dir.c_str(), 0777));
+    const std::string out = (dir / "out.csv").string();
     std::string skip;
-    const int result = exportUnprivileged(&m_exporter, m_group, out, 0555, check, &skip);
+    const int result = runUnprivileged(
+        [&]() -> int {
+            StderrCapture err;
+            const _fwkCODE code = m_exporter.exportFile(m_path.c_str(), "g", out.c_str());
+            if (code != 0) {
+                std::fprintf(stderr, "code %d\n%s", code, err.text().c_str());
+            }
+            return code;
+        },
+        &skip);
     if (result < 0) {
         GTEST_SKIP() << skip;
     }
     EXPECT_EQ(0, result);
-    EXPECT_EQ(bytes(m_out), bytes(out));
-    struct stat after;
-    ASSERT_EQ(0, stat(out.c_str(), &after));
-    EXPECT_EQ(before.st_ino, after.st_ino);
-    EXPECT_EQ((Names{"kept.csv"}), folderNames(dir));
+    const std::vector<char> text = bytes(out);
+    EXPECT_EQ(0u,
+              std::string(text.begin(), text.end()).rfind("TIMESTAMP;A;B\n0.000000;1.000000;5.000000\n", 0));
 }
 
 TEST_F(CsvExportTest, ExportByArchiveFileAndGroupName)
