@@ -5,8 +5,9 @@
 // vehicles, the archive closed, the distance unit switched in the settings,
 // a session opened with an unusable temporary files folder, a picked session
 // that fails to open (stored all the same), the sector times of the session
-// and its reference after the track's markers change, and the second
-// vehicle's sessions, of which only the first switches the workspace.
+// and its reference after the track's markers change, the second
+// vehicle's sessions, of which only the first switches the workspace, and
+// the question before layouts not saved are left with the workspace.
 #include "AppConstants.h"
 #include "ModalDriver.h"
 #include "PlayerPeer.h"
@@ -410,6 +411,8 @@ private slots:
     void closingAsksTheClosedSlotOnlyForData();
     void secondVehiclesSessionSwitchesOnce_data();
     void secondVehiclesSessionSwitchesOnce();
+    void unsavedLayoutsAskBeforeTheSwitch_data();
+    void unsavedLayoutsAskBeforeTheSwitch();
     void gForceDialOnTheSample();
     void gForceDialEmptiesWithItsSession_data();
     void gForceDialEmptiesWithItsSession();
@@ -1449,6 +1452,150 @@ void TestAppFlows::secondVehiclesSessionSwitchesOnce()
         QCOMPARE(boxes.titles(), said);
         QVERIFY(!window->changeWorkspaceNotification()->isVisible());
         QCOMPARE(window->dataModel()->getWorkspaceName(), workspace);
+    }
+}
+
+void TestAppFlows::unsavedLayoutsAskBeforeTheSwitch_data()
+{
+    QTest::addColumn<bool>("recent");     // from the recent menu with the session open, else the picker
+    QTest::addColumn<bool>("savedFirst"); // "Save workspace" pressed just before
+    QTest::addColumn<QString>("answer");  // the button pressed; "close": the box closed; none: not asked
+    QTest::newRow("picker, unsaved, No") << false << false << QStringLiteral("No");
+    QTest::newRow("picker, unsaved, box closed") << false << false << QStringLiteral("close");
+    QTest::newRow("picker, unsaved, Save") << false << false << QStringLiteral("Save");
+    QTest::newRow("picker, unsaved, Yes") << false << false << QStringLiteral("Yes");
+    QTest::newRow("picker, saved") << false << true << QString();
+    QTest::newRow("recent, unsaved, No") << true << false << QStringLiteral("No");
+    QTest::newRow("recent, unsaved, Save") << true << false << QStringLiteral("Save");
+    QTest::newRow("recent, saved") << true << true << QString();
+}
+
+void TestAppFlows::unsavedLayoutsAskBeforeTheSwitch()
+{
+    // A plot made in the first vehicle's workspace, then the second
+    // vehicle's session opened: while the plot is not saved in the open
+    // workspace the user is asked first. No keeps the workspace, the
+    // session and the plot; Save keeps the plot in the workspace it was
+    // made in before the switch; Yes switches and loses it.
+    QFETCH(bool, recent);
+    QFETCH(bool, savedFirst);
+    QFETCH(QString, answer);
+    const QString second = QString::fromLatin1(SampleData::kKwtrSessionFile);
+    QVERIFY(ProgramWindow::keepSecondWorkspace());
+    QVERIFY(AppSettings().addRecentArchive(ProgramWindow::sampleSession(SampleData::kKwtrSessionFile)));
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    const QString first = window->dataModel()->getWorkspaceName();
+    QCOMPARE(QFileInfo(first).fileName(), QLatin1String(AppConstants::WORKSPACE_FILE));
+    Plot1D* plot = newTimePlot(*window);
+    QVERIFY(plot != nullptr);
+    const QString plotName = plot->windowTitle();
+    plotFromTheExplorer(*window, kSpeed);
+    QCOMPARE(plot->getPlottedCurveID(), QList<QString>{kSpeed});
+    // The picker needs the session closed first.
+    if (!recent)
+        dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+    if (savedFirst)
+        QCOMPARE(saveWorkspace(*window), QStringLiteral("Save workspace"));
+
+    QStringList asked; // title, text, then the buttons
+    const auto answerTheQuestion = [&]() {
+        onNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box != nullptr);
+            asked << box->windowTitle() << box->text();
+            QAbstractButton* chosen = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                asked << button->text();
+                if (button->text() == answer)
+                    chosen = button;
+            }
+            if (answer == QLatin1String("close"))
+                box->close();
+            else if (chosen != nullptr)
+                chosen->click();
+        });
+    };
+    std::unique_ptr<ModalWatch> boxes;
+    if (recent) {
+        // The session is open: the menu asks about it first.
+        QStringList telemetry;
+        onNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box != nullptr);
+            telemetry << box->windowTitle();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QLatin1String("Yes")) {
+                    button->click();
+                    break;
+                }
+            if (answer.isEmpty())
+                boxes = std::make_unique<ModalWatch>(isMessageBox);
+            else
+                answerTheQuestion();
+        });
+        QMenu* data = menu(*window, QStringLiteral("&Data"));
+        emit data->aboutToShow();
+        QAction* entry = nullptr;
+        for (QAction* submenu : data->actions())
+            for (QAction* action : submenu->menu() ? submenu->menu()->actions() : QList<QAction*>())
+                if (action->data().toString() == ProgramWindow::sampleSession(SampleData::kKwtrSessionFile))
+                    entry = action;
+        QVERIFY(entry != nullptr && entry->isVisible());
+        entry->trigger();
+        QCOMPARE(telemetry, QStringList{QStringLiteral("Open Telemetry ...")});
+    } else {
+        openThroughThePicker(*window, second, [&]() {
+            if (answer.isEmpty())
+                boxes = std::make_unique<ModalWatch>(isMessageBox);
+            else
+                answerTheQuestion();
+        });
+    }
+    if (answer.isEmpty())
+        QVERIFY2(boxes->titles().isEmpty(),
+                 qPrintable((boxes->titles() + boxes->texts()).join(QLatin1Char('|'))));
+    else
+        QCOMPARE(asked, (QStringList{QStringLiteral("Open workspace ..."),
+                                     QStringLiteral("Workspace %1 is already open, all unsaved data will be "
+                                                    "lost.\nDo you want to continue ?")
+                                         .arg(first),
+                                     QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Save")}));
+    boxes.reset();
+
+    if (answer == QLatin1String("No") || answer == QLatin1String("close")) {
+        QCOMPARE(window->dataModel()->getWorkspaceName(), first);
+        QVERIFY(!window->isKwtrMode());
+        if (recent)
+            checkSessionShown(*window, kSession, QString());
+        else
+            QVERIFY(!window->dataModel()->isArchiveOpen());
+        QCOMPARE(window->layoutManager()->gadgetsOfKind(QStringLiteral("Plot1D")).size(), 1);
+        QCOMPARE(plot->getPlottedCurveID(), QList<QString>{kSpeed});
+        QVERIFY(!window->changeWorkspaceNotification()->isVisible());
+        return;
+    }
+    QVERIFY(window->isKwtrMode());
+    QCOMPARE(QFileInfo(window->dataModel()->getWorkspaceName()).fileName(),
+             QLatin1String(AppConstants::KWTR_WORKSPACE_FILE));
+    checkSessionShown(*window, second, QString());
+    window->changeWorkspaceNotification()->hide();
+
+    // Back to the first vehicle's workspace: the plot is there when it was
+    // saved in it.
+    const ModalWatch back(isMessageBox);
+    dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+    openThroughThePicker(*window, kSession);
+    QCOMPARE(back.titles(), QStringList());
+    QCOMPARE(window->dataModel()->getWorkspaceName(), first);
+    const QList<AbstractGadget*> plots = window->layoutManager()->gadgetsOfKind(QStringLiteral("Plot1D"));
+    if (answer == QLatin1String("Yes")) {
+        QCOMPARE(plots.size(), 0);
+    } else {
+        QCOMPARE(plots.size(), 1);
+        QCOMPARE(dynamic_cast<QWidget*>(plots.first())->windowTitle(), plotName);
+        QCOMPARE(plots.first()->getPlottedCurveID(), QList<QString>{kSpeed});
     }
 }
 

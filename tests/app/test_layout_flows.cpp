@@ -9,16 +9,19 @@
 // gadgets of mixed kinds tiled readable, the close key pressed inside a
 // gadget, saved layouts shown in the workspace tree, a saved layout and
 // gadget whose names hold "::" loaded as they stand, and the gadgets the
-// plug-ins make registered as the plug-ins report them, and gadget titles
-// with a " - " of the user's kept over language changes and a restart.
+// plug-ins make registered as the plug-ins report them, gadget titles
+// with a " - " of the user's kept over language changes and a restart, and
+// instruments renamed after a restart, saved and started again.
 #include "ModalDriver.h"
 #include "ProgramActions.h"
 #include "ProgramWindow.h"
 
 #include "Model/AppSettings.h"
+#include "Model/LayoutStore.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "Model/WorkspaceItem.h"
+#include "View/Gadget/AbstractGadget.h"
 #include "View/Gadget/CustomGadgetInterface.h"
 #include "View/Gadget/GraphicArea.h"
 #include "View/KWTR_MessageManager.h"
@@ -238,6 +241,8 @@ private slots:
     void pluginsRegisterTheGadgetsTheyMake_data();
     void pluginsRegisterTheGadgetsTheyMake();
     void usersTitlesOutliveLanguagesAndARestart();
+    void renamedInstrumentKeepsItsNameThroughASave_data();
+    void renamedInstrumentKeepsItsNameThroughASave();
 
 private:
     // The window with the sample session that records the debug message, a
@@ -1171,6 +1176,106 @@ void TestLayoutFlows::usersTitlesOutliveLanguagesAndARestart()
     QVERIFY(window);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCOMPARE(titles(*window), expected);
+}
+
+void TestLayoutFlows::renamedInstrumentKeepsItsNameThroughASave_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pitch") << QStringLiteral("Widget_pitchOrvane");
+    QTest::newRow("roll") << QStringLiteral("Widget_rollOrvane");
+    QTest::newRow("steering wheel") << QStringLiteral("Widget_steeringOrvane");
+    QTest::newRow("handling") << QStringLiteral("Widget_powerOrvane");
+}
+
+void TestLayoutFlows::renamedInstrumentKeepsItsNameThroughASave()
+{
+    // An instrument restored from the workspace, renamed through its menu,
+    // saved, shown in the other language and back, and started again: its
+    // title bar, its rename box and the saved layout give the new name.
+    QFETCH(QString, kind);
+    const QString lap = QStringLiteral(" - [LAP]");
+    const QString renamed = QStringLiteral("Nose angle");
+    struct Shown {
+        QString frame;
+        QString gadget;
+    };
+    const auto shown = [&kind](const MainWindow& window) {
+        const QList<AbstractGadget*> gadgets = window.layoutManager()->gadgetsOfKind(kind);
+        const QList<QMdiSubWindow*> subs = window.layoutManager()->currentArea()->subWindowList();
+        if (gadgets.size() != 1 || subs.size() != 1)
+            return Shown{QStringLiteral("%1 gadgets").arg(gadgets.size()),
+                         QStringLiteral("%1 windows").arg(subs.size())};
+        return Shown{subs.first()->windowTitle(), dynamic_cast<QWidget*>(gadgets.first())->windowTitle()};
+    };
+    // The name the rename box proposes, taken as it stands.
+    const auto proposed = [&kind](const MainWindow& window) {
+        auto* gadget = dynamic_cast<QWidget*>(window.layoutManager()->gadgetsOfKind(kind).value(0));
+        QAction* rename =
+            gadget ? findAction(gadget->findChildren<QAction*>(), QStringLiteral("Rename")) : nullptr;
+        if (rename == nullptr)
+            return QStringLiteral("no Rename action");
+        QString seen;
+        onNextModal([&seen](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>();
+            seen = edit->text();
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        });
+        rename->trigger();
+        return seen;
+    };
+    const auto saved = [](const MainWindow& window) {
+        QStringList messages;
+        const LayoutArrangement stored = LayoutStore::read(
+            window.dataModel()->getWksRef(), [](const QString&) { return true; }, &messages);
+        QStringList names = messages;
+        for (const SavedLayout& layout : stored.layouts)
+            for (const SavedSubWindow& sub : layout.subWindows)
+                names << QStringLiteral("window ") + sub.name;
+        for (const SavedGraph& graph : stored.graphs)
+            names << QStringLiteral("graph ") + graph.name;
+        return names;
+    };
+    const QStringList savedRenamed = {QStringLiteral("window ") + renamed,
+                                      QStringLiteral("graph ") + renamed};
+    {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        QVERIFY(window->layoutManager()->newGadget(kind, QStringLiteral("Dial")) != nullptr);
+        QCOMPARE(saveWorkspace(*window), QStringLiteral("Save workspace"));
+    }
+    flushDeferred();
+    {
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(shown(*window).frame, QStringLiteral("Dial") + lap);
+        QCOMPARE(proposed(*window), QStringLiteral("Dial"));
+        auto* gadget = dynamic_cast<QWidget*>(window->layoutManager()->gadgetsOfKind(kind).value(0));
+        QVERIFY(gadget != nullptr);
+        QString seen;
+        answerNameDialog(renamed, &seen);
+        findAction(gadget->findChildren<QAction*>(), QStringLiteral("Rename"))->trigger();
+        QCOMPARE(seen, QStringLiteral("Dial"));
+        QCOMPARE(shown(*window).frame, renamed + lap);
+        QCOMPARE(shown(*window).gadget, renamed + lap);
+        for (const char* language : {"Italiano", "English"}) {
+            changeLanguage(*window, QLatin1String(language));
+            QCOMPARE(shown(*window).frame, renamed + lap);
+            QCOMPARE(shown(*window).gadget, renamed + lap);
+        }
+        QCOMPARE(proposed(*window), renamed);
+        QCOMPARE(saveWorkspace(*window), QStringLiteral("Save workspace"));
+        QCOMPARE(saved(*window), savedRenamed);
+    }
+    flushDeferred();
+
+    std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCOMPARE(shown(*window).frame, renamed + lap);
+    QCOMPARE(shown(*window).gadget, renamed + lap);
+    QCOMPARE(proposed(*window), renamed);
+    QCOMPARE(saved(*window), savedRenamed);
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestLayoutFlows)

@@ -776,6 +776,29 @@ QHash<QString, WorkspaceItem*> nodesByPath(const WorkspaceDataModel* model)
     return out;
 }
 
+bool holds(const WorkspaceDataModel* model, const LayoutArrangement& arrangement)
+{
+    const fwkWorkspaceManagerImpl* workspace = model != nullptr ? model->getWksRef() : nullptr;
+    if (workspace == nullptr || !workspace->isOpen()) {
+        return false;
+    }
+    const QHash<QString, WorkspaceItem*> nodes = nodesByPath(model);
+    LayoutArrangement written = arrangement;
+    for (SavedGraph& g : written.graphs) {
+        for (int i = g.channels.size() - 1; i >= 0; --i) {
+            if (!nodes.contains(g.channels.at(i).path)) {
+                g.channels.removeAt(i);
+            }
+        }
+    }
+    QStringList messages;
+    const LayoutArrangement stored = read(
+        workspace, [](const QString&) { return true; }, &messages);
+    return messages.isEmpty() && stored.hasLayouts && stored.hasGraphs &&
+           stored.managerProperties == written.managerProperties && stored.layouts == written.layouts &&
+           stored.graphs == written.graphs;
+}
+
 bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStringList* errors)
 {
     Writer writer(errors);

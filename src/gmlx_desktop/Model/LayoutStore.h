@@ -85,6 +85,12 @@ bool readGraph(const fwkWorkspaceManagerImpl* workspace, const QString& graphPat
 // is left out ("Invalid channel path") without failing the save.
 bool write(WorkspaceDataModel* model, const LayoutArrangement& arrangement, QStringList* errors);
 
+// True when the open workspace holds the arrangement as a save would write
+// it: the stored arrangement reads whole and equals it, channels the save
+// leaves out (their paths name no node) aside. False without an open
+// workspace.
+bool holds(const WorkspaceDataModel* model, const LayoutArrangement& arrangement);
+
 // Every node of the model by its workspace path (the first in pre-order, as
 // WorkspaceDataModel::matchPath finds it): one walk of the tree, so that the
 // channels of an arrangement are resolved by look-up instead of a search of

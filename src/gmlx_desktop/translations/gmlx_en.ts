@@ -1011,6 +1011,10 @@ Do you want to continue ?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Choose workspace name</source>
         <translation type="unfinished"></translation>
     </message>

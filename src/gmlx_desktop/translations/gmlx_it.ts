@@ -852,6 +852,10 @@ Continuare?</translation>
         <translation>No</translation>
     </message>
     <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
         <source>Choose workspace name</source>
         <translation>Scegli il nome del workspace</translation>
     </message>

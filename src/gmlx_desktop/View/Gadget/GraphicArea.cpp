@@ -187,6 +187,12 @@ int GraphicArea::dataSetType() const
     return m_manager != nullptr ? int(m_manager->GetCurrDataSetType()) : 0;
 }
 
+bool GraphicArea::takesLapSuffix(const QObject* gadget)
+{
+    return inheritsAny(gadget, kLapInstruments) || gadget->inherits("DiffTimePlot") ||
+           gadget->inherits("ScatterPlot");
+}
+
 void GraphicArea::addGadget(AbstractGadget* gadget, const QIcon& icon, bool inSubWindow)
 {
     Q_UNUSED(icon)
@@ -207,11 +213,10 @@ void GraphicArea::addGadget(AbstractGadget* gadget, const QIcon& icon, bool inSu
         if (m_frameVisible && inheritsAny(widget, kLapInstruments)) {
             removeMaximiseEntry(window);
             window->setWindowFlags(kReducedFrame);
-            widget->setWindowTitle(widget->windowTitle() + GadgetNames::lapSuffix());
         }
         if (m_frameVisible && widget->inherits("TrackWidgetWindow"))
             window->setWindowFlags(kReducedFrame);
-        if (m_frameVisible && (widget->inherits("DiffTimePlot") || widget->inherits("ScatterPlot")))
+        if (m_frameVisible && takesLapSuffix(widget))
             widget->setWindowTitle(widget->windowTitle() + GadgetNames::lapSuffix());
         window->showMaximized();
         window->showNormal();

@@ -51,6 +51,9 @@ public:
     // `inSubWindow`; a gadget that is no widget is not added. Every sub-window
     // shows the same blank icon, whatever `icon` is.
     void addGadget(AbstractGadget* gadget, const QIcon& icon, bool inSubWindow);
+    // Whether the title of a gadget of this kind carries the lap suffix, as
+    // addGadget gives it with the frames shown.
+    static bool takesLapSuffix(const QObject* gadget);
 
     bool hasVideoWidget();
 

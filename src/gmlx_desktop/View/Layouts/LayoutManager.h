@@ -123,6 +123,12 @@ public:
     QStringList getPlotNames() const;
     LayoutArrangement currentArrangement(QStringList* problems, bool* success) const;
     bool isLoadingLayouts() const { return m_loadingLayouts; }
+    // Whether the open workspace holds the arrangement on screen as a save
+    // would write it.
+    bool isArrangementSaved() const;
+    // Saves the arrangement into the open workspace; a failure is shown in a
+    // box. True when it was saved.
+    bool saveArrangement();
 
     // Single stored items of the open workspace. Refusals and failures are
     // written as debug lines only.

@@ -25,12 +25,6 @@ namespace {
 
 const char* const kToolBarStyle = "QToolBar{ background:none; background-color:#c5cdcd;}";
 
-// Gadget kinds whose window title carries the lap suffix after a language
-// change.
-const char* const kLapSuffixKinds[] = {
-    "Widget_Car_Status", "GWidget",      "Widget_Trimdial", "Widget_rpmOrvane", "Widget_SpeedGearOrvane",
-    "Widget_VPI",        "DiffTimePlot", "ScatterPlot",     "VideoWidget"};
-
 // Sets the enabled state of the first action whose data is `kind`.
 void enableFirstAction(const QList<QAction*>& actions, const QLatin1String& kind, bool enable)
 {
@@ -296,18 +290,19 @@ void LayoutManager::retranslateUi()
     // new one: a name the user gave keeps its " - ".
     const QString oldSuffix = m_titleLapSuffix;
     m_titleLapSuffix = GadgetNames::lapSuffix();
+    // The title goes to the gadget, whose frame follows it: a frame given a
+    // title of its own no longer follows the gadget's later renames.
     for (GraphicArea* area : layoutAreas()) {
         for (QMdiSubWindow* sub : area->subWindowList()) {
             QString title = GadgetNames::withoutLapSuffix(sub->windowTitle()).remove(oldSuffix);
+            QWidget* gadget = sub->widget();
             if (auto* frame = qobject_cast<GraphicSubWindow*>(sub)) {
                 frame->updateGeometry();
-                QWidget* gadget = frame->widget();
-                for (const char* kind : kLapSuffixKinds)
-                    if (gadget && gadget->inherits(kind)) {
-                        title += GadgetNames::lapSuffix();
-                        break;
-                    }
+                if (gadget != nullptr && GraphicArea::takesLapSuffix(gadget))
+                    title += GadgetNames::lapSuffix();
             }
+            if (gadget != nullptr)
+                gadget->setWindowTitle(title);
             sub->setWindowTitle(title);
         }
     }

@@ -48,17 +48,29 @@ void LayoutManager::showErrors(const QString& title, const QStringList& texts)
     box.critical(title, text);
 }
 
-void LayoutManager::saveLayout()
+bool LayoutManager::saveArrangement()
 {
     bool success = true;
     QStringList texts;
     autoSaveLayout(&success, &texts, true);
-    if (success) {
+    if (!success)
+        showErrors(tr("Error while saving layout configuration..."), texts);
+    return success;
+}
+
+void LayoutManager::saveLayout()
+{
+    if (saveArrangement()) {
         CustomMessageBox box;
         box.information(tr("Save workspace"), tr("Workspace configuration saved"));
-    } else {
-        showErrors(tr("Error while saving layout configuration..."), texts);
     }
+}
+
+bool LayoutManager::isArrangementSaved() const
+{
+    QStringList problems;
+    bool success = true;
+    return LayoutStore::holds(m_model, currentArrangement(&problems, &success));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "Model/AppSettings.h"
 #include "Model/FwkText.h"
+#include "Model/SessionInfo.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Explorer/WorkspaceExplorer.h"
@@ -19,6 +20,7 @@
 #include "View/Shell/TrackEditorLauncher.h"
 #include "resources/GmlxResources.h"
 
+#include "fwkArchiveImpl.h"
 #include "fwkWorkspaceManagerImpl.h"
 
 #include <QAction>
@@ -922,12 +924,50 @@ void MainWindow::checkWorkspace(QString path)
         return;
     }
     const CarId_t id = carIdFromModelCode(code);
-    if (id == CARID_MODEL_5 && !m_kwtrMode)
-        switchWorkspace(true, code);
-    else if (id != CARID_MODEL_5 && m_kwtrMode)
-        switchWorkspace(false, code);
+    if (needsOtherWorkspace(id))
+        switchWorkspace(id == CARID_MODEL_5, code);
     else
         qDebug() << "MainWindow::checkWorkspace - Workspace already set";
+}
+
+bool MainWindow::needsOtherWorkspace(CarId_t id) const
+{
+    return (id == CARID_MODEL_5) != m_kwtrMode;
+}
+
+QPushButton* MainWindow::askToLeaveWorkspace(QMessageBox* box, QPushButton** no) const
+{
+    box->setText(tr("Workspace %1 is already open, all unsaved data will be lost.\nDo you want to continue ?")
+                     .arg(m_model->getWorkspaceName()));
+    box->setWindowTitle(tr("Open workspace ..."));
+    QPushButton* yes = box->addButton(tr("Yes"), QMessageBox::ActionRole);
+    *no = box->addButton(tr("No"), QMessageBox::ActionRole);
+    return yes;
+}
+
+bool MainWindow::mayLeaveWorkspaceFor(const QString& path)
+{
+    if (!m_model->isWorkspaceOpen() || m_layoutManager->isArrangementSaved())
+        return true;
+    // The vehicle is read as the check before the open reads it; an archive
+    // that does not open switches nothing.
+    fwkArchiveImpl archive;
+    if (!SessionInfo::openForReading(archive, path))
+        return true;
+    const QString code = SessionInfo::metadataText(archive, "carModel");
+    archive.close();
+    if (!needsOtherWorkspace(carIdFromModelCode(code)))
+        return true;
+    QMessageBox ask;
+    QPushButton* no = nullptr;
+    QPushButton* yes = askToLeaveWorkspace(&ask, &no);
+    QPushButton* save = ask.addButton(tr("Save"), QMessageBox::ActionRole);
+    // Closing the box keeps everything as it was.
+    ask.setEscapeButton(no);
+    ask.exec();
+    if (ask.clickedButton() == save)
+        return m_layoutManager->saveArrangement();
+    return ask.clickedButton() == yes;
 }
 
 void MainWindow::showChangeWorkspaceNotification()
@@ -989,12 +1029,8 @@ void MainWindow::createWorkspace()
 {
     if (m_model->isWorkspaceOpen()) {
         QMessageBox ask;
-        ask.setText(
-            tr("Workspace %1 is already open, all unsaved data will be lost.\nDo you want to continue ?")
-                .arg(m_model->getWorkspaceName()));
-        ask.setWindowTitle(tr("Open workspace ..."));
-        QPushButton* yes = ask.addButton(tr("Yes"), QMessageBox::ActionRole);
-        ask.addButton(tr("No"), QMessageBox::ActionRole);
+        QPushButton* no = nullptr;
+        QPushButton* yes = askToLeaveWorkspace(&ask, &no);
         ask.exec();
         // The open workspace is given up only on an explicit "Yes".
         if (ask.clickedButton() != yes)
@@ -1189,8 +1225,10 @@ void MainWindow::openArchive()
     if (dialog.exec() != QDialog::Accepted || dialog.getPathFileSelected().isEmpty())
         return;
     CURRENT_DATA_DIR = dialog.getTrackPathSelected();
-    closeArchives();
     const QString path = dialog.getPathFileSelected();
+    if (!mayLeaveWorkspaceFor(path))
+        return;
+    closeArchives();
     // Stored whatever the load gives: the next start tries it again.
     loadArchive(path);
     AppSettings().setSession(path);
@@ -1201,7 +1239,9 @@ void MainWindow::openRecentArchive()
     auto* action = qobject_cast<QAction*>(sender());
     if (action == nullptr)
         return;
-    if (m_model->isArchiveOpen()) {
+    const QString path = action->data().toString();
+    const bool open = m_model->isArchiveOpen();
+    if (open) {
         QMessageBox ask;
         ask.setText(
             tr("Telemetry %1 is already open, all unsaved data will be lost.\nDo you want to continue ?")
@@ -1213,9 +1253,12 @@ void MainWindow::openRecentArchive()
         // The open session is given up only on an explicit "Yes".
         if (ask.clickedButton() != yes)
             return;
-        closeArchives();
     }
-    loadArchive(action->data().toString());
+    if (!mayLeaveWorkspaceFor(path))
+        return;
+    if (open)
+        closeArchives();
+    loadArchive(path);
 }
 
 bool MainWindow::closeForAnotherReference()

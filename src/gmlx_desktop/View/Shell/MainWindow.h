@@ -19,6 +19,8 @@ class LapViewer;
 class QDockWidget;
 class TimeTable;
 class QMenu;
+class QMessageBox;
+class QPushButton;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -122,6 +124,15 @@ private:
     void createToolBars();
     // To the other workspace for the vehicle model `code`.
     void switchWorkspace(bool kwtr, const QString& code);
+    // Whether a session of vehicle `id` works in the other workspace.
+    bool needsOtherWorkspace(CarId_t id) const;
+    // False when the user keeps the open workspace: the session at `path`
+    // works in the other one, and asked about the layouts not saved in the
+    // open one, the user answered No. Saved first on request.
+    bool mayLeaveWorkspaceFor(const QString& path);
+    // The question asked before the open workspace is given up, with its
+    // buttons "Yes" (go on, returned) and "No" (`no`).
+    QPushButton* askToLeaveWorkspace(QMessageBox* box, QPushButton** no) const;
 
     QString m_title;
     WorkspaceDataModel* m_model = nullptr;
