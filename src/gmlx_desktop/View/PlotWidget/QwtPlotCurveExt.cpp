@@ -66,13 +66,13 @@ void QwtPlotCurveExt::setYAutofit(bool on)
         d->setYAutofit(on);
 }
 
-// While nothing is loaded the data's rectangle is null: a fixed range then
-// reads back as stored, so that a layout saved before the session opens keeps
-// it instead of writing zeros.
+// A fixed range reads back as stored, in the channel's own unit and also
+// while nothing is loaded: setting it again, as the data-set switches and a
+// restored layout do, leaves the axis as it was.
 double QwtPlotCurveExt::yScaleMin() const
 {
     const WorkspaceCurveData* d = curveData();
-    if (d != nullptr && !d->isYAutoscale() && d->boundingRect().isNull())
+    if (d != nullptr && !d->isYAutoscale())
         return d->storedYScaleMin();
     return minYValue();
 }
@@ -86,9 +86,17 @@ void QwtPlotCurveExt::setYScaleMin(double value)
 double QwtPlotCurveExt::yScaleMax() const
 {
     const WorkspaceCurveData* d = curveData();
-    if (d != nullptr && !d->isYAutoscale() && d->boundingRect().isNull())
+    if (d != nullptr && !d->isYAutoscale())
         return d->storedYScaleMax();
     return maxYValue();
+}
+
+void QwtPlotCurveExt::setYScaleShown(double min, double max)
+{
+    if (WorkspaceCurveData* d = curveData()) {
+        d->setYScaleMax(d->storedYScale(max));
+        d->setYScaleMin(d->storedYScale(min));
+    }
 }
 
 void QwtPlotCurveExt::setYScaleMax(double value)
