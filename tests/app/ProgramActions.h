@@ -1,6 +1,6 @@
 // The program's menus and actions as a user reaches them on the main window
-// main() builds, the language change, the reference lap chosen through its
-// dialog, and "Save workspace".
+// main() builds, the language change, the units picked in the settings
+// dialog, the reference lap chosen through its dialog, and "Save workspace".
 #ifndef ORVANE_PROGRAM_ACTIONS_H
 #define ORVANE_PROGRAM_ACTIONS_H
 
@@ -11,9 +11,12 @@
 #include "View/Shell/MainWindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -45,6 +48,30 @@ inline void changeLanguage(MainWindow& window, const QString& language)
 {
     QVERIFY(QMetaObject::invokeMethod(&window, "setLanguage", Q_ARG(QString, language)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
+// "Settings...", each unit box named in `units` ("distanceBox",
+// "temperatureBox", "pressureBox") set to its unit as the user picks it, and
+// Ok.
+inline void changeUnits(MainWindow& window, const QMap<QString, QString>& units)
+{
+    bool picked = true;
+    onNextModal([&picked, units](QWidget* modal) {
+        for (auto unit = units.begin(); unit != units.end(); ++unit) {
+            auto* box = modal->findChild<QComboBox*>(unit.key());
+            const int index = box != nullptr ? box->findText(unit.value()) : -1;
+            picked = picked && index >= 0;
+            if (index >= 0)
+                box->setCurrentIndex(index);
+        }
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QMenu* settings = menu(window, QStringLiteral("&Settings"));
+    QAction* entry =
+        settings != nullptr ? findAction(settings->actions(), QStringLiteral("Settings...")) : nullptr;
+    QVERIFY(entry != nullptr && entry->isEnabled());
+    entry->trigger();
+    QVERIFY(picked);
 }
 
 // "Open reference lap" and a double click on lap `lap` of the session;

@@ -326,6 +326,8 @@ void TestChannelUnits::conversionsAndUnits()
     // A node made now reads the settings when it is constructed.
     GMLXChannel fresh(m_model->getWksRef(), nullptr, channelPath(channel));
     QVERIFY(qFuzzyCompare(fresh.convertSample(value) + 1.0, converted + 1.0));
+    // A value in the user's units back in the channel's own.
+    QVERIFY(qFuzzyCompare(fresh.unconvertSample(converted) + 1.0, value + 1.0));
     QCOMPARE(fresh.getUnit(), unit);
 
     // The tree's node after the model's update.

@@ -808,10 +808,12 @@ void TestPlot1D::fixedRangeEnteredUpsideDown_data()
     QTest::newRow("lines") << int(QwtPlotCurve::Lines);
     QTest::newRow("steps") << int(QwtPlotCurve::Steps);
     QTest::newRow("dots") << int(QwtPlotCurve::Dots);
+    QTest::newRow("sticks") << int(QwtPlotCurve::Sticks);
 }
 
 // A fixed range entered as [10, 0] holds what [0, 10] holds: the same runs,
-// leaving and entering through the same edges.
+// leaving and entering through the same edges, the sticks of the samples
+// outside it reaching the same top.
 void TestPlot1D::fixedRangeEnteredUpsideDown()
 {
     QFETCH(int, style);

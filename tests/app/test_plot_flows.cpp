@@ -8,6 +8,7 @@
 #include "ProgramActions.h"
 #include "ProgramWindow.h"
 
+#include "Model/AppSettings.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/DiffTimeWidget/diffTimePlot.h"
@@ -94,15 +95,21 @@ bool shownAsDrawn(QWidget* window, QWidget* widget)
     return shown == drawn;
 }
 
+// The plot's "Properties" entry; null when it is missing or disabled.
+QAction* propertiesEntry(QwtPlotExt* plot)
+{
+    for (QAction* action : plot->contextMenuObject()->actions())
+        if (action->text() == QLatin1String("Properties"))
+            return action->isEnabled() ? action : nullptr;
+    return nullptr;
+}
+
 // Gives the plot's first curve the fixed y range [min, max] through its
 // "Properties".
 void setRangeByProperties(QwtPlotExt* plot, double min, double max)
 {
-    QAction* properties = nullptr;
-    for (QAction* action : plot->contextMenuObject()->actions())
-        if (action->text() == QLatin1String("Properties"))
-            properties = action;
-    QVERIFY(properties != nullptr && properties->isEnabled());
+    QAction* properties = propertiesEntry(plot);
+    QVERIFY(properties != nullptr);
     onNextModal([min, max](QWidget* modal) {
         auto* grid = modal->findChild<QGridLayout*>();
         qobject_cast<QCheckBox*>(grid->itemAtPosition(1, 3)->widget())->setChecked(false);
@@ -112,6 +119,69 @@ void setRangeByProperties(QwtPlotExt* plot, double min, double max)
     });
     properties->trigger();
     QTest::qWait(50);
+}
+
+// The y range of the plot's first curve as its "Properties" show it; the
+// dialog is cancelled.
+QPair<double, double> rangeInProperties(QwtPlotExt* plot)
+{
+    QPair<double, double> shown(qQNaN(), qQNaN());
+    QAction* properties = propertiesEntry(plot);
+    if (properties == nullptr)
+        return shown;
+    onNextModal([&shown](QWidget* modal) {
+        auto* grid = modal->findChild<QGridLayout*>();
+        shown.first = qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 1)->widget())->value();
+        shown.second = qobject_cast<QDoubleSpinBox*>(grid->itemAtPosition(1, 2)->widget())->value();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    properties->trigger();
+    return shown;
+}
+
+// "Fit y-axis" pressed, then pressed again.
+void fitOnAndOff(MainWindow& window)
+{
+    QAction* fit = findAction(window.layoutManager()->managerActions(), QStringLiteral("Fit y-axis"));
+    QVERIFY(fit != nullptr && fit->isEnabled());
+    fit->trigger();
+    QVERIFY(fit->isChecked());
+    fit->trigger();
+    QVERIFY(!fit->isChecked());
+}
+
+bool near(double value, double expected)
+{
+    return qAbs(value - expected) <= 1e-6 * qMax(1.0, qAbs(expected));
+}
+
+// Every curve the plot shows spans [min, max] on its axis, the axis writes
+// both ends and "Properties" shows them.
+void expectRange(QwtPlotExt* plot, double min, double max, const char* when)
+{
+    for (int slot : {0, 1}) {
+        if (slot != plot->getActiveIndex() && !plot->isCompareMode())
+            continue;
+        QVERIFY2(!plot->getCurveList(slot).isEmpty(), when);
+        for (const QwtPlotCurveExt* curve : plot->getCurveList(slot))
+            QVERIFY2(near(curve->minYValue(), min) && near(curve->maxYValue(), max),
+                     qPrintable(QStringLiteral("%1: slot %2 spans %3 to %4")
+                                    .arg(QLatin1String(when))
+                                    .arg(slot)
+                                    .arg(curve->minYValue(), 0, 'g', 10)
+                                    .arg(curve->maxYValue(), 0, 'g', 10)));
+    }
+    const QStringList labels = texts(yLabels(plot));
+    const QwtScaleDraw* scale = plot->axisScaleDraw(QwtPlot::yLeft);
+    QVERIFY2(
+        labels.contains(scale->label(min).text()) && labels.contains(scale->label(max).text()),
+        qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(when), labels.join(QStringLiteral(", ")))));
+    const QPair<double, double> shown = rangeInProperties(plot);
+    QVERIFY2(near(shown.first, min) && near(shown.second, max),
+             qPrintable(QStringLiteral("%1: properties show %2 to %3")
+                            .arg(QLatin1String(when))
+                            .arg(shown.first)
+                            .arg(shown.second)));
 }
 
 } // namespace
@@ -131,6 +201,10 @@ private slots:
     void axisShowsTheRangeThePropertiesSet_data();
     void axisShowsTheRangeThePropertiesSet();
     void rangeEnteredUpsideDownDrawsTheCurve();
+    void rangeStaysInTheUnitTyped_data();
+    void rangeStaysInTheUnitTyped();
+    void fitOffGivesTheRangeAsShown_data();
+    void fitOffGivesTheRangeAsShown();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -462,6 +536,114 @@ void TestPlotFlows::rangeEnteredUpsideDownDrawsTheCurve()
                             .arg(onlyOne.size())));
 }
 
+void TestPlotFlows::rangeStaysInTheUnitTyped_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("unitBox");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    const QByteArray speed(synthetic::wks::kSpeedPath);
+    const QByteArray brake = QByteArray(synthetic::wks::kFastDim) + "::" + synthetic::kBrake;
+    QTest::newRow("speed in mph") << speed << "distanceBox" << AppSettings::miles() << 20.0 << 150.0;
+    QTest::newRow("brake pressure in psi") << brake << "pressureBox" << AppSettings::psi() << 100.0 << 1000.0;
+    QTest::newRow("speed in km/h") << speed << "distanceBox" << AppSettings::metres() << 20.0 << 150.0;
+    QTest::newRow("brake pressure in bar") << brake << "pressureBox" << AppSettings::bar() << 10.0 << 60.0;
+}
+
+// A fixed y range typed in "Properties" in the units the user picked is the
+// range the axis shows, and stays so through the data-set buttons and a
+// saved workspace opened at the next start.
+void TestPlotFlows::rangeStaysInTheUnitTyped()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, unitBox);
+    QFETCH(QString, unit);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QVERIFY(AppSettings().setSession(ProgramWindow::sampleSession(SampleData::kSessionFile)));
+    m_window = ProgramWindow::start();
+    QVERIFY(m_window);
+    QVERIFY(m_window->dataModel()->isArchiveOpen(0));
+    changeUnits(*m_window, {{unitBox, unit}});
+    if (QTest::currentTestFailed())
+        return;
+    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile), 3);
+    if (QTest::currentTestFailed())
+        return;
+    Plot1D* plot = timePlot({path.constData()});
+    QVERIFY(plot != nullptr);
+    QCOMPARE(plot->getCurveCount(), 1);
+    setRangeByProperties(plot, min, max);
+    if (QTest::currentTestFailed())
+        return;
+    expectRange(plot, min, max, "typed");
+    if (QTest::currentTestFailed())
+        return;
+
+    LayoutManager* manager = m_window->layoutManager();
+    for (const char* button : {"REF", "CMP", "LAP", "CMP", "REF", "LAP"}) {
+        QAction* action = findAction(manager->managerActions(), QLatin1String(button));
+        QVERIFY(action != nullptr && action->isEnabled());
+        action->trigger();
+        QCoreApplication::processEvents();
+        expectRange(plot, min, max, button);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    QCOMPARE(saveWorkspace(*m_window), QStringLiteral("Save workspace"));
+    m_window.reset();
+    flushDeferred();
+    m_window = ProgramWindow::start();
+    QVERIFY(m_window);
+    QVERIFY(m_window->dataModel()->isArchiveOpen(0));
+    const QList<AbstractGadget*> plots = m_window->layoutManager()->gadgetsOfKind(QStringLiteral("Plot1D"));
+    QCOMPARE(plots.size(), 1);
+    plot = dynamic_cast<Plot1D*>(plots.first());
+    QVERIFY(plot != nullptr);
+    expectRange(plot, min, max, "restored");
+}
+
+void TestPlotFlows::fitOffGivesTheRangeAsShown_data()
+{
+    rangeStaysInTheUnitTyped_data();
+}
+
+// "Fit y-axis" on and off again gives a curve of a fixed range the range its
+// data showed when it was plotted, in the units the user picked.
+void TestPlotFlows::fitOffGivesTheRangeAsShown()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, unitBox);
+    QFETCH(QString, unit);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    openSample();
+    changeUnits(*m_window, {{unitBox, unit}});
+    if (QTest::currentTestFailed())
+        return;
+    Plot1D* plot = timePlot({path.constData()});
+    QVERIFY(plot != nullptr);
+    const QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    QVERIFY(curve != nullptr && curve->dataSize() > 0);
+    const double low = curve->minYValue();
+    const double high = curve->maxYValue();
+    setRangeByProperties(plot, min, max);
+    if (QTest::currentTestFailed())
+        return;
+    fitOnAndOff(*m_window);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!curve->isYAutoscale());
+    QVERIFY2(near(curve->minYValue(), low) && near(curve->maxYValue(), high),
+             qPrintable(QStringLiteral("%1 to %2 instead of %3 to %4")
+                            .arg(curve->minYValue())
+                            .arg(curve->maxYValue())
+                            .arg(low)
+                            .arg(high)));
+}
+
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()
 {
     QTest::addColumn<int>("referenceLap");
@@ -607,12 +789,9 @@ void TestPlotFlows::fitOnAndOffKeepsTheSavedAutofit()
     const QString path = QLatin1String(synthetic::wks::kSpeedPath);
     plot->setChannelInfo(path, {{QStringLiteral("yAutofit"), true}});
     QCOMPARE(plot->getChannelInfo(path, KWTR_SIG_NONE).value(QStringLiteral("yAutofit")), QVariant(true));
-    QAction* fit = findAction(m_window->layoutManager()->managerActions(), QStringLiteral("Fit y-axis"));
-    QVERIFY(fit != nullptr && fit->isEnabled());
-    fit->trigger();
-    QVERIFY(fit->isChecked());
-    fit->trigger();
-    QVERIFY(!fit->isChecked());
+    fitOnAndOff(*m_window);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(plot->getChannelInfo(path, KWTR_SIG_NONE).value(QStringLiteral("yAutofit")), QVariant(true));
 }
 

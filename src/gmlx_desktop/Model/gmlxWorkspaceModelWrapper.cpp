@@ -18,19 +18,23 @@ constexpr const char* kSessionGroup = "Orvane";
 
 // --- unit conversions -------------------------------------------------------------
 
+constexpr double kMillimetresPerMile = 1609340.0;
+constexpr double kFahrenheitPerCelsius = 1.8;
+constexpr double kPsiPerBar = 14.503795;
+
 double distanceToMiles(double value)
 {
-    return value / 1609340.0;
+    return value / kMillimetresPerMile;
 }
 
 double celsiusToFahrenheit(double value)
 {
-    return 1.8 * value + 32.0;
+    return kFahrenheitPerCelsius * value + 32.0;
 }
 
 double barToPsi(double value)
 {
-    return 14.503795 * value;
+    return kPsiPerBar * value;
 }
 
 QString degree()
@@ -331,6 +335,26 @@ double GMLXChannel::convertSample(double value) const
         return m_temperatureUnit == fahrenheit() ? celsiusToFahrenheit(value) : value;
     case QUANTITY_PRESSURE:
         return m_pressureUnit == QLatin1String("psi") ? barToPsi(value) : value;
+    case QUANTITY_ACCELERATION:
+    case QUANTITY_ANGLE:
+    case QUANTITY_ANGULAR_RATE:
+    case QUANTITY_OTHER:
+        break;
+    }
+    return value;
+}
+
+double GMLXChannel::unconvertSample(double value) const
+{
+    switch (quantity()) {
+    case QUANTITY_DISTANCE:
+        return m_distanceUnit == QLatin1String("miles") ? value * kMillimetresPerMile : value * 1000.0;
+    case QUANTITY_SPEED:
+        return m_distanceUnit == QLatin1String("miles") ? value * kMillimetresPerMile / 1.0e6 : value;
+    case QUANTITY_TEMPERATURE:
+        return m_temperatureUnit == fahrenheit() ? (value - 32.0) / kFahrenheitPerCelsius : value;
+    case QUANTITY_PRESSURE:
+        return m_pressureUnit == QLatin1String("psi") ? value / kPsiPerBar : value;
     case QUANTITY_ACCELERATION:
     case QUANTITY_ANGLE:
     case QUANTITY_ANGULAR_RATE:

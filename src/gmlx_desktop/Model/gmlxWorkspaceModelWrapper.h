@@ -26,6 +26,9 @@ public:
     // A sample in the user's units; no settings read. Unit, value and label
     // follow the archive name of the item at the node's path as it is now.
     double convertSample(double value) const;
+    // A value in the user's units back in the channel's own: the inverse of
+    // convertSample.
+    double unconvertSample(double value) const;
     // The display text of one sample value (the enumeration label where the
     // channel has one).
     QString getLabel(double value, CarId_t carId) const;

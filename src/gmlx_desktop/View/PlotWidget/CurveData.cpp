@@ -371,6 +371,11 @@ void CurveData::updateAutoscaleValue(int count) const
     self->UpdateRect();
 }
 
+double CurveData::storedYScale(double shown) const
+{
+    return m_yAxisFitted || m_Ych == nullptr ? shown : m_yConversion.unconvert(shown);
+}
+
 void CurveData::UpdateRect()
 {
     refreshConversions();

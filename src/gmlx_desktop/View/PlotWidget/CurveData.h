@@ -22,6 +22,9 @@ public:
     bool getXRange(qreal* xMin, qreal* xMax) const override;
     bool setFilterRange(uint32_t from, uint32_t to) override;
     QString getLegendLabel(const QPointF& point) const override;
+    // The fixed range is stored in the channel's own unit, a fitted one as
+    // shown.
+    double storedYScale(double shown) const override;
     void UpdateRect() override;
     bool init(int archiveIndex) override;
     bool loadData(bool refresh) override;

@@ -389,8 +389,8 @@ void Plot1D::addCompareCurveToPlot(WorkspaceChannel* channel)
         const QwtPlotCurveExt* counterpart = getCurveAtPos(curve->getPosition(), m_activeIndex);
         if (counterpart != nullptr && !counterpart->isYAutoscale()) {
             curve->setYAutoscale(false);
-            curve->setYScaleMin(counterpart->minYValue());
-            curve->setYScaleMax(counterpart->maxYValue());
+            curve->setYScaleMin(counterpart->yScaleMin());
+            curve->setYScaleMax(counterpart->yScaleMax());
         }
     }
     for (int slot : {0, 1})

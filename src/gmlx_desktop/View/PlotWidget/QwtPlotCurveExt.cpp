@@ -66,13 +66,13 @@ void QwtPlotCurveExt::setYAutofit(bool on)
         d->setYAutofit(on);
 }
 
-// While nothing is loaded the data's rectangle is null: a fixed range then
-// reads back as stored, so that a layout saved before the session opens keeps
-// it instead of writing zeros.
+// A fixed range reads back as stored, in the channel's own unit and also
+// while nothing is loaded: setting it again, as the data-set switches and a
+// restored layout do, leaves the axis as it was.
 double QwtPlotCurveExt::yScaleMin() const
 {
     const WorkspaceCurveData* d = curveData();
-    if (d != nullptr && !d->isYAutoscale() && d->boundingRect().isNull())
+    if (d != nullptr && !d->isYAutoscale())
         return d->storedYScaleMin();
     return minYValue();
 }
@@ -86,9 +86,17 @@ void QwtPlotCurveExt::setYScaleMin(double value)
 double QwtPlotCurveExt::yScaleMax() const
 {
     const WorkspaceCurveData* d = curveData();
-    if (d != nullptr && !d->isYAutoscale() && d->boundingRect().isNull())
+    if (d != nullptr && !d->isYAutoscale())
         return d->storedYScaleMax();
     return maxYValue();
+}
+
+void QwtPlotCurveExt::setYScaleShown(double min, double max)
+{
+    if (WorkspaceCurveData* d = curveData()) {
+        d->setYScaleMax(d->storedYScale(max));
+        d->setYScaleMin(d->storedYScale(min));
+    }
 }
 
 void QwtPlotCurveExt::setYScaleMax(double value)
@@ -404,9 +412,8 @@ void QwtPlotCurveExt::drawFixedRange(QPainter* painter, const QwtScaleMap& xMap,
 {
     const int n = static_cast<int>(dataSize());
     // A range entered upside down (minimum above maximum) holds what the
-    // same range the right way up holds.
+    // same range the right way up holds, and has the same top.
     const QRectF r = boundingRect();
-    const double yMax = r.bottom();
     const double lowEdge = qMin(r.top(), r.bottom());
     const double highEdge = qMax(r.top(), r.bottom());
     const CurveStyle s = style();
@@ -415,7 +422,7 @@ void QwtPlotCurveExt::drawFixedRange(QPainter* painter, const QwtScaleMap& xMap,
     // The boundary where the line through a and b crosses the fixed range:
     // the edge (minimum or maximum) that lies between them.
     auto crossing = [&](const QPointF& in, const QPointF& out) {
-        const double edge = out.y() > highEdge ? highEdge : (out.y() < lowEdge ? lowEdge : yMax);
+        const double edge = out.y() < lowEdge ? lowEdge : highEdge;
         if (out.y() == in.y())
             return QPointF(out.x(), edge);
         return QPointF(in.x() + (edge - in.y()) * (out.x() - in.x()) / (out.y() - in.y()), edge);
@@ -456,7 +463,7 @@ void QwtPlotCurveExt::drawFixedRange(QPainter* painter, const QwtScaleMap& xMap,
                     for (int k = lastEnd; k < i; ++k) {
                         const QPointF q = sample(static_cast<size_t>(k));
                         if (!WorkspaceCurveData::isNoSample(q.y()))
-                            sticks.append(QPointF(q.x(), yMax));
+                            sticks.append(QPointF(q.x(), highEdge));
                     }
                     drawSegment(painter, xMap, yMap, canvasRect, sticks);
                 } else if (WorkspaceCurveData::isNoSample(prev.y())) {

@@ -51,6 +51,8 @@ public:
     void setYScaleMin(double value);
     double yScaleMax() const;
     void setYScaleMax(double value);
+    // The fixed y range from its ends as the axis shows them.
+    void setYScaleShown(double min, double max);
     bool isRaw() const;
     void setRaw(bool raw);
     double penWidth() const;

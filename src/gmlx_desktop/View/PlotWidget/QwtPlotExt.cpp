@@ -200,8 +200,9 @@ PlotChannelList QwtPlotExt::ExtractChListFromPlot(int archiveIndex) const
     for (const QwtPlotCurveExt* curve : curveList[archiveIndex]) {
         const WorkspaceCurveData* data = curve->curveData();
         list.channels << curve->getChannel();
-        list.minY << curve->minYValue();
-        list.maxY << curve->maxYValue();
+        // A fixed range as stored: set again, it leaves the axis as it was.
+        list.minY << curve->yScaleMin();
+        list.maxY << curve->yScaleMax();
         list.autoscale << curve->isYAutoscale();
         list.messageIds << (data != nullptr ? data->getMessage() : DBG_MSG_NOT_A_MESSAGE);
         list.signalIds << (data != nullptr ? data->getSignal() : KWTR_SIG_NONE);
@@ -747,8 +748,7 @@ void QwtPlotExt::unfitYAxis()
         for (QwtPlotCurveExt* curve : qAsConst(curveList[slot])) {
             if (auto* data = dynamic_cast<CurveData*>(curve->curveData()))
                 data->enableYaxisAutofit(false);
-            curve->setYScaleMin(curve->getMinYvalue());
-            curve->setYScaleMax(curve->getMaxYvalue());
+            curve->setYScaleShown(curve->getMinYvalue(), curve->getMaxYvalue());
         }
     }
     update();
@@ -1077,8 +1077,7 @@ void QwtPlotExt::showProperty()
             QwtPlotCurveExt* target = curveList[slot].at(k);
             target->setYAutofit(autofit);
             target->setYAutoscale(autoscale);
-            target->setYScaleMax(max);
-            target->setYScaleMin(min);
+            target->setYScaleShown(min, max);
         }
         changed = true;
     }

@@ -116,6 +116,12 @@ double WorkspaceCurveData::Conversion::convert(double value) const
     return node != nullptr ? static_cast<const GMLXChannel*>(node)->convertSample(value) : value;
 }
 
+double WorkspaceCurveData::Conversion::unconvert(double value) const
+{
+    const WorkspaceChannel* node = gmlx ? channel->data() : nullptr;
+    return node != nullptr ? static_cast<const GMLXChannel*>(node)->unconvertSample(value) : value;
+}
+
 void WorkspaceCurveData::refreshConversions()
 {
     m_xConversion = conversionOf(m_Xch);

@@ -73,6 +73,9 @@ public:
     // The stored fixed y range (used while autoscale is off).
     double storedYScaleMin() const { return m_yScaleMin; }
     double storedYScaleMax() const { return m_yScaleMax; }
+    // An end of the fixed y range as it is stored, for one as the axis shows
+    // it. Stored as shown here.
+    virtual double storedYScale(double shown) const { return shown; }
     virtual bool isYAutofit() const { return m_yAutofit; }
     virtual void setYAutofit(bool on) { m_yAutofit = on; }
     virtual int getArchiveIndex() const;
@@ -125,6 +128,8 @@ protected:
         bool gmlx = false; // the channel converts units at all
         double scale = 1.0;
         double convert(double value) const;
+        // The inverse of convert.
+        double unconvert(double value) const;
     };
     static Conversion conversionOf(const ChannelGuard& channel);
     // Refreshes both conversions from the channels' current settings; a new
