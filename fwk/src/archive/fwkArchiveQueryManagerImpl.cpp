@@ -690,8 +690,11 @@ _fwkCODE writeRange(const fwkVariant* lo, const fwkVariant* hi, unsigned long ro
 
 _fwkCODE fwkArchiveQueryDataImpl::getSampleRange(double* min, double* max, signed char raw) const
 {
-    const _fwkCODE code = writeRange(&valueMin, &valueMax, castToFloat ? count : 0, min, max);
-    if (code != fwkOK || raw || *min == NO_SAMPLE_VALUE) {
+    const unsigned long rows = castToFloat ? count : 0;
+    const _fwkCODE code = writeRange(&valueMin, &valueMax, rows, min, max);
+    // No range is told by the result, not by the values: a sample may hold
+    // the no-sample value itself.
+    if (code != fwkOK || raw || rows == 0 || valueMin.length() == 0 || valueMax.length() == 0) {
         return code;
     }
     const double a = convertToEng(*min);

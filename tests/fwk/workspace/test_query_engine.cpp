@@ -1082,6 +1082,26 @@ TEST_F(QueryEngine, RawValuesWithoutCast)
 // The value range of a float64 column is the one fwkVariant::getMinMax gives,
 // NaN, infinities and zeros of both signs included (equal values take the
 // later row), for every length around the four-row lanes.
+// A sample that holds the no-sample value is a sample: the range it bounds is
+// converted like any other.
+TEST_F(QueryEngine, ARangeBoundedByTheNoSampleValueIsConverted)
+{
+    ASSERT_NO_FATAL_FAILURE(openFloatChannel("nosample.hdf5", {NO_SAMPLE_VALUE, 1e19, 2e19}, 1, {0, -1}));
+    fwkArchiveQueryImpl q(kPath, 0);
+    ASSERT_EQ(q.setTimeRangeWhole(), 0);
+    ASSERT_EQ(m_manager->getData(&q, 1), 0);
+    ASSERT_NE(q.getQueryData(), nullptr);
+    double lo = 0;
+    double hi = 0;
+    ASSERT_EQ(q.getQueryData()->getSampleRange(&lo, &hi, 1), 0);
+    EXPECT_EQ(lo, NO_SAMPLE_VALUE);
+    EXPECT_EQ(hi, 2e19);
+    ASSERT_EQ(q.getQueryData()->getSampleRange(&lo, &hi, kEng), 0);
+    EXPECT_EQ(lo, -2e19);
+    EXPECT_EQ(hi, -NO_SAMPLE_VALUE);
+    EXPECT_EQ(m_manager->remove(&q), 0);
+}
+
 TEST_F(QueryEngine, ValueRangeAsTheRowRule)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
