@@ -98,8 +98,9 @@ int fuzzCsvImport(const uint8_t* data, size_t size)
     const size_t textSize = size - 2 - sepLength;
 
     const std::string sep = separator.empty() ? std::string(";") : separator;
+    const auto lineEnd = [](uint8_t c) { return c == '\n' || c == '\r'; };
     const std::string first(reinterpret_cast<const char*>(text),
-                            std::find(text, text + textSize, static_cast<uint8_t>('\n')) - text);
+                            std::find_if(text, text + textSize, lineEnd) - text);
     size_t cells = 1;
     for (size_t at = first.find(sep); at != std::string::npos; at = first.find(sep, at + sep.size())) {
         ++cells;
@@ -127,10 +128,8 @@ int fuzzCsvImport(const uint8_t* data, size_t size)
     importer.setOption_timeScale((options & 128) != 0 ? 1.0 : 1000.0);
 
     const _fwkCODE code = importer.importFile(source.c_str(), target.c_str());
-    size_t lines = 1;
-    for (size_t i = 0; i < textSize; ++i) {
-        lines += text[i] == '\n' ? 1 : 0;
-    }
+    // Each line feed and each carriage return ends at most one line.
+    const size_t lines = 1 + static_cast<size_t>(std::count_if(text, text + textSize, lineEnd));
     if (code == fwkOK) {
         checkArchive(target.c_str(), lines);
     } else if (std::filesystem::exists(target + ".partial")) {

@@ -529,7 +529,7 @@ private slots:
         QCOMPARE(items(dialog.findChildren<QComboBox*>().at(1)),
                  QStringList{QStringLiteral("Not present=-1")});
         QCOMPARE(dialog.findChild<QTextEdit*>()->toPlainText(),
-                 QStringLiteral("This file is not offered for import: its first line is longer than 1 MB, "
+                 QStringLiteral("This file is not offered for import: its first line is longer than 1 MiB, "
                                 "more than any CSV heading."));
         QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
         QVERIFY(warmUp.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());

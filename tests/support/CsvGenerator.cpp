@@ -26,7 +26,7 @@ template <class Sink> bool CsvGenerator::eachLine(Sink sink) const
             }
             line += nameOf(c);
         }
-        line += '\n';
+        line += m_shape.lineEnd;
         if (!sink(line)) {
             return false;
         }
@@ -45,7 +45,7 @@ template <class Sink> bool CsvGenerator::eachLine(Sink sink) const
             std::snprintf(cell, sizeof cell, "%.6f", valueAt(l, c));
             line += cell;
         }
-        line += '\n';
+        line += m_shape.lineEnd;
         if (!sink(line)) {
             return false;
         }

@@ -12,6 +12,8 @@ struct CsvShape {
     unsigned long columns = 2;
     bool headings = true;
     std::string separator = ";";
+    // Ends every line, the last one included.
+    std::string lineEnd = "\n";
     // A first column "time" in seconds at this rate (0: no time column).
     double timeRate = 0;
 };

@@ -1,6 +1,8 @@
 // The buffered file reader.
 #include "fwkCachedReader.h"
 
+#include "fwkLineSplitter.h"
+
 #include <cstring>
 
 fwkCachedReader::fwkCachedReader(unsigned long cacheSize)
@@ -163,11 +165,11 @@ char* fwkCachedReader::getString()
     if (atEnd()) {
         return nullptr;
     }
-    // Whole runs up to the next line feed or carriage return are appended at
-    // once, so a line costs a few copies and no allocation once the output
-    // has grown to the longest line.
-    bool ended = false;
-    while (!ended) {
+    // Whole runs up to the line's end are appended at once, so a line costs a
+    // few copies and no allocation once the output has grown to the longest
+    // line. A carriage return last in the cache is decided by the next chunk.
+    fwkLineSplitter splitter;
+    for (;;) {
         if (_position == _fill) {
             if (_remaining == 0) {
                 break;
@@ -178,23 +180,13 @@ char* fwkCachedReader::getString()
             }
         }
         const char* start = _cache.get(_position);
-        const unsigned long avail = _fill - _position;
-        const char* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
-        const unsigned long runEnd = lf != nullptr ? static_cast<unsigned long>(lf - start) : avail;
-        unsigned long i = 0;
-        while (i < runEnd) {
-            const char* cr = static_cast<const char*>(std::memchr(start + i, '\r', runEnd - i));
-            const unsigned long piece =
-                cr != nullptr ? static_cast<unsigned long>(cr - start) - i : runEnd - i;
-            if (piece > 0 && _output.append(start + i, piece) != fwkOK) {
-                return nullptr;
-            }
-            i += piece + (cr != nullptr ? 1 : 0);
+        const fwkLineSplitter::Step step = splitter.take(start, _fill - _position);
+        if (step.content > 0 && _output.append(start, step.content) != fwkOK) {
+            return nullptr;
         }
-        _position += runEnd;
-        if (lf != nullptr) {
-            ++_position;
-            ended = true;
+        _position += step.taken;
+        if (step.ended) {
+            break;
         }
     }
     const char nul = '\0';

@@ -32,9 +32,9 @@ public:
     _fwkCODE rewindFile();
     // The next byte; 0 at the end, on failure or with no open file.
     char getChar();
-    // The next line without its line feed and with every carriage return
-    // dropped; valid until the next getString or read. Null at the end and
-    // on failure.
+    // The next line without its end (a line feed, a lone carriage return or
+    // a carriage return followed by a line feed, fwkLineSplitter); valid
+    // until the next getString or read. Null at the end and on failure.
     char* getString();
     // The next block of at most n bytes (not NUL-terminated); valid until the
     // next getString or read. Null on failure.

@@ -2567,8 +2567,8 @@ Continuare?</translation>
         <translation>Colonna %1</translation>
     </message>
     <message>
-        <source>This file is not offered for import: its first line is longer than %1 MB, more than any CSV heading.</source>
-        <translation>Questo file non viene proposto per l&apos;importazione: la sua prima riga supera %1 MB, più di qualsiasi intestazione CSV.</translation>
+        <source>This file is not offered for import: its first line is longer than %1 MiB, more than any CSV heading.</source>
+        <translation>Questo file non viene proposto per l&apos;importazione: la sua prima riga supera %1 MiB, più di qualsiasi intestazione CSV.</translation>
     </message>
 </context>
 </TS>

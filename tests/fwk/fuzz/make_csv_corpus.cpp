@@ -45,6 +45,8 @@ int main(int argc, char** argv)
     timed.timeRate = 10;
     CsvShape comma = timed;
     comma.separator = ", ";
+    CsvShape loneCr = timed;
+    loneCr.lineEnd = "\r";
     const std::string good = CsvGenerator(timed).text();
 
     bool ok = seed(dir, "plain", 0, "", CsvGenerator(plain).text());
@@ -52,6 +54,8 @@ int main(int argc, char** argv)
     ok = ok && seed(dir, "time_column", headings | timeColumn0, "", good);
     ok = ok && seed(dir, "two_char_separator", headings | timeColumn0, ", ", CsvGenerator(comma).text());
     ok = ok && seed(dir, "truncated", headings | timeColumn0, "", good.substr(0, good.size() / 2 + 3));
+    ok = ok && seed(dir, "lone_cr", headings | timeColumn0, "", CsvGenerator(loneCr).text());
+    ok = ok && seed(dir, "mixed_line_ends", headings | rate10, "", "a;b\r1;2\n3;4\r\n5;6\r\r\n");
     ok = ok && seed(dir, "int32_empty_cells", int32, "", "1;;3\n;5;\n7;8;9\n");
     ok = ok && seed(dir, "blank_and_bad_lines", 0, "", "1;2\n\n3;4;5\n\r\n6;7\n\n");
     ok = ok && seed(dir, "times_backwards", timeColumn0, "", "10;1\n5;2\n-3;3\nnan;4\n1e300;5\n20;6\n");

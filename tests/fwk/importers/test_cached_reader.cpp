@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(CachedReaderTest, LinesEndAtLineFeedsAcrossChunks)
+TEST_F(CachedReaderTest, LinesEndAtLineFeedsAndCarriageReturnsAcrossChunks)
 {
     struct Case {
         const char* what;
@@ -47,11 +47,17 @@ TEST_F(CachedReaderTest, LinesEndAtLineFeedsAcrossChunks)
     const Case cases[] = {
         {"empty file", "", 16, {}},
         {"CR LF", "a\r\nb", 16, {"a", "b"}},
-        {"lone CR dropped", "a\rb\n", 16, {"ab"}},
+        {"lone CR", "a\rb\n", 16, {"a", "b"}},
+        {"lone CR last in the file", "a;b\r1;2\r", 16, {"a;b", "1;2"}},
+        {"mixed", "a\rb\nc\r\nd", 16, {"a", "b", "c", "d"}},
         {"two line feeds", "\n\n", 16, {"", ""}},
+        {"empty lines between CRs", "a\r\r\n\rb", 16, {"a", "", "", "b"}},
         {"line at a chunk boundary", "abc\ndef\n", 4, {"abc", "def"}},
         {"line across a refill", "abcdefg\n", 4, {"abcdefg"}},
         {"CR at a chunk end", "abc\r\ndef", 4, {"abc", "def"}},
+        {"lone CR at a chunk end", "abc\rdef", 4, {"abc", "def"}},
+        {"CR LF last, across a chunk end", "abc\r\n", 4, {"abc"}},
+        {"CR LF across every chunk", "a\r\nb\r\n\r\n", 1, {"a", "b", ""}},
         {"long line, tiny cache", "0123456789abcdef;x\r\nz", 3, {"0123456789abcdef;x", "z"}},
     };
     for (const Case& c : cases) {

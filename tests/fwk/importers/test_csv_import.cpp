@@ -1,3 +1,4 @@
+#include "CsvGenerator.h"
 #include "ImportTestSupport.h"
 #include "fwkArchiveImporterImpl_csv.h"
 #include "fwkStringList.h"
@@ -107,6 +108,12 @@ Options timeColumn(int column)
     return o;
 }
 
+Options withHeadings(Options o)
+{
+    o.headings = 1;
+    return o;
+}
+
 Options separatedBy(const char* sep)
 {
     Options o;
@@ -163,6 +170,27 @@ TEST_F(CsvImportTest, LinesBecomeOneTimeDimensionWithAChannelPerColumn)
          {"CH0", "CH1"},
          {0, 1},
          {{1, 3}, {2, 4}}},
+        {"lone CR line ends",
+         {"time;speed\r0;1\r1;2\r2;3\r"},
+         withHeadings(timeColumn(0)),
+         "0.000000_Hz",
+         {"time", "speed"},
+         {0, 1000, 2000},
+         {{0, 1, 2}, {1, 2, 3}}},
+        {"a lone CR ends the heading",
+         {"a;b\r1;2\n"},
+         headingsAtRate(0),
+         "0.000000_Hz",
+         {"a", "b"},
+         {0},
+         {{1}, {2}}},
+        {"mixed line ends",
+         {"a;b\r1;2\n3;4\r\n5;6\r"},
+         headingsAtRate(10),
+         "10.000000_Hz",
+         {"a", "b"},
+         {0, 100, 200},
+         {{1, 3, 5}, {2, 4, 6}}},
         {"a line with a cell too many is skipped",
          {"1;2\n3;4;\n5;6\n"},
          {},
@@ -231,6 +259,36 @@ TEST_F(CsvImportTest, LinesBecomeOneTimeDimensionWithAChannelPerColumn)
         EXPECT_EQ(c.names, dims[0].channels);
         EXPECT_EQ(c.times, dims[0].times);
         EXPECT_TRUE(sameValues(c.values, dims[0].values)) << show(dims[0].values);
+    }
+}
+
+// A generated file of several blocks of lines imports the same with each line
+// end.
+TEST_F(CsvImportTest, GeneratedFilesImportAlikeWhateverTheirLineEnds)
+{
+    CsvShape shape;
+    shape.lines = 6000;
+    shape.columns = 3;
+    shape.timeRate = 50;
+    const Options options = withHeadings(timeColumn(0));
+    std::vector<ImportedDim> byLineFeed;
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        shape.lineEnd = end;
+        StderrCapture err;
+        ASSERT_EQ(0, import({CsvGenerator(shape).text()}, options)) << err.text();
+        const std::vector<ImportedDim> dims = readGroup(m_archive);
+        ASSERT_EQ(1u, dims.size());
+        EXPECT_EQ((Names{"time", "ch0", "ch1", "ch2"}), dims[0].channels);
+        ASSERT_EQ(shape.lines, dims[0].times.size());
+        EXPECT_EQ(20u * (shape.lines - 1), dims[0].times.back());
+        EXPECT_EQ(CsvGenerator::valueAt(shape.lines - 1, 2), dims[0].values[3].back());
+        if (byLineFeed.empty()) {
+            byLineFeed = dims;
+        } else {
+            EXPECT_EQ(byLineFeed[0].times, dims[0].times);
+            EXPECT_EQ(byLineFeed[0].values, dims[0].values);
+        }
     }
 }
 

@@ -84,7 +84,7 @@ CsvImportOpt::CsvImportOpt(const QString& fileName, QWidget* parent) : QDialog(p
         file.close();
         m_refused = read.refused;
         headingLine = read.heading;
-        preview = m_refused ? tr("This file is not offered for import: its first line is longer than %1 MB, "
+        preview = m_refused ? tr("This file is not offered for import: its first line is longer than %1 MiB, "
                                  "more than any CSV heading.")
                                   .arg(kCsvPreviewBytes >> 20)
                             : read.text;

@@ -1,5 +1,7 @@
 #include "View/ImportExport/CsvPreview.h"
 
+#include "fwkLineSplitter.h"
+
 #include <QByteArray>
 #include <QIODevice>
 
@@ -8,42 +10,32 @@ namespace {
 // The file is read in pieces of this size.
 const qint64 kPiece = 64 * 1024;
 
-bool isLineEnd(char c)
-{
-    return c == '\n' || c == '\r';
-}
-
 // Lines off a device, read in pieces.
 class LineReader {
 public:
     explicit LineReader(QIODevice* in) : m_in(in) {}
 
-    // The next line with its end in `line`; false when none is left, or when
-    // the line holds more than `maxBytes` bytes before its end (`*tooLong`;
-    // then at most a piece more than that was read).
-    bool next(int maxBytes, QByteArray* line, bool* tooLong)
+    // The next line with its end in `line` and its size without the end in
+    // `*content`; false when none is left, or when the line holds more than
+    // `maxBytes` bytes before its end (`*tooLong`; then at most a piece more
+    // than that was read).
+    bool next(int maxBytes, QByteArray* line, int* content, bool* tooLong)
     {
         *tooLong = false;
-        int end = 0;
+        *content = 0;
+        fwkLineSplitter splitter;
+        int taken = 0;
         for (;;) {
-            while (end < m_buffer.size() && !isLineEnd(m_buffer.at(end))) {
-                ++end;
-            }
-            if (end > maxBytes) {
+            const fwkLineSplitter::Step step =
+                splitter.take(m_buffer.constData() + taken, static_cast<size_t>(m_buffer.size() - taken));
+            taken += static_cast<int>(step.taken);
+            *content += static_cast<int>(step.content);
+            if (*content > maxBytes) {
                 *tooLong = true;
                 return false;
             }
-            const bool found = end < m_buffer.size();
-            // A carriage return last in what was read may have its line feed
-            // in the next piece.
-            const bool crAtPieceEnd = found && m_buffer.at(end) == '\r' && end + 1 == m_buffer.size();
-            if (found && (!crAtPieceEnd || m_atEnd)) {
-                const bool crlf =
-                    m_buffer.at(end) == '\r' && end + 1 < m_buffer.size() && m_buffer.at(end + 1) == '\n';
-                return take(end + (crlf ? 2 : 1), line);
-            }
-            if (m_atEnd) {
-                return take(m_buffer.size(), line);
+            if (step.ended || m_atEnd) {
+                return take(taken, line);
             }
             const QByteArray piece = m_in->read(kPiece);
             m_atEnd = piece.isEmpty();
@@ -64,16 +56,6 @@ private:
     bool m_atEnd = false;
 };
 
-// The size of `line` without its end.
-int withoutEnd(const QByteArray& line)
-{
-    int size = line.size();
-    while (size > 0 && isLineEnd(line.at(size - 1))) {
-        --size;
-    }
-    return size;
-}
-
 } // namespace
 
 CsvPreview readCsvPreview(QIODevice* in, int lines, int maxBytes)
@@ -83,12 +65,13 @@ CsvPreview readCsvPreview(QIODevice* in, int lines, int maxBytes)
     QByteArray text;
     int held = 0; // bytes of the lines read, without their ends
     QByteArray line;
+    int content = 0;
     bool tooLong = false;
-    for (int i = 0; i < lines && reader.next(maxBytes - held, &line, &tooLong); ++i) {
+    for (int i = 0; i < lines && reader.next(maxBytes - held, &line, &content, &tooLong); ++i) {
         if (i == 0) {
-            preview.heading = QString::fromUtf8(line.left(withoutEnd(line)));
+            preview.heading = QString::fromUtf8(line.left(content));
         }
-        held += withoutEnd(line);
+        held += content;
         text += line;
     }
     preview.refused = tooLong && text.isEmpty();

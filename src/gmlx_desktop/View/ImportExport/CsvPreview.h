@@ -1,6 +1,7 @@
 // The first lines of a CSV file as the import options show them: its heading
-// and a preview. A line ends at a line feed, a lone carriage return or a
-// carriage return followed by a line feed; the last line needs no end.
+// and a preview. Its lines end where the importer's do (fwkLineSplitter): at a
+// line feed, a lone carriage return or a carriage return followed by a line
+// feed; the last line needs no end.
 //
 // The read is bounded by `kCsvPreviewBytes`, several times the heading of
 // 10,000 columns (about 140 KB): a first line longer than that is no CSV
