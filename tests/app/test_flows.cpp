@@ -62,6 +62,9 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cmath>
 #include <functional>
 
@@ -410,6 +413,8 @@ private slots:
     void closingAsksTheClosedSlotOnlyForData();
     void secondVehiclesSessionSwitchesOnce_data();
     void secondVehiclesSessionSwitchesOnce();
+    void viewingASessionLeavesItsFileAsItWas_data();
+    void viewingASessionLeavesItsFileAsItWas();
     void gForceDialOnTheSample();
     void gForceDialEmptiesWithItsSession_data();
     void gForceDialEmptiesWithItsSession();
@@ -1450,6 +1455,58 @@ void TestAppFlows::secondVehiclesSessionSwitchesOnce()
         QVERIFY(!window->changeWorkspaceNotification()->isVisible());
         QCOMPARE(window->dataModel()->getWorkspaceName(), workspace);
     }
+}
+
+void TestAppFlows::viewingASessionLeavesItsFileAsItWas_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("referenceLap"); // chosen from the same session; 0: none
+    QTest::newRow("session") << kSession << 0;
+    QTest::newRow("session and its own reference lap") << kSession << 3;
+    QTest::newRow("second vehicle's session") << QString::fromLatin1(SampleData::kKwtrSessionFile) << 0;
+}
+
+void TestAppFlows::viewingASessionLeavesItsFileAsItWas()
+{
+    // Picked, checked for its vehicle, opened, shown and closed again: the
+    // session keeps its bytes and its modification time, so that backup and
+    // sync tools see nothing new.
+    QFETCH(QString, fileName);
+    QFETCH(int, referenceLap);
+    const QString path = ProgramWindow::sampleSession(qPrintable(fileName));
+    const QByteArray name = QFile::encodeName(path);
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    QCOMPARE(utimensat(AT_FDCWD, name.constData(), past, 0), 0);
+    const auto state = [&path, &name]() {
+        QFile file(path);
+        struct stat st;
+        const bool read = file.open(QIODevice::ReadOnly) && stat(name.constData(), &st) == 0;
+        return qMakePair(read ? file.readAll() : QByteArray(),
+                         read ? st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec : -1LL);
+    };
+    // The second vehicle's session switches to its own workspace.
+    QVERIFY(ProgramWindow::keepSecondWorkspace());
+    const auto before = state();
+    {
+        const ModalWatch boxes(isMessageBox);
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        QVERIFY(window);
+        openThroughThePicker(*window, fileName);
+        QVERIFY(window->dataModel()->isArchiveOpen(0));
+        if (referenceLap > 0) {
+            chooseReferenceLap(*window, fileName, referenceLap);
+            QVERIFY(window->dataModel()->isArchiveOpen(1));
+        }
+        window->changeWorkspaceNotification()->hide();
+        dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+        QVERIFY(!window->dataModel()->isArchiveOpen());
+        QCOMPARE(boxes.titles(), QStringList());
+        quit(window);
+    }
+    const auto after = state();
+    QVERIFY(!before.first.isEmpty());
+    QVERIFY(after.first == before.first);
+    QCOMPARE(after.second, before.second);
 }
 
 void TestAppFlows::gForceDialOnTheSample()

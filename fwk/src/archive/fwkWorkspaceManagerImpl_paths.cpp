@@ -352,7 +352,7 @@ fwkArchiveGroupImpl* fwkWorkspaceManagerImpl::createGroup(const char* ownerPath,
                                        "Unable to duplicate group into EXTERNAL archive"};
     return createWithCopies(
         getGroup(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE), name, alsoExternal,
-        [&](int slot) { return getGroup(ownerPath, 0, slot); },
+        [&](int slot) { return forWriting(getGroup(ownerPath, 0, slot), slot); },
         [&](fwkArchiveGroupImpl* owner) { return owner->createGroup(name); },
         [&](int slot) { return slotLacks(this, slot, ownerPath, name); }, texts);
 }
@@ -369,7 +369,7 @@ fwkArchiveTimeDimImpl* fwkWorkspaceManagerImpl::createTimeDim(const char* ownerP
                                        "Unable to duplicate time dimension into EXTERNAL archive"};
     return createWithCopies(
         getGroup(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE), name, alsoExternal,
-        [&](int slot) { return getGroup(ownerPath, 0, slot); },
+        [&](int slot) { return forWriting(getGroup(ownerPath, 0, slot), slot); },
         [&](fwkArchiveGroupImpl* owner) { return owner->createTimeDim(name, rate, capacity); },
         [&](int slot) { return slotLacks(this, slot, ownerPath, name); }, texts);
 }
@@ -388,7 +388,7 @@ fwkArchiveChannelImpl* fwkWorkspaceManagerImpl::createChannel(const char* ownerP
                                        "Unable to duplicate channel into EXTERNAL archive"};
     return createWithCopies(
         getTimeDim(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE), name, alsoExternal,
-        [&](int slot) { return getTimeDim(ownerPath, 0, slot); },
+        [&](int slot) { return forWriting(getTimeDim(ownerPath, 0, slot), slot); },
         [&](fwkArchiveTimeDimImpl* owner) { return owner->createChannel(name, unit, type, depth); },
         [&](int slot) { return isArchiveOpen(slot) != 0; }, texts);
 }
@@ -413,7 +413,7 @@ fwkArchiveArgumentImpl* fwkWorkspaceManagerImpl::createArgument(const char* owne
                                        "Unable to retrieve channel owner (EXTERNAL)",
                                        "Unable to duplicate argument into EXTERNAL archive"};
     return createWithCopies(
-        owner, name, alsoExternal, [&](int slot) { return getChannel(ownerPath, 0, slot); },
+        owner, name, alsoExternal, [&](int slot) { return forWriting(getChannel(ownerPath, 0, slot), slot); },
         [&](fwkArchiveChannelImpl* channel) { return channel->createArgument(name, source); },
         [&](int slot) { return isArchiveOpen(slot) != 0; }, texts);
 }
