@@ -43,7 +43,9 @@
 
 #include <sys/types.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 class fwkPath;
 class fwkStringList;
@@ -355,8 +357,17 @@ public:
     // open file of the same structure (a copy of the item's file), found by
     // their netCDF names: `oldGroup` and `newGroup` are the netCDF groups of
     // the item's owner in the file it is bound to and in the other one. Both
-    // files stay open. 0, or 13 with a record when an object is not found.
+    // files stay open. 0, or 13 with a record when an object is not found
+    // (then no item moves).
     _fwkCODE rebind(int oldGroup, int newGroup);
+    // rebind in two steps, so that the first file may be closed in between:
+    // the netCDF names of the subtree's objects, in the order the second
+    // step takes them, then the item and its subtree pointed at the objects
+    // of those names under `group` (the owner's netCDF group in the file
+    // that the items are to use; for the root, that file's id). 0, or 13
+    // with a record (no item moved).
+    _fwkCODE netcdfNames(int group, std::vector<std::string>* names) const;
+    _fwkCODE bindNames(int group, const std::vector<std::string>& names);
 
     // --- paths and copies ---------------------------------------------------
     const char* getPath(fwkPath* path) const;
@@ -405,6 +416,10 @@ protected:
 
 private:
     _fwkCODE buildName(const char* name, int id);
+    // The two halves of bindNames: the new ids in the order of `names`, then
+    // taken by the items.
+    _fwkCODE findIds(int group, const std::vector<std::string>& names, std::vector<int>* ids) const;
+    void takeIds(const std::vector<int>& ids, size_t* next);
     // removeAttributes, or with `createdOnly` removeCreatedAttributes.
     _fwkCODE removeAttributesOf(boolean_t createdOnly);
     _fwkCODE structuralAt(int index, fwkArchiveAttributeImpl** attr) const;
@@ -572,6 +587,12 @@ public:
     // and event occurrences read as after a full open, at a fraction of its
     // cost; getTimeDim and getChannel find nothing else.
     _fwkCODE openEventsOnly(const char* fileName);
+    // Opens a read-only archive's file again for writing, every item kept
+    // and pointed at the new handle; nothing to do for a writable one. 0, or
+    // 17 with a record when the file at the archive's name may not be written
+    // or is no longer the one opened: the archive stays read-only. Should the
+    // file not open again at all, the archive is closed and 13 returned.
+    _fwkCODE allowWrites();
     // Writes what is pending and closes the file. When the writes fail (a
     // full disk) the archive is closed all the same, what could not be
     // written is lost and 12 returned.
@@ -689,6 +710,9 @@ private:
     fwkString _copyTarget;
     boolean_t _exchanged;
     int _copyError;
+    // The file the last open opened, by device and inode.
+    dev_t _openDevice;
+    ino_t _openInode;
     // The file that a failure may empty and remove, by device and inode (0
     // for none): the one the last build made, until it is closed or another
     // file is opened, or during a copy the one under the copy's name (the

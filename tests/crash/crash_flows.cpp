@@ -367,10 +367,18 @@ bool openSlot(const QDir& dir, QString* error)
     return workspace.close() == fwkOK;
 }
 
-// Whether a derived archive was left at its name, and that the slot opens
-// (its derived archive built anew, then removed again if none was left).
+// The session's bytes, which a slot only reads; whether a derived archive was
+// left at its name, and that the slot opens (its derived archive built anew,
+// then removed again if none was left).
 bool derivedContent(const QDir& dir, QString* text, QString* error)
 {
+    QFile session(dir.filePath(kSession));
+    if (!session.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("unable to read ") + session.fileName();
+        return false;
+    }
+    const QByteArray bytes = session.readAll();
+    session.close();
     const bool left = QFile::exists(dir.filePath(kDerived));
     if (!openSlot(dir, error)) {
         return false;
@@ -378,7 +386,9 @@ bool derivedContent(const QDir& dir, QString* text, QString* error)
     if (!left) {
         QFile::remove(dir.filePath(kDerived));
     }
-    *text = QStringLiteral("derived archive left: %1\nslot opens\n").arg(left ? "yes" : "no");
+    *text = QStringLiteral("session bytes: %1\nderived archive left: %2\nslot opens\n")
+                .arg(ArchiveContent::digest(bytes.toStdString()))
+                .arg(left ? "yes" : "no");
     return true;
 }
 

@@ -103,7 +103,7 @@ void discard(int ncid, const char* name, const FileKey& own)
 
 fwkArchiveImpl::fwkArchiveImpl()
     : fwkArchiveGroupImpl(nullptr), _session(nullptr), _readOnly(0), _fileId(-1), _exchanged(0),
-      _copyError(0), _ownDevice(0), _ownInode(0), _pending(1), _held(0)
+      _copyError(0), _openDevice(0), _openInode(0), _ownDevice(0), _ownInode(0), _pending(1), _held(0)
 {
     _kind = fwkNetCDFHelper::NODEKIND_ARCHIVE;
     _attrStructuralCount += archiveStructAttrInfoCount;
@@ -234,8 +234,11 @@ _fwkCODE fwkArchiveImpl::openAs(const char* fileName, boolean_t readOnly, boolea
     }
     _id = ncid;
     _readOnly = readOnly ? 1 : 0;
-    // The file the last build made stays the archive's own; any other is not.
     struct stat st;
+    const bool known = stat(fileName, &st) == 0;
+    _openDevice = known ? st.st_dev : 0;
+    _openInode = known ? st.st_ino : 0;
+    // The file the last build made stays the archive's own; any other is not.
     if (lstat(fileName, &st) != 0 || st.st_dev != _ownDevice || st.st_ino != _ownInode) {
         ownFile(nullptr);
     }
@@ -254,6 +257,61 @@ _fwkCODE fwkArchiveImpl::openAs(const char* fileName, boolean_t readOnly, boolea
         return fwkE_INNER;
     }
     return fwkOK;
+}
+
+_fwkCODE fwkArchiveImpl::allowWrites()
+{
+    if (!isOpen()) {
+        FWK_LOG("Archive is not open");
+        return fwkE_STATE;
+    }
+    if (!_readOnly) {
+        return fwkOK;
+    }
+    // HDF5 opens a file for writing only while no handle of it is open
+    // read-only: the names of the items' objects are read first, then the
+    // file is opened again from its name, which must still lead to it.
+    const char* name = _fileName.get(0);
+    struct stat st;
+    if (stat(name, &st) != 0 || st.st_dev != _openDevice || st.st_ino != _openInode ||
+        access(name, W_OK) != 0) {
+        FWK_LOG("Unable to write %s: the file may not be written or was replaced", name);
+        return fwkE_STATE;
+    }
+    std::vector<std::string> names;
+    _fwkCODE code = netcdfNames(_id, &names);
+    if (code != fwkOK) {
+        return code;
+    }
+    int status = nc_close(_id);
+    if (status != NC_NOERR) {
+        FWK_LOG("Error on closing file: %s", nc_strerror(status));
+        return fwkE_INNER;
+    }
+    int ncid = -1;
+    status = nc_open(name, NC_WRITE | NC_SHARE, &ncid);
+    const boolean_t writable = status == NC_NOERR ? 1 : 0;
+    if (!writable) {
+        FWK_LOG("Unable to open %s for writing: %s", name, nc_strerror(status));
+        status = nc_open(name, NC_NOWRITE, &ncid);
+    }
+    code = status == NC_NOERR ? bindNames(ncid, names) : fwkE_INNER;
+    if (code != fwkOK) {
+        // No handle of the file the items were loaded from is left.
+        FWK_LOG("Unable to open %s again: the archive is closed", name);
+        if (status == NC_NOERR) {
+            nc_close(ncid);
+        }
+        _id = -1;
+        _readOnly = 0;
+        ownFile(nullptr);
+        clean_allList();
+        _fileName.set("");
+        return fwkE_INNER;
+    }
+    _id = ncid;
+    _readOnly = writable ? 0 : 1;
+    return writable ? fwkOK : fwkE_STATE;
 }
 
 _fwkCODE fwkArchiveImpl::close()

@@ -8,6 +8,8 @@
 #include <netcdf.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -1102,54 +1104,118 @@ _fwkCODE fwkArchiveItemImpl::loadAs(const char* name, int id,
 
 _fwkCODE fwkArchiveItemImpl::rebind(int oldGroup, int newGroup)
 {
+    std::vector<std::string> names;
+    _fwkCODE code = netcdfNames(oldGroup, &names);
+    if (code == fwkOK) {
+        code = bindNames(newGroup, names);
+    }
+    return code;
+}
+
+_fwkCODE fwkArchiveItemImpl::netcdfNames(int group, std::vector<std::string>* names) const
+{
     char ncName[NC_MAX_NAME + 1] = {0};
     int status = NC_NOERR;
-    int id = _id;
     switch (_kind) {
     case fwkNetCDFHelper::NODEKIND_ARCHIVE:
-        oldGroup = _id;
-        id = newGroup;
+        group = _id;
         break;
     case fwkNetCDFHelper::NODEKIND_GROUP:
     case fwkNetCDFHelper::NODEKIND_HIERARCHICAL:
         status = nc_inq_grpname(_id, ncName);
-        if (status == NC_NOERR) {
-            status = nc_inq_grp_ncid(newGroup, ncName, &id);
-        }
-        oldGroup = _id;
-        newGroup = id;
+        group = _id;
         break;
     case fwkNetCDFHelper::NODEKIND_TIMEDIM:
         if (_id >= 0) {
-            status = nc_inq_dimname(oldGroup, _id, ncName);
-            if (status == NC_NOERR) {
-                status = nc_inq_dimid(newGroup, ncName, &id);
-            }
+            status = nc_inq_dimname(group, _id, ncName);
         }
         break;
     case fwkNetCDFHelper::NODEKIND_CHANNEL:
     case fwkNetCDFHelper::NODEKIND_FIELD:
         if (_id >= 0) {
-            status = nc_inq_varname(oldGroup, _id, ncName);
-            if (status == NC_NOERR) {
-                status = nc_inq_varid(newGroup, ncName, &id);
-            }
+            status = nc_inq_varname(group, _id, ncName);
         }
         break;
     default:
         break; // the other kinds live in their group's attributes under an index
     }
     if (status != NC_NOERR) {
-        FWK_LOG("Unable to find %s in the copy of the archive: %s", getName(), nc_strerror(status));
+        FWK_LOG("Unable to read the netCDF name of %s: %s", getName(), nc_strerror(status));
         return fwkE_INNER;
     }
-    // The children are found by the names they have in the file still bound.
+    names->push_back(ncName);
     for (int i = 0; i < _childrenList.count(); ++i) {
-        const _fwkCODE code = _childrenList.at(i)->rebind(oldGroup, newGroup);
+        const _fwkCODE code = _childrenList.at(i)->netcdfNames(group, names);
         if (code != fwkOK) {
             return code;
         }
     }
-    _id = id;
     return fwkOK;
+}
+
+_fwkCODE fwkArchiveItemImpl::bindNames(int group, const std::vector<std::string>& names)
+{
+    std::vector<int> ids;
+    const _fwkCODE code = findIds(group, names, &ids);
+    if (code != fwkOK) {
+        return code;
+    }
+    size_t next = 0;
+    takeIds(ids, &next);
+    return fwkOK;
+}
+
+_fwkCODE fwkArchiveItemImpl::findIds(int group, const std::vector<std::string>& names,
+                                     std::vector<int>* ids) const
+{
+    if (ids->size() >= names.size()) {
+        FWK_LOG("Unable to find %s in the archive's file: more items than names", getName());
+        return fwkE_INNER;
+    }
+    const char* ncName = names[ids->size()].c_str();
+    int status = NC_NOERR;
+    int id = _id;
+    switch (_kind) {
+    case fwkNetCDFHelper::NODEKIND_ARCHIVE:
+        id = group;
+        break;
+    case fwkNetCDFHelper::NODEKIND_GROUP:
+    case fwkNetCDFHelper::NODEKIND_HIERARCHICAL:
+        status = nc_inq_grp_ncid(group, ncName, &id);
+        group = id;
+        break;
+    case fwkNetCDFHelper::NODEKIND_TIMEDIM:
+        if (_id >= 0) {
+            status = nc_inq_dimid(group, ncName, &id);
+        }
+        break;
+    case fwkNetCDFHelper::NODEKIND_CHANNEL:
+    case fwkNetCDFHelper::NODEKIND_FIELD:
+        if (_id >= 0) {
+            status = nc_inq_varid(group, ncName, &id);
+        }
+        break;
+    default:
+        break;
+    }
+    if (status != NC_NOERR) {
+        FWK_LOG("Unable to find %s in the archive's file: %s", getName(), nc_strerror(status));
+        return fwkE_INNER;
+    }
+    ids->push_back(id);
+    for (int i = 0; i < _childrenList.count(); ++i) {
+        const _fwkCODE code = _childrenList.at(i)->findIds(group, names, ids);
+        if (code != fwkOK) {
+            return code;
+        }
+    }
+    return fwkOK;
+}
+
+void fwkArchiveItemImpl::takeIds(const std::vector<int>& ids, size_t* next)
+{
+    _id = ids[(*next)++];
+    for (int i = 0; i < _childrenList.count(); ++i) {
+        _childrenList.at(i)->takeIds(ids, next);
+    }
 }

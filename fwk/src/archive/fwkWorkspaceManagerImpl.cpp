@@ -13,7 +13,6 @@
 #include "qZD_ArchiveManagerImpl_adr2.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -106,7 +105,7 @@ _fwkCODE fwkWorkspaceManagerImpl::build(const char* wksFileName, const char* arc
     }
     // A file that opens but does not load stays open: the clean-up below
     // closes it.
-    _fwkCODE code = _dataArchive[0].open(arcFileName);
+    _fwkCODE code = _dataArchive[0].open(arcFileName, 1);
     if (code != fwkOK) {
         FWK_LOG("Unable to open external archive %s", arcFileName);
     }
@@ -383,13 +382,11 @@ _fwkCODE fwkWorkspaceManagerImpl::openArchive(int index, const char* dataArchive
         FWK_LOG("Not compatible data archive: %s", dataArchiveName);
         return fwkE_INNER;
     }
-    // The slot writes only to its derived archive: a session the user may
-    // only read opens read-only. access() answers as the kernel checks a
-    // write: a read-only folder or medium fails for everyone, permission bits
-    // only for users other than root.
-    const boolean_t readOnly = access(dataArchiveName, W_OK) != 0 ? 1 : 0;
+    // Viewing a session leaves its file as it was: it opens read-only, and
+    // for writing only once an item is copied or a formula set into it
+    // (prepareSlotWrite).
     const boolean_t wasOpen = _dataArchive[index].isOpen();
-    _fwkCODE code = _dataArchive[index].open(dataArchiveName, readOnly);
+    _fwkCODE code = _dataArchive[index].open(dataArchiveName, 1);
     if (code != fwkOK) {
         FWK_LOG("Unable to open external data archive: %s", dataArchiveName);
         // A file that failed to load leaves the slot empty.
@@ -686,6 +683,20 @@ boolean_t fwkWorkspaceManagerImpl::isArchiveOpen(int index) const
         return 0;
     }
     return (_dataArchive[index].isOpen() && _derivedArchive[index].isOpen()) ? 1 : 0;
+}
+
+bool fwkWorkspaceManagerImpl::prepareSlotWrite(const fwkArchiveItemImpl* item, int slot)
+{
+    if (item == nullptr || item->getArchive() != &_dataArchive[slot] || !_dataArchive[slot].isReadOnly()) {
+        return item != nullptr;
+    }
+    // A file that may not be written stays read-only: the write is refused.
+    _dataArchive[slot].allowWrites();
+    if (!_dataArchive[slot].isOpen()) {
+        _queryManager->dropArchive(static_cast<unsigned int>(slot));
+        return false;
+    }
+    return true;
 }
 
 boolean_t fwkWorkspaceManagerImpl::isCompatibleDataArchive(const char*) const

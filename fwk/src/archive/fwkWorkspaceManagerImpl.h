@@ -169,6 +169,14 @@ private:
     // data archive, then closes both; records name `wksFileName`, the file it
     // becomes.
     _fwkCODE buildWorkspaceFile(const char* fileName, const char* wksFileName);
+    // Opens slot `slot`'s data archive for writing when `item` lies in it, so
+    // that what is written there reaches the session file. False when there is
+    // no item, or it went with the archive (its file did not open again).
+    bool prepareSlotWrite(const fwkArchiveItemImpl* item, int slot);
+    template <class Item> Item* forWriting(Item* item, int slot)
+    {
+        return prepareSlotWrite(item, slot) ? item : nullptr;
+    }
     // The item of `path` (a workspace item `wksItem` of the data or derived
     // section) in the open slot `index`.
     fwkArchiveItemImpl* slotItem(const char* path, int index);

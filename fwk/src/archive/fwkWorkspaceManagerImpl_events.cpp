@@ -254,7 +254,7 @@ int fwkWorkspaceManagerImpl::setFormulaBody(const char* path, const char* body)
         if (!isArchiveOpen(slot)) {
             continue;
         }
-        fwkArchiveChannelImpl* channel = getChannel(path, 0, slot);
+        fwkArchiveChannelImpl* channel = forWriting(getChannel(path, 0, slot), slot);
         if (channel == nullptr) {
             FWK_LOG("Unable to find channel %s in archive %d", path, slot);
             result = fwkE_INNER;

@@ -98,23 +98,21 @@ int fwkWorkspaceManagerImpl::wks2arc(const fwkPath* in, ARCHIVES* section, fwkPa
         FWK_LOG("parameter <section> is null");
         return fwkE_NULL_ARG;
     }
-    // `out` may be `in`: the archive path is formed apart first.
-    fwkPath result("", "::");
+    // `out` may be `in`: the archive path is formed apart first, with the
+    // separator of `out`. A walk that stops leaves in `out` the branches
+    // before it.
+    fwkPath result("", out->getSeparator());
     const _fwkCODE code = copyBranches(in, &result, [&](const char** text) {
         if (!sectionNamed(*text, section)) {
-            out->set(textOf(result)); // the caller records the failure
-            return fwkE_FORMAT;
+            return fwkE_FORMAT; // the caller records the failure
         }
         *text = nullptr;
         return fwkOK;
     });
-    if (code != fwkOK) {
-        return code;
-    }
     if (out->set(textOf(result)) == nullptr) {
         return fwkE_INNER;
     }
-    return fwkOK;
+    return code;
 }
 
 int fwkWorkspaceManagerImpl::convertPathToSection(const fwkPath* inPath, fwkPath* outPath,
@@ -142,18 +140,17 @@ int fwkWorkspaceManagerImpl::convertPathToSection(const fwkPath* inPath, fwkPath
         FWK_LOG("Section of inPath must be DATA_ARCHIVE or DERIVED_ARCHIVE");
         return fwkE_RANGE;
     }
-    fwkPath result("", "::");
+    // Formed apart (`outPath` may be `inPath`), with the separator of
+    // `outPath`; a copy that stops leaves the branches before it.
+    fwkPath result("", outPath->getSeparator());
     const _fwkCODE copied = copyBranches(inPath, &result, [outSection](const char** text) {
         *text = kSectionNames[outSection];
         return fwkOK;
     });
-    if (copied != fwkOK) {
-        return copied;
-    }
     if (outPath->set(textOf(result)) == nullptr) {
         return fwkE_INNER;
     }
-    return fwkOK;
+    return copied;
 }
 
 // --- typed getters ----------------------------------------------------------------------
@@ -352,7 +349,7 @@ fwkArchiveGroupImpl* fwkWorkspaceManagerImpl::createGroup(const char* ownerPath,
                                        "Unable to duplicate group into EXTERNAL archive"};
     return createWithCopies(
         getGroup(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE), name, alsoExternal,
-        [&](int slot) { return getGroup(ownerPath, 0, slot); },
+        [&](int slot) { return forWriting(getGroup(ownerPath, 0, slot), slot); },
         [&](fwkArchiveGroupImpl* owner) { return owner->createGroup(name); },
         [&](int slot) { return slotLacks(this, slot, ownerPath, name); }, texts);
 }
@@ -369,7 +366,7 @@ fwkArchiveTimeDimImpl* fwkWorkspaceManagerImpl::createTimeDim(const char* ownerP
                                        "Unable to duplicate time dimension into EXTERNAL archive"};
     return createWithCopies(
         getGroup(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE), name, alsoExternal,
-        [&](int slot) { return getGroup(ownerPath, 0, slot); },
+        [&](int slot) { return forWriting(getGroup(ownerPath, 0, slot), slot); },
         [&](fwkArchiveGroupImpl* owner) { return owner->createTimeDim(name, rate, capacity); },
         [&](int slot) { return slotLacks(this, slot, ownerPath, name); }, texts);
 }
@@ -388,7 +385,7 @@ fwkArchiveChannelImpl* fwkWorkspaceManagerImpl::createChannel(const char* ownerP
                                        "Unable to duplicate channel into EXTERNAL archive"};
     return createWithCopies(
         getTimeDim(ownerPath, WORKSPACE_ITEM, WORKSPACE_FILE), name, alsoExternal,
-        [&](int slot) { return getTimeDim(ownerPath, 0, slot); },
+        [&](int slot) { return forWriting(getTimeDim(ownerPath, 0, slot), slot); },
         [&](fwkArchiveTimeDimImpl* owner) { return owner->createChannel(name, unit, type, depth); },
         [&](int slot) { return isArchiveOpen(slot) != 0; }, texts);
 }
@@ -413,7 +410,7 @@ fwkArchiveArgumentImpl* fwkWorkspaceManagerImpl::createArgument(const char* owne
                                        "Unable to retrieve channel owner (EXTERNAL)",
                                        "Unable to duplicate argument into EXTERNAL archive"};
     return createWithCopies(
-        owner, name, alsoExternal, [&](int slot) { return getChannel(ownerPath, 0, slot); },
+        owner, name, alsoExternal, [&](int slot) { return forWriting(getChannel(ownerPath, 0, slot), slot); },
         [&](fwkArchiveChannelImpl* channel) { return channel->createArgument(name, source); },
         [&](int slot) { return isArchiveOpen(slot) != 0; }, texts);
 }

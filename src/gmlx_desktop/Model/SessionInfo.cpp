@@ -229,8 +229,8 @@ bool openForReading(fwkArchiveImpl& archive, const QString& path)
 
 bool openAsSlot(fwkArchiveImpl& archive, const QString& path)
 {
-    // A slot opens its data archive for reading and writing: the file must be
-    // an archive and writable. Opening read-only leaves it untouched.
+    // The pickers offer only archives the user may write. Opening read-only
+    // leaves the file untouched.
     if (!openForReading(archive, path)) {
         return false;
     }

@@ -80,8 +80,8 @@ bool readLapEvents(const fwkArchiveImpl& archive, QVector<qint64>* triggers, QVe
 // Opens the archive at `path` whole for reading only: nothing is written, not
 // even on close. False when it does not open.
 bool openForReading(fwkArchiveImpl& archive, const QString& path);
-// The same, and false (the archive closed) when an archive slot could not
-// load it: a slot also needs to write the file.
+// The same, and false (the archive closed) when the file may not be
+// written.
 bool openAsSlot(fwkArchiveImpl& archive, const QString& path);
 // Whether an archive slot can load the archive at `path` (openAsSlot), which
 // is closed again.

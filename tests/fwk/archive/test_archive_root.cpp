@@ -918,6 +918,97 @@ TEST_F(ArchiveRoot, ReadOnlyOpenRefusesEveryWrite)
     ASSERT_EQ(archive.close(), 0);
 }
 
+// A read-only archive opened again for writing keeps every item it handed
+// out: they read and write the file it opened. A file put at its name since
+// is not opened: the archive stays read-only on the file it has.
+TEST_F(ArchiveRoot, ReadOnlyArchiveOpensForWritingKeepingItsItems)
+{
+    struct Case {
+        const char* what;
+        bool replaced; // another file renamed over the archive's name first
+    };
+    const Case cases[] = {{"the file opened", false}, {"another file at its name", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file("writable.hdf5");
+        const std::string other = file("other.hdf5");
+        for (const std::string& name : {path, other}) {
+            fwkArchiveImpl archive;
+            ASSERT_EQ(archive.build(name.c_str()), 0);
+            ASSERT_EQ(archive.open(name.c_str()), 0);
+            fwkArchiveGroupImpl* group = archive.createGroup("G");
+            ASSERT_NE(group, nullptr);
+            fwkArchiveTimeDimImpl* dim = group->createTimeDim("T", 10.0, 8);
+            ASSERT_NE(dim, nullptr);
+            ASSERT_EQ(dim->addSlots(0u, 4, 1), 0);
+            const float v[4] = {1, 2, 3, 4};
+            fwkVariant values(fwkTYPE_FLOAT32, v, 4);
+            fwkArchiveChannelImpl* ch = dim->createChannel("c", "V", fwkTYPE_FLOAT32, 1);
+            ASSERT_NE(ch, nullptr);
+            ASSERT_EQ(ch->write(0, 4, &values), 0);
+            ASSERT_NE(group->createHierarchicalItem("Layouts", 1), nullptr);
+            ASSERT_EQ(archive.close(), 0);
+        }
+        const std::vector<char> otherBytes = bytes(other);
+
+        // An archive closed before the reopen frees a lower netCDF id, which
+        // the file then gets: the items must follow it.
+        fwkArchiveImpl earlier;
+        ASSERT_EQ(earlier.open(other.c_str(), 1), 0);
+        fwkArchiveImpl archive;
+        ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+        ASSERT_EQ(earlier.close(), 0);
+        fwkArchiveGroupImpl* group = archive.getGroup("G");
+        ASSERT_NE(group, nullptr);
+        fwkArchiveTimeDimImpl* dim = group->getTimeDim("T");
+        ASSERT_NE(dim, nullptr);
+        fwkArchiveChannelImpl* ch = dim->getChannel("c");
+        ASSERT_NE(ch, nullptr);
+        fwkArchiveHierarchicalItemImpl* h = group->getHierarchicalItem("Layouts");
+        ASSERT_NE(h, nullptr);
+        if (c.replaced) {
+            ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+            StderrCapture cap;
+            EXPECT_EQ(archive.allowWrites(), 17);
+            EXPECT_TRUE(hasRecord(cap.text(), "Unable to write " + path +
+                                                  ": the file may not be written or was replaced"))
+                << cap.text();
+            EXPECT_TRUE(archive.isReadOnly());
+            fwkVariant out;
+            ASSERT_EQ(ch->read(0, 4, &out), 0);
+            EXPECT_EQ(out.getAs<float>(3, 0), 4.0f);
+            ASSERT_EQ(archive.close(), 0);
+            EXPECT_EQ(bytes(path), otherBytes);
+            continue;
+        }
+        ASSERT_EQ(archive.allowWrites(), 0);
+        EXPECT_FALSE(archive.isReadOnly());
+        // The items held before write through the new handle.
+        const float nine = 9.0f;
+        fwkVariant value(fwkTYPE_FLOAT32, &nine);
+        EXPECT_EQ(ch->write(3, 1, &value), 0);
+        fwkVariant text(fwkTYPE_CHAR, "7", 2);
+        EXPECT_EQ(h->createRecord("x", &text), 0);
+        EXPECT_NE(dim->createChannel("d", "", fwkTYPE_INT32, 1), nullptr);
+        EXPECT_EQ(archive.allowWrites(), 0);
+        ASSERT_EQ(archive.close(), 0);
+
+        ASSERT_EQ(archive.open(path.c_str(), 1), 0);
+        dim = archive.getGroup("G") != nullptr ? archive.getGroup("G")->getTimeDim("T") : nullptr;
+        ASSERT_NE(dim, nullptr);
+        fwkVariant out;
+        ASSERT_NE(dim->getChannel("c"), nullptr);
+        ASSERT_EQ(dim->getChannel("c")->read(0, 4, &out), 0);
+        EXPECT_EQ(out.getAs<float>(2, 0), 3.0f);
+        EXPECT_EQ(out.getAs<float>(3, 0), 9.0f);
+        EXPECT_NE(dim->getChannel("d"), nullptr);
+        h = archive.getGroup("G")->getHierarchicalItem("Layouts");
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->hasRecord("x"), 1);
+        ASSERT_EQ(archive.close(), 0);
+    }
+}
+
 // The events-only open reads every group's attributes and event occurrences
 // as the full open does, leaves the other items unloaded, refuses writes and
 // leaves the file as it was.

@@ -131,11 +131,20 @@ protected:
     {
         std::vector<int> v(1000, value);
         fwkVariant values(fwkTYPE_INT32, v.data(), v.size());
-        ASSERT_EQ(channel()->write(0, v.size(), &values), 0);
+        ASSERT_EQ(writableChannel()->write(0, v.size(), &values), 0);
     }
     fwkArchiveChannelImpl* channel(unsigned int slot = 0)
     {
         return m_wks.getChannel(kPath, 0, static_cast<int>(slot));
+    }
+    // Slot 0's channel, its session file opened for writing (a slot opens it
+    // read-only) so that the test can change what the slot reads.
+    fwkArchiveChannelImpl* writableChannel()
+    {
+        fwkArchiveChannelImpl* ch = channel();
+        EXPECT_NE(ch, nullptr);
+        EXPECT_EQ(ch != nullptr ? ch->getArchive()->allowWrites() : -1, 0);
+        return ch;
     }
     // The channel read of [from, to] and the rows a result keeps of it: the
     // even axis t0 + i * step over all rows read, cut to the span by a strict
@@ -181,7 +190,7 @@ protected:
     {
         c.resize(7, 0.0);
         fwkVariant poly(fwkTYPE_FLOAT64, c.data(), 7);
-        ASSERT_EQ(channel()->setPolynomial(&poly), 0);
+        ASSERT_EQ(writableChannel()->setPolynomial(&poly), 0);
     }
     // The archive `name` of one float64 channel at kPath holding `items` row
     // after row in `depth` columns (and `polynomial` when given), opened in
@@ -557,6 +566,7 @@ TEST_F(QueryEngine, WholeModeSpanChangeLeavesTheFormerResult)
     ASSERT_EQ(m_manager->getData(&whole, 0), 0);
     fwkArchiveTimeDimImpl* dim = m_wks.getTimeDim("/::SECTION_DATA::100Hz", 0, 0);
     ASSERT_NE(dim, nullptr);
+    ASSERT_EQ(dim->getArchive()->allowWrites(), 0);
     ASSERT_EQ(dim->addSlots(10000, 100, 1), 1000); // the first new slot
     ASSERT_EQ(m_manager->getData(&whole, 1), 0);
     EXPECT_EQ(whole.getTimeFrom(), 0u);
@@ -579,7 +589,7 @@ TEST_F(QueryEngine, RefreshSharesNewDataAndEmptiesOnNoSamples)
 
     std::vector<int> v(10, 42);
     fwkVariant values(fwkTYPE_INT32, v.data(), 10);
-    ASSERT_EQ(channel()->write(0, 10, &values), 0);
+    ASSERT_EQ(writableChannel()->write(0, 10, &values), 0);
     ASSERT_EQ(m_manager->getData(&a, 1), 0);
     EXPECT_EQ(b.getQueryData()->getSampleAt(3, 1), 42.0);
 
@@ -635,7 +645,7 @@ TEST_F(QueryEngine, HandedArraysAreTheResultsThroughARefresh)
 
     std::vector<int> v(10, 42);
     fwkVariant values(fwkTYPE_INT32, v.data(), 10);
-    ASSERT_EQ(channel()->write(0, 10, &values), 0);
+    ASSERT_EQ(writableChannel()->write(0, 10, &values), 0);
     ASSERT_EQ(m_manager->refreshData(), 0);
     ASSERT_EQ(r->getLength(), 10u);
     for (const fwkVariant* column : handed) {

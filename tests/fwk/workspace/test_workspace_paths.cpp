@@ -184,6 +184,64 @@ TEST_F(WorkspaceTest, PathCases)
     EXPECT_TRUE(hasRecord(capture.text(), "Workspace must be open"));
 }
 
+// Both translations write the output path with the output's own separator,
+// whatever it held before; the input may be the output.
+TEST_F(WorkspaceTest, PathTranslationsKeepTheOutputSeparator)
+{
+    ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+    struct Case {
+        const char* in;
+        const char* outSeparator;
+        bool inPlace; // `in` is the output (given with its separator "::")
+        int code;
+        const char* out;
+        ARCHIVES section; // as found, or as it was (USER_ARCHIVE)
+    };
+    const Case toArchive[] = {
+        {"/::SECTION_DERIVED::Orvane::5.000000Hz", "::", false, 0, "/::Orvane::5.000000Hz", DERIVED_ARCHIVE},
+        {"/::SECTION_DERIVED::Orvane::5.000000Hz", "/", false, 0, "//Orvane/5.000000Hz", DERIVED_ARCHIVE},
+        {"/::SECTION_DATA::Orvane::5.000000Hz::vVehicleIC", ".", false, 0, "/.Orvane.5.000000Hz.vVehicleIC",
+         DATA_ARCHIVE},
+        {"/::SECTION_DATA::Orvane", "::", true, 0, "/::Orvane", DATA_ARCHIVE},
+        {"/::SECTION_USER", "/", false, 0, "/", USER_ARCHIVE},
+        {"/", "/", false, 0, "/", USER_ARCHIVE},
+        {"/::SECTION_data::Orvane", "/", false, 18, "/", USER_ARCHIVE},
+        {"/::SECTION_DATA::Orvane", "", false, 13, "", USER_ARCHIVE},
+    };
+    for (const Case& c : toArchive) {
+        SCOPED_TRACE(std::string("wks2arc ") + c.in + " into '" + c.outSeparator + "'");
+        fwkPath in(c.in, "::");
+        fwkPath other("left::over", c.outSeparator);
+        fwkPath* out = c.inPlace ? &in : &other;
+        ARCHIVES section = USER_ARCHIVE;
+        StderrCapture capture;
+        EXPECT_EQ(c.code, m_manager.wks2arc(&in, &section, out));
+        EXPECT_STREQ(c.out, out->get() != nullptr ? out->get() : "");
+        EXPECT_STREQ(c.outSeparator, out->getSeparator());
+        EXPECT_EQ(c.section, section);
+    }
+
+    const Case toSection[] = {
+        {"/::SECTION_DATA::Orvane", "::", false, 0, "/::SECTION_DERIVED::Orvane", DERIVED_ARCHIVE},
+        {"/::SECTION_DATA::Orvane", "/", false, 0, "//SECTION_DERIVED/Orvane", DERIVED_ARCHIVE},
+        {"/::SECTION_DERIVED::Orvane::5.000000Hz", "|", false, 0, "/|SECTION_DATA|Orvane|5.000000Hz",
+         DATA_ARCHIVE},
+        {"/::SECTION_DATA::Orvane", "::", true, 0, "/::SECTION_DATA::Orvane", DATA_ARCHIVE},
+        {"/::SECTION_USER::MACROS", "/", false, 22, "left::over", DATA_ARCHIVE},
+        {"/", "/", false, 18, "left::over", DATA_ARCHIVE},
+    };
+    for (const Case& c : toSection) {
+        SCOPED_TRACE(std::string("convertPathToSection ") + c.in + " into '" + c.outSeparator + "'");
+        fwkPath in(c.in, "::");
+        fwkPath other("left::over", c.outSeparator);
+        fwkPath* out = c.inPlace ? &in : &other;
+        StderrCapture capture;
+        EXPECT_EQ(c.code, m_manager.convertPathToSection(&in, out, c.section));
+        EXPECT_STREQ(c.out, out->get());
+        EXPECT_STREQ(c.outSeparator, out->getSeparator());
+    }
+}
+
 TEST_F(WorkspaceTest, CreatorsReachTheOpenSlots)
 {
     openSlots(true);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,6 +31,33 @@ std::vector<unsigned int> stamps(fwkArchiveTimeDimImpl* dim)
         out.push_back(dim->getTimestamp(i));
     }
     return out;
+}
+
+// A file's bytes and modification time.
+struct FileState {
+    std::vector<char> bytes;
+    long long mtimeNs = -1;
+    bool operator==(const FileState& o) const { return bytes == o.bytes && mtimeNs == o.mtimeNs; }
+};
+
+FileState currentState(const std::string& path)
+{
+    struct stat st;
+    FileState state;
+    state.bytes = ArchiveTest::bytes(path);
+    if (stat(path.c_str(), &st) == 0) {
+        state.mtimeNs = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    }
+    return state;
+}
+
+// The state of `path`, its modification time first set back to a fixed past
+// one, so that any write shows as a new time.
+FileState agedState(const std::string& path)
+{
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    EXPECT_EQ(0, utimensat(AT_FDCWD, path.c_str(), past, 0));
+    return currentState(path);
 }
 
 } // namespace
@@ -372,6 +401,118 @@ TEST_F(WorkspaceTest, ReadOnlySessionOpensIntoASlot)
     EXPECT_EQ(0, result);
     EXPECT_EQ(before, bytes(m_session));
     chmod(m_session.c_str(), 0644);
+}
+
+// Viewing a session (a slot opened on it, its samples read, the slot closed)
+// leaves its file as it was: the same bytes and modification time, whatever
+// the file's permissions and however many slots hold it. So does building a
+// workspace from it.
+TEST_F(WorkspaceTest, ViewingASessionLeavesItsFileAsItWas)
+{
+    struct Case {
+        const char* what;
+        mode_t mode;
+        std::vector<int> slots; // empty: a workspace built from the session
+    };
+    const Case cases[] = {
+        {"writable session in slot 0", 0644, {0}},      {"read-only session in slot 0", 0444, {0}},
+        {"writable session in slot 1", 0644, {1}},      {"one session in both slots", 0644, {0, 1}},
+        {"workspace built from the session", 0644, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(0, chmod(m_session.c_str(), c.mode));
+        const FileState before = agedState(m_session);
+        if (c.slots.empty()) {
+            EXPECT_EQ(0, m_manager.build(file("other.wks").c_str(), m_session.c_str()));
+        } else {
+            ASSERT_EQ(0, m_manager.open(m_wks.c_str()));
+            for (int slot : c.slots) {
+                ASSERT_EQ(0, m_manager.openArchive(slot, m_session.c_str(), m_derivedDir.c_str()));
+                fwkArchiveQueryImpl request(wks::kSpeedPath, static_cast<unsigned int>(slot));
+                EXPECT_EQ(0, m_manager.getData(&request, 0));
+                ASSERT_NE(nullptr, request.getQueryData());
+                EXPECT_GT(request.getQueryData()->getLength(), 0u);
+                EXPECT_EQ(0, m_manager.remove(&request));
+            }
+            EXPECT_EQ(0, m_manager.sync());
+            for (int slot : c.slots) {
+                EXPECT_EQ(0, m_manager.closeArchive(slot));
+            }
+            EXPECT_EQ(0, m_manager.close());
+        }
+        EXPECT_TRUE(before == currentState(m_session));
+        chmod(m_session.c_str(), 0644);
+    }
+}
+
+// A process killed while its slot holds the session open leaves the
+// session's bytes as they were.
+TEST_F(WorkspaceTest, KillWhileASlotHoldsTheSessionLeavesItsBytes)
+{
+    const std::vector<char> before = bytes(m_session);
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        const char opened = m_manager.open(m_wks.c_str()) == 0 &&
+                                    m_manager.openArchive(0, m_session.c_str(), m_derivedDir.c_str()) == 0 &&
+                                    m_manager.getChannel(wks::kSpeedPath, 0, 0) != nullptr
+                                ? 'y'
+                                : 'n';
+        if (write(ready[1], &opened, 1) != 1) {
+            _exit(2);
+        }
+        for (;;) {
+            pause();
+        }
+    }
+    close(ready[1]);
+    char opened = 0;
+    EXPECT_EQ(1, read(ready[0], &opened, 1));
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_EQ('y', opened);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(before, bytes(m_session));
+}
+
+// What is copied into the data section of an open slot, and a formula set on
+// a channel there, reach the session file; the slot's items handed out
+// before keep reading it.
+TEST_F(WorkspaceTest, CopyIntoTheDataSectionReachesTheSession)
+{
+    openSlots(false);
+    fwkArchiveChannelImpl* speed = m_manager.getChannel(wks::kSpeedPath, 0, 0);
+    ASSERT_NE(nullptr, speed);
+    ASSERT_TRUE(speed->getArchive()->isReadOnly());
+    const std::string added = std::string(wks::kFastDim) + "::added";
+    ASSERT_NE(nullptr, m_manager.createChannel(wks::kFastDim, "added", "", fwkTYPE_FLOAT64, 1, 1));
+    EXPECT_EQ(0, m_manager.setFormulaBody(added.c_str(), "return 1"));
+    fwkArchiveChannelImpl* inSlot = m_manager.getChannel(added.c_str(), 0, 0);
+    ASSERT_NE(nullptr, inSlot);
+    EXPECT_EQ(speed->getArchive(), inSlot->getArchive());
+    fwkVariant values;
+    fwkVariant times;
+    fwkVariant dists;
+    ASSERT_EQ(0, speed->query(1000, 5000, 100, &values, &times, &dists, INTERPOLATION_LINEAR, 0));
+    EXPECT_GT(values.length(), 0u);
+    ASSERT_EQ(0, m_manager.closeArchive(0));
+    ASSERT_EQ(0, m_manager.close());
+
+    fwkArchiveImpl session;
+    ASSERT_EQ(0, session.open(m_session.c_str(), 1));
+    fwkArchiveGroupImpl* group = session.getGroup(synthetic::kGroup);
+    fwkArchiveTimeDimImpl* dim = group != nullptr ? group->getTimeDim("100.000000Hz") : nullptr;
+    fwkArchiveChannelImpl* channel = dim != nullptr ? dim->getChannel("added") : nullptr;
+    ASSERT_NE(nullptr, channel);
+    fwkString formula;
+    EXPECT_STREQ("return 1", channel->getFormula(&formula));
+    EXPECT_EQ(0, session.close());
 }
 
 // A file that cannot be read says why: a symlink loop is not a missing file.
