@@ -1602,157 +1602,159 @@ void TestAppFlows::unsavedLayoutsAskBeforeTheSwitch()
         QCOMPARE(dynamic_cast<QWidget*>(plots.first())->windowTitle(), plotName);
         QCOMPARE(plots.first()->getPlottedCurveID(), QList<QString>{kSpeed});
     }
-    void TestAppFlows::viewingASessionLeavesItsFileAsItWas_data()
-    {
-        QTest::addColumn<QString>("fileName");
-        QTest::addColumn<int>("referenceLap"); // chosen from the same session; 0: none
-        QTest::newRow("session") << kSession << 0;
-        QTest::newRow("session and its own reference lap") << kSession << 3;
-        QTest::newRow("second vehicle's session") << QString::fromLatin1(SampleData::kKwtrSessionFile) << 0;
-    }
+}
 
-    void TestAppFlows::viewingASessionLeavesItsFileAsItWas()
-    {
-        // Picked, checked for its vehicle, opened, shown and closed again: the
-        // session keeps its bytes and its modification time, so that backup and
-        // sync tools see nothing new.
-        QFETCH(QString, fileName);
-        QFETCH(int, referenceLap);
-        const QString path = ProgramWindow::sampleSession(qPrintable(fileName));
-        const QByteArray name = QFile::encodeName(path);
-        const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
-        QCOMPARE(utimensat(AT_FDCWD, name.constData(), past, 0), 0);
-        const auto state = [&path, &name]() {
-            QFile file(path);
-            struct stat st;
-            const bool read = file.open(QIODevice::ReadOnly) && stat(name.constData(), &st) == 0;
-            return qMakePair(read ? file.readAll() : QByteArray(),
-                             read ? st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec : -1LL);
-        };
-        // The second vehicle's session switches to its own workspace.
-        QVERIFY(ProgramWindow::keepSecondWorkspace());
-        const auto before = state();
-        {
-            const ModalWatch boxes(isMessageBox);
-            std::unique_ptr<MainWindow> window = ProgramWindow::start();
-            QVERIFY(window);
-            openThroughThePicker(*window, fileName);
-            QVERIFY(window->dataModel()->isArchiveOpen(0));
-            if (referenceLap > 0) {
-                chooseReferenceLap(*window, fileName, referenceLap);
-                QVERIFY(window->dataModel()->isArchiveOpen(1));
-            }
-            window->changeWorkspaceNotification()->hide();
-            dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
-            QVERIFY(!window->dataModel()->isArchiveOpen());
-            QCOMPARE(boxes.titles(), QStringList());
-            quit(window);
-        }
-        const auto after = state();
-        QVERIFY(!before.first.isEmpty());
-        QVERIFY(after.first == before.first);
-        QCOMPARE(after.second, before.second);
-    }
+void TestAppFlows::viewingASessionLeavesItsFileAsItWas_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("referenceLap"); // chosen from the same session; 0: none
+    QTest::newRow("session") << kSession << 0;
+    QTest::newRow("session and its own reference lap") << kSession << 3;
+    QTest::newRow("second vehicle's session") << QString::fromLatin1(SampleData::kKwtrSessionFile) << 0;
+}
 
-    void TestAppFlows::gForceDialOnTheSample()
+void TestAppFlows::viewingASessionLeavesItsFileAsItWas()
+{
+    // Picked, checked for its vehicle, opened, shown and closed again: the
+    // session keeps its bytes and its modification time, so that backup and
+    // sync tools see nothing new.
+    QFETCH(QString, fileName);
+    QFETCH(int, referenceLap);
+    const QString path = ProgramWindow::sampleSession(qPrintable(fileName));
+    const QByteArray name = QFile::encodeName(path);
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    QCOMPARE(utimensat(AT_FDCWD, name.constData(), past, 0), 0);
+    const auto state = [&path, &name]() {
+        QFile file(path);
+        struct stat st;
+        const bool read = file.open(QIODevice::ReadOnly) && stat(name.constData(), &st) == 0;
+        return qMakePair(read ? file.readAll() : QByteArray(),
+                         read ? st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec : -1LL);
+    };
+    // The second vehicle's session switches to its own workspace.
+    QVERIFY(ProgramWindow::keepSecondWorkspace());
+    const auto before = state();
     {
-        // The dial's ring stands for 20 of its channels' unit: the sample's
-        // tightest bend, taken at 1.2 to 1.6 g at its slowest point, lies 0.6 to
-        // 0.8 of the way out.
-        const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+        const ModalWatch boxes(isMessageBox);
+        std::unique_ptr<MainWindow> window = ProgramWindow::start();
         QVERIFY(window);
-        openThroughThePicker(*window, kSession);
-        auto* dial = newGadget<GWidget>(*window, QStringLiteral("GWidget"));
-        QVERIFY(dial != nullptr);
-        const SyntheticSession sample(SampleData::sessionOptions(false));
-        double slowestMs = 0.0;
-        double slowest = 1e9;
-        for (unsigned long slot = 0; slot < sample.slotCount(5.0); ++slot) {
-            const double ms = SyntheticSession::slotTimeMs(5.0, slot);
-            const double kmh = sample.sampleAt(ms).speedKmh;
-            if (ms >= sample.lapTriggerMs(0) && ms < sample.lapTriggerMs(1) && kmh < slowest) {
-                slowest = kmh;
-                slowestMs = ms;
-            }
+        openThroughThePicker(*window, fileName);
+        QVERIFY(window->dataModel()->isArchiveOpen(0));
+        if (referenceLap > 0) {
+            chooseReferenceLap(*window, fileName, referenceLap);
+            QVERIFY(window->dataModel()->isArchiveOpen(1));
         }
-        const double g = std::fabs(sample.sampleAt(slowestMs).lateralG);
-        QVERIFY2(g > 1.2 && g < 1.6, qPrintable(QString::number(g)));
-        window->layoutManager()->updateTime(slowestMs);
-        QVERIFY(!dial->trail(0).isEmpty());
-        const QPointF point = GWidget::mapToDial(dial->trail(0).first().x, dial->trail(0).first().y);
-        const double out = std::hypot(point.x() - 241.0, point.y() - 200.0) / 120.0;
-        QVERIFY2(out > 0.6 && out < 0.8, qPrintable(QString::number(out)));
-
-        // To look at: the point in its bend, then the session's envelope.
-        QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
-        dial->parentWidget()->resize(680, 600);
-        QCoreApplication::processEvents();
-        QVERIFY(dial->grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/gforce_sample.png")));
-        dial->envelopeClicked();
-        QCoreApplication::processEvents();
-        QVERIFY(dial->grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/gforce_sample_envelope.png")));
-    }
-
-    void TestAppFlows::gForceDialEmptiesWithItsSession_data()
-    {
-        QTest::addColumn<bool>("stopFirst");
-        QTest::newRow("closed while playing") << false;
-        QTest::newRow("stopped, then closed") << true;
-    }
-
-    // The dial played on the sample session: once the session closes, its trail,
-    // pedal arcs and envelope go, and the dial draws as a new one; reopened, it
-    // reads the session again.
-    void TestAppFlows::gForceDialEmptiesWithItsSession()
-    {
-        QFETCH(bool, stopFirst);
-        const std::unique_ptr<MainWindow> window = ProgramWindow::start();
-        QVERIFY(window);
-        openThroughThePicker(*window, kSession);
-        auto* dial = newGadget<GWidget>(*window, QStringLiteral("GWidget"));
-        QVERIFY(dial != nullptr);
-        dial->envelopeClicked();
-        PlaybackControl* bar = window->layoutManager()->getPlaybackControl();
-        bar->playPauseAction()->trigger();
-        QCOMPARE(bar->getPlaybackStatus(), 1);
-        for (int tick = 0; tick < 8; ++tick)
-            QVERIFY(QMetaObject::invokeMethod(window->layoutManager()->playbackTimer(), "increment"));
-        QCOMPARE(dial->trail(0).size(), 5);
-        QVERIFY(!dial->envelope(0).isNull());
-        if (stopFirst) {
-            bar->stopAction()->trigger();
-            QCOMPARE(bar->getPlaybackStatus(), 0);
-            // Stopped at the lap's start, the session stays on the dial.
-            QCOMPARE(dial->trail(0).size(), 5);
-        }
-
+        window->changeWorkspaceNotification()->hide();
         dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
         QVERIFY(!window->dataModel()->isArchiveOpen());
-        QVERIFY(dial->trail(0).isEmpty());
-        QVERIFY(dial->trail(1).isEmpty());
-        QVERIFY(blank(dial->envelope(0)));
-        QVERIFY(blank(dial->envelope(1)));
-        // Drawn as a dial made while no session is open, pedals at rest.
-        auto* fresh = newGadget<GWidget>(*window, QStringLiteral("GWidget"));
-        QVERIFY(fresh != nullptr);
-        fresh->envelopeClicked();
-        fresh->parentWidget()->resize(dial->parentWidget()->size());
-        QCoreApplication::processEvents();
-        QCOMPARE(fresh->size(), dial->size());
-        const QImage closed = dial->grab().toImage();
-        QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
-        QVERIFY(closed.save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/gforce_closed.png")));
-        QVERIFY(closed == fresh->grab().toImage());
-        // Nor does it come back from the closed session's kept queries.
-        window->layoutManager()->onDataSetLapPressed();
-        QVERIFY(dial->trail(0).isEmpty());
-        QVERIFY(blank(dial->envelope(0)));
+        QCOMPARE(boxes.titles(), QStringList());
+        quit(window);
+    }
+    const auto after = state();
+    QVERIFY(!before.first.isEmpty());
+    QVERIFY(after.first == before.first);
+    QCOMPARE(after.second, before.second);
+}
 
-        openThroughThePicker(*window, kSession);
-        window->layoutManager()->updateTime(sampleLap(1).begin + 2000.0);
-        QVERIFY(!dial->trail(0).isEmpty());
-        QVERIFY(!dial->envelope(0).isNull());
+void TestAppFlows::gForceDialOnTheSample()
+{
+    // The dial's ring stands for 20 of its channels' unit: the sample's
+    // tightest bend, taken at 1.2 to 1.6 g at its slowest point, lies 0.6 to
+    // 0.8 of the way out.
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    auto* dial = newGadget<GWidget>(*window, QStringLiteral("GWidget"));
+    QVERIFY(dial != nullptr);
+    const SyntheticSession sample(SampleData::sessionOptions(false));
+    double slowestMs = 0.0;
+    double slowest = 1e9;
+    for (unsigned long slot = 0; slot < sample.slotCount(5.0); ++slot) {
+        const double ms = SyntheticSession::slotTimeMs(5.0, slot);
+        const double kmh = sample.sampleAt(ms).speedKmh;
+        if (ms >= sample.lapTriggerMs(0) && ms < sample.lapTriggerMs(1) && kmh < slowest) {
+            slowest = kmh;
+            slowestMs = ms;
+        }
+    }
+    const double g = std::fabs(sample.sampleAt(slowestMs).lateralG);
+    QVERIFY2(g > 1.2 && g < 1.6, qPrintable(QString::number(g)));
+    window->layoutManager()->updateTime(slowestMs);
+    QVERIFY(!dial->trail(0).isEmpty());
+    const QPointF point = GWidget::mapToDial(dial->trail(0).first().x, dial->trail(0).first().y);
+    const double out = std::hypot(point.x() - 241.0, point.y() - 200.0) / 120.0;
+    QVERIFY2(out > 0.6 && out < 0.8, qPrintable(QString::number(out)));
+
+    // To look at: the point in its bend, then the session's envelope.
+    QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
+    dial->parentWidget()->resize(680, 600);
+    QCoreApplication::processEvents();
+    QVERIFY(dial->grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/gforce_sample.png")));
+    dial->envelopeClicked();
+    QCoreApplication::processEvents();
+    QVERIFY(dial->grab().save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/gforce_sample_envelope.png")));
+}
+
+void TestAppFlows::gForceDialEmptiesWithItsSession_data()
+{
+    QTest::addColumn<bool>("stopFirst");
+    QTest::newRow("closed while playing") << false;
+    QTest::newRow("stopped, then closed") << true;
+}
+
+// The dial played on the sample session: once the session closes, its trail,
+// pedal arcs and envelope go, and the dial draws as a new one; reopened, it
+// reads the session again.
+void TestAppFlows::gForceDialEmptiesWithItsSession()
+{
+    QFETCH(bool, stopFirst);
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    auto* dial = newGadget<GWidget>(*window, QStringLiteral("GWidget"));
+    QVERIFY(dial != nullptr);
+    dial->envelopeClicked();
+    PlaybackControl* bar = window->layoutManager()->getPlaybackControl();
+    bar->playPauseAction()->trigger();
+    QCOMPARE(bar->getPlaybackStatus(), 1);
+    for (int tick = 0; tick < 8; ++tick)
+        QVERIFY(QMetaObject::invokeMethod(window->layoutManager()->playbackTimer(), "increment"));
+    QCOMPARE(dial->trail(0).size(), 5);
+    QVERIFY(!dial->envelope(0).isNull());
+    if (stopFirst) {
+        bar->stopAction()->trigger();
+        QCOMPARE(bar->getPlaybackStatus(), 0);
+        // Stopped at the lap's start, the session stays on the dial.
+        QCOMPARE(dial->trail(0).size(), 5);
     }
 
-    ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)
+    dataAction(*window, QStringLiteral("Close telemetry archive"))->trigger();
+    QVERIFY(!window->dataModel()->isArchiveOpen());
+    QVERIFY(dial->trail(0).isEmpty());
+    QVERIFY(dial->trail(1).isEmpty());
+    QVERIFY(blank(dial->envelope(0)));
+    QVERIFY(blank(dial->envelope(1)));
+    // Drawn as a dial made while no session is open, pedals at rest.
+    auto* fresh = newGadget<GWidget>(*window, QStringLiteral("GWidget"));
+    QVERIFY(fresh != nullptr);
+    fresh->envelopeClicked();
+    fresh->parentWidget()->resize(dial->parentWidget()->size());
+    QCoreApplication::processEvents();
+    QCOMPARE(fresh->size(), dial->size());
+    const QImage closed = dial->grab().toImage();
+    QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
+    QVERIFY(closed.save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/gforce_closed.png")));
+    QVERIFY(closed == fresh->grab().toImage());
+    // Nor does it come back from the closed session's kept queries.
+    window->layoutManager()->onDataSetLapPressed();
+    QVERIFY(dial->trail(0).isEmpty());
+    QVERIFY(blank(dial->envelope(0)));
+
+    openThroughThePicker(*window, kSession);
+    window->layoutManager()->updateTime(sampleLap(1).begin + 2000.0);
+    QVERIFY(!dial->trail(0).isEmpty());
+    QVERIFY(!dial->envelope(0).isNull());
+}
+
+ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)
 #include "test_flows.moc"
