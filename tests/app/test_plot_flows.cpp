@@ -12,6 +12,7 @@
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
 #include "View/DiffTimeWidget/diffTimePlot.h"
+#include "View/Laps/LapViewer.h"
 #include "View/Layouts/LayoutManager.h"
 #include "View/PlotWidget/FixedPicker.h"
 #include "View/PlotWidget/Plot1D.h"
@@ -184,6 +185,49 @@ void expectRange(QwtPlotExt* plot, double min, double max, const char* when)
                             .arg(shown.second)));
 }
 
+// The context menu's entry `text` of the plot, in its sub-menus too.
+QAction* menuEntry(QwtPlotExt* plot, const QString& text)
+{
+    QList<QMenu*> menus{plot->contextMenuObject()};
+    while (!menus.isEmpty()) {
+        for (QAction* action : menus.takeFirst()->actions()) {
+            if (action->text() == text)
+                return action;
+            if (action->menu() != nullptr)
+                menus << action->menu();
+        }
+    }
+    return nullptr;
+}
+
+// Drags a zoom rectangle with the right button across the canvas, between
+// the fractions `from` and `to` of its width.
+void dragZoom(QwtPlot* plot, double from, double to)
+{
+    QWidget* canvas = plot->canvas();
+    const QRect area = canvas->contentsRect();
+    const QPoint start(area.left() + qRound((area.width() - 1) * from), area.center().y());
+    const QPoint end(area.left() + qRound((area.width() - 1) * to), area.center().y());
+    QTest::mousePress(canvas, Qt::RightButton, Qt::NoModifier, start);
+    QMouseEvent drag(QEvent::MouseMove, end, canvas->mapToGlobal(end), Qt::NoButton, Qt::RightButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drag);
+    QTest::mouseRelease(canvas, Qt::RightButton, Qt::NoModifier, end);
+    QCoreApplication::processEvents();
+}
+
+// The x span of a slot's curves, from its start.
+double curveSpan(const QwtPlotExt* plot, int slot)
+{
+    double span = 0.0;
+    for (const QwtPlotCurveExt* curve : plot->getCurveList(slot)) {
+        double x0 = 0.0, x1 = 0.0;
+        if (curve->curveData()->getXRange(&x0, &x1))
+            span = qMax(span, x1 - plot->getStartingXAxisTick(slot));
+    }
+    return span;
+}
+
 } // namespace
 
 class TestPlotFlows : public QObject {
@@ -210,6 +254,8 @@ private slots:
     void deltaLegendFollowsANewReference();
     void deltaTitlesThroughALanguageChange();
     void fitOnAndOffKeepsTheSavedAutofit();
+    void compareShowsTheSlowerLapWhole_data();
+    void compareShowsTheSlowerLapWhole();
 
 private:
     // The window with the sample session open.
@@ -218,6 +264,8 @@ private:
     // A plot of the kind showing the channels at `paths`.
     QwtPlotExt* plotWith(const QString& kind, const QList<const char*>& paths);
     Plot1D* timePlot(const QList<const char*>& paths);
+    // A double click on lap `number` in the lap list.
+    void pickLap(int number);
 
     std::unique_ptr<MainWindow> m_window;
 };
@@ -253,6 +301,20 @@ template <typename Plot> Plot* TestPlotFlows::newPlot(const QString& kind, const
 Plot1D* TestPlotFlows::timePlot(const QList<const char*>& paths)
 {
     return dynamic_cast<Plot1D*>(plotWith(QStringLiteral("Plot1D"), paths));
+}
+
+void TestPlotFlows::pickLap(int number)
+{
+    auto* list = m_window->findChild<LapViewer*>();
+    QVERIFY(list != nullptr);
+    for (int row = 0; row < list->laps().size(); ++row) {
+        if (list->laps().at(row).number == number) {
+            emit list->cellDoubleClicked(row, 0);
+            QCoreApplication::processEvents();
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no lap %1 in the lap list").arg(number)));
 }
 
 QwtPlotExt* TestPlotFlows::plotWith(const QString& kind, const QList<const char*>& paths)
@@ -793,6 +855,104 @@ void TestPlotFlows::fitOnAndOffKeepsTheSavedAutofit()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(plot->getChannelInfo(path, KWTR_SIG_NONE).value(QStringLiteral("yAutofit")), QVariant(true));
+}
+
+void TestPlotFlows::compareShowsTheSlowerLapWhole_data()
+{
+    QTest::addColumn<bool>("referenceSlower");
+    QTest::addColumn<bool>("zoomed");
+    QTest::newRow("lap slower") << false << false;
+    QTest::newRow("reference slower") << true << false;
+    // Zoomed to the laps' ends, then a channel added: the window is set anew.
+    QTest::newRow("lap slower, zoomed") << false << true;
+    QTest::newRow("reference slower, zoomed") << true << true;
+}
+
+// In compare mode on the time axis the window runs over both laps' windows:
+// the slower lap's finish is drawn, whichever slot holds it.
+void TestPlotFlows::compareShowsTheSlowerLapWhole()
+{
+    QFETCH(bool, referenceSlower);
+    QFETCH(bool, zoomed);
+    // A program just started has zoomed no plot yet; the data-set buttons
+    // zoom the first plot to the last zoomed rectangle.
+    Zoomer::lastZoomedRect = QRectF();
+    openSample();
+    auto* list = m_window->findChild<LapViewer*>();
+    QVERIFY(list != nullptr && list->laps().size() >= 2);
+    SessionInfo::Lap fast = list->laps().first();
+    SessionInfo::Lap slow = fast;
+    for (const SessionInfo::Lap& lap : list->laps()) {
+        if (lap.duration() < fast.duration())
+            fast = lap;
+        if (lap.duration() > slow.duration())
+            slow = lap;
+    }
+    // A second or more between them: wide enough to show on the canvas.
+    QVERIFY(slow.duration() - fast.duration() >= 1000);
+
+    Plot1D* plot = timePlot({synthetic::wks::kSpeedPath});
+    QVERIFY(plot != nullptr);
+    plot->parentWidget()->showMaximized();
+    QTest::qWait(50);
+    QAction* timestamp = menuEntry(plot, QStringLiteral("Timestamp"));
+    QVERIFY(timestamp != nullptr);
+    timestamp->trigger();
+    QCOMPARE(plot->getTimebase(), QwtPlotExt::XAxisTime);
+    pickLap(referenceSlower ? fast.number : slow.number);
+    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile),
+                       referenceSlower ? slow.number : fast.number);
+    QCoreApplication::processEvents();
+    QAction* compare = findAction(m_window->layoutManager()->managerActions(), QStringLiteral("CMP"));
+    QVERIFY(compare != nullptr && compare->isEnabled());
+    compare->trigger();
+    QTest::qWait(50);
+    QVERIFY(plot->isCompareMode());
+    const int slower = referenceSlower ? 1 : 0;
+    const double slowSpan = curveSpan(plot, slower);
+    const double fastSpan = curveSpan(plot, 1 - slower);
+    QVERIFY2(slowSpan - fastSpan >= 900.0,
+             qPrintable(QStringLiteral("%1 against %2").arg(slowSpan).arg(fastSpan)));
+
+    if (zoomed) {
+        dragZoom(plot, 0.6, 1.0);
+        plot->addChannelsToPlot({qobject_cast<WorkspaceChannel*>(
+            m_window->dataModel()->matchPath(QLatin1String(synthetic::wks::kEnginePath), QModelIndex()))});
+        QCoreApplication::processEvents();
+        QCOMPARE(plot->getCurveList(1).size(), 2);
+    }
+    const QString picture = QStringLiteral("compare_%1")
+                                .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+    plot->grab().save(artifact(picture));
+
+    const QRectF shown = plot->zoomer()->zoomRect();
+    // The windows are placed to a whole pixel of the unzoomed axis.
+    const double pixel = plot->zoomer()->zoomBase().width() / plot->canvas()->contentsRect().width();
+    const auto window = [&](int slot, uint32_t time) { return time - plot->getStartingXAxisTick(slot); };
+    const double left = qMin(window(0, plot->visualBegin(0)), window(1, plot->visualBegin(1)));
+    const double right = qMax(window(0, plot->visualEnd(0)), window(1, plot->visualEnd(1)));
+    const QString report = QStringLiteral("shown %1 to %2, windows %3 to %4, laps %5 and %6")
+                               .arg(shown.left())
+                               .arg(shown.right())
+                               .arg(left)
+                               .arg(right)
+                               .arg(slowSpan)
+                               .arg(fastSpan);
+    QVERIFY2(qAbs(shown.left() - left) <= 2 * pixel && qAbs(shown.right() - right) <= 2 * pixel,
+             qPrintable(report));
+    if (!zoomed)
+        QVERIFY2(qAbs(shown.left()) <= pixel, qPrintable(report));
+    QVERIFY2(shown.right() >= slowSpan - 2 * pixel, qPrintable(report));
+
+    // The slower lap's curve shows right of where the faster lap ends.
+    const QColor colour = plot->getCurveAtPos(0, slower)->pen().color();
+    const int fastEnd = qRound(plot->canvasMap(QwtPlot::xBottom).transform(fastSpan));
+    const QSet<int> columns = canvasColumns(plot, colour);
+    const int beyond =
+        int(std::count_if(columns.begin(), columns.end(), [fastEnd](int x) { return x > fastEnd + 2; }));
+    QVERIFY2(beyond >= 5,
+             qPrintable(QStringLiteral("%1 columns beyond %2; %3").arg(beyond).arg(fastEnd).arg(report)));
 }
 
 #include "test_plot_flows.moc"

@@ -88,7 +88,6 @@ TimeTable::TimeTable(WorkspaceDataModel* model, QWidget* parent)
     for (int s = 0; s < 2; ++s) {
         m_slots[s].store.resize(kStoredLaps);
     }
-    m_border = new DrawBorderDelegate(this);
     frozenInit();
     setLayoutManager(qobject_cast<LayoutManager*>(parent));
 
@@ -495,12 +494,14 @@ void TimeTable::updateTable(bool isOpen, int index)
     }
     m_laps.clear();
     addRow(0, false, tr("Theoretical Lap"), -2, openTrack);
-    setItemDelegateForRow(0, m_border);
+    // Each rebuild paints its head row with delegates of its own, children
+    // of the table: a row never keeps a delegate that is gone.
+    setItemDelegateForRow(0, new DrawBorderDelegate(this));
     setItemDelegateForRow(1, nullptr);
     if (index == 1) {
         addRow(m_refLapTime, false, tr("Reference Lap"), -1, openTrack);
         setItemDelegateForRow(0, nullptr);
-        setItemDelegateForRow(1, m_border);
+        setItemDelegateForRow(1, new DrawBorderDelegate(this));
     }
     m_colouredCells.clear();
     // The lap rows are always slot 0's, as its last rebuild read them.

@@ -171,7 +171,6 @@ private:
     fwkWorkspaceManagerImpl* m_manager;
     TimeTableHeader* m_header = nullptr;
     QTableWidget* m_frozen = nullptr;
-    DrawBorderDelegate* m_border = nullptr;
     bool m_slot0Open = false;
     bool m_timesMode = true;
     bool m_referenceSet = false;

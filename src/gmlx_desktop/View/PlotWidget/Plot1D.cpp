@@ -304,6 +304,25 @@ void Plot1D::applyZoomWithoutPublishing(const QRectF& rect)
     connect(m_zoomer, SIGNAL(zoomed(QRectF)), this, SLOT(zoomChanged(QRectF)));
 }
 
+bool Plot1D::windowOnCanvas(int archiveIndex, uint32_t timeBegin, uint32_t timeEnd, double* x1,
+                            double* x2) const
+{
+    if (curveList[archiveIndex].isEmpty())
+        return false;
+    const QwtPlotCurveExt* first = curveList[archiveIndex].first();
+    const CurveData* data = dataOf(first);
+    if (data == nullptr)
+        return false;
+    if (m_xAxisType == XAxisTime) {
+        *x1 = canvasPosition(first, timeBegin);
+        *x2 = canvasPosition(first, timeEnd);
+    } else {
+        *x1 = canvasPosition(first, data->getDistanceAtTime(timeBegin, true));
+        *x2 = canvasPosition(first, data->getDistanceAtTime(timeEnd, true));
+    }
+    return true;
+}
+
 void Plot1D::setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex)
 {
     if (!isSlot(archiveIndex))
@@ -313,22 +332,32 @@ void Plot1D::setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveInd
         m_visualEnd[archiveIndex] = timeEnd;
         return;
     }
-    const QwtPlotCurveExt* first = curveList[archiveIndex].first();
-    const CurveData* data = dataOf(first);
-    if (data == nullptr)
-        return;
     double x1 = 0.0, x2 = 0.0;
-    if (m_xAxisType == XAxisTime) {
-        x1 = canvasPosition(first, timeBegin);
-        x2 = canvasPosition(first, timeEnd);
-    } else {
-        x1 = canvasPosition(first, data->getDistanceAtTime(timeBegin, true));
-        x2 = canvasPosition(first, data->getDistanceAtTime(timeEnd, true));
-    }
+    if (!windowOnCanvas(archiveIndex, timeBegin, timeEnd, &x1, &x2))
+        return;
     const QRectF rect = m_zoomer->zoomRect();
     applyZoomWithoutPublishing(QRectF(QPointF(x1, rect.top()), QPointF(x2, rect.bottom())));
     m_visualBegin[archiveIndex] = timeBegin;
     m_visualEnd[archiveIndex] = timeEnd;
+}
+
+void Plot1D::applyCompareWindow()
+{
+    bool any = false;
+    double left = 0.0, right = 0.0;
+    for (int slot : {0, 1}) {
+        double x1 = 0.0, x2 = 0.0;
+        if ((m_visualBegin[slot] == 0 && m_visualEnd[slot] == 0) ||
+            !windowOnCanvas(slot, m_visualBegin[slot], m_visualEnd[slot], &x1, &x2))
+            continue;
+        left = any ? qMin(left, x1) : x1;
+        right = any ? qMax(right, x2) : x2;
+        any = true;
+    }
+    if (!any)
+        return;
+    const QRectF rect = m_zoomer->zoomRect();
+    applyZoomWithoutPublishing(QRectF(QPointF(left, rect.top()), QPointF(right, rect.bottom())));
 }
 
 void Plot1D::setXAxisRange(double range)
@@ -342,10 +371,12 @@ void Plot1D::setXAxisRange(double range)
         if (m_visualBegin[slot] == 0 && m_visualEnd[slot] == 0) {
             m_visualBegin[slot] = m_filterBegin[slot];
             m_visualEnd[slot] = m_filterEnd[slot];
-        } else {
+        } else if (!m_compareMode) {
             setVisualRange(m_visualBegin[slot], m_visualEnd[slot], slot);
         }
     }
+    if (m_compareMode)
+        applyCompareWindow();
 }
 
 CurveData* Plot1D::newCurveData(WorkspaceChannel* channel, int archiveIndex) const
@@ -393,8 +424,7 @@ void Plot1D::addCompareCurveToPlot(WorkspaceChannel* channel)
             curve->setYScaleMax(counterpart->yScaleMax());
         }
     }
-    for (int slot : {0, 1})
-        setVisualRange(m_visualBegin[slot], m_visualEnd[slot], slot);
+    applyCompareWindow();
 }
 
 QPointF Plot1D::legendPoint(const WorkspaceCurveData* data) const

@@ -93,6 +93,12 @@ private:
     CurveData* newCurveData(WorkspaceChannel* channel, int archiveIndex) const;
     void switchAxis(bool timeBased);
     void applyZoomWithoutPublishing(const QRectF& rect);
+    // The plot x of a slot's time window, through its first curve; false
+    // when the slot has no curve to map it.
+    bool windowOnCanvas(int archiveIndex, uint32_t timeBegin, uint32_t timeEnd, double* x1, double* x2) const;
+    // Compare mode: shows, from the smaller left edge to the larger right
+    // edge, the windows of both slots, so that neither lap is cut short.
+    void applyCompareWindow();
 
     QString m_name;
     QAction* m_timestampAction = nullptr;
