@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QPair>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -52,6 +53,20 @@ std::vector<double> readAll(fwkArchiveImpl* archive, const char* dim, const char
     out.resize(timeDim->getLength());
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = values.getAs<double>(i, 0);
+    return out;
+}
+
+// All samples of channels at the slow rate of a sample session file; empty
+// when the file does not open.
+std::vector<std::vector<double>> slowChannels(const QString& file, const std::vector<const char*>& names)
+{
+    fwkArchiveImpl archive;
+    if (archive.open(FwkText::toFwkFile(circuitFile(file.toLatin1().constData())).constData(), 1) != fwkOK)
+        return {};
+    std::vector<std::vector<double>> out;
+    for (const char* name : names)
+        out.push_back(readAll(&archive, kSlow, name));
+    archive.close();
     return out;
 }
 
@@ -143,6 +158,8 @@ private slots:
     void channelsStayOnTheInstrumentsScales();
     void accelerationsInTheDialsUnit();
     void bendsAtTheGrip();
+    void engineSpeedInEachGear_data();
+    void engineSpeedInEachGear();
     void trackMarkers();
     void sessionVideos_data();
     void sessionVideos();
@@ -456,6 +473,60 @@ void TestSampleData::bendsAtTheGrip()
             QVERIFY2(bends >= 4,
                      qPrintable(QStringLiteral("%1 lap %2: %3 bends").arg(file).arg(k).arg(bends)));
         }
+    }
+}
+
+void TestSampleData::engineSpeedInEachGear_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("MX11") << SampleData::kSessionFile;
+    QTest::newRow("MX31R") << SampleData::kKwtrSessionFile;
+}
+
+// The engine turns at a fixed number of rpm per km/h in each gear (engine
+// speed against speed: one ray through the origin per gear), every gear tops
+// out at 9,500 rpm at most, and each upshift lands between 6,300 and 8,000.
+void TestSampleData::engineSpeedInEachGear()
+{
+    QFETCH(QString, file);
+    const auto channels = slowChannels(file, {synthetic::kSpeed, synthetic::kEngine, synthetic::kGear});
+    QCOMPARE(channels.size(), size_t(3));
+    const std::vector<double>& speed = channels[0];
+    const std::vector<double>& rpm = channels[1];
+    const std::vector<double>& gear = channels[2];
+    QVERIFY(!speed.empty() && rpm.size() == speed.size() && gear.size() == speed.size());
+    struct Band {
+        double leastRatio = 1e9; // rpm per km/h
+        double mostRatio = 0.0;
+        double topKmh = 0.0;
+        double topRpm = 0.0;
+    };
+    QMap<int, Band> bands;
+    for (size_t i = 0; i < speed.size(); ++i) {
+        Band& band = bands[static_cast<int>(gear[i])];
+        band.leastRatio = std::min(band.leastRatio, rpm[i] / speed[i]);
+        band.mostRatio = std::max(band.mostRatio, rpm[i] / speed[i]);
+        band.topKmh = std::max(band.topKmh, speed[i]);
+        band.topRpm = std::max(band.topRpm, rpm[i]);
+    }
+    QVERIFY2(bands.size() >= 5, qPrintable(QString::number(bands.size())));
+    for (auto it = bands.cbegin(); it != bands.cend(); ++it) {
+        const QString what = QStringLiteral("gear %1: %2..%3 rpm per km/h, top %4 rpm")
+                                 .arg(it.key())
+                                 .arg(it->leastRatio)
+                                 .arg(it->mostRatio)
+                                 .arg(it->topRpm);
+        QVERIFY2(it->mostRatio - it->leastRatio < 1e-4 * it->mostRatio, qPrintable(what));
+        QVERIFY2(it->topRpm <= 9500.01, qPrintable(what));
+        const auto next = std::next(it);
+        if (next == bands.cend())
+            continue;
+        QCOMPARE(next.key(), it.key() + 1);
+        // Right after the shift: the top speed of this gear in the next.
+        const double landing = next->mostRatio * it->topKmh;
+        QVERIFY2(landing >= 6300.0 && landing <= 8000.0,
+                 qPrintable(QStringLiteral("%1, into %2 at %3 rpm").arg(what).arg(next.key()).arg(landing)));
+        QVERIFY2(it->topRpm > 9000.0, qPrintable(what));
     }
 }
 

@@ -19,8 +19,13 @@ constexpr double kTrackPointM = 5.0; // spacing of the track file's points
 constexpr unsigned long kMaxSlots = 20000000;
 constexpr double kMaxDistanceMm = 4.0e9; // "@dist" is uint32
 
-// Gear bands (top speed of each gear, km/h) for the engine speed.
-constexpr double kGearTopKmh[] = {70.0, 105.0, 140.0, 175.0, 210.0, 250.0};
+// A six-speed box: the ratio of each gear, and the road speed at the top
+// engine speed (shiftUpRpm) in a gear of ratio 1 for the car's own lap (a
+// session driven faster or slower scales it alike). Second gear tops out at
+// 105 km/h, sixth beyond what the power gives against the drag; each upshift
+// lands at 70 to 80 % of the top engine speed.
+constexpr double kGearRatios[] = {2.91, 2.04, 1.43, 1.07, 0.85, 0.68};
+constexpr double kTopKmhAtRatio1 = 214.2;
 
 // Lap k lasts lapSeconds + kLapPattern[k % 10] * lapSpreadSeconds.
 constexpr double kLapPattern[] = {0.35, -0.2, 0.8, -0.55, 0.1, -1.0, 0.6, -0.4, 1.0, -0.75};
@@ -323,8 +328,8 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         m_problem = "debugMessage empty or longer than 64 characters";
     } else if (!(s.earthRadiusM > 1000.0 && s.earthRadiusM < 1.0e8)) {
         m_problem = "earthRadiusM outside (1 km, 100000 km)";
-    } else if (!(s.shiftDownRpm >= 0.0 && s.shiftDownRpm < s.shiftUpRpm && finite(s.shiftUpRpm))) {
-        m_problem = "engine speed band not 0 <= shiftDownRpm < shiftUpRpm";
+    } else if (!(s.shiftUpRpm > 0.0 && finite(s.shiftUpRpm))) {
+        m_problem = "shiftUpRpm not positive";
     } else if (!finite(s.rollDegPerG)) {
         m_problem = "rollDegPerG not finite";
     }
@@ -612,6 +617,7 @@ void SyntheticSession::buildSpeedProfile()
         lapS += 2.0 * m_ds / (m_v[i] + m_v[i + 1]);
     }
     const double scale = lapS / m_options.lapSeconds;
+    m_speedScale = scale;
     m_tau.assign(n + 1, 0.0);
     for (size_t i = 0; i <= n; ++i) {
         m_v[i] *= scale;
@@ -681,14 +687,15 @@ double SyntheticSession::trackMetresToXY(double s, double* north) const
 
 void SyntheticSession::fillVehicle(double speedMs, double accelerationMs2, SyntheticSample* out) const
 {
+    // The lowest gear that holds the speed; the engine turns at a fixed
+    // number of rpm per km/h in each gear.
     size_t gear = 0;
-    const size_t gears = sizeof kGearTopKmh / sizeof kGearTopKmh[0];
-    while (gear + 1 < gears && out->speedKmh > kGearTopKmh[gear]) {
+    const size_t gears = sizeof kGearRatios / sizeof kGearRatios[0];
+    const auto topKmh = [this](size_t g) { return kTopKmhAtRatio1 * m_speedScale / kGearRatios[g]; };
+    while (gear + 1 < gears && out->speedKmh > topKmh(gear)) {
         ++gear;
     }
-    const double low = gear == 0 ? 0.0 : kGearTopKmh[gear - 1];
-    const double band = std::min((out->speedKmh - low) / (kGearTopKmh[gear] - low), 1.0);
-    out->engineRpm = m_options.shiftDownRpm + (m_options.shiftUpRpm - m_options.shiftDownRpm) * band;
+    out->engineRpm = m_options.shiftUpRpm * out->speedKmh / topKmh(gear);
     out->gear = static_cast<int>(gear) + 1;
 
     out->accelerationMs2 = accelerationMs2;

@@ -49,9 +49,10 @@
 // that spread), a slower lap driving the profile slower between its ends,
 // which keep the speed and acceleration of the others. Distance is the
 // integral of speed, lateral acceleration is speed squared times the path's
-// curvature, the longitudinal one the slope of the speed, gear and engine
-// speed follow the speed, the pedals what the engine or the brakes must give
-// beyond the drag.
+// curvature, the longitudinal one the slope of the speed, the pedals what the
+// engine or the brakes must give beyond the drag. The gear is the lowest of
+// a six-speed box that holds the speed, the engine speed a fixed number of
+// rpm per km/h in each gear, shiftUpRpm at every gear's top.
 //
 // Explicit lap events: `lapTriggersMs` replaces the triggers (occurrence k
 // with data k, or as `lapTriggerData` gives, written in the given order);
@@ -153,8 +154,7 @@ struct SyntheticSessionOptions {
     std::vector<std::string> namedChannels;  // further float32 channels of it by name, valued as the
                                              // auxiliary channels that would follow the last one
     bool vehicleChannels = false;            // the dynamics channels (above)
-    double shiftDownRpm = 4000.0;            // engine speed at the bottom of each gear's band
-    double shiftUpRpm = 12500.0;             // and at its top (shiftDownRpm < shiftUpRpm)
+    double shiftUpRpm = 12500.0;             // engine speed at the top of every gear (positive)
     double rollDegPerG = 1.2;                // body roll per g of lateral acceleration
     bool accelerationsInMs2 = false;         // the channels in g stored in m/s^2, unit "m/s^2"
     const char* debugMessage = nullptr;      // packed debug message written at the fast rate, or none
@@ -309,8 +309,9 @@ private:
     std::vector<double> m_lapStart;   // time of trigger k (0..laps), s
     double m_lapM = 0.0;
     double m_lapMm = 0.0;
-    double m_leadS = 0.0; // lead-in before the first driven trigger, s
-    double m_leadM = 0.0; // and the distance driven in it
+    double m_leadS = 0.0;      // lead-in before the first driven trigger, s
+    double m_leadM = 0.0;      // and the distance driven in it
+    double m_speedScale = 1.0; // the session's speeds over those of the car's own lap
 };
 
 // --- track gadgets -----------------------------------------------------------
