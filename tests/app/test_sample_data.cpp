@@ -160,6 +160,8 @@ private slots:
     void bendsAtTheGrip();
     void engineSpeedInEachGear_data();
     void engineSpeedInEachGear();
+    void steeringTurnsWithTheBend_data();
+    void steeringTurnsWithTheBend();
     void trackMarkers();
     void sessionVideos_data();
     void sessionVideos();
@@ -528,6 +530,46 @@ void TestSampleData::engineSpeedInEachGear()
                  qPrintable(QStringLiteral("%1, into %2 at %3 rpm").arg(what).arg(next.key()).arg(landing)));
         QVERIFY2(it->topRpm > 9000.0, qPrintable(what));
     }
+}
+
+void TestSampleData::steeringTurnsWithTheBend_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("MX11") << SampleData::kSessionFile;
+    QTest::newRow("MX31R") << SampleData::kKwtrSessionFile;
+}
+
+// The steering wheel angle reads positive clockwise, as the steering gadget
+// draws it: wherever the GPS path bends, the wheel turns the other way than
+// the path's curvature (positive to the left) and by about as much as the
+// car's steering needs for it.
+void TestSampleData::steeringTurnsWithTheBend()
+{
+    QFETCH(QString, file);
+    const auto channels =
+        slowChannels(file, {synthetic::kLatitude, synthetic::kLongitude, synthetic::kSteering});
+    QCOMPARE(channels.size(), size_t(3));
+    const std::vector<double>& lat = channels[0];
+    const std::vector<double>& lon = channels[1];
+    const std::vector<double>& steering = channels[2];
+    QVERIFY(lat.size() > 2 && lon.size() == lat.size() && steering.size() == lat.size());
+    int left = 0;
+    int right = 0;
+    for (size_t i = 1; i + 1 < lat.size(); ++i) {
+        const double k = curvature(toLocal(lat[i - 1], lon[i - 1], lat[0]), toLocal(lat[i], lon[i], lat[0]),
+                                   toLocal(lat[i + 1], lon[i + 1], lat[0]));
+        if (std::fabs(k) < 1.0 / 150.0)
+            continue;
+        (k > 0.0 ? left : right) += 1;
+        // A 3.6 m wheelbase steered through a 12:1 ratio, within a third.
+        const double needed = -std::atan(3.6 * k) * 180.0 / M_PI * 12.0;
+        QVERIFY2(steering[i] * needed > 0.0 && std::fabs(steering[i] - needed) < std::fabs(needed) / 3.0,
+                 qPrintable(QStringLiteral("%1 ms: curvature %2 1/m, steering %3 deg")
+                                .arg(i * 200)
+                                .arg(k)
+                                .arg(steering[i])));
+    }
+    QVERIFY2(left > 50 && right > 20, qPrintable(QStringLiteral("%1 left, %2 right").arg(left).arg(right)));
 }
 
 void TestSampleData::trackMarkers()

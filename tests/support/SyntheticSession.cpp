@@ -706,7 +706,8 @@ void SyntheticSession::fillVehicle(double speedMs, double accelerationMs2, Synth
     const double fullThrottle = std::min(kTractionMs2, kPowerPerKg / std::max(speedMs, 1.0));
     out->throttlePercent = demand > 0.0 ? 100.0 * std::min(demand / fullThrottle, 1.0) : 0.0;
     out->brakeBar = demand < 0.0 ? std::min(-demand * kBrakeBarPerMs2, kMaxBrakeBar) : 0.0;
-    out->steeringDeg = std::atan(kWheelbaseM * out->curvature) * 180.0 / kPi * kSteeringRatio;
+    // Positive clockwise: a bend to the left turns the wheel anticlockwise.
+    out->steeringDeg = -std::atan(kWheelbaseM * out->curvature) * 180.0 / kPi * kSteeringRatio;
     out->pitchDeg = kPitchDegPerG * out->longitudinalG;
     out->rollDeg = m_options.rollDegPerG * out->lateralG;
 }

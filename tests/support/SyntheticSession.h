@@ -52,7 +52,8 @@
 // curvature, the longitudinal one the slope of the speed, the pedals what the
 // engine or the brakes must give beyond the drag. The gear is the lowest of
 // a six-speed box that holds the speed, the engine speed a fixed number of
-// rpm per km/h in each gear, shiftUpRpm at every gear's top.
+// rpm per km/h in each gear, shiftUpRpm at every gear's top. The steering
+// wheel angle is positive clockwise: negative in a left-hand bend.
 //
 // Explicit lap events: `lapTriggersMs` replaces the triggers (occurrence k
 // with data k, or as `lapTriggerData` gives, written in the given order);
@@ -201,7 +202,7 @@ struct SyntheticSample {
     int gear;               // 1..6
     double throttlePercent; // 0..100
     double brakeBar;        // 0..120
-    double steeringDeg;
+    double steeringDeg;     // positive clockwise (turning right)
     double pitchDeg;
     double rollDeg;
     double timeMs; // the moment itself
