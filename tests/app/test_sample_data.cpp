@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -153,6 +154,7 @@ private slots:
     void sessionAttributesAndChannels();
     void lapsAndEvents();
     void physicsAgree();
+    void lapsAndSectorsAsADriversDo();
     void fastAndSlowAgree();
     void channelsStayOnTheInstrumentsScales_data();
     void channelsStayOnTheInstrumentsScales();
@@ -269,6 +271,84 @@ void TestSampleData::lapsAndEvents()
         const unsigned long at = slow->getTimeslot(times.at(k), 0);
         QVERIFY(lapDistance[at] < 60000.0);
         QVERIFY(std::fabs(lapDistance[at - 1] - trackMm) < 60000.0);
+    }
+}
+
+// The laps of each session, and its sectors (the thirds of the lap where the
+// track file puts its sector lines), last as a driver's do: a few tenths apart
+// lap to lap, each sector on its own, the fastest lap not the fastest in
+// every sector; and the two vehicles' laps and sectors apart.
+void TestSampleData::lapsAndSectorsAsADriversDo()
+{
+    const double trackMm = SyntheticSession(SampleData::sessionOptions(false)).trackLengthMm();
+    QVector<std::vector<double>> lapsOf;
+    QVector<std::vector<std::array<double, 3>>> sectorsOf;
+    for (const char* file : {SampleData::kSessionFile, SampleData::kKwtrSessionFile}) {
+        fwkArchiveImpl archive;
+        QCOMPARE(archive.open(FwkText::toFwkFile(circuitFile(file)).constData(), 1), fwkOK);
+        fwkArchiveGroupImpl* group = archive.getGroup(synthetic::kGroup);
+        fwkList<unsigned int> times;
+        fwkList<unsigned long long> data;
+        QCOMPARE(group->getEventOccurrences(synthetic::kLapTrigger, &times, &data, 0), fwkOK);
+        // The distance since the session start at every 10 ms.
+        fwkArchiveTimeDimImpl* fast = group->getTimeDim(kFast);
+        fwkVariant dist;
+        QCOMPARE(fast->getDistChannel()->read(0, fast->getLength(), &dist), fwkOK);
+        archive.close();
+        const auto distanceAt = [&dist](double ms) {
+            const unsigned long i = static_cast<unsigned long>(ms / 10.0);
+            const double f = ms / 10.0 - static_cast<double>(i);
+            return (1.0 - f) * dist.getAs<double>(i, 0) + f * dist.getAs<double>(i + 1, 0);
+        };
+        const auto timeAt = [&dist](double mm) {
+            unsigned long i = 0;
+            while (i + 1 < dist.length() && dist.getAs<double>(i + 1, 0) < mm)
+                ++i;
+            const double a = dist.getAs<double>(i, 0);
+            const double b = dist.getAs<double>(i + 1, 0);
+            return 10.0 * (static_cast<double>(i) + (mm - a) / (b - a));
+        };
+        std::vector<double> laps;
+        std::vector<std::array<double, 3>> sectors;
+        for (int k = 0; k + 1 < times.count(); ++k) {
+            const double start = distanceAt(times.at(k));
+            const double first = timeAt(start + trackMm / 3.0);
+            const double second = timeAt(start + 2.0 * trackMm / 3.0);
+            laps.push_back(times.at(k + 1) - times.at(k));
+            sectors.push_back({first - times.at(k), second - first, times.at(k + 1) - second});
+        }
+        QVERIFY(laps.size() >= 6);
+        const auto [fastest, slowest] = std::minmax_element(laps.begin(), laps.end());
+        QVERIFY2(*slowest - *fastest > 300.0 && *slowest - *fastest < 2000.0,
+                 qPrintable(QStringLiteral("%1: laps %2 to %3 ms").arg(file).arg(*fastest).arg(*slowest)));
+        std::vector<double> sorted = laps;
+        std::sort(sorted.begin(), sorted.end());
+        QVERIFY(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+        double theoretical = 0.0;
+        for (size_t j = 0; j < 3; ++j) {
+            double best = 1e9;
+            double worst = 0.0;
+            for (const auto& lap : sectors) {
+                best = std::min(best, lap[j]);
+                worst = std::max(worst, lap[j]);
+            }
+            QVERIFY2(worst - best > 100.0,
+                     qPrintable(
+                         QStringLiteral("%1 sector %2: %3 to %4 ms").arg(file).arg(j).arg(best).arg(worst)));
+            theoretical += best;
+        }
+        QVERIFY2(theoretical < *fastest - 20.0, qPrintable(QStringLiteral("%1: theoretical %2, fastest %3 ms")
+                                                               .arg(file)
+                                                               .arg(theoretical)
+                                                               .arg(*fastest)));
+        lapsOf.append(laps);
+        sectorsOf.append(sectors);
+    }
+    for (size_t k = 0; k < std::min(lapsOf[0].size(), lapsOf[1].size()); ++k) {
+        QVERIFY2(std::fabs(lapsOf[0][k] - lapsOf[1][k]) >= 1.0, qPrintable(QString::number(k)));
+        for (size_t j = 0; j < 3; ++j)
+            QVERIFY2(std::fabs(sectorsOf[0][k][j] - sectorsOf[1][k][j]) >= 1.0,
+                     qPrintable(QStringLiteral("lap %1 sector %2").arg(k).arg(j)));
     }
 }
 
