@@ -369,8 +369,11 @@ void TestSampleData::physicsAgree()
     const double dt = 0.2;
 
     // Lateral acceleration (m/s^2) is v^2 times the curvature of the GPS path.
-    // The circle through three points 0.2 s apart misses a curvature that
-    // changes along them by about a twelfth of its second difference.
+    // The circle through three points 0.2 s apart has the curvature's mean
+    // over them, weighted by a hat: it misses a curvature that changes
+    // smoothly along them by a twelfth of its second difference, and one
+    // whose change sets in or ends between them (where a bend's blend begins
+    // or ends) by up to a tenth.
     std::vector<Local> xy(n);
     for (size_t i = 0; i < n; ++i)
         xy[i] = toLocal(lat[i], lon[i], lat[0]);
@@ -378,7 +381,7 @@ void TestSampleData::physicsAgree()
     for (size_t i = 1; i + 1 < n; ++i) {
         const double v = speed[i] / 3.6;
         const double expected = v * v * curvature(xy[i - 1], xy[i], xy[i + 1]);
-        const double sampling = std::fabs(latG[i + 1] - 2.0 * latG[i] + latG[i - 1]) / 6.0;
+        const double sampling = std::fabs(latG[i + 1] - 2.0 * latG[i] + latG[i - 1]) / 10.0;
         worst = std::max(worst, (std::fabs(latG[i] - expected) - sampling) / (0.2 + std::fabs(expected)));
     }
     QVERIFY2(worst < 0.05, qPrintable(QString::number(worst)));
