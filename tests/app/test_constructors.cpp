@@ -1,8 +1,10 @@
-// The constructors of the application's widgets, dialogs and plug-ins that
-// take their Qt parent with no default, so that no caller leaves an object
-// without its owner by omission, next to those whose parent defaults to none.
+// The constructors of the application's widgets, dialogs and plug-ins and of
+// the player's wrapper that take their Qt parent with no default, so that no
+// caller leaves an object without its owner by omission, next to those whose
+// parent defaults to none.
 
 #include "AppTestSupport.h"
+#include "QMLVideoWrapper.h"
 #include "View/ColorTrack/ColorTrackWidget.h"
 #include "View/DiffTimeWidget/diffTimePlot.h"
 #include "View/ImportExport/ExportWindow.h"
@@ -115,6 +117,7 @@ void TestConstructors::parentLeftOut_data()
         {"MainWindow(title, parent)", builds<MainWindow, QString, QWidget*>(), false},
         {"ImportWindow(allowCurrent)", builds<ImportWindow, bool>(), false},
         {"ExportWindow(manager)", builds<ExportWindow, fwkWorkspaceManagerImpl*>(), false},
+        {"QMLVideoWrapper(title, scene)", builds<QMLVideoWrapper, QString, QUrl>(), false},
         {"Plot1D(name)", builds<Plot1D, QString>(), true},
         {"GWidget(name)", builds<GWidget, QString>(), true},
         {"VideoWidget(name)", builds<VideoWidget, QString>(), true},

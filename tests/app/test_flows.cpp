@@ -37,6 +37,7 @@
 #include "View/TrackWidget/TrackWidgetWindow.h"
 #include "View/VideoWidget/VideoWidget.h"
 #include "View/Widget/GWidget.h"
+#include "View/Widget/Widget_steeringOrvane.h"
 #include "sample/SampleData.h"
 
 #include <QAbstractButton>
@@ -421,6 +422,8 @@ private slots:
     void gForceDialOnTheSample();
     void gForceDialEmptiesWithItsSession_data();
     void gForceDialEmptiesWithItsSession();
+    void steeringWheelOnTheSample_data();
+    void steeringWheelOnTheSample();
 
 private:
     // The players the flows start keep running, as the user's do, while the
@@ -1754,6 +1757,59 @@ void TestAppFlows::gForceDialEmptiesWithItsSession()
     window->layoutManager()->updateTime(sampleLap(1).begin + 2000.0);
     QVERIFY(!dial->trail(0).isEmpty());
     QVERIFY(!dial->envelope(0).isNull());
+}
+
+void TestAppFlows::steeringWheelOnTheSample_data()
+{
+    QTest::addColumn<bool>("left");
+    QTest::newRow("left-hand bend") << true;
+    QTest::newRow("right-hand bend") << false;
+}
+
+// The steering gadget on the sample, at the first lap's tightest bend to
+// each side: the wheel turns, and its arc grows from the top, towards the
+// bend (anticlockwise into a left-hand bend).
+void TestAppFlows::steeringWheelOnTheSample()
+{
+    QFETCH(bool, left);
+    const std::unique_ptr<MainWindow> window = ProgramWindow::start();
+    QVERIFY(window);
+    openThroughThePicker(*window, kSession);
+    auto* wheel = newGadget<Widget_steeringOrvane>(*window, QStringLiteral("Widget_steeringOrvane"));
+    QVERIFY(wheel != nullptr);
+    const SyntheticSession sample(SampleData::sessionOptions(false));
+    double bendMs = 0.0;
+    double tightest = 0.0; // curvature of the path, positive to the left
+    for (unsigned long slot = 0; slot < sample.slotCount(5.0); ++slot) {
+        const double ms = SyntheticSession::slotTimeMs(5.0, slot);
+        const double k = sample.sampleAt(ms).curvature * (left ? 1.0 : -1.0);
+        if (ms >= sample.lapTriggerMs(0) && ms < sample.lapTriggerMs(1) && k > tightest) {
+            tightest = k;
+            bendMs = ms;
+        }
+    }
+    QVERIFY(tightest > 1.0 / 80.0);
+    window->layoutManager()->updateTime(bendMs);
+    wheel->parentWidget()->resize(600, 520);
+    QCoreApplication::processEvents();
+    const QImage image = wheel->grab().toImage();
+    QVERIFY(QDir().mkpath(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR)));
+    QVERIFY(image.save(QStringLiteral(GMLX_TEST_ARTIFACTS_DIR "/steering_sample_%1.png")
+                           .arg(left ? QStringLiteral("left") : QStringLiteral("right"))));
+    // Points of the drawing (485 x 406, scaled to the gadget) on the arc's
+    // ellipse 20 degrees either side of its top, and one of the panel.
+    const QSize drawn = wheel->drawingSize();
+    const double scale = std::min(drawn.width() / 485.0, drawn.height() / 406.0);
+    const auto at = [&image, scale](double x, double y) {
+        return image.pixel(QPoint(qRound(x * scale), qRound(y * scale)));
+    };
+    const double off = 143.5 * std::sin(20.0 * M_PI / 180.0);
+    const double up = 194.0 - 139.0 * std::cos(20.0 * M_PI / 180.0);
+    const QRgb panel = at(50.0, 50.0);
+    const bool anticlockwise = at(240.5 - off, up) != panel;
+    const bool clockwise = at(240.5 + off, up) != panel;
+    QCOMPARE(anticlockwise, left);
+    QCOMPARE(clockwise, !left);
 }
 
 ORVANE_PROGRAM_TEST_MAIN(TestAppFlows)

@@ -627,13 +627,15 @@ void TestPlot1D::denseCurvesDrawnThroughColumnExtremes()
             const QImage full = paint(false);
             const QImage reduced = paint(true);
             const QRgb black = QColor(Qt::black).rgb();
-            // A pixel one picture has and the other has not lies next to a
-            // pixel of the other: Qwt splits a polyline into pieces of seven
-            // points, and the half-pixel square caps at their ends fall
-            // elsewhere on a shorter polyline.
-            auto nextToCurve = [black](const QImage& image, int x, int y) {
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
+            // A pixel one picture has and the other has not lies within the
+            // pen's half width (rounded up) of a pixel of the other: Qwt
+            // splits a polyline into pieces of seven points, and the square
+            // caps at their ends, half a pen wide, fall elsewhere on a shorter
+            // polyline.
+            const int reach = (width + 1) / 2;
+            auto nextToCurve = [black, reach](const QImage& image, int x, int y) {
+                for (int dy = -reach; dy <= reach; ++dy)
+                    for (int dx = -reach; dx <= reach; ++dx)
                         if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) != black)
                             return true;
                 return false;

@@ -256,6 +256,7 @@ private slots:
     void fitOnAndOffKeepsTheSavedAutofit();
     void compareShowsTheSlowerLapWhole_data();
     void compareShowsTheSlowerLapWhole();
+    void engineAgainstSpeedLiesOnRays();
 
 private:
     // The window with the sample session open.
@@ -953,6 +954,41 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
         int(std::count_if(columns.begin(), columns.end(), [fastEnd](int x) { return x > fastEnd + 2; }));
     QVERIFY2(beyond >= 5,
              qPrintable(QStringLiteral("%1 columns beyond %2; %3").arg(beyond).arg(fastEnd).arg(report)));
+}
+
+// Engine speed against speed on the sample: one ray through the origin per
+// gear, as many as the gears the lap uses.
+void TestPlotFlows::engineAgainstSpeedLiesOnRays()
+{
+    openSample();
+    QwtPlotExt* plot =
+        plotWith(QStringLiteral("ScatterPlot"), {synthetic::wks::kSpeedPath, synthetic::wks::kEnginePath});
+    QVERIFY(plot != nullptr);
+    plot->parentWidget()->showMaximized();
+    QTest::qWait(500);
+    const QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    QVERIFY(curve != nullptr && curve->dataSize() > 1000);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < curve->dataSize(); ++i) {
+        const QPointF point = curve->sample(i);
+        QVERIFY(point.x() > 0.0);
+        ratios.push_back(point.y() / point.x());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    // Rays apart by more than 10 %, each of one ratio.
+    std::vector<std::pair<double, double>> rays{{ratios.front(), ratios.front()}};
+    for (double ratio : ratios) {
+        if (ratio > 1.1 * rays.back().second)
+            rays.push_back({ratio, ratio});
+        rays.back().second = ratio;
+    }
+    QStringList seen;
+    for (const auto& ray : rays)
+        seen << QStringLiteral("%1..%2").arg(ray.first).arg(ray.second);
+    QVERIFY2(rays.size() >= 5 && rays.size() <= 6, qPrintable(seen.join(QStringLiteral(", "))));
+    for (const auto& ray : rays)
+        QVERIFY2(ray.second - ray.first < 1e-3 * ray.second, qPrintable(seen.join(QStringLiteral(", "))));
+    plot->grab().save(artifact(QStringLiteral("engine_against_speed")));
 }
 
 #include "test_plot_flows.moc"

@@ -16,12 +16,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QPair>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -52,6 +54,20 @@ std::vector<double> readAll(fwkArchiveImpl* archive, const char* dim, const char
     out.resize(timeDim->getLength());
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = values.getAs<double>(i, 0);
+    return out;
+}
+
+// All samples of channels at the slow rate of a sample session file; empty
+// when the file does not open.
+std::vector<std::vector<double>> slowChannels(const QString& file, const std::vector<const char*>& names)
+{
+    fwkArchiveImpl archive;
+    if (archive.open(FwkText::toFwkFile(circuitFile(file.toLatin1().constData())).constData(), 1) != fwkOK)
+        return {};
+    std::vector<std::vector<double>> out;
+    for (const char* name : names)
+        out.push_back(readAll(&archive, kSlow, name));
+    archive.close();
     return out;
 }
 
@@ -138,11 +154,16 @@ private slots:
     void sessionAttributesAndChannels();
     void lapsAndEvents();
     void physicsAgree();
+    void lapsAndSectorsAsADriversDo();
     void fastAndSlowAgree();
     void channelsStayOnTheInstrumentsScales_data();
     void channelsStayOnTheInstrumentsScales();
     void accelerationsInTheDialsUnit();
     void bendsAtTheGrip();
+    void engineSpeedInEachGear_data();
+    void engineSpeedInEachGear();
+    void steeringTurnsWithTheBend_data();
+    void steeringTurnsWithTheBend();
     void trackMarkers();
     void sessionVideos_data();
     void sessionVideos();
@@ -253,6 +274,84 @@ void TestSampleData::lapsAndEvents()
     }
 }
 
+// The laps of each session, and its sectors (the thirds of the lap where the
+// track file puts its sector lines), last as a driver's do: a few tenths apart
+// lap to lap, each sector on its own, the fastest lap not the fastest in
+// every sector; and the two vehicles' laps and sectors apart.
+void TestSampleData::lapsAndSectorsAsADriversDo()
+{
+    const double trackMm = SyntheticSession(SampleData::sessionOptions(false)).trackLengthMm();
+    QVector<std::vector<double>> lapsOf;
+    QVector<std::vector<std::array<double, 3>>> sectorsOf;
+    for (const char* file : {SampleData::kSessionFile, SampleData::kKwtrSessionFile}) {
+        fwkArchiveImpl archive;
+        QCOMPARE(archive.open(FwkText::toFwkFile(circuitFile(file)).constData(), 1), fwkOK);
+        fwkArchiveGroupImpl* group = archive.getGroup(synthetic::kGroup);
+        fwkList<unsigned int> times;
+        fwkList<unsigned long long> data;
+        QCOMPARE(group->getEventOccurrences(synthetic::kLapTrigger, &times, &data, 0), fwkOK);
+        // The distance since the session start at every 10 ms.
+        fwkArchiveTimeDimImpl* fast = group->getTimeDim(kFast);
+        fwkVariant dist;
+        QCOMPARE(fast->getDistChannel()->read(0, fast->getLength(), &dist), fwkOK);
+        archive.close();
+        const auto distanceAt = [&dist](double ms) {
+            const unsigned long i = static_cast<unsigned long>(ms / 10.0);
+            const double f = ms / 10.0 - static_cast<double>(i);
+            return (1.0 - f) * dist.getAs<double>(i, 0) + f * dist.getAs<double>(i + 1, 0);
+        };
+        const auto timeAt = [&dist](double mm) {
+            unsigned long i = 0;
+            while (i + 1 < dist.length() && dist.getAs<double>(i + 1, 0) < mm)
+                ++i;
+            const double a = dist.getAs<double>(i, 0);
+            const double b = dist.getAs<double>(i + 1, 0);
+            return 10.0 * (static_cast<double>(i) + (mm - a) / (b - a));
+        };
+        std::vector<double> laps;
+        std::vector<std::array<double, 3>> sectors;
+        for (int k = 0; k + 1 < times.count(); ++k) {
+            const double start = distanceAt(times.at(k));
+            const double first = timeAt(start + trackMm / 3.0);
+            const double second = timeAt(start + 2.0 * trackMm / 3.0);
+            laps.push_back(times.at(k + 1) - times.at(k));
+            sectors.push_back({first - times.at(k), second - first, times.at(k + 1) - second});
+        }
+        QVERIFY(laps.size() >= 6);
+        const auto [fastest, slowest] = std::minmax_element(laps.begin(), laps.end());
+        QVERIFY2(*slowest - *fastest > 300.0 && *slowest - *fastest < 2000.0,
+                 qPrintable(QStringLiteral("%1: laps %2 to %3 ms").arg(file).arg(*fastest).arg(*slowest)));
+        std::vector<double> sorted = laps;
+        std::sort(sorted.begin(), sorted.end());
+        QVERIFY(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+        double theoretical = 0.0;
+        for (size_t j = 0; j < 3; ++j) {
+            double best = 1e9;
+            double worst = 0.0;
+            for (const auto& lap : sectors) {
+                best = std::min(best, lap[j]);
+                worst = std::max(worst, lap[j]);
+            }
+            QVERIFY2(worst - best > 100.0,
+                     qPrintable(
+                         QStringLiteral("%1 sector %2: %3 to %4 ms").arg(file).arg(j).arg(best).arg(worst)));
+            theoretical += best;
+        }
+        QVERIFY2(theoretical < *fastest - 20.0, qPrintable(QStringLiteral("%1: theoretical %2, fastest %3 ms")
+                                                               .arg(file)
+                                                               .arg(theoretical)
+                                                               .arg(*fastest)));
+        lapsOf.append(laps);
+        sectorsOf.append(sectors);
+    }
+    for (size_t k = 0; k < std::min(lapsOf[0].size(), lapsOf[1].size()); ++k) {
+        QVERIFY2(std::fabs(lapsOf[0][k] - lapsOf[1][k]) >= 1.0, qPrintable(QString::number(k)));
+        for (size_t j = 0; j < 3; ++j)
+            QVERIFY2(std::fabs(sectorsOf[0][k][j] - sectorsOf[1][k][j]) >= 1.0,
+                     qPrintable(QStringLiteral("lap %1 sector %2").arg(k).arg(j)));
+    }
+}
+
 void TestSampleData::physicsAgree()
 {
     const std::vector<double> lat = readAll(&m_archive, kSlow, synthetic::kLatitude);
@@ -270,8 +369,11 @@ void TestSampleData::physicsAgree()
     const double dt = 0.2;
 
     // Lateral acceleration (m/s^2) is v^2 times the curvature of the GPS path.
-    // The circle through three points 0.2 s apart misses a curvature that
-    // changes along them by about a twelfth of its second difference.
+    // The circle through three points 0.2 s apart has the curvature's mean
+    // over them, weighted by a hat: it misses a curvature that changes
+    // smoothly along them by a twelfth of its second difference, and one
+    // whose change sets in or ends between them (where a bend's blend begins
+    // or ends) by up to a tenth.
     std::vector<Local> xy(n);
     for (size_t i = 0; i < n; ++i)
         xy[i] = toLocal(lat[i], lon[i], lat[0]);
@@ -279,7 +381,7 @@ void TestSampleData::physicsAgree()
     for (size_t i = 1; i + 1 < n; ++i) {
         const double v = speed[i] / 3.6;
         const double expected = v * v * curvature(xy[i - 1], xy[i], xy[i + 1]);
-        const double sampling = std::fabs(latG[i + 1] - 2.0 * latG[i] + latG[i - 1]) / 6.0;
+        const double sampling = std::fabs(latG[i + 1] - 2.0 * latG[i] + latG[i - 1]) / 10.0;
         worst = std::max(worst, (std::fabs(latG[i] - expected) - sampling) / (0.2 + std::fabs(expected)));
     }
     QVERIFY2(worst < 0.05, qPrintable(QString::number(worst)));
@@ -457,6 +559,100 @@ void TestSampleData::bendsAtTheGrip()
                      qPrintable(QStringLiteral("%1 lap %2: %3 bends").arg(file).arg(k).arg(bends)));
         }
     }
+}
+
+void TestSampleData::engineSpeedInEachGear_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("MX11") << SampleData::kSessionFile;
+    QTest::newRow("MX31R") << SampleData::kKwtrSessionFile;
+}
+
+// The engine turns at a fixed number of rpm per km/h in each gear (engine
+// speed against speed: one ray through the origin per gear), every gear tops
+// out at 9,500 rpm at most, and each upshift lands between 6,300 and 8,000.
+void TestSampleData::engineSpeedInEachGear()
+{
+    QFETCH(QString, file);
+    const auto channels = slowChannels(file, {synthetic::kSpeed, synthetic::kEngine, synthetic::kGear});
+    QCOMPARE(channels.size(), size_t(3));
+    const std::vector<double>& speed = channels[0];
+    const std::vector<double>& rpm = channels[1];
+    const std::vector<double>& gear = channels[2];
+    QVERIFY(!speed.empty() && rpm.size() == speed.size() && gear.size() == speed.size());
+    struct Band {
+        double leastRatio = 1e9; // rpm per km/h
+        double mostRatio = 0.0;
+        double topKmh = 0.0;
+        double topRpm = 0.0;
+    };
+    QMap<int, Band> bands;
+    for (size_t i = 0; i < speed.size(); ++i) {
+        Band& band = bands[static_cast<int>(gear[i])];
+        band.leastRatio = std::min(band.leastRatio, rpm[i] / speed[i]);
+        band.mostRatio = std::max(band.mostRatio, rpm[i] / speed[i]);
+        band.topKmh = std::max(band.topKmh, speed[i]);
+        band.topRpm = std::max(band.topRpm, rpm[i]);
+    }
+    QVERIFY2(bands.size() >= 5, qPrintable(QString::number(bands.size())));
+    for (auto it = bands.cbegin(); it != bands.cend(); ++it) {
+        const QString what = QStringLiteral("gear %1: %2..%3 rpm per km/h, top %4 rpm")
+                                 .arg(it.key())
+                                 .arg(it->leastRatio)
+                                 .arg(it->mostRatio)
+                                 .arg(it->topRpm);
+        QVERIFY2(it->mostRatio - it->leastRatio < 1e-4 * it->mostRatio, qPrintable(what));
+        QVERIFY2(it->topRpm <= 9500.01, qPrintable(what));
+        const auto next = std::next(it);
+        if (next == bands.cend())
+            continue;
+        QCOMPARE(next.key(), it.key() + 1);
+        // Right after the shift: the top speed of this gear in the next.
+        const double landing = next->mostRatio * it->topKmh;
+        QVERIFY2(landing >= 6300.0 && landing <= 8000.0,
+                 qPrintable(QStringLiteral("%1, into %2 at %3 rpm").arg(what).arg(next.key()).arg(landing)));
+        QVERIFY2(it->topRpm > 9000.0, qPrintable(what));
+    }
+}
+
+void TestSampleData::steeringTurnsWithTheBend_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("MX11") << SampleData::kSessionFile;
+    QTest::newRow("MX31R") << SampleData::kKwtrSessionFile;
+}
+
+// The steering wheel angle reads positive clockwise, as the steering gadget
+// draws it: wherever the GPS path bends, the wheel turns the other way than
+// the path's curvature (positive to the left) and by about as much as the
+// car's steering needs for it.
+void TestSampleData::steeringTurnsWithTheBend()
+{
+    QFETCH(QString, file);
+    const auto channels =
+        slowChannels(file, {synthetic::kLatitude, synthetic::kLongitude, synthetic::kSteering});
+    QCOMPARE(channels.size(), size_t(3));
+    const std::vector<double>& lat = channels[0];
+    const std::vector<double>& lon = channels[1];
+    const std::vector<double>& steering = channels[2];
+    QVERIFY(lat.size() > 2 && lon.size() == lat.size() && steering.size() == lat.size());
+    int left = 0;
+    int right = 0;
+    for (size_t i = 1; i + 1 < lat.size(); ++i) {
+        const double k = curvature(toLocal(lat[i - 1], lon[i - 1], lat[0]), toLocal(lat[i], lon[i], lat[0]),
+                                   toLocal(lat[i + 1], lon[i + 1], lat[0]));
+        if (std::fabs(k) < 1.0 / 150.0)
+            continue;
+        (k > 0.0 ? left : right) += 1;
+        // A 3.6 m wheelbase steered through a 12:1 ratio, within a third.
+        const double needed = -std::atan(3.6 * k) * 180.0 / M_PI * 12.0;
+        QVERIFY2(steering[i] * needed > 0.0 && std::fabs(steering[i] - needed) < std::fabs(needed) / 3.0,
+                 qPrintable(QStringLiteral("%1 ms: curvature %2 1/m, steering %3 deg")
+                                .arg(i * 200)
+                                .arg(k)
+                                .arg(steering[i])));
+    }
+    QVERIFY2(left > 50 && right > 20, qPrintable(QStringLiteral("%1 left, %2 right").arg(left).arg(right)));
 }
 
 void TestSampleData::trackMarkers()

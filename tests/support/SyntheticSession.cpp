@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -19,8 +20,13 @@ constexpr double kTrackPointM = 5.0; // spacing of the track file's points
 constexpr unsigned long kMaxSlots = 20000000;
 constexpr double kMaxDistanceMm = 4.0e9; // "@dist" is uint32
 
-// Gear bands (top speed of each gear, km/h) for the engine speed.
-constexpr double kGearTopKmh[] = {70.0, 105.0, 140.0, 175.0, 210.0, 250.0};
+// A six-speed box: the ratio of each gear, and the road speed at the top
+// engine speed (shiftUpRpm) in a gear of ratio 1 for the car's own lap (a
+// session driven faster or slower scales it alike). Second gear tops out at
+// 105 km/h, sixth beyond what the power gives against the drag; each upshift
+// lands at 70 to 80 % of the top engine speed.
+constexpr double kGearRatios[] = {2.91, 2.04, 1.43, 1.07, 0.85, 0.68};
+constexpr double kTopKmhAtRatio1 = 214.2;
 
 // Lap k lasts lapSeconds + kLapPattern[k % 10] * lapSpreadSeconds.
 constexpr double kLapPattern[] = {0.35, -0.2, 0.8, -0.55, 0.1, -1.0, 0.6, -0.4, 1.0, -0.75};
@@ -45,12 +51,11 @@ const std::vector<Bend> kBendsSW = {{90.0, 35.0}};                              
 constexpr double kLineFraction = 0.4;   // the lap line on the bottom straight, from its start
 constexpr double kEssesFraction = 0.45; // where the esses begin on the top straight
 
-// The car, at the speed of the lap it was designed for; a session of
-// another lap time drives the same profile faster or slower.
-constexpr double kGripMs2 = 1.45 * synthetic::kGravity;    // cornering
+// The car (its grip and power are options), at the speed of the lap it was
+// designed for; a session of another lap time drives the same profile
+// faster or slower.
 constexpr double kBrakingMs2 = 1.2 * synthetic::kGravity;  // braking in a straight line
 constexpr double kTractionMs2 = 0.8 * synthetic::kGravity; // accelerating in a straight line
-constexpr double kPowerPerKg = 260.0;                      // W/kg at the wheels
 constexpr double kDragPerM = 0.0004;                       // aerodynamic deceleration per (m/s)^2
 constexpr double kTopSpeedMs = 100.0;                      // never reached: the power ends at about 80 m/s
 constexpr double kSmoothingM = 12.5;                       // the driver's speed, averaged over +- this, twice
@@ -59,6 +64,14 @@ constexpr double kMaxBrakeBar = 120.0;
 constexpr double kWheelbaseM = 3.6;
 constexpr double kSteeringRatio = 12.0;
 constexpr double kPitchDegPerG = -0.6; // nose dives under braking
+
+// The driver of a driverSeed: each lap takes every group of bends but the
+// last before the line at a share of the grip, the lap's own share down to
+// kLeastLapShare times a share of the group down to kLeastBendShare; laps k
+// and k + kDriverLaps alike.
+constexpr double kLeastLapShare = 0.95;
+constexpr double kLeastBendShare = 0.95;
+constexpr int kDriverLaps = 10;
 
 bool isTwelveDigits(const char* text)
 {
@@ -128,6 +141,18 @@ std::string markersProblem(const SyntheticSessionOptions& s, const std::vector<d
 unsigned int stepMs(double rate)
 {
     return static_cast<unsigned int>(static_cast<int>(1000.0 / rate));
+}
+
+// A draw in [0, 1) fixed by (seed, lap, what): splitmix64 of the three.
+double draw(unsigned int seed, int lap, int what)
+{
+    std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32 | static_cast<std::uint64_t>(lap) << 8 |
+                       static_cast<std::uint64_t>(what)) +
+                      0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) / 9007199254740992.0;
 }
 
 // Heading turned over the first x metres of a stretch.
@@ -323,10 +348,12 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
         m_problem = "debugMessage empty or longer than 64 characters";
     } else if (!(s.earthRadiusM > 1000.0 && s.earthRadiusM < 1.0e8)) {
         m_problem = "earthRadiusM outside (1 km, 100000 km)";
-    } else if (!(s.shiftDownRpm >= 0.0 && s.shiftDownRpm < s.shiftUpRpm && finite(s.shiftUpRpm))) {
-        m_problem = "engine speed band not 0 <= shiftDownRpm < shiftUpRpm";
+    } else if (!(s.shiftUpRpm > 0.0 && finite(s.shiftUpRpm))) {
+        m_problem = "shiftUpRpm not positive";
     } else if (!finite(s.rollDegPerG)) {
         m_problem = "rollDegPerG not finite";
+    } else if (!(s.gripG >= 1.0 && s.gripG <= 2.0) || !(s.powerPerKg >= 50.0 && s.powerPerKg <= 1000.0)) {
+        m_problem = "gripG outside 1..2 or powerPerKg outside 50..1000";
     }
     if (!m_problem.empty()) {
         return;
@@ -336,25 +363,31 @@ SyntheticSession::SyntheticSession(const SyntheticSessionOptions& options) : m_o
     if (!m_problem.empty()) {
         return;
     }
-    buildSpeedProfile();
+    buildSpeedProfiles(drivenLaps);
 
-    // Trigger times: whole milliseconds of deviation per lap.
+    // Trigger times: whole milliseconds of deviation per lap, from lapSeconds
+    // or, for the driver's laps, from the whole milliseconds each lasts.
     m_lapStart.resize(drivenLaps + 1);
     double deviationMs = 0.0;
+    double drivenMs = 0.0;
     const size_t pattern = sizeof kLapPattern / sizeof kLapPattern[0];
     for (int k = 0; k <= drivenLaps; ++k) {
         if (drivenTriggers) {
             m_lapStart[k] = s.lapTriggersMs[k] / 1000.0;
             continue;
         }
-        m_lapStart[k] = s.leadSeconds + k * s.lapSeconds + deviationMs / 1000.0;
+        m_lapStart[k] =
+            s.leadSeconds + (m_driven.empty() ? k * s.lapSeconds : drivenMs / 1000.0) + deviationMs / 1000.0;
         deviationMs += std::round(kLapPattern[k % pattern] * s.lapSpreadSeconds * 1000.0);
+        if (!m_driven.empty()) {
+            drivenMs += static_cast<double>(std::llround(lapProfile(k).tau.back() * 1000.0));
+        }
     }
 
     double leadS = 0.0;
     double speed = 0.0;
     double acceleration = 0.0;
-    baseAt(-m_leadS, &leadS, &speed, &acceleration);
+    profileAt(m_own, -m_leadS, &leadS, &speed, &acceleration);
     m_leadM = -leadS;
 
     m_problem = markersProblem(s, m_lapStart);
@@ -521,8 +554,15 @@ std::string SyntheticSession::buildCircuit()
         return "semi-axes too small for the circuit's bends";
     }
     std::vector<std::array<double, 3>> all;
-    const auto straight = [&all](double length) { all.push_back({length, 0.0, 0.0}); };
-    const auto group = [&all, &groups](int g) { all.insert(all.end(), groups[g].begin(), groups[g].end()); };
+    std::vector<int> groupOf; // of each of all, -1 on the straights
+    const auto straight = [&all, &groupOf](double length) {
+        all.push_back({length, 0.0, 0.0});
+        groupOf.push_back(-1);
+    };
+    const auto group = [&all, &groups, &groupOf](int g) {
+        all.insert(all.end(), groups[g].begin(), groups[g].end());
+        groupOf.insert(groupOf.end(), groups[g].size(), g);
+    };
     straight((1.0 - kLineFraction) * bottom);
     group(SE);
     straight(right);
@@ -537,9 +577,13 @@ std::string SyntheticSession::buildCircuit()
 
     double start = 0.0;
     double heading = 0.0;
-    for (const std::array<double, 3>& st : all) {
+    for (size_t j = 0; j < all.size(); ++j) {
+        const std::array<double, 3>& st = all[j];
         if (st[0] > 0.0) {
-            m_stretches.push_back(Stretch{start, st[0], st[1], st[2], heading});
+            // The last group's bends lead onto the line: the driver's laps
+            // leave them alike.
+            const int varied = groupOf[j] == SW ? -1 : groupOf[j];
+            m_stretches.push_back(Stretch{start, st[0], st[1], st[2], heading, varied});
             start += st[0];
             heading += turned(st[0], st[1], st[2], st[0]);
         }
@@ -568,20 +612,25 @@ std::string SyntheticSession::buildCircuit()
     return std::string();
 }
 
-void SyntheticSession::buildSpeedProfile()
+std::vector<double> SyntheticSession::carSpeeds(const std::vector<double>& gripShares) const
 {
     // Limits of the car: each bend's speed at the grip, reached by braking
     // before it and left by accelerating after it, what the tyres give to
     // the length of the car shared with what they give across it.
     const size_t n = m_x.size() - 1;
     std::vector<double> k(n);
+    std::vector<double> grip(n);
     std::vector<double> v2(n);
     for (size_t i = 0; i < n; ++i) {
-        k[i] = std::fabs(curvatureAt(static_cast<double>(i) * m_ds));
-        v2[i] = k[i] > 0.0 ? std::min(kTopSpeedMs * kTopSpeedMs, kGripMs2 / k[i]) : kTopSpeedMs * kTopSpeedMs;
+        double s = static_cast<double>(i) * m_ds;
+        const Stretch& st = stretchAt(&s);
+        k[i] = std::fabs(curvatureIn(st.length, st.k0, st.k1, std::min(s - st.start, st.length)));
+        grip[i] = m_options.gripG * synthetic::kGravity *
+                  (st.group < 0 ? 1.0 : gripShares[static_cast<size_t>(st.group)]);
+        v2[i] = k[i] > 0.0 ? std::min(kTopSpeedMs * kTopSpeedMs, grip[i] / k[i]) : kTopSpeedMs * kTopSpeedMs;
     }
-    const auto along = [&k, &v2](size_t i, double limit) {
-        const double across = v2[i] * k[i] / kGripMs2;
+    const auto along = [&k, &grip, &v2](size_t i, double limit) {
+        const double across = v2[i] * k[i] / grip[i];
         return limit * std::sqrt(std::max(0.0, 1.0 - across * across));
     };
     const size_t slowest = static_cast<size_t>(std::min_element(v2.begin(), v2.end()) - v2.begin());
@@ -589,7 +638,7 @@ void SyntheticSession::buildSpeedProfile()
         const size_t i = (slowest + j) % n;
         const size_t p = (i + n - 1) % n;
         const double v = std::sqrt(v2[p]);
-        const double gain = std::min(along(p, kTractionMs2), kPowerPerKg / v) - kDragPerM * v2[p];
+        const double gain = std::min(along(p, kTractionMs2), m_options.powerPerKg / v) - kDragPerM * v2[p];
         v2[i] = std::min(v2[i], v2[p] + 2.0 * m_ds * gain);
     }
     for (size_t j = 1; j <= n; ++j) {
@@ -601,39 +650,71 @@ void SyntheticSession::buildSpeedProfile()
     // limits: every mean is one of minima that include the point.
     const int w = static_cast<int>(std::lround(kSmoothingM / m_ds));
     v2 = runningMean(runningMean(runningMin(v2, 2 * w), w), w);
+    std::vector<double> v(n + 1);
+    for (size_t i = 0; i <= n; ++i) {
+        v[i] = std::sqrt(v2[i % n]);
+    }
+    return v;
+}
 
-    // That car's lap, at the speed that takes lapSeconds.
-    m_v.resize(n + 1);
-    for (size_t i = 0; i <= n; ++i) {
-        m_v[i] = std::sqrt(v2[i % n]);
-    }
-    double lapS = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        lapS += 2.0 * m_ds / (m_v[i] + m_v[i + 1]);
-    }
-    const double scale = lapS / m_options.lapSeconds;
-    m_tau.assign(n + 1, 0.0);
-    for (size_t i = 0; i <= n; ++i) {
-        m_v[i] *= scale;
+SyntheticSession::Profile SyntheticSession::timedProfile(std::vector<double> v) const
+{
+    Profile profile;
+    profile.tau.assign(v.size(), 0.0);
+    for (size_t i = 0; i < v.size(); ++i) {
+        v[i] *= m_speedScale;
         if (i > 0) {
-            m_tau[i] = m_tau[i - 1] + 2.0 * m_ds / (m_v[i - 1] + m_v[i]);
+            profile.tau[i] = profile.tau[i - 1] + 2.0 * m_ds / (v[i - 1] + v[i]);
         }
+    }
+    profile.v = std::move(v);
+    return profile;
+}
+
+void SyntheticSession::buildSpeedProfiles(int laps)
+{
+    // The car's own lap, at the speed that takes lapSeconds.
+    const size_t groups = 5;
+    const std::vector<double> own = carSpeeds(std::vector<double>(groups, 1.0));
+    double lapS = 0.0;
+    for (size_t i = 0; i + 1 < own.size(); ++i) {
+        lapS += 2.0 * m_ds / (own[i] + own[i + 1]);
+    }
+    m_speedScale = lapS / m_options.lapSeconds;
+    m_own = timedProfile(own);
+    // The driver's laps at that speed, each bend below the grip by a share.
+    const unsigned int seed = m_options.driverSeed;
+    for (int k = 0; seed != 0 && k < std::min(laps, kDriverLaps); ++k) {
+        const double lapShare = 1.0 - (1.0 - kLeastLapShare) * draw(seed, k, 0);
+        std::vector<double> shares(groups);
+        for (size_t g = 0; g < groups; ++g) {
+            shares[g] = lapShare * (1.0 - (1.0 - kLeastBendShare) * draw(seed, k, static_cast<int>(g) + 1));
+        }
+        m_driven.push_back(timedProfile(carSpeeds(shares)));
     }
 }
 
-void SyntheticSession::baseAt(double seconds, double* metres, double* speedMs, double* accelerationMs2) const
+const SyntheticSession::Profile& SyntheticSession::lapProfile(int k) const
+{
+    return m_driven.empty() ? m_own : m_driven[static_cast<size_t>(k) % m_driven.size()];
+}
+
+void SyntheticSession::profileAt(const Profile& profile, double seconds, double* metres, double* speedMs,
+                                 double* accelerationMs2) const
 {
     // Constant acceleration between two points of the profile.
-    const double lap = m_tau.back();
+    const std::vector<double>& tau = profile.tau;
+    const std::vector<double>& v = profile.v;
+    const double lap = tau.back();
     const double laps = std::floor(seconds / lap);
     const double t = seconds - laps * lap;
-    const auto it = std::upper_bound(m_tau.begin(), m_tau.end(), t);
-    const size_t i = std::min<size_t>(std::max<ptrdiff_t>(it - m_tau.begin(), 1), m_tau.size() - 1) - 1;
-    const double dt = t - m_tau[i];
-    const double a = (m_v[i + 1] * m_v[i + 1] - m_v[i] * m_v[i]) / (2.0 * m_ds);
+    const auto it = std::upper_bound(tau.begin(), tau.end(), t);
+    const size_t i = std::min<size_t>(std::max<ptrdiff_t>(it - tau.begin(), 1), tau.size() - 1) - 1;
+    const double dt = t - tau[i];
+    const double a = (v[i + 1] * v[i + 1] - v[i] * v[i]) / (2.0 * m_ds);
     *accelerationMs2 = a;
-    *speedMs = m_v[i] + a * dt;
-    *metres = laps * m_lapM + static_cast<double>(i) * m_ds + m_v[i] * dt + a * dt * dt / 2.0;
+    *speedMs = v[i] + a * dt;
+    *metres = laps * m_lapM + static_cast<double>(i) * m_ds + v[i] * dt + a * dt * dt / 2.0;
 }
 
 const SyntheticSession::Stretch& SyntheticSession::stretchAt(double* s) const
@@ -681,14 +762,15 @@ double SyntheticSession::trackMetresToXY(double s, double* north) const
 
 void SyntheticSession::fillVehicle(double speedMs, double accelerationMs2, SyntheticSample* out) const
 {
+    // The lowest gear that holds the speed; the engine turns at a fixed
+    // number of rpm per km/h in each gear.
     size_t gear = 0;
-    const size_t gears = sizeof kGearTopKmh / sizeof kGearTopKmh[0];
-    while (gear + 1 < gears && out->speedKmh > kGearTopKmh[gear]) {
+    const size_t gears = sizeof kGearRatios / sizeof kGearRatios[0];
+    const auto topKmh = [this](size_t g) { return kTopKmhAtRatio1 * m_speedScale / kGearRatios[g]; };
+    while (gear + 1 < gears && out->speedKmh > topKmh(gear)) {
         ++gear;
     }
-    const double low = gear == 0 ? 0.0 : kGearTopKmh[gear - 1];
-    const double band = std::min((out->speedKmh - low) / (kGearTopKmh[gear] - low), 1.0);
-    out->engineRpm = m_options.shiftDownRpm + (m_options.shiftUpRpm - m_options.shiftDownRpm) * band;
+    out->engineRpm = m_options.shiftUpRpm * out->speedKmh / topKmh(gear);
     out->gear = static_cast<int>(gear) + 1;
 
     out->accelerationMs2 = accelerationMs2;
@@ -696,10 +778,11 @@ void SyntheticSession::fillVehicle(double speedMs, double accelerationMs2, Synth
     out->longitudinalG = accelerationMs2 / synthetic::kGravity;
     // What the engine or the brakes must give: the acceleration plus the drag.
     const double demand = accelerationMs2 + kDragPerM * speedMs * speedMs;
-    const double fullThrottle = std::min(kTractionMs2, kPowerPerKg / std::max(speedMs, 1.0));
+    const double fullThrottle = std::min(kTractionMs2, m_options.powerPerKg / std::max(speedMs, 1.0));
     out->throttlePercent = demand > 0.0 ? 100.0 * std::min(demand / fullThrottle, 1.0) : 0.0;
     out->brakeBar = demand < 0.0 ? std::min(-demand * kBrakeBarPerMs2, kMaxBrakeBar) : 0.0;
-    out->steeringDeg = std::atan(kWheelbaseM * out->curvature) * 180.0 / kPi * kSteeringRatio;
+    // Positive clockwise: a bend to the left turns the wheel anticlockwise.
+    out->steeringDeg = -std::atan(kWheelbaseM * out->curvature) * 180.0 / kPi * kSteeringRatio;
     out->pitchDeg = kPitchDegPerG * out->longitudinalG;
     out->rollDeg = m_options.rollDegPerG * out->lateralG;
 }
@@ -714,7 +797,7 @@ SyntheticSample SyntheticSession::sampleAt(double ms) const
     double metres = 0.0;
     if (t < m_lapStart.front()) {
         // The end of a lap towards the line.
-        baseAt(t - m_lapStart.front(), &metres, &speed, &acceleration);
+        profileAt(m_own, t - m_lapStart.front(), &metres, &speed, &acceleration);
         distM = m_leadM + metres;
     } else if (t < m_lapStart.back()) {
         const int k = std::min(
@@ -735,18 +818,19 @@ SyntheticSample SyntheticSession::sampleAt(double ms) const
             double slope = 0.0;
             double bend = 0.0;
             lapWarp(u, &h, &slope, &bend);
-            const double spare = m_tau.back() - duration;
+            const Profile& profile = lapProfile(k);
+            const double spare = profile.tau.back() - duration;
             const double rate = 1.0 + spare / duration * slope;
             double v = 0.0;
             double a = 0.0;
-            baseAt(inLap + spare * h, &metres, &v, &a);
+            profileAt(profile, inLap + spare * h, &metres, &v, &a);
             distM = lapStartM + metres;
             speed = v * rate;
             acceleration = a * rate * rate + v * spare / (duration * duration) * bend;
         }
     } else {
         lapStartM = m_leadM + lapCount() * m_lapM;
-        baseAt(t - m_lapStart.back(), &metres, &speed, &acceleration);
+        profileAt(m_own, t - m_lapStart.back(), &metres, &speed, &acceleration);
         distM = lapStartM + metres;
     }
 

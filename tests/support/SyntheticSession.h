@@ -38,20 +38,29 @@
 // "<message>_LS" and "<message>_MS" at the fast rate.
 //
 // The speed follows the curvature as a car's does: each bend taken at the
-// grip (1.45 g), braking before it at up to 1.2 g and accelerating after it
-// by traction and power against the drag, the tyres' grip shared between the
-// two directions, eased onto and off the brakes; that profile is driven
-// faster or slower as a whole so that its lap lasts lapSeconds. Before the
-// first trigger the car drives the end of that lap for `leadSeconds` towards
-// the line, after the last one its start for `tailSeconds`. Every lap covers
-// the same path, so every trigger lies at the same point; with
-// `lapSpreadSeconds` the laps last differently long (a fixed pattern within
-// that spread), a slower lap driving the profile slower between its ends,
-// which keep the speed and acceleration of the others. Distance is the
-// integral of speed, lateral acceleration is speed squared times the path's
-// curvature, the longitudinal one the slope of the speed, gear and engine
-// speed follow the speed, the pedals what the engine or the brakes must give
-// beyond the drag.
+// grip (`gripG`), braking before it at up to 1.2 g and accelerating after it
+// by traction and power (`powerPerKg`) against the drag, the tyres' grip
+// shared between the two directions, eased onto and off the brakes; that
+// profile, the car's own lap, is driven faster or slower as a whole so that
+// it lasts lapSeconds. Every lap is the car's own unless `driverSeed` is
+// set: then each lap is a driver's, who takes each group of bends but the
+// last before the line at a share of the grip, the lap's own share (95 to
+// 100 %) times one of the group (95 to 100 %), drawn from the seed (laps ten
+// apart alike), and drives as the car otherwise does at the session's speed;
+// such a lap lasts the whole milliseconds nearest its own time (and the
+// spread below). Before the first trigger the car drives the end of its own
+// lap for `leadSeconds` towards the line, after the last one its start for
+// `tailSeconds`. Every lap covers the same path, so every trigger lies at the
+// same point; with `lapSpreadSeconds` the laps last differently long (a
+// fixed pattern within that spread), a slower lap driving its profile slower
+// between its ends, which keep the speed and acceleration of the others.
+// Distance is the integral of speed, lateral acceleration is speed squared
+// times the path's curvature, the longitudinal one the slope of the speed,
+// the pedals what the engine or the brakes must give beyond the drag. The
+// gear is the lowest of a six-speed box that holds the speed, the engine
+// speed a fixed number of rpm per km/h in each gear, shiftUpRpm at every
+// gear's top. The steering wheel angle is positive clockwise: negative in a
+// left-hand bend.
 //
 // Explicit lap events: `lapTriggersMs` replaces the triggers (occurrence k
 // with data k, or as `lapTriggerData` gives, written in the given order);
@@ -153,9 +162,11 @@ struct SyntheticSessionOptions {
     std::vector<std::string> namedChannels;  // further float32 channels of it by name, valued as the
                                              // auxiliary channels that would follow the last one
     bool vehicleChannels = false;            // the dynamics channels (above)
-    double shiftDownRpm = 4000.0;            // engine speed at the bottom of each gear's band
-    double shiftUpRpm = 12500.0;             // and at its top (shiftDownRpm < shiftUpRpm)
+    double shiftUpRpm = 12500.0;             // engine speed at the top of every gear (positive)
     double rollDegPerG = 1.2;                // body roll per g of lateral acceleration
+    double gripG = 1.45;                     // the car's cornering grip, g (1..2)
+    double powerPerKg = 260.0;               // and its power at the wheels, W/kg (50..1000)
+    unsigned int driverSeed = 0;             // the driver's laps (above); 0 for the car's own
     bool accelerationsInMs2 = false;         // the channels in g stored in m/s^2, unit "m/s^2"
     const char* debugMessage = nullptr;      // packed debug message written at the fast rate, or none
     double earthRadiusM = 6371000.0;         // sphere the positions are laid on
@@ -201,7 +212,7 @@ struct SyntheticSample {
     int gear;               // 1..6
     double throttlePercent; // 0..100
     double brakeBar;        // 0..120
-    double steeringDeg;
+    double steeringDeg;     // positive clockwise (turning right)
     double pitchDeg;
     double rollDeg;
     double timeMs; // the moment itself
@@ -273,20 +284,38 @@ public:
 private:
     // A stretch of the circuit from `start` (metres from the line): its
     // curvature runs from k0 to k1 (1/m) along a half cosine, from `heading`
-    // (radians from east, counter-clockwise).
+    // (radians from east, counter-clockwise); `group` numbers the group of
+    // bends the driver's laps take at a share of the grip, -1 for none.
     struct Stretch {
         double start;
         double length;
         double k0;
         double k1;
         double heading;
+        int group;
+    };
+    // A lap's speed (m/s) at every m_ds from the line and the time it
+    // reaches those points from the line (s).
+    struct Profile {
+        std::vector<double> v;
+        std::vector<double> tau;
     };
     // Empty, or why the options give no circuit.
     std::string buildCircuit();
-    void buildSpeedProfile();
-    // The profile's lap driven for `seconds` from the line (periodic;
-    // negative before it): metres from the line, speed and acceleration.
-    void baseAt(double seconds, double* metres, double* speedMs, double* accelerationMs2) const;
+    // The car's own lap, at the speed that takes lapSeconds, and the
+    // driver's laps at that speed.
+    void buildSpeedProfiles(int laps);
+    // The car's speed at every m_ds from the line (the last point closes the
+    // lap), each group of bends at the grip times its share.
+    std::vector<double> carSpeeds(const std::vector<double>& gripShares) const;
+    // Those speeds scaled to the session's, with their times.
+    Profile timedProfile(std::vector<double> v) const;
+    // The profile of driven lap k: the driver's, or the car's own.
+    const Profile& lapProfile(int k) const;
+    // A profile's lap driven for `seconds` from the line (periodic; negative
+    // before it): metres from the line, speed and acceleration.
+    void profileAt(const Profile& profile, double seconds, double* metres, double* speedMs,
+                   double* accelerationMs2) const;
     // The stretch at s, which becomes metres within the lap.
     const Stretch& stretchAt(double* s) const;
     double headingAt(double s) const;
@@ -304,13 +333,14 @@ private:
     std::vector<double> m_x;          // points of the lap every m_ds, metres east of the centre
     std::vector<double> m_y;          // metres north
     std::vector<double> m_heading;    // radians
-    std::vector<double> m_v;          // the profile's speed at those points, m/s
-    std::vector<double> m_tau;        // and the time it reaches them from the line, s
+    Profile m_own;                    // the car's own lap
+    std::vector<Profile> m_driven;    // the driver's laps (driverSeed), lap k the k % size()th
     std::vector<double> m_lapStart;   // time of trigger k (0..laps), s
     double m_lapM = 0.0;
     double m_lapMm = 0.0;
-    double m_leadS = 0.0; // lead-in before the first driven trigger, s
-    double m_leadM = 0.0; // and the distance driven in it
+    double m_leadS = 0.0;      // lead-in before the first driven trigger, s
+    double m_leadM = 0.0;      // and the distance driven in it
+    double m_speedScale = 1.0; // the session's speeds over those of the car's own lap
 };
 
 // --- track gadgets -----------------------------------------------------------

@@ -51,13 +51,19 @@ SyntheticSessionOptions sessionOptions(bool kwtr)
 {
     SyntheticSessionOptions options;
     options.laps = kLaps;
-    options.lapSeconds = 80.0;
-    options.lapSpreadSeconds = 1.5;
+    // A driver's laps, each bend group a little below the grip: a few tenths
+    // apart, sector by sector. The second vehicle, of less grip and power,
+    // has another driver.
+    options.driverSeed = kwtr ? 2 : 1;
+    options.gripG = kwtr ? 1.40 : 1.45;
+    options.powerPerKg = kwtr ? 235.0 : 260.0;
+    // The car's own lap in the box below, all bends at the grip.
+    options.lapSeconds = kwtr ? 81.4 : 80.0;
     options.leadSeconds = 3.0;
     options.tailSeconds = 2.0;
     options.invalidLap = kInvalidLap;
-    // The box in which the car's own lap takes the 80 s: each bend's slowest
-    // point at the grip.
+    // The box in which the first car's own lap takes the 80 s: each bend's
+    // slowest point at the grip.
     options.semiAxisEastM = 510.0;
     options.semiAxisNorthM = 280.0;
     options.centreLatDeg = 44.3421;

@@ -394,6 +394,30 @@ TEST(SyntheticSessionModel, MarkersAndSplits)
     EXPECT_NEAR(session.sampleAt(91000).distanceMm - lapStartMm, session.trackLengthMm(), 1e-3);
 }
 
+namespace {
+
+// Each lap covers exactly one track length, and speed and its slope run on
+// smoothly across every inner trigger, where the lap distance starts again.
+void expectLapsJoin(const SyntheticSession& session)
+{
+    for (int k = 0; k < session.lapCount(); ++k) {
+        const double lapMm = session.sampleAt(session.lapTriggerMs(k + 1)).distanceMm -
+                             session.sampleAt(session.lapTriggerMs(k)).distanceMm;
+        EXPECT_NEAR(lapMm, session.trackLengthMm(), 1.0) << "lap " << k;
+    }
+    for (int k = 1; k < session.lapCount(); ++k) {
+        const double at = session.lapTriggerMs(k);
+        const SyntheticSample before = session.sampleAt(at - 1.0);
+        const SyntheticSample after = session.sampleAt(at + 1.0);
+        EXPECT_NEAR(before.speedKmh, after.speedKmh, 0.05) << "trigger " << k;
+        EXPECT_NEAR(before.accelerationMs2, after.accelerationMs2, 0.05) << "trigger " << k;
+        EXPECT_GT(before.lapDistanceM, session.trackLengthMm() / 1000.0 - 1.0);
+        EXPECT_LT(after.lapDistanceM, 1.0);
+    }
+}
+
+} // namespace
+
 // Laps of different times: each still covers exactly one lap, and speed and
 // its slope run on smoothly across every inner trigger.
 TEST(SyntheticSessionModel, LapsOfDifferentTimes)
@@ -407,24 +431,133 @@ TEST(SyntheticSessionModel, LapsOfDifferentTimes)
     for (int k = 0; k < options.laps; ++k) {
         laps.push_back(session.lapMs(k));
         EXPECT_NEAR(session.lapMs(k), 80000.0, 2000.0);
-        const double lapMm = session.sampleAt(session.lapTriggerMs(k + 1)).distanceMm -
-                             session.sampleAt(session.lapTriggerMs(k)).distanceMm;
-        EXPECT_NEAR(lapMm, session.trackLengthMm(), 1.0) << "lap " << k;
     }
     std::sort(laps.begin(), laps.end());
     EXPECT_EQ(std::adjacent_find(laps.begin(), laps.end()), laps.end());
-    for (int k = 1; k < options.laps; ++k) {
-        const double at = session.lapTriggerMs(k);
-        const SyntheticSample before = session.sampleAt(at - 1.0);
-        const SyntheticSample after = session.sampleAt(at + 1.0);
-        EXPECT_NEAR(before.speedKmh, after.speedKmh, 0.05) << "trigger " << k;
-        EXPECT_NEAR(before.accelerationMs2, after.accelerationMs2, 0.05) << "trigger " << k;
-        EXPECT_GT(before.lapDistanceM, session.trackLengthMm() / 1000.0 - 1.0);
-        EXPECT_LT(after.lapDistanceM, 1.0);
-    }
+    expectLapsJoin(session);
     // The event of the invalid lap stays inside its lap.
     EXPECT_GT(session.invalidMs(), session.lapTriggerMs(options.invalidLap));
     EXPECT_LT(session.invalidMs(), session.lapTriggerMs(options.invalidLap + 1));
+}
+
+// A driver's laps: each lap lasts its own time, a few tenths from the others
+// and not the same profile stretched (its sectors differ from the others' by
+// other shares), still one track length, running on smoothly across every
+// trigger, each bend still near the grip; the same seed drives the same laps,
+// another seed or car others.
+TEST(SyntheticSessionModel, DriversLaps)
+{
+    SyntheticSessionOptions options;
+    options.laps = 6;
+    options.vehicleChannels = true;
+    options.markerFractions = {1.0 / 3.0, 2.0 / 3.0};
+    options.driverSeed = 7;
+    const SyntheticSession session(options);
+    ASSERT_TRUE(session.problem().empty()) << session.problem();
+    const double lapMm = session.trackLengthMm();
+    // Sector times of each lap, ms, from the car's passing of the markers.
+    const auto sectors = [lapMm](const SyntheticSession& s, int k) {
+        const double start = s.sampleAt(s.lapTriggerMs(k)).distanceMm;
+        const double first = s.timeAtDistanceMs(start + lapMm / 3.0);
+        const double second = s.timeAtDistanceMs(start + 2.0 * lapMm / 3.0);
+        return std::vector<double>{first - s.lapTriggerMs(k), second - first, s.lapTriggerMs(k + 1) - second};
+    };
+    std::vector<unsigned int> laps;
+    std::vector<std::vector<double>> split;
+    for (int k = 0; k < options.laps; ++k) {
+        SCOPED_TRACE(k);
+        laps.push_back(session.lapMs(k));
+        split.push_back(sectors(session, k));
+        // The car's own lap lasts lapSeconds; the driver's are slower.
+        EXPECT_GT(session.lapMs(k), 80000u);
+        EXPECT_LT(session.lapMs(k), 82000u);
+    }
+    const auto [fastest, slowest] = std::minmax_element(laps.begin(), laps.end());
+    EXPECT_GT(*slowest - *fastest, 200u);
+    std::vector<unsigned int> sorted = laps;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    // A stretched profile keeps every sector's share of the lap; the fastest
+    // lap is not the fastest in every sector.
+    double theoretical = 0.0;
+    for (size_t j = 0; j < 3; ++j) {
+        double best = 1e9;
+        double worstShare = 0.0;
+        double bestShare = 1.0;
+        for (int k = 0; k < options.laps; ++k) {
+            best = std::min(best, split[k][j]);
+            const double share = split[k][j] / laps[k];
+            worstShare = std::max(worstShare, share);
+            bestShare = std::min(bestShare, share);
+        }
+        theoretical += best;
+        EXPECT_GT(worstShare - bestShare, 0.0005) << "sector " << j;
+    }
+    EXPECT_LT(theoretical, *fastest - 20.0);
+    expectLapsJoin(session);
+    // The slowest point of the lap's tightest bend: at 90 to 100 % of the
+    // grip, as the speed scale of the session gives it.
+    const SyntheticSessionOptions own = [&options] {
+        SyntheticSessionOptions o = options;
+        o.driverSeed = 0;
+        return o;
+    }();
+    const SyntheticSession car(own);
+    const auto slowestLateral = [](const SyntheticSession& s, int k) {
+        double slowestKmh = 1e9;
+        double lateral = 0.0;
+        for (double ms = s.lapTriggerMs(k); ms < s.lapTriggerMs(k + 1); ms += 10.0) {
+            const SyntheticSample x = s.sampleAt(ms);
+            if (x.speedKmh < slowestKmh) {
+                slowestKmh = x.speedKmh;
+                lateral = std::fabs(x.lateralG);
+            }
+        }
+        return lateral;
+    };
+    const double grip = slowestLateral(car, 0);
+    for (int k = 0; k < options.laps; ++k) {
+        const double share = slowestLateral(session, k) / grip;
+        EXPECT_GT(share, 0.9) << "lap " << k;
+        EXPECT_LE(share, 1.0) << "lap " << k;
+    }
+
+    struct Other {
+        const char* what;
+        void (*change)(SyntheticSessionOptions&);
+        bool same;
+    };
+    const Other others[] = {
+        {"the same seed", [](SyntheticSessionOptions&) {}, true},
+        {"another seed", [](SyntheticSessionOptions& o) { o.driverSeed = 8; }, false},
+        {"less grip", [](SyntheticSessionOptions& o) { o.gripG = 1.40; }, false},
+        {"less power", [](SyntheticSessionOptions& o) { o.powerPerKg = 235.0; }, false},
+    };
+    for (const Other& other : others) {
+        SCOPED_TRACE(other.what);
+        SyntheticSessionOptions changed = options;
+        other.change(changed);
+        const SyntheticSession again(changed);
+        ASSERT_TRUE(again.problem().empty()) << again.problem();
+        int sameLaps = 0;
+        int sameSectors = 0;
+        for (int k = 0; k < options.laps; ++k) {
+            sameLaps += again.lapMs(k) == laps[k] ? 1 : 0;
+            const std::vector<double> sector = sectors(again, k);
+            for (size_t j = 0; j < 3; ++j) {
+                sameSectors += std::fabs(sector[j] - split[k][j]) < 1.0 ? 1 : 0;
+            }
+        }
+        if (other.same) {
+            EXPECT_EQ(sameLaps, options.laps);
+            EXPECT_EQ(sameSectors, 3 * options.laps);
+        } else {
+            // Another car's own lap lasts lapSeconds too: a lap may meet one
+            // of the first's to the millisecond, its sectors not.
+            EXPECT_LE(sameLaps, 1);
+            EXPECT_LE(sameSectors, 2);
+        }
+    }
 }
 
 // A raw speed with its conversion, and auxiliary channels behind the others.
@@ -516,6 +649,11 @@ TEST_F(SyntheticSessionTest, UnwritableOptionsAreRefused)
          },
          "markerSplitsMs for more laps than are driven"},
         {[](SyntheticSessionOptions& s) { s.earthRadiusM = 0.0; }, "earthRadiusM outside (1 km, 100000 km)"},
+        {[](SyntheticSessionOptions& s) { s.gripG = 0.9; },
+         "gripG outside 1..2 or powerPerKg outside 50..1000"},
+        {[](SyntheticSessionOptions& s) { s.powerPerKg = 0.0; },
+         "gripG outside 1..2 or powerPerKg outside 50..1000"},
+        {[](SyntheticSessionOptions& s) { s.shiftUpRpm = 0.0; }, "shiftUpRpm not positive"},
         {[](SyntheticSessionOptions& s) { s.semiAxisNorthM = 60.0; },
          "semi-axes too small for the circuit's bends"},
         {[](SyntheticSessionOptions& s) { s.semiAxisEastM = 130.0; },
