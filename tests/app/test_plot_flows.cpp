@@ -889,8 +889,10 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
         if (lap.duration() > slow.duration())
             slow = lap;
     }
-    // A second or more between them: wide enough to show on the canvas.
-    QVERIFY(slow.duration() - fast.duration() >= 1000);
+    // Half a second or more between them: wide enough to show on the
+    // maximized canvas.
+    QVERIFY2(slow.duration() - fast.duration() >= 500,
+             qPrintable(QStringLiteral("%1 and %2 ms").arg(slow.duration()).arg(fast.duration())));
 
     Plot1D* plot = timePlot({synthetic::wks::kSpeedPath});
     QVERIFY(plot != nullptr);

@@ -69,7 +69,7 @@ constexpr double kPitchDegPerG = -0.6; // nose dives under braking
 // last before the line at a share of the grip, the lap's own share down to
 // kLeastLapShare times a share of the group down to kLeastBendShare; laps k
 // and k + kDriverLaps alike.
-constexpr double kLeastLapShare = 0.95;
+constexpr double kLeastLapShare = 0.90;
 constexpr double kLeastBendShare = 0.95;
 constexpr int kDriverLaps = 10;
 

@@ -495,8 +495,9 @@ TEST(SyntheticSessionModel, DriversLaps)
     }
     EXPECT_LT(theoretical, *fastest - 20.0);
     expectLapsJoin(session);
-    // The slowest point of the lap's tightest bend: at 90 to 100 % of the
-    // grip, as the speed scale of the session gives it.
+    // The slowest point of the lap's tightest bend: at 85 to 100 % of the
+    // grip (the lap's share times the bend's), as the speed scale of the
+    // session gives it.
     const SyntheticSessionOptions own = [&options] {
         SyntheticSessionOptions o = options;
         o.driverSeed = 0;
@@ -518,7 +519,7 @@ TEST(SyntheticSessionModel, DriversLaps)
     const double grip = slowestLateral(car, 0);
     for (int k = 0; k < options.laps; ++k) {
         const double share = slowestLateral(session, k) / grip;
-        EXPECT_GT(share, 0.9) << "lap " << k;
+        EXPECT_GT(share, 0.85) << "lap " << k;
         EXPECT_LE(share, 1.0) << "lap " << k;
     }
 
