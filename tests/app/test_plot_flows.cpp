@@ -249,6 +249,8 @@ private slots:
     void rangeStaysInTheUnitTyped();
     void fitOffGivesTheRangeAsShown_data();
     void fitOffGivesTheRangeAsShown();
+    void autofitSpansTheVisibleSamples_data();
+    void autofitSpansTheVisibleSamples();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -261,6 +263,12 @@ private slots:
 private:
     // The window with the sample session open.
     void openSample();
+    // The window started on the sample session, the unit of `unitBox` picked
+    // in the settings.
+    void startInUnits(const QString& unitBox, const QString& unit);
+    // "Save workspace", and the program started anew; `plot` becomes the one
+    // time plot it shows.
+    void restartWithTheWorkspaceSaved(Plot1D** plot);
     template <typename Plot> Plot* newPlot(const QString& kind, const QString& name);
     // A plot of the kind showing the channels at `paths`.
     QwtPlotExt* plotWith(const QString& kind, const QList<const char*>& paths);
@@ -289,6 +297,30 @@ void TestPlotFlows::openSample()
     m_window->resize(m_window->screen()->availableSize());
     QVERIFY(m_window->loadArchive(ProgramWindow::sampleSession(SampleData::kSessionFile)));
     QCoreApplication::processEvents();
+}
+
+void TestPlotFlows::startInUnits(const QString& unitBox, const QString& unit)
+{
+    QVERIFY(AppSettings().setSession(ProgramWindow::sampleSession(SampleData::kSessionFile)));
+    m_window = ProgramWindow::start();
+    QVERIFY(m_window);
+    QVERIFY(m_window->dataModel()->isArchiveOpen(0));
+    changeUnits(*m_window, {{unitBox, unit}});
+}
+
+void TestPlotFlows::restartWithTheWorkspaceSaved(Plot1D** plot)
+{
+    *plot = nullptr;
+    QCOMPARE(saveWorkspace(*m_window), QStringLiteral("Save workspace"));
+    m_window.reset();
+    flushDeferred();
+    m_window = ProgramWindow::start();
+    QVERIFY(m_window);
+    QVERIFY(m_window->dataModel()->isArchiveOpen(0));
+    const QList<AbstractGadget*> plots = m_window->layoutManager()->gadgetsOfKind(QStringLiteral("Plot1D"));
+    QCOMPARE(plots.size(), 1);
+    *plot = dynamic_cast<Plot1D*>(plots.first());
+    QVERIFY(*plot != nullptr);
 }
 
 template <typename Plot> Plot* TestPlotFlows::newPlot(const QString& kind, const QString& name)
@@ -624,11 +656,7 @@ void TestPlotFlows::rangeStaysInTheUnitTyped()
     QFETCH(QString, unit);
     QFETCH(double, min);
     QFETCH(double, max);
-    QVERIFY(AppSettings().setSession(ProgramWindow::sampleSession(SampleData::kSessionFile)));
-    m_window = ProgramWindow::start();
-    QVERIFY(m_window);
-    QVERIFY(m_window->dataModel()->isArchiveOpen(0));
-    changeUnits(*m_window, {{unitBox, unit}});
+    startInUnits(unitBox, unit);
     if (QTest::currentTestFailed())
         return;
     chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile), 3);
@@ -655,16 +683,9 @@ void TestPlotFlows::rangeStaysInTheUnitTyped()
             return;
     }
 
-    QCOMPARE(saveWorkspace(*m_window), QStringLiteral("Save workspace"));
-    m_window.reset();
-    flushDeferred();
-    m_window = ProgramWindow::start();
-    QVERIFY(m_window);
-    QVERIFY(m_window->dataModel()->isArchiveOpen(0));
-    const QList<AbstractGadget*> plots = m_window->layoutManager()->gadgetsOfKind(QStringLiteral("Plot1D"));
-    QCOMPARE(plots.size(), 1);
-    plot = dynamic_cast<Plot1D*>(plots.first());
-    QVERIFY(plot != nullptr);
+    restartWithTheWorkspaceSaved(&plot);
+    if (QTest::currentTestFailed())
+        return;
     expectRange(plot, min, max, "restored");
 }
 
@@ -705,6 +726,72 @@ void TestPlotFlows::fitOffGivesTheRangeAsShown()
                             .arg(curve->maxYValue())
                             .arg(low)
                             .arg(high)));
+}
+
+void TestPlotFlows::autofitSpansTheVisibleSamples_data()
+{
+    rangeStaysInTheUnitTyped_data();
+}
+
+// A curve whose saved layout fits its y range to the visible samples spans,
+// in the units the user picked, the samples it draws: on the whole lap and
+// on each part the zoom then shows.
+void TestPlotFlows::autofitSpansTheVisibleSamples()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, unitBox);
+    QFETCH(QString, unit);
+    startInUnits(unitBox, unit);
+    if (QTest::currentTestFailed())
+        return;
+    Plot1D* plot = timePlot({path.constData()});
+    QVERIFY(plot != nullptr);
+    const QString channel = QString::fromLatin1(path);
+    plot->setChannelInfo(channel, {{QStringLiteral("yAutofit"), true}});
+    // The layout saved with the fit, opened at the next start.
+    restartWithTheWorkspaceSaved(&plot);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QTest::qWaitForWindowExposed(plot->window()));
+    QCOMPARE(plot->getChannelInfo(channel, KWTR_SIG_NONE).value(QStringLiteral("yAutofit")), QVariant(true));
+    const QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    QVERIFY(curve != nullptr);
+
+    QAction* zoomIn = findAction(m_window->layoutManager()->managerActions(), QStringLiteral("Zoom in"));
+    QVERIFY(zoomIn != nullptr);
+    double lastWidth = qInf();
+    for (int zooms = 0; zooms < 3; ++zooms) {
+        if (zooms > 0)
+            zoomIn->trigger();
+        plot->replot();
+        const QImage drawn = plot->canvas()->grab().toImage();
+        const QRectF window = plot->zoomer()->zoomRect();
+        QVERIFY2(window.width() < lastWidth, qPrintable(QString::number(window.width())));
+        lastWidth = window.width();
+        const int count = static_cast<int>(curve->dataSize());
+        QVERIFY(count > 1);
+        double low = qInf();
+        double high = -qInf();
+        for (int i = 0; i < count; ++i) {
+            const double y = curve->sample(static_cast<size_t>(i)).y();
+            low = qMin(low, y);
+            high = qMax(high, y);
+        }
+        QVERIFY(low < high);
+        const QByteArray when = QStringLiteral("%1 zooms, samples from %2 to %3")
+                                    .arg(zooms)
+                                    .arg(low, 0, 'g', 10)
+                                    .arg(high, 0, 'g', 10)
+                                    .toLatin1();
+        expectRange(plot, low, high, when.constData());
+        if (QTest::currentTestFailed()) {
+            drawn.save(
+                artifact(QStringLiteral("autofit_%1")
+                             .arg(QString::fromLatin1(QTest::currentDataTag()))
+                             .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"))));
+            return;
+        }
+    }
 }
 
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()

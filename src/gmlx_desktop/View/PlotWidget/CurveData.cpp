@@ -356,9 +356,10 @@ void CurveData::updateAutoscaleValue(int count) const
     auto* self = const_cast<CurveData*>(this);
     bool any = false;
     for (int i = 0; i < count; ++i) {
-        const double v = sample(static_cast<size_t>(i)).y();
-        if (isNoSample(v))
+        const double own = valueAt(m_firstIndex + static_cast<size_t>(i), m_raw);
+        if (isNoSample(own))
             continue;
+        const double v = scaleYSample(own);
         if (!any) {
             self->m_yFitMin = self->m_yFitMax = v;
             any = true;

@@ -39,6 +39,9 @@ public:
     // Decoded value range of a debug-message channel, from raw or from
     // engineering word reads.
     bool getYSampleRange(qreal* min, qreal* max, bool raw) const;
+    // The range of the first `count` visible samples, held as the whole
+    // range is: scaled, in the channel's own unit (the bounding rectangle
+    // converts it).
     void updateAutoscaleValue(int count) const;
 
     // The paging window (archive ms) that holds one width W before the visible
