@@ -473,6 +473,9 @@ private slots:
         QTest::newRow("lone CR, no end on the last line") << QByteArray("a;b\r1;2\r3;4") << ab << 3;
         QTest::newRow("mixed") << QByteArray("a;b\r1;2\n3;4\r\n5;6\r") << ab << 4;
         QTest::newRow("empty lines") << QByteArray("a;b\r\r\n\n\r1;2\n") << ab << 5;
+        // A NUL ends its line's text as the importer reads it, not the preview.
+        QTest::newRow("NUL in the heading") << QByteArray("a;b\0x;y\n1;2\n3;4\n", 16) << ab << 3;
+        QTest::newRow("NUL in a line") << QByteArray("a;b\n1;\0002\n3;4\n5;6\n", 17) << ab << 4;
         // The file is read in pieces of 64 KiB: this CR is the last byte of
         // the first piece, its LF the first of the next, and the pair is one
         // line end of six.

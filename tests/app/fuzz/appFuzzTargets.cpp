@@ -689,7 +689,10 @@ int fuzzCsvPreview(const uint8_t* data, size_t size)
         int next = end;
         if (next < bytes.size())
             next += bytes.at(next) == '\r' && next + 1 < bytes.size() && bytes.at(next + 1) == '\n' ? 2 : 1;
-        text += bytes.mid(at, next - at);
+        // A line's text ends at its first NUL; its end stays.
+        const int nul = bytes.indexOf('\0', at);
+        text += nul >= 0 && nul < end ? bytes.mid(at, nul - at) + bytes.mid(end, next - end)
+                                      : bytes.mid(at, next - at);
         at = next;
     }
 
@@ -699,7 +702,7 @@ int fuzzCsvPreview(const uint8_t* data, size_t size)
         broken(target, "refused where the first line fits, or read where it does not");
     if (preview.heading != QString::fromUtf8(heading))
         broken(target, "the heading is not the first line without its end");
-    if (preview.text != QString::fromUtf8(text))
+    if (preview.text != QString::fromUtf8(text.constData(), text.size()))
         broken(target, "the preview is not the first lines with their ends");
     // The lines taken, the line that did not fit up to the bound, and a read
     // ahead for a carriage return's line feed.

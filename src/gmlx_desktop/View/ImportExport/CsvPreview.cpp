@@ -72,7 +72,10 @@ CsvPreview readCsvPreview(QIODevice* in, int lines, int maxBytes)
             preview.heading = QString::fromUtf8(line.left(content));
         }
         held += content;
-        text += line;
+        // A line ends at its first NUL, as the importer reads it; its end is
+        // kept, so that the NUL does not cut the text of the lines after it.
+        const int nul = line.indexOf('\0');
+        text += nul >= 0 && nul < content ? line.left(nul) + line.mid(content) : line;
     }
     preview.refused = tooLong && text.isEmpty();
     preview.text = QString::fromUtf8(text);
