@@ -228,6 +228,23 @@ double curveSpan(const QwtPlotExt* plot, int slot)
     return span;
 }
 
+// Fixed y ranges typed in the units the user picked: channel path, the unit
+// box of the settings dialog, its choice, and the range typed.
+void unitRanges()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("unitBox");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    const QByteArray speed(synthetic::wks::kSpeedPath);
+    const QByteArray brake = QByteArray(synthetic::wks::kFastDim) + "::" + synthetic::kBrake;
+    QTest::newRow("speed in mph") << speed << "distanceBox" << AppSettings::miles() << 20.0 << 150.0;
+    QTest::newRow("brake pressure in psi") << brake << "pressureBox" << AppSettings::psi() << 100.0 << 1000.0;
+    QTest::newRow("speed in km/h") << speed << "distanceBox" << AppSettings::metres() << 20.0 << 150.0;
+    QTest::newRow("brake pressure in bar") << brake << "pressureBox" << AppSettings::bar() << 10.0 << 60.0;
+}
+
 } // namespace
 
 class TestPlotFlows : public QObject {
@@ -600,17 +617,13 @@ void TestPlotFlows::rangeEnteredUpsideDownDrawsTheCurve()
 
 void TestPlotFlows::rangeStaysInTheUnitTyped_data()
 {
-    QTest::addColumn<QByteArray>("path");
-    QTest::addColumn<QString>("unitBox");
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<double>("min");
-    QTest::addColumn<double>("max");
+    unitRanges();
+    // Typed upside down, the range is saved so and taken back so.
     const QByteArray speed(synthetic::wks::kSpeedPath);
-    const QByteArray brake = QByteArray(synthetic::wks::kFastDim) + "::" + synthetic::kBrake;
-    QTest::newRow("speed in mph") << speed << "distanceBox" << AppSettings::miles() << 20.0 << 150.0;
-    QTest::newRow("brake pressure in psi") << brake << "pressureBox" << AppSettings::psi() << 100.0 << 1000.0;
-    QTest::newRow("speed in km/h") << speed << "distanceBox" << AppSettings::metres() << 20.0 << 150.0;
-    QTest::newRow("brake pressure in bar") << brake << "pressureBox" << AppSettings::bar() << 10.0 << 60.0;
+    QTest::newRow("speed in km/h, upside down")
+        << speed << "distanceBox" << AppSettings::metres() << 150.0 << 20.0;
+    QTest::newRow("speed in mph, upside down")
+        << speed << "distanceBox" << AppSettings::miles() << 150.0 << 20.0;
 }
 
 // A fixed y range typed in "Properties" in the units the user picked is the
@@ -669,7 +682,7 @@ void TestPlotFlows::rangeStaysInTheUnitTyped()
 
 void TestPlotFlows::fitOffGivesTheRangeAsShown_data()
 {
-    rangeStaysInTheUnitTyped_data();
+    unitRanges();
 }
 
 // "Fit y-axis" on and off again gives a curve of a fixed range the range its
