@@ -228,6 +228,14 @@ double curveSpan(const QwtPlotExt* plot, int slot)
     return span;
 }
 
+// The text of the curve's entry in the plot's legend.
+QString legendText(QwtPlot* plot, QwtPlotItem* curve)
+{
+    const auto* label = qobject_cast<const QwtLegendLabel*>(
+        qobject_cast<QwtLegend*>(plot->legend())->legendWidget(plot->itemToInfo(curve)));
+    return label != nullptr ? label->text().text() : QString();
+}
+
 // Fixed y ranges typed in the units the user picked: channel path, the unit
 // box of the settings dialog, its choice, and the range typed.
 void unitRanges()
@@ -266,6 +274,8 @@ private slots:
     void rangeStaysInTheUnitTyped();
     void fitOffGivesTheRangeAsShown_data();
     void fitOffGivesTheRangeAsShown();
+    void distanceShowsInTheUnitPicked_data();
+    void distanceShowsInTheUnitPicked();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -719,6 +729,69 @@ void TestPlotFlows::fitOffGivesTheRangeAsShown()
                             .arg(high)));
 }
 
+void TestPlotFlows::distanceShowsInTheUnitPicked_data()
+{
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<double>("mmPerUnit");
+    QTest::addColumn<QString>("unit");
+    for (const char* channel : {synthetic::kCumulativeDistance, synthetic::kLapDistance}) {
+        const QString name = QLatin1String(channel);
+        QTest::addRow("%s in metres", channel) << name << AppSettings::metres() << 1000.0 << "m";
+        QTest::addRow("%s in miles", channel) << name << AppSettings::miles() << 1609340.0 << "mi";
+    }
+}
+
+// The sample's distances show in the unit picked: the legend at the cursor
+// and the curve's range give the distance the car drove, in that unit.
+void TestPlotFlows::distanceShowsInTheUnitPicked()
+{
+    QFETCH(QString, channel);
+    QFETCH(QString, units);
+    QFETCH(double, mmPerUnit);
+    QFETCH(QString, unit);
+    openSample();
+    changeUnits(*m_window, {{QStringLiteral("distanceBox"), units}});
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray path = QByteArray(synthetic::wks::kSlowDim) + "::" + channel.toLatin1();
+    Plot1D* plot = timePlot({path.constData()});
+    QVERIFY(plot != nullptr);
+    QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    QVERIFY(curve != nullptr && curve->dataSize() > 0);
+
+    const SyntheticSession sample(SampleData::sessionOptions(false));
+    const bool lapDistance = channel == QLatin1String(synthetic::kLapDistance);
+    const auto driven = [&](double ms) {
+        const SyntheticSample at = sample.sampleAt(ms);
+        return (lapDistance ? at.lapDistanceM * 1000.0 : at.distanceMm) / mmPerUnit;
+    };
+    // The distance one sample of the 5 Hz channel covers, either way.
+    const auto slack = [&](double ms) {
+        return (sample.sampleAt(ms + 200.0).distanceMm - sample.sampleAt(ms - 200.0).distanceMm) / mmPerUnit;
+    };
+
+    const double cursor = sample.lapTriggerMs(0) + sample.lapMs(0) * 0.4;
+    m_window->layoutManager()->updateTime(cursor);
+    QCoreApplication::processEvents();
+    const QStringList shown = legendText(plot, curve).split(QLatin1Char('\n')).last().split(QLatin1Char(' '));
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(1), unit);
+    QVERIFY2(qAbs(shown.at(0).toDouble() - driven(cursor)) <= slack(cursor) + 0.005,
+             qPrintable(QStringLiteral("%1 shown, %2 driven").arg(shown.at(0)).arg(driven(cursor))));
+
+    // The lap's curve runs from the lap's start to its end.
+    const double start = sample.lapTriggerMs(0);
+    const double end = sample.lapTriggerMs(1) - 1.0;
+    QVERIFY2(qAbs(curve->minYValue() - driven(start)) <= slack(start) &&
+                 qAbs(curve->maxYValue() - driven(end)) <= slack(end),
+             qPrintable(QStringLiteral("%1 to %2 shown, %3 to %4 driven")
+                            .arg(curve->minYValue())
+                            .arg(curve->maxYValue())
+                            .arg(driven(start))
+                            .arg(driven(end))));
+}
+
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()
 {
     QTest::addColumn<int>("referenceLap");
@@ -799,11 +872,7 @@ void TestPlotFlows::deltaLegendFollowsANewReference()
     m_window->layoutManager()->updateTime(cursor);
     QCoreApplication::processEvents();
     QCOMPARE(delta->getActualTime(), cursor);
-    const auto legend = [delta, curve]() {
-        const auto* label = qobject_cast<const QwtLegendLabel*>(
-            qobject_cast<QwtLegend*>(delta->legend())->legendWidget(delta->itemToInfo(curve)));
-        return label != nullptr ? label->text().text() : QString();
-    };
+    const auto legend = [delta, curve]() { return legendText(delta, curve); };
 
     chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile), 3);
     QCoreApplication::processEvents();
