@@ -1170,7 +1170,7 @@ void TestPlot1D::hostileSavedPropertiesRefused_data()
     QTest::newRow("displayMode negative") << "displayMode" << QVariant(-1);
     QTest::newRow("yScaleMin NaN") << "yScaleMin" << QVariant(qQNaN());
     QTest::newRow("yScaleMax infinite") << "yScaleMax" << QVariant(qInf());
-    QTest::newRow("yScaleMin above the maximum") << "yScaleMin" << QVariant(1e9);
+    QTest::newRow("yScaleMax not a number") << "yScaleMax" << QVariant("high");
     QTest::newRow("raw not a flag") << "raw" << QVariant("maybe");
 }
 

@@ -228,6 +228,31 @@ double curveSpan(const QwtPlotExt* plot, int slot)
     return span;
 }
 
+// The text of the curve's entry in the plot's legend.
+QString legendText(QwtPlot* plot, QwtPlotItem* curve)
+{
+    const auto* label = qobject_cast<const QwtLegendLabel*>(
+        qobject_cast<QwtLegend*>(plot->legend())->legendWidget(plot->itemToInfo(curve)));
+    return label != nullptr ? label->text().text() : QString();
+}
+
+// Fixed y ranges typed in the units the user picked: channel path, the unit
+// box of the settings dialog, its choice, and the range typed.
+void unitRanges()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("unitBox");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    const QByteArray speed(synthetic::wks::kSpeedPath);
+    const QByteArray brake = QByteArray(synthetic::wks::kFastDim) + "::" + synthetic::kBrake;
+    QTest::newRow("speed in mph") << speed << "distanceBox" << AppSettings::miles() << 20.0 << 150.0;
+    QTest::newRow("brake pressure in psi") << brake << "pressureBox" << AppSettings::psi() << 100.0 << 1000.0;
+    QTest::newRow("speed in km/h") << speed << "distanceBox" << AppSettings::metres() << 20.0 << 150.0;
+    QTest::newRow("brake pressure in bar") << brake << "pressureBox" << AppSettings::bar() << 10.0 << 60.0;
+}
+
 } // namespace
 
 class TestPlotFlows : public QObject {
@@ -251,6 +276,8 @@ private slots:
     void fitOffGivesTheRangeAsShown();
     void autofitSpansTheVisibleSamples_data();
     void autofitSpansTheVisibleSamples();
+    void distanceShowsInTheUnitPicked_data();
+    void distanceShowsInTheUnitPicked();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -633,17 +660,13 @@ void TestPlotFlows::rangeEnteredUpsideDownDrawsTheCurve()
 
 void TestPlotFlows::rangeStaysInTheUnitTyped_data()
 {
-    QTest::addColumn<QByteArray>("path");
-    QTest::addColumn<QString>("unitBox");
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<double>("min");
-    QTest::addColumn<double>("max");
+    unitRanges();
+    // Typed upside down, the range is saved so and taken back so.
     const QByteArray speed(synthetic::wks::kSpeedPath);
-    const QByteArray brake = QByteArray(synthetic::wks::kFastDim) + "::" + synthetic::kBrake;
-    QTest::newRow("speed in mph") << speed << "distanceBox" << AppSettings::miles() << 20.0 << 150.0;
-    QTest::newRow("brake pressure in psi") << brake << "pressureBox" << AppSettings::psi() << 100.0 << 1000.0;
-    QTest::newRow("speed in km/h") << speed << "distanceBox" << AppSettings::metres() << 20.0 << 150.0;
-    QTest::newRow("brake pressure in bar") << brake << "pressureBox" << AppSettings::bar() << 10.0 << 60.0;
+    QTest::newRow("speed in km/h, upside down")
+        << speed << "distanceBox" << AppSettings::metres() << 150.0 << 20.0;
+    QTest::newRow("speed in mph, upside down")
+        << speed << "distanceBox" << AppSettings::miles() << 150.0 << 20.0;
 }
 
 // A fixed y range typed in "Properties" in the units the user picked is the
@@ -691,7 +714,7 @@ void TestPlotFlows::rangeStaysInTheUnitTyped()
 
 void TestPlotFlows::fitOffGivesTheRangeAsShown_data()
 {
-    rangeStaysInTheUnitTyped_data();
+    unitRanges();
 }
 
 // "Fit y-axis" on and off again gives a curve of a fixed range the range its
@@ -730,7 +753,7 @@ void TestPlotFlows::fitOffGivesTheRangeAsShown()
 
 void TestPlotFlows::autofitSpansTheVisibleSamples_data()
 {
-    rangeStaysInTheUnitTyped_data();
+    unitRanges();
 }
 
 // A curve whose saved layout fits its y range to the visible samples spans,
@@ -792,6 +815,69 @@ void TestPlotFlows::autofitSpansTheVisibleSamples()
             return;
         }
     }
+}
+
+void TestPlotFlows::distanceShowsInTheUnitPicked_data()
+{
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<double>("mmPerUnit");
+    QTest::addColumn<QString>("unit");
+    for (const char* channel : {synthetic::kCumulativeDistance, synthetic::kLapDistance}) {
+        const QString name = QLatin1String(channel);
+        QTest::addRow("%s in metres", channel) << name << AppSettings::metres() << 1000.0 << "m";
+        QTest::addRow("%s in miles", channel) << name << AppSettings::miles() << 1609340.0 << "mi";
+    }
+}
+
+// The sample's distances show in the unit picked: the legend at the cursor
+// and the curve's range give the distance the car drove, in that unit.
+void TestPlotFlows::distanceShowsInTheUnitPicked()
+{
+    QFETCH(QString, channel);
+    QFETCH(QString, units);
+    QFETCH(double, mmPerUnit);
+    QFETCH(QString, unit);
+    openSample();
+    changeUnits(*m_window, {{QStringLiteral("distanceBox"), units}});
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray path = QByteArray(synthetic::wks::kSlowDim) + "::" + channel.toLatin1();
+    Plot1D* plot = timePlot({path.constData()});
+    QVERIFY(plot != nullptr);
+    QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    QVERIFY(curve != nullptr && curve->dataSize() > 0);
+
+    const SyntheticSession sample(SampleData::sessionOptions(false));
+    const bool lapDistance = channel == QLatin1String(synthetic::kLapDistance);
+    const auto driven = [&](double ms) {
+        const SyntheticSample at = sample.sampleAt(ms);
+        return (lapDistance ? at.lapDistanceM * 1000.0 : at.distanceMm) / mmPerUnit;
+    };
+    // The distance one sample of the 5 Hz channel covers, either way.
+    const auto slack = [&](double ms) {
+        return (sample.sampleAt(ms + 200.0).distanceMm - sample.sampleAt(ms - 200.0).distanceMm) / mmPerUnit;
+    };
+
+    const double cursor = sample.lapTriggerMs(0) + sample.lapMs(0) * 0.4;
+    m_window->layoutManager()->updateTime(cursor);
+    QCoreApplication::processEvents();
+    const QStringList shown = legendText(plot, curve).split(QLatin1Char('\n')).last().split(QLatin1Char(' '));
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(1), unit);
+    QVERIFY2(qAbs(shown.at(0).toDouble() - driven(cursor)) <= slack(cursor) + 0.005,
+             qPrintable(QStringLiteral("%1 shown, %2 driven").arg(shown.at(0)).arg(driven(cursor))));
+
+    // The lap's curve runs from the lap's start to its end.
+    const double start = sample.lapTriggerMs(0);
+    const double end = sample.lapTriggerMs(1) - 1.0;
+    QVERIFY2(qAbs(curve->minYValue() - driven(start)) <= slack(start) &&
+                 qAbs(curve->maxYValue() - driven(end)) <= slack(end),
+             qPrintable(QStringLiteral("%1 to %2 shown, %3 to %4 driven")
+                            .arg(curve->minYValue())
+                            .arg(curve->maxYValue())
+                            .arg(driven(start))
+                            .arg(driven(end))));
 }
 
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()
@@ -874,11 +960,7 @@ void TestPlotFlows::deltaLegendFollowsANewReference()
     m_window->layoutManager()->updateTime(cursor);
     QCoreApplication::processEvents();
     QCOMPARE(delta->getActualTime(), cursor);
-    const auto legend = [delta, curve]() {
-        const auto* label = qobject_cast<const QwtLegendLabel*>(
-            qobject_cast<QwtLegend*>(delta->legend())->legendWidget(delta->itemToInfo(curve)));
-        return label != nullptr ? label->text().text() : QString();
-    };
+    const auto legend = [delta, curve]() { return legendText(delta, curve); };
 
     chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile), 3);
     QCoreApplication::processEvents();

@@ -260,10 +260,12 @@ void TestSampleData::lapsAndEvents()
     QVERIFY(lap >= 0 && lap < laps);
     QVERIFY(invalidTimes.at(0) > times.at(lap) && invalidTimes.at(0) < times.at(lap + 1));
 
-    // The lap distance, in millimetres as the track gadgets and the overlay
-    // read it, restarts at every trigger and covers one lap.
+    // Both distances are in millimetres, as recordings store them and the
+    // channel units convert them; the lap distance, as the track gadgets and
+    // the overlay read it, restarts at every trigger and covers one lap.
     fwkArchiveTimeDimImpl* slow = group->getTimeDim(kSlow);
-    QCOMPARE(QString::fromLatin1(slow->getChannel(synthetic::kLapDistance)->getUnit()), QStringLiteral("mm"));
+    for (const char* name : {synthetic::kLapDistance, synthetic::kCumulativeDistance})
+        QCOMPARE(QString::fromLatin1(slow->getChannel(name)->getUnit()), QStringLiteral("mm"));
     const std::vector<double> lapDistance = readAll(&m_archive, kSlow, synthetic::kLapDistance);
     const double trackMm = SyntheticSession(SampleData::sessionOptions(false)).trackLengthMm();
     QVERIFY(trackMm > 3.0e6);
@@ -359,7 +361,10 @@ void TestSampleData::physicsAgree()
     const std::vector<double> speed = readAll(&m_archive, kSlow, synthetic::kSpeed);
     const std::vector<double> latG = readAll(&m_archive, kSlow, synthetic::kLateralG);
     const std::vector<double> longG = readAll(&m_archive, kSlow, synthetic::kLongitudinalG);
-    const std::vector<double> distance = readAll(&m_archive, kSlow, synthetic::kCumulativeDistance);
+    // The distance in millimetres, as recordings store it.
+    std::vector<double> distance = readAll(&m_archive, kSlow, synthetic::kCumulativeDistance);
+    for (double& metres : distance)
+        metres /= 1000.0;
     const std::vector<double> gear = readAll(&m_archive, kSlow, synthetic::kGear);
     const std::vector<double> rpm = readAll(&m_archive, kSlow, synthetic::kEngine);
     const std::vector<double> throttle = readAll(&m_archive, kSlow, synthetic::kThrottle);

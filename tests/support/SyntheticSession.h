@@ -31,7 +31,7 @@
 // vVehicleIC, nEngine, NGearEngaged, NGearboxMode (int32), rAccleratorPedal
 // (%), pBrake (bar), aSteeringWheel (deg), gLateral, gLongitudinal (g, or
 // m/s^2 with `accelerationsInMs2`),
-// Distance (float64 mm since the lap's trigger), CumulativeDistance (m),
+// Distance (float64 mm since the lap's trigger), CumulativeDistance (mm),
 // aPitch, aRoll
 // (deg); at the fast rate rAccleratorPedal and pBrake too. With
 // `debugMessage`, that packed debug message's two uint32 words

@@ -612,10 +612,6 @@ int fuzzPlotProperties(const uint8_t* data, size_t size)
     for (const char* key : {"yScaleMin", "yScaleMax"})
         if (curve.contains(QLatin1String(key)) && !std::isfinite(curve.value(QLatin1String(key)).toDouble()))
             broken(target, "a scale bound that is not finite");
-    if (curve.contains(QStringLiteral("yScaleMin")) && curve.contains(QStringLiteral("yScaleMax")) &&
-        curve.value(QStringLiteral("yScaleMin")).toDouble() >
-            curve.value(QStringLiteral("yScaleMax")).toDouble())
-        broken(target, "a minimum above the maximum");
     const QMap<QString, QVariant> plot = PlotText::acceptedPlotProperties(properties, &refused);
     for (auto it = plot.cbegin(); it != plot.cend(); ++it)
         if (it.value().toInt() != 0 && it.value().toInt() != 1)

@@ -132,14 +132,11 @@ QMap<QString, QVariant> acceptedCurveProperties(const QMap<QString, QVariant>& p
         refuse(QStringLiteral("yScaleMin"), properties.value(QStringLiteral("yScaleMin")));
     if (hasMax && !maxOk)
         refuse(QStringLiteral("yScaleMax"), properties.value(QStringLiteral("yScaleMax")));
-    if (minOk && maxOk && min > max) {
-        refuse(QStringLiteral("yScaleMin > yScaleMax"), QStringLiteral("%1 > %2").arg(min).arg(max));
-    } else {
-        if (minOk)
-            accepted.insert(QStringLiteral("yScaleMin"), min);
-        if (maxOk)
-            accepted.insert(QStringLiteral("yScaleMax"), max);
-    }
+    // Either order: a range typed upside down is saved and drawn so.
+    if (minOk)
+        accepted.insert(QStringLiteral("yScaleMin"), min);
+    if (maxOk)
+        accepted.insert(QStringLiteral("yScaleMax"), max);
     return accepted;
 }
 

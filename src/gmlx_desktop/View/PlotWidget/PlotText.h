@@ -30,8 +30,9 @@ QColor curveColor(int index);
 
 // The persisted curve properties ("yAutoscale", "yAutofit", "yScaleMin",
 // "yScaleMax", "raw") that may be applied, each converted to its type; a
-// property that does not convert, is not finite, or a minimum above the
-// maximum, is left out with a message in `refused`.
+// property that does not convert or is not finite is left out with a message
+// in `refused`. A minimum above the maximum is kept: such a range draws
+// upside down.
 QMap<QString, QVariant> acceptedCurveProperties(const QMap<QString, QVariant>& properties,
                                                 QStringList* refused);
 // The persisted plot properties ("timebase", "displayMode": 0 or 1) that may

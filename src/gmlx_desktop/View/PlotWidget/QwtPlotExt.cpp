@@ -277,8 +277,8 @@ QMap<QString, QVariant> QwtPlotExt::getChannelInfo(const QString& id, KWTR_Signa
 
 void QwtPlotExt::setChannelInfo(const QString& id, const QMap<QString, QVariant>& info)
 {
-    // Saved layouts are outside input: only values of the right kind, finite
-    // and in order, reach the curves.
+    // Saved layouts are outside input: only values of the right kind, and
+    // finite, reach the curves.
     QStringList refused;
     const QMap<QString, QVariant> accepted = PlotText::acceptedCurveProperties(info, &refused);
     for (const QString& text : qAsConst(refused))
