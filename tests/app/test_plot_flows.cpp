@@ -201,19 +201,22 @@ QAction* menuEntry(QwtPlotExt* plot, const QString& text)
 }
 
 // Drags a zoom rectangle with the right button across the canvas, between
-// the fractions `from` and `to` of its width.
-void dragZoom(QwtPlot* plot, double from, double to)
+// the fractions `from` and `to` of its width; returns the plot x it spans.
+QPair<double, double> dragZoom(QwtPlot* plot, double from, double to)
 {
     QWidget* canvas = plot->canvas();
     const QRect area = canvas->contentsRect();
     const QPoint start(area.left() + qRound((area.width() - 1) * from), area.center().y());
     const QPoint end(area.left() + qRound((area.width() - 1) * to), area.center().y());
+    const QwtScaleMap map = plot->canvasMap(QwtPlot::xBottom);
+    const QPair<double, double> dragged(map.invTransform(start.x()), map.invTransform(end.x()));
     QTest::mousePress(canvas, Qt::RightButton, Qt::NoModifier, start);
     QMouseEvent drag(QEvent::MouseMove, end, canvas->mapToGlobal(end), Qt::NoButton, Qt::RightButton,
                      Qt::NoModifier);
     QApplication::sendEvent(canvas, &drag);
     QTest::mouseRelease(canvas, Qt::RightButton, Qt::NoModifier, end);
     QCoreApplication::processEvents();
+    return dragged;
 }
 
 // The x span of a slot's curves, from its start.
@@ -254,6 +257,18 @@ void unitRanges()
 }
 
 } // namespace
+
+// What the user does to a compare plot's window before it is looked at.
+enum class CompareZoom {
+    None,
+    DragThenAddChannel, // zoomed to the laps' ends, then a channel added
+    Drag,               // zoomed to the laps' ends
+    DragPastFasterEnd,  // zoomed to where only the slower lap runs
+    DragThenZoomOut,    // zoomed to the ends, then "Zoom out"
+    DragThenReset,      // zoomed to the ends, then "Reset zoom"
+    DragInLapMode,      // zoomed to the lap's end before "CMP" is pressed
+};
+Q_DECLARE_METATYPE(CompareZoom)
 
 class TestPlotFlows : public QObject {
     Q_OBJECT
@@ -1030,20 +1045,26 @@ void TestPlotFlows::fitOnAndOffKeepsTheSavedAutofit()
 void TestPlotFlows::compareShowsTheSlowerLapWhole_data()
 {
     QTest::addColumn<bool>("referenceSlower");
-    QTest::addColumn<bool>("zoomed");
-    QTest::newRow("lap slower") << false << false;
-    QTest::newRow("reference slower") << true << false;
-    // Zoomed to the laps' ends, then a channel added: the window is set anew.
-    QTest::newRow("lap slower, zoomed") << false << true;
-    QTest::newRow("reference slower, zoomed") << true << true;
+    QTest::addColumn<CompareZoom>("zoom");
+    QTest::newRow("lap slower") << false << CompareZoom::None;
+    QTest::newRow("reference slower") << true << CompareZoom::None;
+    QTest::newRow("lap slower, zoomed") << false << CompareZoom::DragThenAddChannel;
+    QTest::newRow("reference slower, zoomed") << true << CompareZoom::DragThenAddChannel;
+    QTest::newRow("lap slower, dragged to the end") << false << CompareZoom::Drag;
+    QTest::newRow("reference slower, dragged to the end") << true << CompareZoom::Drag;
+    QTest::newRow("lap slower, dragged past the faster end") << false << CompareZoom::DragPastFasterEnd;
+    QTest::newRow("lap slower, zoomed out") << false << CompareZoom::DragThenZoomOut;
+    QTest::newRow("lap slower, zoom reset") << false << CompareZoom::DragThenReset;
+    QTest::newRow("lap slower, dragged in LAP, then CMP") << false << CompareZoom::DragInLapMode;
 }
 
 // In compare mode on the time axis the window runs over both laps' windows:
-// the slower lap's finish is drawn, whichever slot holds it.
+// the slower lap's finish is drawn, whichever slot holds it, and a window
+// the user drags is shown as dragged.
 void TestPlotFlows::compareShowsTheSlowerLapWhole()
 {
     QFETCH(bool, referenceSlower);
-    QFETCH(bool, zoomed);
+    QFETCH(CompareZoom, zoom);
     // A program just started has zoomed no plot yet; the data-set buttons
     // zoom the first plot to the last zoomed rectangle.
     Zoomer::lastZoomedRect = QRectF();
@@ -1075,7 +1096,14 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
     chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile),
                        referenceSlower ? slow.number : fast.number);
     QCoreApplication::processEvents();
-    QAction* compare = findAction(m_window->layoutManager()->managerActions(), QStringLiteral("CMP"));
+    // The plot x the user dragged over, when the window shown is that one.
+    QPair<double, double> dragged(qQNaN(), qQNaN());
+    if (zoom == CompareZoom::DragInLapMode) {
+        QVERIFY(!plot->isCompareMode() && plot->getActiveIndex() == 0);
+        dragged = dragZoom(plot, 0.6, 1.0);
+    }
+    const QList<QAction*> actions = m_window->layoutManager()->managerActions();
+    QAction* compare = findAction(actions, QStringLiteral("CMP"));
     QVERIFY(compare != nullptr && compare->isEnabled());
     compare->trigger();
     QTest::qWait(50);
@@ -1086,13 +1114,48 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
     QVERIFY2(slowSpan - fastSpan >= 900.0,
              qPrintable(QStringLiteral("%1 against %2").arg(slowSpan).arg(fastSpan)));
 
-    if (zoomed) {
-        dragZoom(plot, 0.6, 1.0);
+    const auto press = [&actions](const char* text) {
+        QAction* action = findAction(actions, QLatin1String(text));
+        QVERIFY2(action != nullptr && action->isEnabled(), text);
+        action->trigger();
+        QCoreApplication::processEvents();
+    };
+    switch (zoom) {
+    case CompareZoom::None:
+    case CompareZoom::DragInLapMode:
+        break;
+    case CompareZoom::DragThenAddChannel:
+        dragged = dragZoom(plot, 0.6, 1.0);
+        // The window is set anew when a channel joins.
         plot->addChannelsToPlot({qobject_cast<WorkspaceChannel*>(
             m_window->dataModel()->matchPath(QLatin1String(synthetic::wks::kEnginePath), QModelIndex()))});
         QCoreApplication::processEvents();
         QCOMPARE(plot->getCurveList(1).size(), 2);
+        break;
+    case CompareZoom::Drag:
+        dragged = dragZoom(plot, 0.6, 1.0);
+        break;
+    case CompareZoom::DragPastFasterEnd: {
+        // From a quarter of the way between the faster lap's end and the
+        // slower one's.
+        const QwtScaleMap map = plot->canvasMap(QwtPlot::xBottom);
+        const QRect area = plot->canvas()->contentsRect();
+        const double from = fastSpan + (slowSpan - fastSpan) / 4;
+        dragged = dragZoom(plot, (map.transform(from) - area.left()) / (area.width() - 1), 1.0);
+        QVERIFY(dragged.first > fastSpan);
+        break;
     }
+    case CompareZoom::DragThenZoomOut:
+        dragZoom(plot, 0.6, 1.0);
+        press("Zoom out");
+        break;
+    case CompareZoom::DragThenReset:
+        dragZoom(plot, 0.6, 1.0);
+        press("Reset zoom");
+        break;
+    }
+    if (QTest::currentTestFailed())
+        return;
     const QString picture = QStringLiteral("compare_%1")
                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
                                 .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
@@ -1101,20 +1164,35 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
     const QRectF shown = plot->zoomer()->zoomRect();
     // The windows are placed to a whole pixel of the unzoomed axis.
     const double pixel = plot->zoomer()->zoomBase().width() / plot->canvas()->contentsRect().width();
-    const auto window = [&](int slot, uint32_t time) { return time - plot->getStartingXAxisTick(slot); };
-    const double left = qMin(window(0, plot->visualBegin(0)), window(1, plot->visualBegin(1)));
-    const double right = qMax(window(0, plot->visualEnd(0)), window(1, plot->visualEnd(1)));
-    const QString report = QStringLiteral("shown %1 to %2, windows %3 to %4, laps %5 and %6")
+    // The windows of the slots, on the plot's x; a window of no width (a
+    // lap that ends before it) shows nothing.
+    double left = qInf(), right = -qInf();
+    for (int slot : {0, 1}) {
+        if (plot->visualBegin(slot) >= plot->visualEnd(slot))
+            continue;
+        left = qMin(left, plot->visualBegin(slot) - plot->getStartingXAxisTick(slot));
+        right = qMax(right, plot->visualEnd(slot) - plot->getStartingXAxisTick(slot));
+    }
+    // The zoomer keeps a dragged rectangle within its base.
+    dragged.second = qMin(dragged.second, plot->zoomer()->zoomBase().right());
+    const QString report = QStringLiteral("shown %1 to %2, windows %3 to %4, laps %5 and %6, pixel %7")
                                .arg(shown.left())
                                .arg(shown.right())
                                .arg(left)
                                .arg(right)
                                .arg(slowSpan)
-                               .arg(fastSpan);
+                               .arg(fastSpan)
+                               .arg(pixel);
     QVERIFY2(qAbs(shown.left() - left) <= 2 * pixel && qAbs(shown.right() - right) <= 2 * pixel,
              qPrintable(report));
-    if (!zoomed)
+    if (zoom == CompareZoom::None || zoom == CompareZoom::DragThenReset)
         QVERIFY2(qAbs(shown.left()) <= pixel, qPrintable(report));
+    if (!qIsNaN(dragged.first))
+        QVERIFY2(
+            qAbs(shown.left() - dragged.first) <= 2 * pixel &&
+                qAbs(shown.right() - dragged.second) <= 2 * pixel,
+            qPrintable(
+                QStringLiteral("dragged %1 to %2; %3").arg(dragged.first).arg(dragged.second).arg(report)));
     QVERIFY2(shown.right() >= slowSpan - 2 * pixel, qPrintable(report));
 
     // The slower lap's curve shows right of where the faster lap ends.

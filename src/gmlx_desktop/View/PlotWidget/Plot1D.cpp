@@ -248,6 +248,8 @@ void Plot1D::moveTracker(QPointF point)
 
 void Plot1D::zoomChanged(QRectF zoomRect)
 {
+    bool published[2] = {false, false};
+    uint32_t begin[2] = {0, 0}, end[2] = {0, 0};
     for (int slot : {0, 1}) {
         if (curveList[slot].isEmpty())
             continue;
@@ -269,9 +271,21 @@ void Plot1D::zoomChanged(QRectF zoomRect)
             b = data->getTimeAtDistance(data->getDistanceAtTime(b, true), true);
             e = data->getTimeAtDistance(data->getDistanceAtTime(e, true), true);
         }
-        m_restartTime[slot] = WorkspaceCurveData::toQueryTime(b);
-        emit visualRangeChanged(WorkspaceCurveData::toQueryTime(b), WorkspaceCurveData::toQueryTime(e), slot);
+        begin[slot] = WorkspaceCurveData::toQueryTime(b);
+        end[slot] = WorkspaceCurveData::toQueryTime(e);
+        m_restartTime[slot] = begin[slot];
+        published[slot] = true;
+        // Each window comes back to setVisualRange before the next one is
+        // sent: in compare mode, where one shows with the other, both are
+        // known first.
+        if (m_compareMode) {
+            m_visualBegin[slot] = begin[slot];
+            m_visualEnd[slot] = end[slot];
+        }
     }
+    for (int slot : {0, 1})
+        if (published[slot])
+            emit visualRangeChanged(begin[slot], end[slot], slot);
     UpdateRestartTime();
     emit signalZoomChange();
 }
@@ -335,10 +349,15 @@ void Plot1D::setVisualRange(uint32_t timeBegin, uint32_t timeEnd, int archiveInd
     double x1 = 0.0, x2 = 0.0;
     if (!windowOnCanvas(archiveIndex, timeBegin, timeEnd, &x1, &x2))
         return;
-    const QRectF rect = m_zoomer->zoomRect();
-    applyZoomWithoutPublishing(QRectF(QPointF(x1, rect.top()), QPointF(x2, rect.bottom())));
     m_visualBegin[archiveIndex] = timeBegin;
     m_visualEnd[archiveIndex] = timeEnd;
+    // Both laps show whole: the window spans the other slot's too.
+    if (m_compareMode) {
+        applyCompareWindow();
+        return;
+    }
+    const QRectF rect = m_zoomer->zoomRect();
+    applyZoomWithoutPublishing(QRectF(QPointF(x1, rect.top()), QPointF(x2, rect.bottom())));
 }
 
 void Plot1D::applyCompareWindow()
@@ -346,8 +365,9 @@ void Plot1D::applyCompareWindow()
     bool any = false;
     double left = 0.0, right = 0.0;
     for (int slot : {0, 1}) {
+        // None yet, or none of that lap (a zoom past its end).
         double x1 = 0.0, x2 = 0.0;
-        if ((m_visualBegin[slot] == 0 && m_visualEnd[slot] == 0) ||
+        if (m_visualBegin[slot] >= m_visualEnd[slot] ||
             !windowOnCanvas(slot, m_visualBegin[slot], m_visualEnd[slot], &x1, &x2))
             continue;
         left = any ? qMin(left, x1) : x1;
