@@ -51,10 +51,10 @@ SyntheticSessionOptions sessionOptions(bool kwtr)
 {
     SyntheticSessionOptions options;
     options.laps = kLaps;
-    // A driver's laps, each bend group a little below the grip: a few tenths
-    // apart, sector by sector. The second vehicle, of less grip and power,
+    // A driver's laps, each bend group a little below the grip: a second or
+    // more apart, sector by sector. The second vehicle, of less grip and power,
     // has another driver.
-    options.driverSeed = kwtr ? 2 : 1;
+    options.driverSeed = kwtr ? 2 : 8;
     options.gripG = kwtr ? 1.40 : 1.45;
     options.powerPerKg = kwtr ? 235.0 : 260.0;
     // The car's own lap in the box below, all bends at the grip.
