@@ -151,6 +151,17 @@ void fitOnAndOff(MainWindow& window)
     QVERIFY(!fit->isChecked());
 }
 
+// The channels plotted in other units: a speed and a pressure.
+QByteArray speedPath()
+{
+    return QByteArray(synthetic::wks::kSpeedPath);
+}
+
+QByteArray brakePath()
+{
+    return QByteArray(synthetic::wks::kFastDim) + "::" + synthetic::kBrake;
+}
+
 bool near(double value, double expected)
 {
     return qAbs(value - expected) <= 1e-6 * qMax(1.0, qAbs(expected));
@@ -251,6 +262,8 @@ private slots:
     void fitOffGivesTheRangeAsShown();
     void autofitSpansTheVisibleSamples_data();
     void autofitSpansTheVisibleSamples();
+    void fitOffAfterAUnitChange_data();
+    void fitOffAfterAUnitChange();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -270,9 +283,10 @@ private:
     // time plot it shows.
     void restartWithTheWorkspaceSaved(Plot1D** plot);
     template <typename Plot> Plot* newPlot(const QString& kind, const QString& name);
-    // A plot of the kind showing the channels at `paths`.
-    QwtPlotExt* plotWith(const QString& kind, const QList<const char*>& paths);
-    Plot1D* timePlot(const QList<const char*>& paths);
+    // A plot of the kind showing the channels at `paths`, named `name`.
+    QwtPlotExt* plotWith(const QString& kind, const QList<const char*>& paths,
+                         const QString& name = QStringLiteral("Plot"));
+    Plot1D* timePlot(const QList<const char*>& paths, const QString& name = QStringLiteral("Plot"));
     // A double click on lap `number` in the lap list.
     void pickLap(int number);
 
@@ -331,9 +345,9 @@ template <typename Plot> Plot* TestPlotFlows::newPlot(const QString& kind, const
     return plot;
 }
 
-Plot1D* TestPlotFlows::timePlot(const QList<const char*>& paths)
+Plot1D* TestPlotFlows::timePlot(const QList<const char*>& paths, const QString& name)
 {
-    return dynamic_cast<Plot1D*>(plotWith(QStringLiteral("Plot1D"), paths));
+    return dynamic_cast<Plot1D*>(plotWith(QStringLiteral("Plot1D"), paths, name));
 }
 
 void TestPlotFlows::pickLap(int number)
@@ -350,9 +364,9 @@ void TestPlotFlows::pickLap(int number)
     QFAIL(qPrintable(QStringLiteral("no lap %1 in the lap list").arg(number)));
 }
 
-QwtPlotExt* TestPlotFlows::plotWith(const QString& kind, const QList<const char*>& paths)
+QwtPlotExt* TestPlotFlows::plotWith(const QString& kind, const QList<const char*>& paths, const QString& name)
 {
-    auto* plot = newPlot<QwtPlotExt>(kind, QStringLiteral("Plot"));
+    auto* plot = newPlot<QwtPlotExt>(kind, name);
     if (plot == nullptr)
         return nullptr;
     QList<WorkspaceChannel*> channels;
@@ -638,8 +652,8 @@ void TestPlotFlows::rangeStaysInTheUnitTyped_data()
     QTest::addColumn<QString>("unit");
     QTest::addColumn<double>("min");
     QTest::addColumn<double>("max");
-    const QByteArray speed(synthetic::wks::kSpeedPath);
-    const QByteArray brake = QByteArray(synthetic::wks::kFastDim) + "::" + synthetic::kBrake;
+    const QByteArray speed = speedPath();
+    const QByteArray brake = brakePath();
     QTest::newRow("speed in mph") << speed << "distanceBox" << AppSettings::miles() << 20.0 << 150.0;
     QTest::newRow("brake pressure in psi") << brake << "pressureBox" << AppSettings::psi() << 100.0 << 1000.0;
     QTest::newRow("speed in km/h") << speed << "distanceBox" << AppSettings::metres() << 20.0 << 150.0;
@@ -792,6 +806,71 @@ void TestPlotFlows::autofitSpansTheVisibleSamples()
             return;
         }
     }
+}
+
+void TestPlotFlows::fitOffAfterAUnitChange_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("plottedBox");
+    QTest::addColumn<QString>("plottedUnit");
+    QTest::addColumn<QString>("unitBox");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    const QByteArray speed = speedPath();
+    const QByteArray brake = brakePath();
+    const QString distance = QStringLiteral("distanceBox");
+    const QString pressure = QStringLiteral("pressureBox");
+    QTest::newRow("speed from km/h to mph")
+        << speed << distance << AppSettings::metres() << distance << AppSettings::miles() << 20.0 << 150.0;
+    QTest::newRow("speed from mph to km/h")
+        << speed << distance << AppSettings::miles() << distance << AppSettings::metres() << 20.0 << 150.0;
+    QTest::newRow("brake pressure from bar to psi")
+        << brake << pressure << AppSettings::bar() << pressure << AppSettings::psi() << 10.0 << 60.0;
+    QTest::newRow("brake pressure from psi to bar")
+        << brake << pressure << AppSettings::psi() << pressure << AppSettings::bar() << 100.0 << 1000.0;
+    // A change of units the channel does not show in.
+    QTest::newRow("speed in km/h, pressures to psi")
+        << speed << distance << AppSettings::metres() << pressure << AppSettings::psi() << 20.0 << 150.0;
+    QTest::newRow("brake pressure in bar, distances to miles")
+        << brake << pressure << AppSettings::bar() << distance << AppSettings::miles() << 10.0 << 60.0;
+}
+
+// "Fit y-axis" on and off after a change of units gives a curve of a fixed
+// range the range its data showed when it was plotted, in the units now
+// picked: the range a curve of the same channel plotted now shows.
+void TestPlotFlows::fitOffAfterAUnitChange()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, plottedBox);
+    QFETCH(QString, plottedUnit);
+    QFETCH(QString, unitBox);
+    QFETCH(QString, unit);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    startInUnits(plottedBox, plottedUnit);
+    if (QTest::currentTestFailed())
+        return;
+    Plot1D* plot = timePlot({path.constData()});
+    QVERIFY(plot != nullptr);
+    setRangeByProperties(plot, min, max);
+    if (QTest::currentTestFailed())
+        return;
+    changeUnits(*m_window, {{unitBox, unit}});
+    if (QTest::currentTestFailed())
+        return;
+    Plot1D* fresh = timePlot({path.constData()}, QStringLiteral("Plotted now"));
+    QVERIFY(fresh != nullptr);
+    const QwtPlotCurveExt* shown = fresh->getCurveAtPos(0, 0);
+    QVERIFY(shown != nullptr && shown->dataSize() > 0 && shown->isYAutoscale());
+    const double low = shown->minYValue();
+    const double high = shown->maxYValue();
+    QVERIFY(low < high);
+    fitOnAndOff(*m_window);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!plot->getCurveAtPos(0, 0)->isYAutoscale());
+    expectRange(plot, low, high, "fit off");
 }
 
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()

@@ -361,7 +361,7 @@ QwtPlotCurveExt* QwtPlotExt::addCurve(WorkspaceChannel* channel, WorkspaceCurveD
     curve->setYAxis(QwtPlot::yLeft);
     curve->setPen(curvePen(color, Qt::SolidLine));
     curve->setData(data);
-    curve->setYaxisRange(curve->minYValue(), curve->maxYValue());
+    curve->rememberShownYRange();
     applyStyleToCurve(curve);
     curve->attach(this);
     refreshLegends();
@@ -386,7 +386,7 @@ QwtPlotCurveExt* QwtPlotExt::addCompareCurve(WorkspaceChannel* channel, Workspac
     curve->setYAxis(QwtPlot::yLeft);
     curve->setPen(curvePen(Qt::white, Qt::DashDotLine));
     curve->setData(data);
-    curve->setYaxisRange(curve->minYValue(), curve->maxYValue());
+    curve->rememberShownYRange();
     applyStyleToCurve(curve);
     curve->attach(this);
     updateXAxisRange();
@@ -620,7 +620,7 @@ void QwtPlotExt::updatePlottedChannels()
             if (k >= curveList[slot].size())
                 continue;
             QwtPlotCurveExt* curve = curveList[slot].at(k);
-            curve->setYaxisRange(curve->minYValue(), curve->maxYValue());
+            curve->rememberShownYRange();
             reloadCurve(curve, slot);
         }
     }
@@ -748,7 +748,8 @@ void QwtPlotExt::unfitYAxis()
         for (QwtPlotCurveExt* curve : qAsConst(curveList[slot])) {
             if (auto* data = dynamic_cast<CurveData*>(curve->curveData()))
                 data->enableYaxisAutofit(false);
-            curve->setYScaleShown(curve->getMinYvalue(), curve->getMaxYvalue());
+            curve->setYScaleMin(curve->getMinYvalue());
+            curve->setYScaleMax(curve->getMaxYvalue());
         }
     }
     update();
