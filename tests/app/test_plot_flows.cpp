@@ -140,15 +140,21 @@ QPair<double, double> rangeInProperties(QwtPlotExt* plot)
     return shown;
 }
 
-// "Fit y-axis" pressed, then pressed again.
-void fitOnAndOff(MainWindow& window)
+// "Fit y-axis" pressed; it is `on` then.
+void pressFit(MainWindow& window, bool on)
 {
     QAction* fit = findAction(window.layoutManager()->managerActions(), QStringLiteral("Fit y-axis"));
     QVERIFY(fit != nullptr && fit->isEnabled());
     fit->trigger();
-    QVERIFY(fit->isChecked());
-    fit->trigger();
-    QVERIFY(!fit->isChecked());
+    QCOMPARE(fit->isChecked(), on);
+}
+
+// "Fit y-axis" pressed, then pressed again.
+void fitOnAndOff(MainWindow& window)
+{
+    pressFit(window, true);
+    if (!QTest::currentTestFailed())
+        pressFit(window, false);
 }
 
 // The channels plotted in other units: a speed and a pressure.
@@ -264,6 +270,8 @@ private slots:
     void autofitSpansTheVisibleSamples();
     void fitOffAfterAUnitChange_data();
     void fitOffAfterAUnitChange();
+    void fittedRangeSavedAsShown_data();
+    void fittedRangeSavedAsShown();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -287,6 +295,9 @@ private:
     QwtPlotExt* plotWith(const QString& kind, const QList<const char*>& paths,
                          const QString& name = QStringLiteral("Plot"));
     Plot1D* timePlot(const QList<const char*>& paths, const QString& name = QStringLiteral("Plot"));
+    // A time plot of the channel at `path` given the fixed y range [min, max]
+    // through its "Properties"; null on a failure.
+    Plot1D* timePlotOfRange(const QByteArray& path, double min, double max);
     // A double click on lap `number` in the lap list.
     void pickLap(int number);
 
@@ -348,6 +359,15 @@ template <typename Plot> Plot* TestPlotFlows::newPlot(const QString& kind, const
 Plot1D* TestPlotFlows::timePlot(const QList<const char*>& paths, const QString& name)
 {
     return dynamic_cast<Plot1D*>(plotWith(QStringLiteral("Plot1D"), paths, name));
+}
+
+Plot1D* TestPlotFlows::timePlotOfRange(const QByteArray& path, double min, double max)
+{
+    Plot1D* plot = timePlot({path.constData()});
+    if (plot == nullptr)
+        return nullptr;
+    setRangeByProperties(plot, min, max);
+    return QTest::currentTestFailed() ? nullptr : plot;
 }
 
 void TestPlotFlows::pickLap(int number)
@@ -851,11 +871,8 @@ void TestPlotFlows::fitOffAfterAUnitChange()
     startInUnits(plottedBox, plottedUnit);
     if (QTest::currentTestFailed())
         return;
-    Plot1D* plot = timePlot({path.constData()});
+    Plot1D* plot = timePlotOfRange(path, min, max);
     QVERIFY(plot != nullptr);
-    setRangeByProperties(plot, min, max);
-    if (QTest::currentTestFailed())
-        return;
     changeUnits(*m_window, {{unitBox, unit}});
     if (QTest::currentTestFailed())
         return;
@@ -871,6 +888,41 @@ void TestPlotFlows::fitOffAfterAUnitChange()
         return;
     QVERIFY(!plot->getCurveAtPos(0, 0)->isYAutoscale());
     expectRange(plot, low, high, "fit off");
+}
+
+void TestPlotFlows::fittedRangeSavedAsShown_data()
+{
+    rangeStaysInTheUnitTyped_data();
+}
+
+// A workspace saved while "Fit y-axis" is on gives a curve of a fixed range,
+// at the next start, the fitted range the axis showed, in the units the user
+// picked.
+void TestPlotFlows::fittedRangeSavedAsShown()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, unitBox);
+    QFETCH(QString, unit);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    startInUnits(unitBox, unit);
+    if (QTest::currentTestFailed())
+        return;
+    Plot1D* plot = timePlotOfRange(path, min, max);
+    QVERIFY(plot != nullptr);
+    pressFit(*m_window, true);
+    if (QTest::currentTestFailed())
+        return;
+    const QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    QVERIFY(curve != nullptr);
+    const double low = curve->minYValue();
+    const double high = curve->maxYValue();
+    QVERIFY2(low < high && !(near(low, min) && near(high, max)),
+             qPrintable(QStringLiteral("fitted to %1 to %2").arg(low).arg(high)));
+    restartWithTheWorkspaceSaved(&plot);
+    if (QTest::currentTestFailed())
+        return;
+    expectRange(plot, low, high, "restored");
 }
 
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()

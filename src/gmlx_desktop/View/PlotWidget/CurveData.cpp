@@ -377,6 +377,11 @@ double CurveData::storedYScale(double shown) const
     return m_yAxisFitted ? shown : ownYValue(shown);
 }
 
+double CurveData::ownYScale(double stored) const
+{
+    return m_yAxisFitted ? ownYValue(stored) : stored;
+}
+
 double CurveData::ownYValue(double shown) const
 {
     return m_Ych == nullptr ? shown : m_yConversion.unconvert(shown);

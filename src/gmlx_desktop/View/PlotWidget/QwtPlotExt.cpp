@@ -269,8 +269,13 @@ QMap<QString, QVariant> QwtPlotExt::getChannelInfo(const QString& id, KWTR_Signa
     QMap<QString, QVariant> info;
     for (const QwtPlotCurveExt* curve : curveList[m_activeIndex]) {
         const WorkspaceCurveData* data = curve->curveData();
-        if (curve->getID() == id && data != nullptr && data->getSignal() == signal)
+        if (curve->getID() == id && data != nullptr && data->getSignal() == signal) {
             info = curve->properties();
+            // Layouts hold the range in the channel's own unit; a fitted one
+            // is held as shown.
+            info.insert(QStringLiteral("yScaleMin"), data->ownYScale(curve->yScaleMin()));
+            info.insert(QStringLiteral("yScaleMax"), data->ownYScale(curve->yScaleMax()));
+        }
     }
     return info;
 }
