@@ -140,15 +140,32 @@ QPair<double, double> rangeInProperties(QwtPlotExt* plot)
     return shown;
 }
 
-// "Fit y-axis" pressed, then pressed again.
-void fitOnAndOff(MainWindow& window)
+// "Fit y-axis" pressed; it is `on` then.
+void pressFit(MainWindow& window, bool on)
 {
     QAction* fit = findAction(window.layoutManager()->managerActions(), QStringLiteral("Fit y-axis"));
     QVERIFY(fit != nullptr && fit->isEnabled());
     fit->trigger();
-    QVERIFY(fit->isChecked());
-    fit->trigger();
-    QVERIFY(!fit->isChecked());
+    QCOMPARE(fit->isChecked(), on);
+}
+
+// "Fit y-axis" pressed, then pressed again.
+void fitOnAndOff(MainWindow& window)
+{
+    pressFit(window, true);
+    if (!QTest::currentTestFailed())
+        pressFit(window, false);
+}
+
+// The channels plotted in other units: a speed and a pressure.
+QByteArray speedPath()
+{
+    return QByteArray(synthetic::wks::kSpeedPath);
+}
+
+QByteArray brakePath()
+{
+    return QByteArray(synthetic::wks::kFastDim) + "::" + synthetic::kBrake;
 }
 
 bool near(double value, double expected)
@@ -248,8 +265,8 @@ void unitRanges()
     QTest::addColumn<QString>("unit");
     QTest::addColumn<double>("min");
     QTest::addColumn<double>("max");
-    const QByteArray speed(synthetic::wks::kSpeedPath);
-    const QByteArray brake = QByteArray(synthetic::wks::kFastDim) + "::" + synthetic::kBrake;
+    const QByteArray speed = speedPath();
+    const QByteArray brake = brakePath();
     QTest::newRow("speed in mph") << speed << "distanceBox" << AppSettings::miles() << 20.0 << 150.0;
     QTest::newRow("brake pressure in psi") << brake << "pressureBox" << AppSettings::psi() << 100.0 << 1000.0;
     QTest::newRow("speed in km/h") << speed << "distanceBox" << AppSettings::metres() << 20.0 << 150.0;
@@ -293,6 +310,10 @@ private slots:
     void autofitSpansTheVisibleSamples();
     void distanceShowsInTheUnitPicked_data();
     void distanceShowsInTheUnitPicked();
+    void fitOffAfterAUnitChange_data();
+    void fitOffAfterAUnitChange();
+    void fittedRangeSavedAsShown_data();
+    void fittedRangeSavedAsShown();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -312,9 +333,13 @@ private:
     // time plot it shows.
     void restartWithTheWorkspaceSaved(Plot1D** plot);
     template <typename Plot> Plot* newPlot(const QString& kind, const QString& name);
-    // A plot of the kind showing the channels at `paths`.
-    QwtPlotExt* plotWith(const QString& kind, const QList<const char*>& paths);
-    Plot1D* timePlot(const QList<const char*>& paths);
+    // A plot of the kind showing the channels at `paths`, named `name`.
+    QwtPlotExt* plotWith(const QString& kind, const QList<const char*>& paths,
+                         const QString& name = QStringLiteral("Plot"));
+    Plot1D* timePlot(const QList<const char*>& paths, const QString& name = QStringLiteral("Plot"));
+    // A time plot of the channel at `path` given the fixed y range [min, max]
+    // through its "Properties"; null on a failure.
+    Plot1D* timePlotOfRange(const QByteArray& path, double min, double max);
     // A double click on lap `number` in the lap list.
     void pickLap(int number);
 
@@ -373,9 +398,18 @@ template <typename Plot> Plot* TestPlotFlows::newPlot(const QString& kind, const
     return plot;
 }
 
-Plot1D* TestPlotFlows::timePlot(const QList<const char*>& paths)
+Plot1D* TestPlotFlows::timePlot(const QList<const char*>& paths, const QString& name)
 {
-    return dynamic_cast<Plot1D*>(plotWith(QStringLiteral("Plot1D"), paths));
+    return dynamic_cast<Plot1D*>(plotWith(QStringLiteral("Plot1D"), paths, name));
+}
+
+Plot1D* TestPlotFlows::timePlotOfRange(const QByteArray& path, double min, double max)
+{
+    Plot1D* plot = timePlot({path.constData()});
+    if (plot == nullptr)
+        return nullptr;
+    setRangeByProperties(plot, min, max);
+    return QTest::currentTestFailed() ? nullptr : plot;
 }
 
 void TestPlotFlows::pickLap(int number)
@@ -392,9 +426,9 @@ void TestPlotFlows::pickLap(int number)
     QFAIL(qPrintable(QStringLiteral("no lap %1 in the lap list").arg(number)));
 }
 
-QwtPlotExt* TestPlotFlows::plotWith(const QString& kind, const QList<const char*>& paths)
+QwtPlotExt* TestPlotFlows::plotWith(const QString& kind, const QList<const char*>& paths, const QString& name)
 {
-    auto* plot = newPlot<QwtPlotExt>(kind, QStringLiteral("Plot"));
+    auto* plot = newPlot<QwtPlotExt>(kind, name);
     if (plot == nullptr)
         return nullptr;
     QList<WorkspaceChannel*> channels;
@@ -677,7 +711,7 @@ void TestPlotFlows::rangeStaysInTheUnitTyped_data()
 {
     unitRanges();
     // Typed upside down, the range is saved so and taken back so.
-    const QByteArray speed(synthetic::wks::kSpeedPath);
+    const QByteArray speed = speedPath();
     QTest::newRow("speed in km/h, upside down")
         << speed << "distanceBox" << AppSettings::metres() << 150.0 << 20.0;
     QTest::newRow("speed in mph, upside down")
@@ -893,6 +927,103 @@ void TestPlotFlows::distanceShowsInTheUnitPicked()
                             .arg(curve->maxYValue())
                             .arg(driven(start))
                             .arg(driven(end))));
+}
+
+void TestPlotFlows::fitOffAfterAUnitChange_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("plottedBox");
+    QTest::addColumn<QString>("plottedUnit");
+    QTest::addColumn<QString>("unitBox");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    const QByteArray speed = speedPath();
+    const QByteArray brake = brakePath();
+    const QString distance = QStringLiteral("distanceBox");
+    const QString pressure = QStringLiteral("pressureBox");
+    QTest::newRow("speed from km/h to mph")
+        << speed << distance << AppSettings::metres() << distance << AppSettings::miles() << 20.0 << 150.0;
+    QTest::newRow("speed from mph to km/h")
+        << speed << distance << AppSettings::miles() << distance << AppSettings::metres() << 20.0 << 150.0;
+    QTest::newRow("brake pressure from bar to psi")
+        << brake << pressure << AppSettings::bar() << pressure << AppSettings::psi() << 10.0 << 60.0;
+    QTest::newRow("brake pressure from psi to bar")
+        << brake << pressure << AppSettings::psi() << pressure << AppSettings::bar() << 100.0 << 1000.0;
+    // A change of units the channel does not show in.
+    QTest::newRow("speed in km/h, pressures to psi")
+        << speed << distance << AppSettings::metres() << pressure << AppSettings::psi() << 20.0 << 150.0;
+    QTest::newRow("brake pressure in bar, distances to miles")
+        << brake << pressure << AppSettings::bar() << distance << AppSettings::miles() << 10.0 << 60.0;
+}
+
+// "Fit y-axis" on and off after a change of units gives a curve of a fixed
+// range the range its data showed when it was plotted, in the units now
+// picked: the range a curve of the same channel plotted now shows.
+void TestPlotFlows::fitOffAfterAUnitChange()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, plottedBox);
+    QFETCH(QString, plottedUnit);
+    QFETCH(QString, unitBox);
+    QFETCH(QString, unit);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    startInUnits(plottedBox, plottedUnit);
+    if (QTest::currentTestFailed())
+        return;
+    Plot1D* plot = timePlotOfRange(path, min, max);
+    QVERIFY(plot != nullptr);
+    changeUnits(*m_window, {{unitBox, unit}});
+    if (QTest::currentTestFailed())
+        return;
+    Plot1D* fresh = timePlot({path.constData()}, QStringLiteral("Plotted now"));
+    QVERIFY(fresh != nullptr);
+    const QwtPlotCurveExt* shown = fresh->getCurveAtPos(0, 0);
+    QVERIFY(shown != nullptr && shown->dataSize() > 0 && shown->isYAutoscale());
+    const double low = shown->minYValue();
+    const double high = shown->maxYValue();
+    QVERIFY(low < high);
+    fitOnAndOff(*m_window);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!plot->getCurveAtPos(0, 0)->isYAutoscale());
+    expectRange(plot, low, high, "fit off");
+}
+
+void TestPlotFlows::fittedRangeSavedAsShown_data()
+{
+    unitRanges();
+}
+
+// A workspace saved while "Fit y-axis" is on gives a curve of a fixed range,
+// at the next start, the fitted range the axis showed, in the units the user
+// picked.
+void TestPlotFlows::fittedRangeSavedAsShown()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, unitBox);
+    QFETCH(QString, unit);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    startInUnits(unitBox, unit);
+    if (QTest::currentTestFailed())
+        return;
+    Plot1D* plot = timePlotOfRange(path, min, max);
+    QVERIFY(plot != nullptr);
+    pressFit(*m_window, true);
+    if (QTest::currentTestFailed())
+        return;
+    const QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    QVERIFY(curve != nullptr);
+    const double low = curve->minYValue();
+    const double high = curve->maxYValue();
+    QVERIFY2(low < high && !(near(low, min) && near(high, max)),
+             qPrintable(QStringLiteral("fitted to %1 to %2").arg(low).arg(high)));
+    restartWithTheWorkspaceSaved(&plot);
+    if (QTest::currentTestFailed())
+        return;
+    expectRange(plot, low, high, "restored");
 }
 
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()

@@ -374,7 +374,17 @@ void CurveData::updateAutoscaleValue(int count) const
 
 double CurveData::storedYScale(double shown) const
 {
-    return m_yAxisFitted || m_Ych == nullptr ? shown : m_yConversion.unconvert(shown);
+    return m_yAxisFitted ? shown : ownYValue(shown);
+}
+
+double CurveData::ownYScale(double stored) const
+{
+    return m_yAxisFitted ? ownYValue(stored) : stored;
+}
+
+double CurveData::ownYValue(double shown) const
+{
+    return m_Ych == nullptr ? shown : m_yConversion.unconvert(shown);
 }
 
 void CurveData::UpdateRect()

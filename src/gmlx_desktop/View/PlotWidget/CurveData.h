@@ -25,6 +25,8 @@ public:
     // The fixed range is stored in the channel's own unit, a fitted one as
     // shown.
     double storedYScale(double shown) const override;
+    double ownYScale(double stored) const override;
+    double ownYValue(double shown) const override;
     void UpdateRect() override;
     bool init(int archiveIndex) override;
     bool loadData(bool refresh) override;

@@ -99,6 +99,15 @@ void QwtPlotCurveExt::setYScaleShown(double min, double max)
     }
 }
 
+void QwtPlotCurveExt::rememberShownYRange()
+{
+    const WorkspaceCurveData* d = curveData();
+    if (d != nullptr)
+        setYaxisRange(d->ownYValue(minYValue()), d->ownYValue(maxYValue()));
+    else
+        setYaxisRange(minYValue(), maxYValue());
+}
+
 void QwtPlotCurveExt::setYScaleMax(double value)
 {
     if (WorkspaceCurveData* d = curveData())

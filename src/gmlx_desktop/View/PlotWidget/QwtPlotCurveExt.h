@@ -60,11 +60,15 @@ public:
     void enableHighlight(QwtPlotCurve::CurveStyle style);
     void disableHightlight(QwtPlotCurve::CurveStyle style);
 
+    // The remembered y range, held in the channel's own unit as the fixed
+    // range is.
     void setYaxisRange(double min, double max)
     {
         m_rememberedMin = min;
         m_rememberedMax = max;
     }
+    // Remembers the y range the curve shows now.
+    void rememberShownYRange();
     double getMinYvalue() const { return m_rememberedMin; }
     double getMaxYvalue() const { return m_rememberedMax; }
 

@@ -269,8 +269,13 @@ QMap<QString, QVariant> QwtPlotExt::getChannelInfo(const QString& id, KWTR_Signa
     QMap<QString, QVariant> info;
     for (const QwtPlotCurveExt* curve : curveList[m_activeIndex]) {
         const WorkspaceCurveData* data = curve->curveData();
-        if (curve->getID() == id && data != nullptr && data->getSignal() == signal)
+        if (curve->getID() == id && data != nullptr && data->getSignal() == signal) {
             info = curve->properties();
+            // Layouts hold the range in the channel's own unit; a fitted one
+            // is held as shown.
+            info.insert(QStringLiteral("yScaleMin"), data->ownYScale(curve->yScaleMin()));
+            info.insert(QStringLiteral("yScaleMax"), data->ownYScale(curve->yScaleMax()));
+        }
     }
     return info;
 }
@@ -361,7 +366,7 @@ QwtPlotCurveExt* QwtPlotExt::addCurve(WorkspaceChannel* channel, WorkspaceCurveD
     curve->setYAxis(QwtPlot::yLeft);
     curve->setPen(curvePen(color, Qt::SolidLine));
     curve->setData(data);
-    curve->setYaxisRange(curve->minYValue(), curve->maxYValue());
+    curve->rememberShownYRange();
     applyStyleToCurve(curve);
     curve->attach(this);
     refreshLegends();
@@ -386,7 +391,7 @@ QwtPlotCurveExt* QwtPlotExt::addCompareCurve(WorkspaceChannel* channel, Workspac
     curve->setYAxis(QwtPlot::yLeft);
     curve->setPen(curvePen(Qt::white, Qt::DashDotLine));
     curve->setData(data);
-    curve->setYaxisRange(curve->minYValue(), curve->maxYValue());
+    curve->rememberShownYRange();
     applyStyleToCurve(curve);
     curve->attach(this);
     updateXAxisRange();
@@ -620,7 +625,7 @@ void QwtPlotExt::updatePlottedChannels()
             if (k >= curveList[slot].size())
                 continue;
             QwtPlotCurveExt* curve = curveList[slot].at(k);
-            curve->setYaxisRange(curve->minYValue(), curve->maxYValue());
+            curve->rememberShownYRange();
             reloadCurve(curve, slot);
         }
     }
@@ -748,7 +753,8 @@ void QwtPlotExt::unfitYAxis()
         for (QwtPlotCurveExt* curve : qAsConst(curveList[slot])) {
             if (auto* data = dynamic_cast<CurveData*>(curve->curveData()))
                 data->enableYaxisAutofit(false);
-            curve->setYScaleShown(curve->getMinYvalue(), curve->getMaxYvalue());
+            curve->setYScaleMin(curve->getMinYvalue());
+            curve->setYScaleMax(curve->getMaxYvalue());
         }
     }
     update();

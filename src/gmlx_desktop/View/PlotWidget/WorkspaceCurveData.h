@@ -76,6 +76,12 @@ public:
     // An end of the fixed y range as it is stored, for one as the axis shows
     // it. Stored as shown here.
     virtual double storedYScale(double shown) const { return shown; }
+    // An end of the fixed y range in the channel's own unit, for one as it
+    // is stored. The same here.
+    virtual double ownYScale(double stored) const { return stored; }
+    // A y value in the channel's own unit, for one as the axis shows it. The
+    // same here.
+    virtual double ownYValue(double shown) const { return shown; }
     virtual bool isYAutofit() const { return m_yAutofit; }
     virtual void setYAutofit(bool on) { m_yAutofit = on; }
     virtual int getArchiveIndex() const;
