@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtTest>
 
 #include <functional>
 
@@ -30,6 +32,20 @@ inline void onNextModal(std::function<void(QWidget*)> action)
         }
     });
     timer->start();
+}
+
+// Chooses `path` in the next file dialog, typed as a user would; `then` runs
+// after.
+inline void chooseInNextFileDialog(const QString& path, std::function<void()> then = {})
+{
+    onNextModal([path, then](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY2(dialog != nullptr, modal->metaObject()->className());
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+        if (then)
+            then();
+    });
 }
 
 // Types `text` into the next name dialog and confirms it; `seen` receives the

@@ -1,6 +1,7 @@
 // The program's menus and actions as a user reaches them on the main window
 // main() builds, the language change, the units picked in the settings
-// dialog, the reference lap chosen through its dialog, and "Save workspace".
+// dialog, the reference lap chosen through its dialog, "Save workspace" and
+// "Open Workspace...".
 #ifndef ORVANE_PROGRAM_ACTIONS_H
 #define ORVANE_PROGRAM_ACTIONS_H
 
@@ -116,6 +117,19 @@ inline QString saveWorkspace(MainWindow& window)
     });
     save->trigger();
     return box;
+}
+
+// "Open Workspace..." and `path` chosen in its file dialog.
+inline void openWorkspace(MainWindow& window, const QString& path)
+{
+    QAction* open = nullptr;
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->text() == QLatin1String("&Open Workspace..."))
+            open = action;
+    QVERIFY(open != nullptr && open->isEnabled());
+    chooseInNextFileDialog(path);
+    open->trigger();
+    QCoreApplication::processEvents();
 }
 
 #endif

@@ -102,19 +102,6 @@ void closeNextBox(QString* text, QDialogButtonBox::StandardButton button = QDial
     });
 }
 
-// Chooses `path` in the next file dialog, typed as a user would.
-void chooseInNextFileDialog(const QString& path, std::function<void()> then = {})
-{
-    onNextModal([path, then](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY2(dialog != nullptr, modal->metaObject()->className());
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-        if (then)
-            then();
-    });
-}
-
 QString menuTitle(const MainWindow& window, int index)
 {
     return window.menuBar()->actions().value(index)->text();

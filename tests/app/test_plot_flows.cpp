@@ -8,6 +8,7 @@
 #include "ProgramActions.h"
 #include "ProgramWindow.h"
 
+#include "AppConstants.h"
 #include "Model/AppSettings.h"
 #include "Model/WorkspaceChannel.h"
 #include "Model/WorkspaceDataModel.h"
@@ -257,20 +258,30 @@ QString legendText(QwtPlot* plot, QwtPlotItem* curve)
 }
 
 // Fixed y ranges typed in the units the user picked: channel path, the unit
-// box of the settings dialog, its choice, and the range typed.
-void unitRanges()
+// box of the settings dialog, its choice, and the range typed. With `ways`,
+// each range once for every way named, in the column "way".
+void unitRanges(const QStringList& ways = {})
 {
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<QString>("unitBox");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<double>("min");
     QTest::addColumn<double>("max");
+    if (!ways.isEmpty())
+        QTest::addColumn<QString>("way");
     const QByteArray speed = speedPath();
     const QByteArray brake = brakePath();
-    QTest::newRow("speed in mph") << speed << "distanceBox" << AppSettings::miles() << 20.0 << 150.0;
-    QTest::newRow("brake pressure in psi") << brake << "pressureBox" << AppSettings::psi() << 100.0 << 1000.0;
-    QTest::newRow("speed in km/h") << speed << "distanceBox" << AppSettings::metres() << 20.0 << 150.0;
-    QTest::newRow("brake pressure in bar") << brake << "pressureBox" << AppSettings::bar() << 10.0 << 60.0;
+    const auto row = [&ways](const char* tag, const QByteArray& path, const char* box, const QString& unit,
+                             double min, double max) {
+        if (ways.isEmpty())
+            QTest::newRow(tag) << path << box << unit << min << max;
+        for (const QString& way : ways)
+            QTest::addRow("%s, %s", tag, qPrintable(way)) << path << box << unit << min << max << way;
+    };
+    row("speed in mph", speed, "distanceBox", AppSettings::miles(), 20.0, 150.0);
+    row("brake pressure in psi", brake, "pressureBox", AppSettings::psi(), 100.0, 1000.0);
+    row("speed in km/h", speed, "distanceBox", AppSettings::metres(), 20.0, 150.0);
+    row("brake pressure in bar", brake, "pressureBox", AppSettings::bar(), 10.0, 60.0);
 }
 
 } // namespace
@@ -314,6 +325,8 @@ private slots:
     void fitOffAfterAUnitChange();
     void fittedRangeSavedAsShown_data();
     void fittedRangeSavedAsShown();
+    void layoutOpenedWhileFittedShowsTheSavedRange_data();
+    void layoutOpenedWhileFittedShowsTheSavedRange();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -340,6 +353,9 @@ private:
     // A time plot of the channel at `path` given the fixed y range [min, max]
     // through its "Properties"; null on a failure.
     Plot1D* timePlotOfRange(const QByteArray& path, double min, double max);
+    // The same, then "Fit y-axis" pressed on; `fitted` receives the range
+    // the fit gives, which is not [min, max].
+    Plot1D* fittedPlotOfRange(const QByteArray& path, double min, double max, QPair<double, double>* fitted);
     // A double click on lap `number` in the lap list.
     void pickLap(int number);
 
@@ -410,6 +426,25 @@ Plot1D* TestPlotFlows::timePlotOfRange(const QByteArray& path, double min, doubl
         return nullptr;
     setRangeByProperties(plot, min, max);
     return QTest::currentTestFailed() ? nullptr : plot;
+}
+
+Plot1D* TestPlotFlows::fittedPlotOfRange(const QByteArray& path, double min, double max,
+                                         QPair<double, double>* fitted)
+{
+    Plot1D* plot = timePlotOfRange(path, min, max);
+    if (plot == nullptr)
+        return nullptr;
+    pressFit(*m_window, true);
+    const QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
+    if (QTest::currentTestFailed() || curve == nullptr)
+        return nullptr;
+    *fitted = qMakePair(curve->minYValue(), curve->maxYValue());
+    if (!(fitted->first < fitted->second) || (near(fitted->first, min) && near(fitted->second, max))) {
+        QTest::qFail(qPrintable(QStringLiteral("fitted to %1 to %2").arg(fitted->first).arg(fitted->second)),
+                     __FILE__, __LINE__);
+        return nullptr;
+    }
+    return plot;
 }
 
 void TestPlotFlows::pickLap(int number)
@@ -1009,21 +1044,58 @@ void TestPlotFlows::fittedRangeSavedAsShown()
     startInUnits(unitBox, unit);
     if (QTest::currentTestFailed())
         return;
-    Plot1D* plot = timePlotOfRange(path, min, max);
+    QPair<double, double> fitted;
+    Plot1D* plot = fittedPlotOfRange(path, min, max, &fitted);
     QVERIFY(plot != nullptr);
-    pressFit(*m_window, true);
-    if (QTest::currentTestFailed())
-        return;
-    const QwtPlotCurveExt* curve = plot->getCurveAtPos(0, 0);
-    QVERIFY(curve != nullptr);
-    const double low = curve->minYValue();
-    const double high = curve->maxYValue();
-    QVERIFY2(low < high && !(near(low, min) && near(high, max)),
-             qPrintable(QStringLiteral("fitted to %1 to %2").arg(low).arg(high)));
     restartWithTheWorkspaceSaved(&plot);
     if (QTest::currentTestFailed())
         return;
-    expectRange(plot, low, high, "restored");
+    expectRange(plot, fitted.first, fitted.second, "restored");
+}
+
+void TestPlotFlows::layoutOpenedWhileFittedShowsTheSavedRange_data()
+{
+    unitRanges({QStringLiteral("saved fitted"), QStringLiteral("saved unfitted")});
+}
+
+// A workspace opened while "Fit y-axis" is on gives a curve of a fixed range
+// the range it was saved with, in the units the user picked: the fitted one
+// when it was saved fitted, the range typed otherwise.
+void TestPlotFlows::layoutOpenedWhileFittedShowsTheSavedRange()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, unitBox);
+    QFETCH(QString, unit);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(QString, way);
+    const bool savedFitted = way == QLatin1String("saved fitted");
+    startInUnits(unitBox, unit);
+    if (QTest::currentTestFailed())
+        return;
+    QPair<double, double> saved(min, max);
+    Plot1D* plot = savedFitted ? fittedPlotOfRange(path, min, max, &saved) : timePlotOfRange(path, min, max);
+    QVERIFY(plot != nullptr);
+    QCOMPARE(saveWorkspace(*m_window), QStringLiteral("Save workspace"));
+    if (!savedFitted)
+        pressFit(*m_window, true);
+    if (QTest::currentTestFailed())
+        return;
+    openWorkspace(*m_window, AppConstants::WORKSPACE_DIR_DEFAULT() + QStringLiteral("/") +
+                                 QLatin1String(AppConstants::WORKSPACE_FILE));
+    if (QTest::currentTestFailed())
+        return;
+    // The plots of the layout it replaced go.
+    flushDeferred();
+    QVERIFY(m_window->loadArchive(ProgramWindow::sampleSession(SampleData::kSessionFile)));
+    QCoreApplication::processEvents();
+    QAction* fit = findAction(m_window->layoutManager()->managerActions(), QStringLiteral("Fit y-axis"));
+    QVERIFY(fit != nullptr && fit->isChecked());
+    const QList<AbstractGadget*> plots = m_window->layoutManager()->gadgetsOfKind(QStringLiteral("Plot1D"));
+    QCOMPARE(plots.size(), 1);
+    plot = dynamic_cast<Plot1D*>(plots.first());
+    QVERIFY(plot != nullptr);
+    expectRange(plot, saved.first, saved.second, "opened");
 }
 
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()

@@ -382,6 +382,11 @@ double CurveData::ownYScale(double stored) const
     return m_yAxisFitted ? ownYValue(stored) : stored;
 }
 
+double CurveData::storedYScaleOfOwn(double own) const
+{
+    return m_yAxisFitted && m_Ych != nullptr ? m_yConversion.convert(own) : own;
+}
+
 double CurveData::ownYValue(double shown) const
 {
     return m_Ych == nullptr ? shown : m_yConversion.unconvert(shown);

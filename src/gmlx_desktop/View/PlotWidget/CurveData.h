@@ -26,6 +26,7 @@ public:
     // shown.
     double storedYScale(double shown) const override;
     double ownYScale(double stored) const override;
+    double storedYScaleOfOwn(double own) const override;
     double ownYValue(double shown) const override;
     void UpdateRect() override;
     bool init(int archiveIndex) override;

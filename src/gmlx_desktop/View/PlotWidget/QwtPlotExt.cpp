@@ -289,9 +289,19 @@ void QwtPlotExt::setChannelInfo(const QString& id, const QMap<QString, QVariant>
     for (const QString& text : qAsConst(refused))
         qWarning().noquote()
             << QStringLiteral("Plot %1: curve property refused: %2").arg(windowTitle(), text);
-    for (QwtPlotCurveExt* curve : qAsConst(curveList[m_activeIndex]))
-        if (curve->getID() == id)
-            curve->restore(accepted);
+    const QString ends[] = {QStringLiteral("yScaleMin"), QStringLiteral("yScaleMax")};
+    for (QwtPlotCurveExt* curve : qAsConst(curveList[m_activeIndex])) {
+        if (curve->getID() != id)
+            continue;
+        // The range is saved in the channel's own unit; a fitted curve holds
+        // it as shown.
+        QMap<QString, QVariant> values = accepted;
+        if (const WorkspaceCurveData* data = curve->curveData())
+            for (const QString& end : ends)
+                if (values.contains(end))
+                    values.insert(end, data->storedYScaleOfOwn(values.value(end).toDouble()));
+        curve->restore(values);
+    }
 }
 
 QString QwtPlotExt::curveKey(const QString& path, KWTR_Signal signal)

@@ -79,6 +79,9 @@ public:
     // An end of the fixed y range in the channel's own unit, for one as it
     // is stored. The same here.
     virtual double ownYScale(double stored) const { return stored; }
+    // An end of the fixed y range as it is stored, for one in the channel's
+    // own unit. The same here.
+    virtual double storedYScaleOfOwn(double own) const { return own; }
     // A y value in the channel's own unit, for one as the axis shows it. The
     // same here.
     virtual double ownYValue(double shown) const { return shown; }
