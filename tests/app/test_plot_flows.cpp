@@ -327,6 +327,8 @@ private slots:
     void fittedRangeSavedAsShown();
     void layoutOpenedWhileFittedShowsTheSavedRange_data();
     void layoutOpenedWhileFittedShowsTheSavedRange();
+    void compareWhileFittedGivesTheReferenceTheLapsRange_data();
+    void compareWhileFittedGivesTheReferenceTheLapsRange();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -1096,6 +1098,41 @@ void TestPlotFlows::layoutOpenedWhileFittedShowsTheSavedRange()
     plot = dynamic_cast<Plot1D*>(plots.first());
     QVERIFY(plot != nullptr);
     expectRange(plot, saved.first, saved.second, "opened");
+}
+
+void TestPlotFlows::compareWhileFittedGivesTheReferenceTheLapsRange_data()
+{
+    unitRanges();
+}
+
+// "CMP" pressed while "Fit y-axis" is on gives the reference curve of a
+// fixed range the lap curve's fitted range, in the units the user picked.
+void TestPlotFlows::compareWhileFittedGivesTheReferenceTheLapsRange()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, unitBox);
+    QFETCH(QString, unit);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    // A program just started has zoomed no plot yet ("CMP" zooms to the last
+    // zoomed rectangle, and the zoom fits the curves again).
+    Zoomer::lastZoomedRect = QRectF();
+    startInUnits(unitBox, unit);
+    if (QTest::currentTestFailed())
+        return;
+    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile), 3);
+    if (QTest::currentTestFailed())
+        return;
+    QPair<double, double> fitted;
+    Plot1D* plot = fittedPlotOfRange(path, min, max, &fitted);
+    QVERIFY(plot != nullptr);
+    QAction* compare = findAction(m_window->layoutManager()->managerActions(), QStringLiteral("CMP"));
+    QVERIFY(compare != nullptr && compare->isEnabled());
+    compare->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(plot->isCompareMode());
+    QVERIFY(!plot->getCurveAtPos(0, 1)->isYAutoscale());
+    expectRange(plot, fitted.first, fitted.second, "CMP");
 }
 
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()

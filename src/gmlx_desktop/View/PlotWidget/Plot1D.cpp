@@ -439,9 +439,12 @@ void Plot1D::addCompareCurveToPlot(WorkspaceChannel* channel)
         data->setCurve(curve);
         const QwtPlotCurveExt* counterpart = getCurveAtPos(curve->getPosition(), m_activeIndex);
         if (counterpart != nullptr && !counterpart->isYAutoscale()) {
+            // The counterpart's range in the channel's unit: a fitted one is
+            // held as shown.
+            const WorkspaceCurveData* own = counterpart->curveData();
             curve->setYAutoscale(false);
-            curve->setYScaleMin(counterpart->yScaleMin());
-            curve->setYScaleMax(counterpart->yScaleMax());
+            curve->setYScaleOwn(own->ownYScale(counterpart->yScaleMin()),
+                                own->ownYScale(counterpart->yScaleMax()));
         }
     }
     applyCompareWindow();

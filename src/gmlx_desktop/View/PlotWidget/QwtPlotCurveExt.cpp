@@ -99,6 +99,14 @@ void QwtPlotCurveExt::setYScaleShown(double min, double max)
     }
 }
 
+void QwtPlotCurveExt::setYScaleOwn(double min, double max)
+{
+    if (WorkspaceCurveData* d = curveData()) {
+        d->setYScaleMax(d->storedYScaleOfOwn(max));
+        d->setYScaleMin(d->storedYScaleOfOwn(min));
+    }
+}
+
 void QwtPlotCurveExt::rememberShownYRange()
 {
     const WorkspaceCurveData* d = curveData();

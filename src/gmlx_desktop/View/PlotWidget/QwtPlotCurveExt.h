@@ -53,6 +53,8 @@ public:
     void setYScaleMax(double value);
     // The fixed y range from its ends as the axis shows them.
     void setYScaleShown(double min, double max);
+    // The fixed y range from its ends in the channel's own unit.
+    void setYScaleOwn(double min, double max);
     bool isRaw() const;
     void setRaw(bool raw);
     double penWidth() const;
