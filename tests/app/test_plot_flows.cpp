@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QtTest>
+#include <tuple>
 
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
@@ -255,6 +256,17 @@ QString legendText(QwtPlot* plot, QwtPlotItem* curve)
     const auto* label = qobject_cast<const QwtLegendLabel*>(
         qobject_cast<QwtLegend*>(plot->legend())->legendWidget(plot->itemToInfo(curve)));
     return label != nullptr ? label->text().text() : QString();
+}
+
+// The row of a table of unitRanges.
+std::tuple<QByteArray, QString, QString, double, double> unitRange()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, unitBox);
+    QFETCH(QString, unit);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    return {path, unitBox, unit, min, max};
 }
 
 // Fixed y ranges typed in the units the user picked: channel path, the unit
@@ -760,11 +772,7 @@ void TestPlotFlows::rangeStaysInTheUnitTyped_data()
 // saved workspace opened at the next start.
 void TestPlotFlows::rangeStaysInTheUnitTyped()
 {
-    QFETCH(QByteArray, path);
-    QFETCH(QString, unitBox);
-    QFETCH(QString, unit);
-    QFETCH(double, min);
-    QFETCH(double, max);
+    const auto [path, unitBox, unit, min, max] = unitRange();
     startInUnits(unitBox, unit);
     if (QTest::currentTestFailed())
         return;
@@ -807,11 +815,7 @@ void TestPlotFlows::fitOffGivesTheRangeAsShown_data()
 // data showed when it was plotted, in the units the user picked.
 void TestPlotFlows::fitOffGivesTheRangeAsShown()
 {
-    QFETCH(QByteArray, path);
-    QFETCH(QString, unitBox);
-    QFETCH(QString, unit);
-    QFETCH(double, min);
-    QFETCH(double, max);
+    const auto [path, unitBox, unit, min, max] = unitRange();
     openSample();
     changeUnits(*m_window, {{unitBox, unit}});
     if (QTest::currentTestFailed())
@@ -1038,11 +1042,7 @@ void TestPlotFlows::fittedRangeSavedAsShown_data()
 // picked.
 void TestPlotFlows::fittedRangeSavedAsShown()
 {
-    QFETCH(QByteArray, path);
-    QFETCH(QString, unitBox);
-    QFETCH(QString, unit);
-    QFETCH(double, min);
-    QFETCH(double, max);
+    const auto [path, unitBox, unit, min, max] = unitRange();
     startInUnits(unitBox, unit);
     if (QTest::currentTestFailed())
         return;
@@ -1065,11 +1065,7 @@ void TestPlotFlows::layoutOpenedWhileFittedShowsTheSavedRange_data()
 // when it was saved fitted, the range typed otherwise.
 void TestPlotFlows::layoutOpenedWhileFittedShowsTheSavedRange()
 {
-    QFETCH(QByteArray, path);
-    QFETCH(QString, unitBox);
-    QFETCH(QString, unit);
-    QFETCH(double, min);
-    QFETCH(double, max);
+    const auto [path, unitBox, unit, min, max] = unitRange();
     QFETCH(QString, way);
     const bool savedFitted = way == QLatin1String("saved fitted");
     startInUnits(unitBox, unit);
@@ -1109,11 +1105,7 @@ void TestPlotFlows::compareWhileFittedGivesTheReferenceTheLapsRange_data()
 // fixed range the lap curve's fitted range, in the units the user picked.
 void TestPlotFlows::compareWhileFittedGivesTheReferenceTheLapsRange()
 {
-    QFETCH(QByteArray, path);
-    QFETCH(QString, unitBox);
-    QFETCH(QString, unit);
-    QFETCH(double, min);
-    QFETCH(double, max);
+    const auto [path, unitBox, unit, min, max] = unitRange();
     // A program just started has zoomed no plot yet ("CMP" zooms to the last
     // zoomed rectangle, and the zoom fits the curves again).
     Zoomer::lastZoomedRect = QRectF();
