@@ -341,6 +341,8 @@ private slots:
     void layoutOpenedWhileFittedShowsTheSavedRange();
     void compareWhileFittedGivesTheReferenceTheLapsRange_data();
     void compareWhileFittedGivesTheReferenceTheLapsRange();
+    void dataSetSwitchWhileFittedKeepsTheLapsRange_data();
+    void dataSetSwitchWhileFittedKeepsTheLapsRange();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -370,6 +372,10 @@ private:
     // The same, then "Fit y-axis" pressed on; `fitted` receives the range
     // the fit gives, which is not [min, max].
     Plot1D* fittedPlotOfRange(const QByteArray& path, double min, double max, QPair<double, double>* fitted);
+    // The window started in the units of `unitBox`, lap 3 chosen as the
+    // reference, then fittedPlotOfRange.
+    Plot1D* fittedPlotBesideAReference(const QString& unitBox, const QString& unit, const QByteArray& path,
+                                       double min, double max, QPair<double, double>* fitted);
     // A double click on lap `number` in the lap list.
     void pickLap(int number);
 
@@ -459,6 +465,22 @@ Plot1D* TestPlotFlows::fittedPlotOfRange(const QByteArray& path, double min, dou
         return nullptr;
     }
     return plot;
+}
+
+Plot1D* TestPlotFlows::fittedPlotBesideAReference(const QString& unitBox, const QString& unit,
+                                                  const QByteArray& path, double min, double max,
+                                                  QPair<double, double>* fitted)
+{
+    // A program just started has zoomed no plot yet ("CMP" zooms to the last
+    // zoomed rectangle, and the zoom fits the curves again).
+    Zoomer::lastZoomedRect = QRectF();
+    startInUnits(unitBox, unit);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile), 3);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    return fittedPlotOfRange(path, min, max, fitted);
 }
 
 void TestPlotFlows::pickLap(int number)
@@ -1106,17 +1128,8 @@ void TestPlotFlows::compareWhileFittedGivesTheReferenceTheLapsRange_data()
 void TestPlotFlows::compareWhileFittedGivesTheReferenceTheLapsRange()
 {
     const auto [path, unitBox, unit, min, max] = unitRange();
-    // A program just started has zoomed no plot yet ("CMP" zooms to the last
-    // zoomed rectangle, and the zoom fits the curves again).
-    Zoomer::lastZoomedRect = QRectF();
-    startInUnits(unitBox, unit);
-    if (QTest::currentTestFailed())
-        return;
-    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile), 3);
-    if (QTest::currentTestFailed())
-        return;
     QPair<double, double> fitted;
-    Plot1D* plot = fittedPlotOfRange(path, min, max, &fitted);
+    Plot1D* plot = fittedPlotBesideAReference(unitBox, unit, path, min, max, &fitted);
     QVERIFY(plot != nullptr);
     QAction* compare = findAction(m_window->layoutManager()->managerActions(), QStringLiteral("CMP"));
     QVERIFY(compare != nullptr && compare->isEnabled());
@@ -1125,6 +1138,34 @@ void TestPlotFlows::compareWhileFittedGivesTheReferenceTheLapsRange()
     QVERIFY(plot->isCompareMode());
     QVERIFY(!plot->getCurveAtPos(0, 1)->isYAutoscale());
     expectRange(plot, fitted.first, fitted.second, "CMP");
+}
+
+void TestPlotFlows::dataSetSwitchWhileFittedKeepsTheLapsRange_data()
+{
+    unitRanges({QStringLiteral("CMP,REF,CMP"), QStringLiteral("CMP,REF,LAP"), QStringLiteral("CMP,LAP")});
+}
+
+// "Fit y-axis" on, a fixed range, then the data-set buttons pressed in turn:
+// after every one the curves shown keep the lap's fitted range, in the units
+// the user picked.
+void TestPlotFlows::dataSetSwitchWhileFittedKeepsTheLapsRange()
+{
+    const auto [path, unitBox, unit, min, max] = unitRange();
+    QFETCH(QString, way);
+    QPair<double, double> fitted;
+    Plot1D* plot = fittedPlotBesideAReference(unitBox, unit, path, min, max, &fitted);
+    QVERIFY(plot != nullptr);
+    for (const QString& button : way.split(QLatin1Char(','))) {
+        QAction* action = findAction(m_window->layoutManager()->managerActions(), button);
+        QVERIFY2(action != nullptr && action->isEnabled(), qPrintable(button));
+        action->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(plot->getActiveIndex(), button == QLatin1String("REF") ? 1 : 0);
+        QCOMPARE(plot->isCompareMode(), button == QLatin1String("CMP"));
+        expectRange(plot, fitted.first, fitted.second, qPrintable(button));
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()

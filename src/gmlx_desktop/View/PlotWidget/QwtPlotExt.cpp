@@ -200,9 +200,10 @@ PlotChannelList QwtPlotExt::ExtractChListFromPlot(int archiveIndex) const
     for (const QwtPlotCurveExt* curve : curveList[archiveIndex]) {
         const WorkspaceCurveData* data = curve->curveData();
         list.channels << curve->getChannel();
-        // A fixed range as stored: set again, it leaves the axis as it was.
-        list.minY << curve->yScaleMin();
-        list.maxY << curve->yScaleMax();
+        // The range in the channel's own unit: a fitted curve holds it as
+        // shown, the curve it is set on may not.
+        list.minY << (data != nullptr ? data->ownYScale(curve->yScaleMin()) : curve->yScaleMin());
+        list.maxY << (data != nullptr ? data->ownYScale(curve->yScaleMax()) : curve->yScaleMax());
         list.autoscale << curve->isYAutoscale();
         list.messageIds << (data != nullptr ? data->getMessage() : DBG_MSG_NOT_A_MESSAGE);
         list.signalIds << (data != nullptr ? data->getSignal() : KWTR_SIG_NONE);
@@ -477,8 +478,7 @@ void QwtPlotExt::DrawCurve(int n)
         if (curve == nullptr || k >= list.autoscale.size())
             return;
         curve->setYAutoscale(list.autoscale.at(k));
-        curve->setYScaleMin(list.minY.at(k));
-        curve->setYScaleMax(list.maxY.at(k));
+        curve->setYScaleOwn(list.minY.at(k), list.maxY.at(k));
     };
     if (n == 0 || n == 1) {
         clearCurveList(n == 0 ? 1 : 0);
