@@ -258,6 +258,20 @@ QString legendText(QwtPlot* plot, QwtPlotItem* curve)
     return label != nullptr ? label->text().text() : QString();
 }
 
+// The smallest and largest y over the samples the curve shows.
+QPair<double, double> sampleRange(const QwtPlotCurveExt* curve)
+{
+    double lo = qInf(), hi = -qInf();
+    for (size_t i = 0; i < curve->dataSize(); ++i) {
+        const double y = curve->sample(i).y();
+        if (WorkspaceCurveData::isNoSample(y))
+            continue;
+        lo = qMin(lo, y);
+        hi = qMax(hi, y);
+    }
+    return qMakePair(lo, hi);
+}
+
 // The row of a table of unitRanges.
 std::tuple<QByteArray, QString, QString, double, double> unitRange()
 {
@@ -343,6 +357,8 @@ private slots:
     void compareWhileFittedGivesTheReferenceTheLapsRange();
     void dataSetSwitchWhileFittedKeepsTheLapsRange_data();
     void dataSetSwitchWhileFittedKeepsTheLapsRange();
+    void dataLoadedWhileFittedSpansTheSamples_data();
+    void dataLoadedWhileFittedSpansTheSamples();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -376,6 +392,9 @@ private:
     // reference, then fittedPlotOfRange.
     Plot1D* fittedPlotBesideAReference(const QString& unitBox, const QString& unit, const QByteArray& path,
                                        double min, double max, QPair<double, double>* fitted);
+    // "Open Workspace..." of the workspace saved, then the sample session
+    // loaded; the one time plot it shows, null on a failure.
+    Plot1D* openTheSavedWorkspaceThenTheSession();
     // A double click on lap `number` in the lap list.
     void pickLap(int number);
 
@@ -481,6 +500,27 @@ Plot1D* TestPlotFlows::fittedPlotBesideAReference(const QString& unitBox, const 
     if (QTest::currentTestFailed())
         return nullptr;
     return fittedPlotOfRange(path, min, max, fitted);
+}
+
+Plot1D* TestPlotFlows::openTheSavedWorkspaceThenTheSession()
+{
+    openWorkspace(*m_window, AppConstants::WORKSPACE_DIR_DEFAULT() + QStringLiteral("/") +
+                                 QLatin1String(AppConstants::WORKSPACE_FILE));
+    if (QTest::currentTestFailed())
+        return nullptr;
+    // The plots of the layout it replaced go.
+    flushDeferred();
+    if (!m_window->loadArchive(ProgramWindow::sampleSession(SampleData::kSessionFile))) {
+        QTest::qFail("the session did not load", __FILE__, __LINE__);
+        return nullptr;
+    }
+    QCoreApplication::processEvents();
+    const QList<AbstractGadget*> plots = m_window->layoutManager()->gadgetsOfKind(QStringLiteral("Plot1D"));
+    if (plots.size() != 1) {
+        QTest::qFail(qPrintable(QStringLiteral("%1 time plots").arg(plots.size())), __FILE__, __LINE__);
+        return nullptr;
+    }
+    return dynamic_cast<Plot1D*>(plots.first());
 }
 
 void TestPlotFlows::pickLap(int number)
@@ -1101,20 +1141,10 @@ void TestPlotFlows::layoutOpenedWhileFittedShowsTheSavedRange()
         pressFit(*m_window, true);
     if (QTest::currentTestFailed())
         return;
-    openWorkspace(*m_window, AppConstants::WORKSPACE_DIR_DEFAULT() + QStringLiteral("/") +
-                                 QLatin1String(AppConstants::WORKSPACE_FILE));
-    if (QTest::currentTestFailed())
-        return;
-    // The plots of the layout it replaced go.
-    flushDeferred();
-    QVERIFY(m_window->loadArchive(ProgramWindow::sampleSession(SampleData::kSessionFile)));
-    QCoreApplication::processEvents();
+    plot = openTheSavedWorkspaceThenTheSession();
+    QVERIFY(plot != nullptr);
     QAction* fit = findAction(m_window->layoutManager()->managerActions(), QStringLiteral("Fit y-axis"));
     QVERIFY(fit != nullptr && fit->isChecked());
-    const QList<AbstractGadget*> plots = m_window->layoutManager()->gadgetsOfKind(QStringLiteral("Plot1D"));
-    QCOMPARE(plots.size(), 1);
-    plot = dynamic_cast<Plot1D*>(plots.first());
-    QVERIFY(plot != nullptr);
     expectRange(plot, saved.first, saved.second, "opened");
 }
 
@@ -1166,6 +1196,44 @@ void TestPlotFlows::dataSetSwitchWhileFittedKeepsTheLapsRange()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+void TestPlotFlows::dataLoadedWhileFittedSpansTheSamples_data()
+{
+    unitRanges({QStringLiteral("lap picked"), QStringLiteral("workspace opened")});
+}
+
+// A curve without a fixed range that gets its data while "Fit y-axis" is on,
+// from a lap picked or a workspace opened before the session, spans its
+// samples in the units the user picked.
+void TestPlotFlows::dataLoadedWhileFittedSpansTheSamples()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, unitBox);
+    QFETCH(QString, unit);
+    QFETCH(QString, way);
+    startInUnits(unitBox, unit);
+    if (QTest::currentTestFailed())
+        return;
+    Plot1D* plot = timePlot({path.constData()});
+    QVERIFY(plot != nullptr);
+    QVERIFY(plot->getCurveAtPos(0, 0)->isYAutoscale());
+    if (way == QLatin1String("lap picked")) {
+        pressFit(*m_window, true);
+        pickLap(3);
+    } else {
+        QCOMPARE(saveWorkspace(*m_window), QStringLiteral("Save workspace"));
+        pressFit(*m_window, true);
+        if (QTest::currentTestFailed())
+            return;
+        plot = openTheSavedWorkspaceThenTheSession();
+        QVERIFY(plot != nullptr);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    const QPair<double, double> samples = sampleRange(plot->getCurveAtPos(0, 0));
+    QVERIFY2(samples.first < samples.second, qPrintable(way));
+    expectRange(plot, samples.first, samples.second, qPrintable(way));
 }
 
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()

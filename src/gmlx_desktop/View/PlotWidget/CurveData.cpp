@@ -132,8 +132,11 @@ bool CurveData::loadData(bool refresh)
         }
         refreshConversions();
         if (m_yAutoscale) {
-            m_yScaleMin = m_yFitMin = m_raw ? get_m_Ymin() : get_m_YminEng();
-            m_yScaleMax = m_yFitMax = m_raw ? get_m_Ymax() : get_m_YmaxEng();
+            m_yFitMin = m_raw ? get_m_Ymin() : get_m_YminEng();
+            m_yFitMax = m_raw ? get_m_Ymax() : get_m_YmaxEng();
+            // A fitted axis draws the stored range as it is: in the units shown.
+            m_yScaleMin = storedYScaleOfOwn(m_yFitMin);
+            m_yScaleMax = storedYScaleOfOwn(m_yFitMax);
         }
         m_lastWidth = m_Tmax - m_Tmin;
         m_minWindowWidth = minimumWindowWidth(m_density, m_Ych->getRate(), m_Tmax - m_Tmin);
