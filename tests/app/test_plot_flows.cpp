@@ -359,6 +359,8 @@ private slots:
     void dataSetSwitchWhileFittedKeepsTheLapsRange();
     void dataLoadedWhileFittedSpansTheSamples_data();
     void dataLoadedWhileFittedSpansTheSamples();
+    void fitOffAfterAWorkspaceOpenedGivesTheTypedRange_data();
+    void fitOffAfterAWorkspaceOpenedGivesTheTypedRange();
     void dataSetSwitchRedrawsThePlot_data();
     void dataSetSwitchRedrawsThePlot();
     void deltaLegendFollowsANewReference();
@@ -1234,6 +1236,38 @@ void TestPlotFlows::dataLoadedWhileFittedSpansTheSamples()
     const QPair<double, double> samples = sampleRange(plot->getCurveAtPos(0, 0));
     QVERIFY2(samples.first < samples.second, qPrintable(way));
     expectRange(plot, samples.first, samples.second, qPrintable(way));
+}
+
+void TestPlotFlows::fitOffAfterAWorkspaceOpenedGivesTheTypedRange_data()
+{
+    unitRanges({QStringLiteral("opened fitted"), QStringLiteral("opened, then fit on")});
+}
+
+// A workspace saved with a fixed range and opened before the session: "Fit
+// y-axis" switched off afterwards gives the range typed.
+void TestPlotFlows::fitOffAfterAWorkspaceOpenedGivesTheTypedRange()
+{
+    const auto [path, unitBox, unit, min, max] = unitRange();
+    QFETCH(QString, way);
+    const bool openedFitted = way == QLatin1String("opened fitted");
+    startInUnits(unitBox, unit);
+    if (QTest::currentTestFailed())
+        return;
+    Plot1D* plot = timePlotOfRange(path, min, max);
+    QVERIFY(plot != nullptr);
+    QCOMPARE(saveWorkspace(*m_window), QStringLiteral("Save workspace"));
+    if (openedFitted)
+        pressFit(*m_window, true);
+    if (QTest::currentTestFailed())
+        return;
+    plot = openTheSavedWorkspaceThenTheSession();
+    QVERIFY(plot != nullptr);
+    if (!openedFitted)
+        pressFit(*m_window, true);
+    pressFit(*m_window, false);
+    if (QTest::currentTestFailed())
+        return;
+    expectRange(plot, min, max, qPrintable(way));
 }
 
 void TestPlotFlows::dataSetSwitchRedrawsThePlot_data()

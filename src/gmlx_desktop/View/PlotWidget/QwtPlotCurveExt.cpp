@@ -114,6 +114,14 @@ void QwtPlotCurveExt::rememberShownYRange()
         setYaxisRange(d->ownYValue(minYValue()), d->ownYValue(maxYValue()));
     else
         setYaxisRange(minYValue(), maxYValue());
+    m_rememberedWithData = d != nullptr && d->hasYRange();
+}
+
+void QwtPlotCurveExt::rememberFirstLoadedYRange()
+{
+    // A curve built before its archive was open remembered an empty range.
+    if (!m_rememberedWithData)
+        rememberShownYRange();
 }
 
 void QwtPlotCurveExt::setYScaleMax(double value)

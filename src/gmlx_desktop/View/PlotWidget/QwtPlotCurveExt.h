@@ -71,6 +71,9 @@ public:
     }
     // Remembers the y range the curve shows now.
     void rememberShownYRange();
+    // Remembers the y range shown once the data holds one, unless one was
+    // remembered with data before.
+    void rememberFirstLoadedYRange();
     double getMinYvalue() const { return m_rememberedMin; }
     double getMaxYvalue() const { return m_rememberedMax; }
 
@@ -128,6 +131,7 @@ private:
     QObject* m_plot;
     double m_rememberedMin = 0.0;
     double m_rememberedMax = 0.0;
+    bool m_rememberedWithData = false;
 
     // What the kept column extremes were cut from.
     struct ReductionKey {

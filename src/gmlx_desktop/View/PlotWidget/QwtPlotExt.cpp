@@ -551,6 +551,7 @@ void QwtPlotExt::reloadCurve(QwtPlotCurveExt* curve, int archiveIndex)
         data->setFilterRange(m_filterBegin[archiveIndex], m_filterEnd[archiveIndex]);
     else
         data->loadFullTimeRange(true);
+    curve->rememberFirstLoadedYRange();
 }
 
 void QwtPlotExt::setFilterRange(uint32_t timeBegin, uint32_t timeEnd, int archiveIndex)

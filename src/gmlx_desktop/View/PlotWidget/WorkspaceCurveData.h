@@ -113,6 +113,8 @@ public:
     double get_m_Ymax() const { return scaleYSample(m_Ymax); }
     double get_m_YminEng() const { return scaleYSample(m_YminEng); }
     double get_m_YmaxEng() const { return scaleYSample(m_YmaxEng); }
+    // True once a Y range is loaded.
+    bool hasYRange() const { return !isMarker(m_Ymin, m_Ymax); }
 
     WorkspaceChannel* xChannel() const { return m_Xch.data(); }
     WorkspaceChannel* yChannel() const { return m_Ych.data(); }
