@@ -44,9 +44,9 @@
 // profile, the car's own lap, is driven faster or slower as a whole so that
 // it lasts lapSeconds. Every lap is the car's own unless `driverSeed` is
 // set: then each lap is a driver's, who takes each group of bends but the
-// last before the line at a share of the grip, the lap's own share (95 to
-// 100 %) times one of the group (95 to 100 %), drawn from the seed (laps ten
-// apart alike), and drives as the car otherwise does at the session's speed;
+// last before the line at a share of the grip: the lap's own share, 0.90 to
+// 1, times the group's, 0.95 to 1, both drawn from the seed (laps ten apart
+// alike), and drives as the car otherwise does at the session's speed;
 // such a lap lasts the whole milliseconds nearest its own time (and the
 // spread below). Before the first trigger the car drives the end of its own
 // lap for `leadSeconds` towards the line, after the last one its start for
