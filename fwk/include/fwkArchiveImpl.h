@@ -687,6 +687,9 @@ private:
     // Notes the file at `name` as the archive's own (see _ownInode): none when
     // `name` is null or no regular file with that one name.
     void ownFile(const char* name);
+    // Lets go of the file the archive had, its handle already closed: the
+    // archive is closed, its tree freed (that code).
+    _fwkCODE forgetFile();
     // Closes `fd`, the last handle on the copy a commit replaced. A large
     // file's blocks take tens of milliseconds to give back on some file
     // systems, so its handle is closed on a thread of its own; a small one's

@@ -302,11 +302,7 @@ _fwkCODE fwkArchiveImpl::allowWrites()
         if (status == NC_NOERR) {
             nc_close(ncid);
         }
-        _id = -1;
-        _readOnly = 0;
-        ownFile(nullptr);
-        clean_allList();
-        _fileName.set("");
+        forgetFile();
         return fwkE_INNER;
     }
     _id = ncid;
@@ -352,12 +348,18 @@ _fwkCODE fwkArchiveImpl::close()
         result = fwkE_NOT_ADDED;
         letGo(_id, _fileName.get(0), nullptr);
     }
+    const _fwkCODE code = forgetFile();
+    return result != fwkOK ? result : code;
+}
+
+_fwkCODE fwkArchiveImpl::forgetFile()
+{
     _id = -1;
     _readOnly = 0;
     ownFile(nullptr);
     const _fwkCODE code = clean_allList();
     _fileName.set("");
-    return result != fwkOK ? result : code;
+    return code;
 }
 
 void fwkArchiveImpl::drop()
