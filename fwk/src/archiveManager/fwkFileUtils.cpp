@@ -190,6 +190,45 @@ int File_createTemporary(const char* target, fwkString* temp)
     return EEXIST;
 }
 
+namespace {
+
+// Copies what `in` holds from its offset to its end to `out` at its offset,
+// through a buffer; the bytes copied in `*copied` when not null. 0, or the
+// errno of the first failure.
+int copyThroughBuffer(int in, int out, off_t* copied)
+{
+    std::vector<char> buffer(1 << 20);
+    off_t total = 0;
+    int error = 0;
+    for (;;) {
+        const ssize_t got = read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = write(out, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno != EINTR) {
+                error = errno;
+            }
+            done += put > 0 ? put : 0;
+        }
+        if (error != 0) {
+            break;
+        }
+        total += got;
+    }
+    if (copied != nullptr) {
+        *copied = total;
+    }
+    return error;
+}
+
+} // namespace
+
 int File_copy(const char* from, const char* to)
 {
     if (from == nullptr || to == nullptr) {
@@ -227,28 +266,7 @@ int File_copy(const char* from, const char* to)
             break;
         }
         if (!inKernel) {
-            error = 0;
-            std::vector<char> buffer(1 << 20);
-            for (;;) {
-                const ssize_t got = read(in, buffer.data(), buffer.size());
-                if (got < 0 && errno == EINTR) {
-                    continue;
-                }
-                if (got <= 0) {
-                    error = got < 0 ? errno : 0;
-                    break;
-                }
-                for (ssize_t done = 0; done < got && error == 0;) {
-                    const ssize_t put = write(out, buffer.data() + done, static_cast<size_t>(got - done));
-                    if (put < 0 && errno != EINTR) {
-                        error = errno;
-                    }
-                    done += put > 0 ? put : 0;
-                }
-                if (error != 0) {
-                    break;
-                }
-            }
+            error = copyThroughBuffer(in, out, nullptr);
         }
     }
     close(in);
@@ -380,24 +398,15 @@ int File_overwrite(int from, const char* target)
     if (error == 0) {
         error = reserve(out, old.st_size, source.st_size);
     }
-    std::vector<char> buffer(1 << 20);
-    for (off_t done = 0; error == 0 && done < source.st_size;) {
-        const ssize_t got = pread(from, buffer.data(), buffer.size(), done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            error = got < 0 ? errno : EIO; // the content ended early
-            break;
-        }
-        for (ssize_t put = 0; error == 0 && put < got;) {
-            const ssize_t n = pwrite(out, buffer.data() + put, static_cast<size_t>(got - put), done + put);
-            if (n < 0 && errno != EINTR) {
-                error = errno;
-            }
-            put += n > 0 ? n : 0;
-        }
-        done += got;
+    if (error == 0 && (lseek(from, 0, SEEK_SET) != 0 || lseek(out, 0, SEEK_SET) != 0)) {
+        error = errno;
+    }
+    off_t copied = 0;
+    if (error == 0) {
+        error = copyThroughBuffer(from, out, &copied);
+    }
+    if (error == 0 && copied != source.st_size) {
+        error = EIO; // the content is not what it was
     }
     if (error == 0 && ftruncate(out, source.st_size) != 0) {
         error = errno;
