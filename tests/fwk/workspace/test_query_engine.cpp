@@ -226,6 +226,13 @@ protected:
         EXPECT_EQ(m_manager->getData(q, 0), 0);
         return q->getQueryData();
     }
+    // Runs a request of the whole span, read afresh, and hands out its result.
+    fwkArchiveQueryDataImpl* runWhole(fwkArchiveQueryImpl* q)
+    {
+        EXPECT_EQ(q->setTimeRangeWhole(), 0);
+        EXPECT_EQ(m_manager->getData(q, 1), 0);
+        return q->getQueryData();
+    }
     static std::vector<double> timesOf(const fwkArchiveQueryDataImpl* r)
     {
         std::vector<double> out;
@@ -1098,15 +1105,14 @@ TEST_F(QueryEngine, ARangeBoundedByTheNoSampleValueIsConverted)
 {
     ASSERT_NO_FATAL_FAILURE(openFloatChannel("nosample.hdf5", {NO_SAMPLE_VALUE, 1e19, 2e19}, 1, {0, -1}));
     fwkArchiveQueryImpl q(kPath, 0);
-    ASSERT_EQ(q.setTimeRangeWhole(), 0);
-    ASSERT_EQ(m_manager->getData(&q, 1), 0);
-    ASSERT_NE(q.getQueryData(), nullptr);
+    const fwkArchiveQueryDataImpl* r = runWhole(&q);
+    ASSERT_NE(r, nullptr);
     double lo = 0;
     double hi = 0;
-    ASSERT_EQ(q.getQueryData()->getSampleRange(&lo, &hi, 1), 0);
+    ASSERT_EQ(r->getSampleRange(&lo, &hi, 1), 0);
     EXPECT_EQ(lo, NO_SAMPLE_VALUE);
     EXPECT_EQ(hi, 2e19);
-    ASSERT_EQ(q.getQueryData()->getSampleRange(&lo, &hi, kEng), 0);
+    ASSERT_EQ(r->getSampleRange(&lo, &hi, kEng), 0);
     EXPECT_EQ(lo, -2e19);
     EXPECT_EQ(hi, -NO_SAMPLE_VALUE);
     EXPECT_EQ(m_manager->remove(&q), 0);
@@ -1153,12 +1159,11 @@ TEST_F(QueryEngine, ValueRangeAsTheRowRule)
         fwkVariant values(fwkTYPE_FLOAT64, column.data(), column.size());
 
         fwkArchiveQueryImpl q(kPath, 0);
-        ASSERT_EQ(q.setTimeRangeWhole(), 0);
-        ASSERT_EQ(m_manager->getData(&q, 1), 0);
-        ASSERT_NE(q.getQueryData(), nullptr);
+        const fwkArchiveQueryDataImpl* r = runWhole(&q);
+        ASSERT_NE(r, nullptr);
         double lo = 0;
         double hi = 0;
-        ASSERT_EQ(q.getQueryData()->getSampleRange(&lo, &hi, 1), 0);
+        ASSERT_EQ(r->getSampleRange(&lo, &hi, 1), 0);
         fwkVariant wantLo;
         fwkVariant wantHi;
         ASSERT_EQ(values.getMinMax(&wantLo, &wantHi, 0), 0);
@@ -1198,9 +1203,7 @@ TEST_F(QueryEngine, ValueRangeOfSeveralColumns)
             openFloatChannel("columns" + std::to_string(n++) + ".hdf5", c.rows, c.depth, {0, -1}));
 
         fwkArchiveQueryImpl q(kPath, 0);
-        ASSERT_EQ(q.setTimeRangeWhole(), 0);
-        ASSERT_EQ(m_manager->getData(&q, 1), 0);
-        const fwkArchiveQueryDataImpl* r = q.getQueryData();
+        const fwkArchiveQueryDataImpl* r = runWhole(&q);
         ASSERT_NE(r, nullptr);
         ASSERT_EQ(r->getLength(), rows);
         ASSERT_EQ(r->getValues()->depth(), c.depth);
