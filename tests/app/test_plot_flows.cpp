@@ -204,6 +204,13 @@ void expectRange(QwtPlotExt* plot, double min, double max, const char* when)
                             .arg(shown.second)));
 }
 
+// As in a program just started: no plot zoomed yet.
+void forgetTheLastZoom()
+{
+    Zoomer::lastZoomedRect = QRectF();
+    Zoomer::lastZoomedWhole = false;
+}
+
 // The context menu's entry `text` of the plot, in its sub-menus too.
 QAction* menuEntry(QwtPlotExt* plot, const QString& text)
 {
@@ -315,12 +322,15 @@ void unitRanges(const QStringList& ways = {})
 // What the user does to a compare plot's window before it is looked at.
 enum class CompareZoom {
     None,
-    DragThenAddChannel, // zoomed to the laps' ends, then a channel added
-    Drag,               // zoomed to the laps' ends
-    DragPastFasterEnd,  // zoomed to where only the slower lap runs
-    DragThenZoomOut,    // zoomed to the ends, then "Zoom out"
-    DragThenReset,      // zoomed to the ends, then "Reset zoom"
-    DragInLapMode,      // zoomed to the lap's end before "CMP" is pressed
+    DragThenAddChannel,     // zoomed to the laps' ends, then a channel added
+    Drag,                   // zoomed to the laps' ends
+    DragPastFasterEnd,      // zoomed to where only the slower lap runs
+    DragThenZoomOut,        // zoomed to the ends, then "Zoom out"
+    DragThenReset,          // zoomed to the ends, then "Reset zoom"
+    DragInLapMode,          // zoomed to the lap's end before "CMP" is pressed
+    DragThenResetInLapMode, // in LAP before "CMP": zoomed, then "Reset zoom"
+    DragThenResetInRefMode, // the same in REF
+    ResetThenDragInLapMode, // in LAP before "CMP": zoomed, "Reset zoom", zoomed again
 };
 Q_DECLARE_METATYPE(CompareZoom)
 
@@ -494,7 +504,7 @@ Plot1D* TestPlotFlows::fittedPlotBesideAReference(const QString& unitBox, const 
 {
     // A program just started has zoomed no plot yet ("CMP" zooms to the last
     // zoomed rectangle, and the zoom fits the curves again).
-    Zoomer::lastZoomedRect = QRectF();
+    forgetTheLastZoom();
     startInUnits(unitBox, unit);
     if (QTest::currentTestFailed())
         return nullptr;
@@ -1431,18 +1441,23 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole_data()
     QTest::newRow("lap slower, zoomed out") << false << CompareZoom::DragThenZoomOut;
     QTest::newRow("lap slower, zoom reset") << false << CompareZoom::DragThenReset;
     QTest::newRow("lap slower, dragged in LAP, then CMP") << false << CompareZoom::DragInLapMode;
+    QTest::newRow("reference slower, reset in LAP, then CMP") << true << CompareZoom::DragThenResetInLapMode;
+    QTest::newRow("lap slower, reset in REF, then CMP") << false << CompareZoom::DragThenResetInRefMode;
+    QTest::newRow("lap slower, reset then dragged in LAP, then CMP")
+        << false << CompareZoom::ResetThenDragInLapMode;
 }
 
 // In compare mode on the time axis the window runs over both laps' windows:
-// the slower lap's finish is drawn, whichever slot holds it, and a window
-// the user drags is shown as dragged.
+// the slower lap's finish is drawn, whichever slot holds it, also after a
+// "Reset zoom" in a one-lap mode, and a window the user drags is shown as
+// dragged.
 void TestPlotFlows::compareShowsTheSlowerLapWhole()
 {
     QFETCH(bool, referenceSlower);
     QFETCH(CompareZoom, zoom);
     // A program just started has zoomed no plot yet; the data-set buttons
     // zoom the first plot to the last zoomed rectangle.
-    Zoomer::lastZoomedRect = QRectF();
+    forgetTheLastZoom();
     openSample();
     auto* list = m_window->findChild<LapViewer*>();
     QVERIFY(list != nullptr && list->laps().size() >= 2);
@@ -1471,16 +1486,37 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
     chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile),
                        referenceSlower ? slow.number : fast.number);
     QCoreApplication::processEvents();
+    const QList<QAction*> actions = m_window->layoutManager()->managerActions();
+    const auto press = [&actions](const char* text) {
+        QAction* action = findAction(actions, QLatin1String(text));
+        QVERIFY2(action != nullptr && action->isEnabled(), text);
+        action->trigger();
+        QCoreApplication::processEvents();
+    };
     // The plot x the user dragged over, when the window shown is that one.
     QPair<double, double> dragged(qQNaN(), qQNaN());
-    if (zoom == CompareZoom::DragInLapMode) {
-        QVERIFY(!plot->isCompareMode() && plot->getActiveIndex() == 0);
+    QVERIFY(!plot->isCompareMode() && plot->getActiveIndex() == 0);
+    switch (zoom) {
+    case CompareZoom::DragInLapMode:
         dragged = dragZoom(plot, 0.6, 1.0);
+        break;
+    case CompareZoom::DragThenResetInRefMode:
+        press("REF");
+        QVERIFY(!plot->isCompareMode() && plot->getActiveIndex() == 1);
+        Q_FALLTHROUGH();
+    case CompareZoom::DragThenResetInLapMode:
+    case CompareZoom::ResetThenDragInLapMode:
+        dragZoom(plot, 0.6, 1.0);
+        press("Reset zoom");
+        if (zoom == CompareZoom::ResetThenDragInLapMode)
+            dragged = dragZoom(plot, 0.6, 1.0);
+        break;
+    default:
+        break;
     }
-    const QList<QAction*> actions = m_window->layoutManager()->managerActions();
-    QAction* compare = findAction(actions, QStringLiteral("CMP"));
-    QVERIFY(compare != nullptr && compare->isEnabled());
-    compare->trigger();
+    if (QTest::currentTestFailed())
+        return;
+    press("CMP");
     QTest::qWait(50);
     QVERIFY(plot->isCompareMode());
     const int slower = referenceSlower ? 1 : 0;
@@ -1489,15 +1525,12 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
     QVERIFY2(slowSpan - fastSpan >= 900.0,
              qPrintable(QStringLiteral("%1 against %2").arg(slowSpan).arg(fastSpan)));
 
-    const auto press = [&actions](const char* text) {
-        QAction* action = findAction(actions, QLatin1String(text));
-        QVERIFY2(action != nullptr && action->isEnabled(), text);
-        action->trigger();
-        QCoreApplication::processEvents();
-    };
     switch (zoom) {
     case CompareZoom::None:
     case CompareZoom::DragInLapMode:
+    case CompareZoom::DragThenResetInLapMode:
+    case CompareZoom::DragThenResetInRefMode:
+    case CompareZoom::ResetThenDragInLapMode:
         break;
     case CompareZoom::DragThenAddChannel:
         dragged = dragZoom(plot, 0.6, 1.0);
@@ -1560,7 +1593,9 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
                                .arg(pixel);
     QVERIFY2(qAbs(shown.left() - left) <= 2 * pixel && qAbs(shown.right() - right) <= 2 * pixel,
              qPrintable(report));
-    if (zoom == CompareZoom::None || zoom == CompareZoom::DragThenReset)
+    // Unzoomed: from 0.
+    if (zoom == CompareZoom::None || zoom == CompareZoom::DragThenReset ||
+        zoom == CompareZoom::DragThenResetInLapMode || zoom == CompareZoom::DragThenResetInRefMode)
         QVERIFY2(qAbs(shown.left()) <= pixel, qPrintable(report));
     if (!qIsNaN(dragged.first))
         QVERIFY2(

@@ -1129,8 +1129,12 @@ void QwtPlotExt::zoomDefault()
 
 void QwtPlotExt::zoomToLastZoomedRect()
 {
-    if (m_zoomer != nullptr)
-        m_zoomer->doZoom(Zoomer::lastZoomedRect, false);
+    if (m_zoomer == nullptr)
+        return;
+    // A plot zoomed back to its base was not zoomed in: compare mode then
+    // shows its own base, over both laps, not the base of the lap shown then.
+    const bool whole = m_compareMode && Zoomer::lastZoomedWhole;
+    m_zoomer->doZoom(whole ? m_zoomer->zoomBase() : Zoomer::lastZoomedRect, false);
 }
 
 // ---------------------------------------------------------------------------
