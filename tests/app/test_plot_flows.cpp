@@ -378,6 +378,8 @@ private slots:
     void fitOnAndOffKeepsTheSavedAutofit();
     void compareShowsTheSlowerLapWhole_data();
     void compareShowsTheSlowerLapWhole();
+    void oneLapModeAfterAResetShowsItsLapWhole_data();
+    void oneLapModeAfterAResetShowsItsLapWhole();
     void engineAgainstSpeedLiesOnRays();
 
 private:
@@ -409,6 +411,13 @@ private:
     Plot1D* openTheSavedWorkspaceThenTheSession();
     // A double click on lap `number` in the lap list.
     void pickLap(int number);
+    // The sample opened, a maximized time plot of the speed on the time
+    // axis, the fastest and the slowest lap (at least half a second apart)
+    // chosen as lap and reference, the slower one as the reference when
+    // `referenceSlower`; their durations in `fast` and `slow`. Null on a
+    // failure.
+    Plot1D* speedOfTheFastestAndSlowestLaps(bool referenceSlower, SessionInfo::Lap* fast,
+                                            SessionInfo::Lap* slow);
 
     std::unique_ptr<MainWindow> m_window;
 };
@@ -1427,6 +1436,53 @@ void TestPlotFlows::fitOnAndOffKeepsTheSavedAutofit()
     QCOMPARE(plot->getChannelInfo(path, KWTR_SIG_NONE).value(QStringLiteral("yAutofit")), QVariant(true));
 }
 
+Plot1D* TestPlotFlows::speedOfTheFastestAndSlowestLaps(bool referenceSlower, SessionInfo::Lap* fast,
+                                                       SessionInfo::Lap* slow)
+{
+    openSample();
+    auto* list = m_window->findChild<LapViewer*>();
+    if (list == nullptr || list->laps().size() < 2) {
+        QTest::qFail("the sample shows fewer than two laps", __FILE__, __LINE__);
+        return nullptr;
+    }
+    *fast = list->laps().first();
+    *slow = *fast;
+    for (const SessionInfo::Lap& lap : list->laps()) {
+        if (lap.duration() < fast->duration())
+            *fast = lap;
+        if (lap.duration() > slow->duration())
+            *slow = lap;
+    }
+    // Half a second or more between them: wide enough to show on the
+    // maximized canvas.
+    if (slow->duration() - fast->duration() < 500) {
+        QTest::qFail(
+            qPrintable(QStringLiteral("laps of %1 and %2 ms").arg(slow->duration()).arg(fast->duration())),
+            __FILE__, __LINE__);
+        return nullptr;
+    }
+    Plot1D* plot = timePlot({synthetic::wks::kSpeedPath});
+    if (plot == nullptr)
+        return nullptr;
+    plot->parentWidget()->showMaximized();
+    QTest::qWait(50);
+    QAction* timestamp = menuEntry(plot, QStringLiteral("Timestamp"));
+    if (timestamp == nullptr) {
+        QTest::qFail("no \"Timestamp\" entry", __FILE__, __LINE__);
+        return nullptr;
+    }
+    timestamp->trigger();
+    if (plot->getTimebase() != QwtPlotExt::XAxisTime) {
+        QTest::qFail("the x axis is not the time", __FILE__, __LINE__);
+        return nullptr;
+    }
+    pickLap(referenceSlower ? fast->number : slow->number);
+    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile),
+                       referenceSlower ? slow->number : fast->number);
+    QCoreApplication::processEvents();
+    return QTest::currentTestFailed() ? nullptr : plot;
+}
+
 void TestPlotFlows::compareShowsTheSlowerLapWhole_data()
 {
     QTest::addColumn<bool>("referenceSlower");
@@ -1458,34 +1514,9 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
     // A program just started has zoomed no plot yet; the data-set buttons
     // zoom the first plot to the last zoomed rectangle.
     forgetTheLastZoom();
-    openSample();
-    auto* list = m_window->findChild<LapViewer*>();
-    QVERIFY(list != nullptr && list->laps().size() >= 2);
-    SessionInfo::Lap fast = list->laps().first();
-    SessionInfo::Lap slow = fast;
-    for (const SessionInfo::Lap& lap : list->laps()) {
-        if (lap.duration() < fast.duration())
-            fast = lap;
-        if (lap.duration() > slow.duration())
-            slow = lap;
-    }
-    // Half a second or more between them: wide enough to show on the
-    // maximized canvas.
-    QVERIFY2(slow.duration() - fast.duration() >= 500,
-             qPrintable(QStringLiteral("%1 and %2 ms").arg(slow.duration()).arg(fast.duration())));
-
-    Plot1D* plot = timePlot({synthetic::wks::kSpeedPath});
+    SessionInfo::Lap fast, slow;
+    Plot1D* plot = speedOfTheFastestAndSlowestLaps(referenceSlower, &fast, &slow);
     QVERIFY(plot != nullptr);
-    plot->parentWidget()->showMaximized();
-    QTest::qWait(50);
-    QAction* timestamp = menuEntry(plot, QStringLiteral("Timestamp"));
-    QVERIFY(timestamp != nullptr);
-    timestamp->trigger();
-    QCOMPARE(plot->getTimebase(), QwtPlotExt::XAxisTime);
-    pickLap(referenceSlower ? fast.number : slow.number);
-    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile),
-                       referenceSlower ? slow.number : fast.number);
-    QCoreApplication::processEvents();
     const QList<QAction*> actions = m_window->layoutManager()->managerActions();
     const auto press = [&actions](const char* text) {
         QAction* action = findAction(actions, QLatin1String(text));
@@ -1613,6 +1644,53 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
         int(std::count_if(columns.begin(), columns.end(), [fastEnd](int x) { return x > fastEnd + 2; }));
     QVERIFY2(beyond >= 5,
              qPrintable(QStringLiteral("%1 columns beyond %2; %3").arg(beyond).arg(fastEnd).arg(report)));
+}
+
+void TestPlotFlows::oneLapModeAfterAResetShowsItsLapWhole_data()
+{
+    QTest::addColumn<bool>("referenceSlower");
+    QTest::newRow("reset in LAP, then REF of the slower lap") << true;
+    QTest::newRow("reset in REF, then LAP of the slower lap") << false;
+}
+
+// A plot zoomed in, then "Reset zoom", is not zoomed: the other one-lap
+// data set then shows its lap whole, though that lap is the longer one.
+void TestPlotFlows::oneLapModeAfterAResetShowsItsLapWhole()
+{
+    QFETCH(bool, referenceSlower);
+    forgetTheLastZoom();
+    SessionInfo::Lap fast, slow;
+    Plot1D* plot = speedOfTheFastestAndSlowestLaps(referenceSlower, &fast, &slow);
+    QVERIFY(plot != nullptr);
+    const QList<QAction*> actions = m_window->layoutManager()->managerActions();
+    const auto press = [&actions](const char* text) {
+        QAction* action = findAction(actions, QLatin1String(text));
+        QVERIFY2(action != nullptr && action->isEnabled(), text);
+        action->trigger();
+        QCoreApplication::processEvents();
+    };
+    // Zoomed and reset on the faster lap's data set, then the slower one's.
+    const int slower = referenceSlower ? 1 : 0;
+    if (!referenceSlower)
+        press("REF");
+    QCOMPARE(plot->getActiveIndex(), 1 - slower);
+    dragZoom(plot, 0.6, 1.0);
+    press("Reset zoom");
+    press(referenceSlower ? "REF" : "LAP");
+    QTest::qWait(50);
+    QVERIFY(!plot->isCompareMode());
+    QCOMPARE(plot->getActiveIndex(), slower);
+
+    const double span = curveSpan(plot, slower);
+    const QRectF shown = plot->zoomer()->zoomRect();
+    const double pixel = plot->zoomer()->zoomBase().width() / plot->canvas()->contentsRect().width();
+    const QString report = QStringLiteral("shown %1 to %2, lap %3 ms, base %4 to %5")
+                               .arg(shown.left())
+                               .arg(shown.right())
+                               .arg(span)
+                               .arg(plot->zoomer()->zoomBase().left())
+                               .arg(plot->zoomer()->zoomBase().right());
+    QVERIFY2(qAbs(shown.left()) <= pixel && shown.right() >= span - 2 * pixel, qPrintable(report));
 }
 
 // Engine speed against speed on the sample: one ray through the origin per

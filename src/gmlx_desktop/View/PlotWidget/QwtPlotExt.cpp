@@ -1131,10 +1131,9 @@ void QwtPlotExt::zoomToLastZoomedRect()
 {
     if (m_zoomer == nullptr)
         return;
-    // A plot zoomed back to its base was not zoomed in: compare mode then
-    // shows its own base, over both laps, not the base of the lap shown then.
-    const bool whole = m_compareMode && Zoomer::lastZoomedWhole;
-    m_zoomer->doZoom(whole ? m_zoomer->zoomBase() : Zoomer::lastZoomedRect, false);
+    // A plot zoomed back to its base was not zoomed in: the new data set
+    // shows its own base, not the base of the laps shown then.
+    m_zoomer->doZoom(Zoomer::lastZoomedWhole ? m_zoomer->zoomBase() : Zoomer::lastZoomedRect, false);
 }
 
 // ---------------------------------------------------------------------------
