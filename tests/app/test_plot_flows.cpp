@@ -204,6 +204,13 @@ void expectRange(QwtPlotExt* plot, double min, double max, const char* when)
                             .arg(shown.second)));
 }
 
+// As in a program just started: no plot zoomed yet.
+void forgetTheLastZoom()
+{
+    Zoomer::lastZoomedRect = QRectF();
+    Zoomer::lastZoomedWhole = false;
+}
+
 // The context menu's entry `text` of the plot, in its sub-menus too.
 QAction* menuEntry(QwtPlotExt* plot, const QString& text)
 {
@@ -315,12 +322,15 @@ void unitRanges(const QStringList& ways = {})
 // What the user does to a compare plot's window before it is looked at.
 enum class CompareZoom {
     None,
-    DragThenAddChannel, // zoomed to the laps' ends, then a channel added
-    Drag,               // zoomed to the laps' ends
-    DragPastFasterEnd,  // zoomed to where only the slower lap runs
-    DragThenZoomOut,    // zoomed to the ends, then "Zoom out"
-    DragThenReset,      // zoomed to the ends, then "Reset zoom"
-    DragInLapMode,      // zoomed to the lap's end before "CMP" is pressed
+    DragThenAddChannel,     // zoomed to the laps' ends, then a channel added
+    Drag,                   // zoomed to the laps' ends
+    DragPastFasterEnd,      // zoomed to where only the slower lap runs
+    DragThenZoomOut,        // zoomed to the ends, then "Zoom out"
+    DragThenReset,          // zoomed to the ends, then "Reset zoom"
+    DragInLapMode,          // zoomed to the lap's end before "CMP" is pressed
+    DragThenResetInLapMode, // in LAP before "CMP": zoomed, then "Reset zoom"
+    DragThenResetInRefMode, // the same in REF
+    ResetThenDragInLapMode, // in LAP before "CMP": zoomed, "Reset zoom", zoomed again
 };
 Q_DECLARE_METATYPE(CompareZoom)
 
@@ -368,6 +378,8 @@ private slots:
     void fitOnAndOffKeepsTheSavedAutofit();
     void compareShowsTheSlowerLapWhole_data();
     void compareShowsTheSlowerLapWhole();
+    void oneLapModeAfterAResetShowsItsLapWhole_data();
+    void oneLapModeAfterAResetShowsItsLapWhole();
     void engineAgainstSpeedLiesOnRays();
 
 private:
@@ -399,6 +411,13 @@ private:
     Plot1D* openTheSavedWorkspaceThenTheSession();
     // A double click on lap `number` in the lap list.
     void pickLap(int number);
+    // The sample opened, a maximized time plot of the speed on the time
+    // axis, the fastest and the slowest lap (at least half a second apart)
+    // chosen as lap and reference, the slower one as the reference when
+    // `referenceSlower`; their durations in `fast` and `slow`. Null on a
+    // failure.
+    Plot1D* speedOfTheFastestAndSlowestLaps(bool referenceSlower, SessionInfo::Lap* fast,
+                                            SessionInfo::Lap* slow);
 
     std::unique_ptr<MainWindow> m_window;
 };
@@ -494,7 +513,7 @@ Plot1D* TestPlotFlows::fittedPlotBesideAReference(const QString& unitBox, const 
 {
     // A program just started has zoomed no plot yet ("CMP" zooms to the last
     // zoomed rectangle, and the zoom fits the curves again).
-    Zoomer::lastZoomedRect = QRectF();
+    forgetTheLastZoom();
     startInUnits(unitBox, unit);
     if (QTest::currentTestFailed())
         return nullptr;
@@ -1417,6 +1436,53 @@ void TestPlotFlows::fitOnAndOffKeepsTheSavedAutofit()
     QCOMPARE(plot->getChannelInfo(path, KWTR_SIG_NONE).value(QStringLiteral("yAutofit")), QVariant(true));
 }
 
+Plot1D* TestPlotFlows::speedOfTheFastestAndSlowestLaps(bool referenceSlower, SessionInfo::Lap* fast,
+                                                       SessionInfo::Lap* slow)
+{
+    openSample();
+    auto* list = m_window->findChild<LapViewer*>();
+    if (list == nullptr || list->laps().size() < 2) {
+        QTest::qFail("the sample shows fewer than two laps", __FILE__, __LINE__);
+        return nullptr;
+    }
+    *fast = list->laps().first();
+    *slow = *fast;
+    for (const SessionInfo::Lap& lap : list->laps()) {
+        if (lap.duration() < fast->duration())
+            *fast = lap;
+        if (lap.duration() > slow->duration())
+            *slow = lap;
+    }
+    // Half a second or more between them: wide enough to show on the
+    // maximized canvas.
+    if (slow->duration() - fast->duration() < 500) {
+        QTest::qFail(
+            qPrintable(QStringLiteral("laps of %1 and %2 ms").arg(slow->duration()).arg(fast->duration())),
+            __FILE__, __LINE__);
+        return nullptr;
+    }
+    Plot1D* plot = timePlot({synthetic::wks::kSpeedPath});
+    if (plot == nullptr)
+        return nullptr;
+    plot->parentWidget()->showMaximized();
+    QTest::qWait(50);
+    QAction* timestamp = menuEntry(plot, QStringLiteral("Timestamp"));
+    if (timestamp == nullptr) {
+        QTest::qFail("no \"Timestamp\" entry", __FILE__, __LINE__);
+        return nullptr;
+    }
+    timestamp->trigger();
+    if (plot->getTimebase() != QwtPlotExt::XAxisTime) {
+        QTest::qFail("the x axis is not the time", __FILE__, __LINE__);
+        return nullptr;
+    }
+    pickLap(referenceSlower ? fast->number : slow->number);
+    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile),
+                       referenceSlower ? slow->number : fast->number);
+    QCoreApplication::processEvents();
+    return QTest::currentTestFailed() ? nullptr : plot;
+}
+
 void TestPlotFlows::compareShowsTheSlowerLapWhole_data()
 {
     QTest::addColumn<bool>("referenceSlower");
@@ -1431,56 +1497,57 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole_data()
     QTest::newRow("lap slower, zoomed out") << false << CompareZoom::DragThenZoomOut;
     QTest::newRow("lap slower, zoom reset") << false << CompareZoom::DragThenReset;
     QTest::newRow("lap slower, dragged in LAP, then CMP") << false << CompareZoom::DragInLapMode;
+    QTest::newRow("reference slower, reset in LAP, then CMP") << true << CompareZoom::DragThenResetInLapMode;
+    QTest::newRow("lap slower, reset in REF, then CMP") << false << CompareZoom::DragThenResetInRefMode;
+    QTest::newRow("lap slower, reset then dragged in LAP, then CMP")
+        << false << CompareZoom::ResetThenDragInLapMode;
 }
 
 // In compare mode on the time axis the window runs over both laps' windows:
-// the slower lap's finish is drawn, whichever slot holds it, and a window
-// the user drags is shown as dragged.
+// the slower lap's finish is drawn, whichever slot holds it, also after a
+// "Reset zoom" in a one-lap mode, and a window the user drags is shown as
+// dragged.
 void TestPlotFlows::compareShowsTheSlowerLapWhole()
 {
     QFETCH(bool, referenceSlower);
     QFETCH(CompareZoom, zoom);
     // A program just started has zoomed no plot yet; the data-set buttons
     // zoom the first plot to the last zoomed rectangle.
-    Zoomer::lastZoomedRect = QRectF();
-    openSample();
-    auto* list = m_window->findChild<LapViewer*>();
-    QVERIFY(list != nullptr && list->laps().size() >= 2);
-    SessionInfo::Lap fast = list->laps().first();
-    SessionInfo::Lap slow = fast;
-    for (const SessionInfo::Lap& lap : list->laps()) {
-        if (lap.duration() < fast.duration())
-            fast = lap;
-        if (lap.duration() > slow.duration())
-            slow = lap;
-    }
-    // Half a second or more between them: wide enough to show on the
-    // maximized canvas.
-    QVERIFY2(slow.duration() - fast.duration() >= 500,
-             qPrintable(QStringLiteral("%1 and %2 ms").arg(slow.duration()).arg(fast.duration())));
-
-    Plot1D* plot = timePlot({synthetic::wks::kSpeedPath});
+    forgetTheLastZoom();
+    SessionInfo::Lap fast, slow;
+    Plot1D* plot = speedOfTheFastestAndSlowestLaps(referenceSlower, &fast, &slow);
     QVERIFY(plot != nullptr);
-    plot->parentWidget()->showMaximized();
-    QTest::qWait(50);
-    QAction* timestamp = menuEntry(plot, QStringLiteral("Timestamp"));
-    QVERIFY(timestamp != nullptr);
-    timestamp->trigger();
-    QCOMPARE(plot->getTimebase(), QwtPlotExt::XAxisTime);
-    pickLap(referenceSlower ? fast.number : slow.number);
-    chooseReferenceLap(*m_window, QString::fromLatin1(SampleData::kSessionFile),
-                       referenceSlower ? slow.number : fast.number);
-    QCoreApplication::processEvents();
+    const QList<QAction*> actions = m_window->layoutManager()->managerActions();
+    const auto press = [&actions](const char* text) {
+        QAction* action = findAction(actions, QLatin1String(text));
+        QVERIFY2(action != nullptr && action->isEnabled(), text);
+        action->trigger();
+        QCoreApplication::processEvents();
+    };
     // The plot x the user dragged over, when the window shown is that one.
     QPair<double, double> dragged(qQNaN(), qQNaN());
-    if (zoom == CompareZoom::DragInLapMode) {
-        QVERIFY(!plot->isCompareMode() && plot->getActiveIndex() == 0);
+    QVERIFY(!plot->isCompareMode() && plot->getActiveIndex() == 0);
+    switch (zoom) {
+    case CompareZoom::DragInLapMode:
         dragged = dragZoom(plot, 0.6, 1.0);
+        break;
+    case CompareZoom::DragThenResetInRefMode:
+        press("REF");
+        QVERIFY(!plot->isCompareMode() && plot->getActiveIndex() == 1);
+        Q_FALLTHROUGH();
+    case CompareZoom::DragThenResetInLapMode:
+    case CompareZoom::ResetThenDragInLapMode:
+        dragZoom(plot, 0.6, 1.0);
+        press("Reset zoom");
+        if (zoom == CompareZoom::ResetThenDragInLapMode)
+            dragged = dragZoom(plot, 0.6, 1.0);
+        break;
+    default:
+        break;
     }
-    const QList<QAction*> actions = m_window->layoutManager()->managerActions();
-    QAction* compare = findAction(actions, QStringLiteral("CMP"));
-    QVERIFY(compare != nullptr && compare->isEnabled());
-    compare->trigger();
+    if (QTest::currentTestFailed())
+        return;
+    press("CMP");
     QTest::qWait(50);
     QVERIFY(plot->isCompareMode());
     const int slower = referenceSlower ? 1 : 0;
@@ -1489,15 +1556,12 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
     QVERIFY2(slowSpan - fastSpan >= 900.0,
              qPrintable(QStringLiteral("%1 against %2").arg(slowSpan).arg(fastSpan)));
 
-    const auto press = [&actions](const char* text) {
-        QAction* action = findAction(actions, QLatin1String(text));
-        QVERIFY2(action != nullptr && action->isEnabled(), text);
-        action->trigger();
-        QCoreApplication::processEvents();
-    };
     switch (zoom) {
     case CompareZoom::None:
     case CompareZoom::DragInLapMode:
+    case CompareZoom::DragThenResetInLapMode:
+    case CompareZoom::DragThenResetInRefMode:
+    case CompareZoom::ResetThenDragInLapMode:
         break;
     case CompareZoom::DragThenAddChannel:
         dragged = dragZoom(plot, 0.6, 1.0);
@@ -1560,7 +1624,9 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
                                .arg(pixel);
     QVERIFY2(qAbs(shown.left() - left) <= 2 * pixel && qAbs(shown.right() - right) <= 2 * pixel,
              qPrintable(report));
-    if (zoom == CompareZoom::None || zoom == CompareZoom::DragThenReset)
+    // Unzoomed: from 0.
+    if (zoom == CompareZoom::None || zoom == CompareZoom::DragThenReset ||
+        zoom == CompareZoom::DragThenResetInLapMode || zoom == CompareZoom::DragThenResetInRefMode)
         QVERIFY2(qAbs(shown.left()) <= pixel, qPrintable(report));
     if (!qIsNaN(dragged.first))
         QVERIFY2(
@@ -1578,6 +1644,53 @@ void TestPlotFlows::compareShowsTheSlowerLapWhole()
         int(std::count_if(columns.begin(), columns.end(), [fastEnd](int x) { return x > fastEnd + 2; }));
     QVERIFY2(beyond >= 5,
              qPrintable(QStringLiteral("%1 columns beyond %2; %3").arg(beyond).arg(fastEnd).arg(report)));
+}
+
+void TestPlotFlows::oneLapModeAfterAResetShowsItsLapWhole_data()
+{
+    QTest::addColumn<bool>("referenceSlower");
+    QTest::newRow("reset in LAP, then REF of the slower lap") << true;
+    QTest::newRow("reset in REF, then LAP of the slower lap") << false;
+}
+
+// A plot zoomed in, then "Reset zoom", is not zoomed: the other one-lap
+// data set then shows its lap whole, though that lap is the longer one.
+void TestPlotFlows::oneLapModeAfterAResetShowsItsLapWhole()
+{
+    QFETCH(bool, referenceSlower);
+    forgetTheLastZoom();
+    SessionInfo::Lap fast, slow;
+    Plot1D* plot = speedOfTheFastestAndSlowestLaps(referenceSlower, &fast, &slow);
+    QVERIFY(plot != nullptr);
+    const QList<QAction*> actions = m_window->layoutManager()->managerActions();
+    const auto press = [&actions](const char* text) {
+        QAction* action = findAction(actions, QLatin1String(text));
+        QVERIFY2(action != nullptr && action->isEnabled(), text);
+        action->trigger();
+        QCoreApplication::processEvents();
+    };
+    // Zoomed and reset on the faster lap's data set, then the slower one's.
+    const int slower = referenceSlower ? 1 : 0;
+    if (!referenceSlower)
+        press("REF");
+    QCOMPARE(plot->getActiveIndex(), 1 - slower);
+    dragZoom(plot, 0.6, 1.0);
+    press("Reset zoom");
+    press(referenceSlower ? "REF" : "LAP");
+    QTest::qWait(50);
+    QVERIFY(!plot->isCompareMode());
+    QCOMPARE(plot->getActiveIndex(), slower);
+
+    const double span = curveSpan(plot, slower);
+    const QRectF shown = plot->zoomer()->zoomRect();
+    const double pixel = plot->zoomer()->zoomBase().width() / plot->canvas()->contentsRect().width();
+    const QString report = QStringLiteral("shown %1 to %2, lap %3 ms, base %4 to %5")
+                               .arg(shown.left())
+                               .arg(shown.right())
+                               .arg(span)
+                               .arg(plot->zoomer()->zoomBase().left())
+                               .arg(plot->zoomer()->zoomBase().right());
+    QVERIFY2(qAbs(shown.left()) <= pixel && shown.right() >= span - 2 * pixel, qPrintable(report));
 }
 
 // Engine speed against speed on the sample: one ray through the origin per

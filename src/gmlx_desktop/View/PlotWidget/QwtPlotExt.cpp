@@ -1129,8 +1129,11 @@ void QwtPlotExt::zoomDefault()
 
 void QwtPlotExt::zoomToLastZoomedRect()
 {
-    if (m_zoomer != nullptr)
-        m_zoomer->doZoom(Zoomer::lastZoomedRect, false);
+    if (m_zoomer == nullptr)
+        return;
+    // A plot zoomed back to its base was not zoomed in: the new data set
+    // shows its own base, not the base of the laps shown then.
+    m_zoomer->doZoom(Zoomer::lastZoomedWhole ? m_zoomer->zoomBase() : Zoomer::lastZoomedRect, false);
 }
 
 // ---------------------------------------------------------------------------

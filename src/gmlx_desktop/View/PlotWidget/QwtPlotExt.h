@@ -157,8 +157,9 @@ public slots:
     virtual void zoomIn();
     virtual void zoomOut();
     virtual void zoomDefault();
-    // Zooms to the window any plot zoomed to last, without recording it; the
-    // layout manager calls it when the data set changes.
+    // Zooms to the window any plot zoomed to last, without recording it (to
+    // the whole base when that plot was not zoomed in); the layout manager
+    // calls it when the data set changes.
     void zoomToLastZoomedRect();
 
 protected:

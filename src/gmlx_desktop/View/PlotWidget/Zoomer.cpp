@@ -8,6 +8,7 @@
 #include <qwt_scale_widget.h>
 
 QRectF Zoomer::lastZoomedRect(0.0, 0.0, 0.0, 0.0);
+bool Zoomer::lastZoomedWhole = false;
 
 Zoomer::Zoomer(QwtPlotCanvas* canvas, int mode, bool free)
     : ScrollZoomer(canvas), zoomMode(mode), freeWidth(free)
@@ -45,8 +46,10 @@ void Zoomer::doZoom(const QRectF& rect, bool remember)
     }
     const QRectF zoomed(x1, y1, x2 - x1, y2 - y1);
     QwtPlotZoomer::zoom(zoomed);
-    if (remember)
+    if (remember) {
         lastZoomedRect = zoomed;
+        lastZoomedWhole = x1 <= base.left() && x2 >= base.right();
+    }
 }
 
 void Zoomer::zoom(const QRectF& rect)

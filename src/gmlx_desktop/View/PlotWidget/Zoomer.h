@@ -15,11 +15,13 @@ class Zoomer : public ScrollZoomer {
 
 public:
     static QRectF lastZoomedRect;
+    // lastZoomedRect spanned the whole zoom base of its plot: not zoomed in.
+    static bool lastZoomedWhole;
 
     Zoomer(QwtPlotCanvas* canvas, int zoomMode, bool freeWidth);
 
     // Checks, clips and applies a zoom rectangle; `remember` records it in
-    // lastZoomedRect.
+    // lastZoomedRect and lastZoomedWhole.
     void doZoom(const QRectF& rect, bool remember);
     void setLastSelectedPoint(const QPointF& point) { m_lastSelectedPoint = point; }
     QPointF lastSelectedPoint() const { return m_lastSelectedPoint; }
