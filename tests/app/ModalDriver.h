@@ -16,13 +16,30 @@
 
 #include <functional>
 
+// The test function and data row running now.
+inline QByteArray currentTestRow()
+{
+    QByteArray row(QTest::currentTestFunction());
+    row += '/';
+    row += QTest::currentDataTag();
+    return row;
+}
+
 // Runs `action` on the next modal widget once it is exposed (closing a window
-// the display has not mapped yet upsets its focus handling).
+// the display has not mapped yet upsets its focus handling). An action whose
+// modal did not come before its test row ended goes without running: it may
+// refer to that row's locals.
 inline void onNextModal(std::function<void(QWidget*)> action)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action]() {
+    const QByteArray row = currentTestRow();
+    QObject::connect(timer, &QTimer::timeout, [timer, action, row]() {
+        if (currentTestRow() != row) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         QWidget* modal = QApplication::activeModalWidget();
         if (modal != nullptr && modal->isVisible() && modal->windowHandle() != nullptr &&
             modal->windowHandle()->isExposed()) {
