@@ -44,16 +44,17 @@
 // profile, the car's own lap, is driven faster or slower as a whole so that
 // it lasts lapSeconds. Every lap is the car's own unless `driverSeed` is
 // set: then each lap is a driver's, who takes each group of bends but the
-// last before the line at a share of the grip: the lap's own share, 0.90 to
-// 1, times the group's, 0.95 to 1, both drawn from the seed (laps ten apart
-// alike), and drives as the car otherwise does at the session's speed;
-// such a lap lasts the whole milliseconds nearest its own time (and the
-// spread below). Before the first trigger the car drives the end of its own
-// lap for `leadSeconds` towards the line, after the last one its start for
-// `tailSeconds`. Every lap covers the same path, so every trigger lies at the
-// same point; with `lapSpreadSeconds` the laps last differently long (a
-// fixed pattern within that spread), a slower lap driving its profile slower
-// between its ends, which keep the speed and acceleration of the others.
+// last before the line at a share of the grip: the lap's own share (between
+// 0.90 and 1) times the group's (between 0.95 and 1), both drawn from the
+// seed (laps ten apart alike), and drives as the car otherwise does at the
+// session's speed; such a lap lasts the whole milliseconds nearest its own
+// time (and the spread below). Before the first trigger the car drives the
+// end of its own lap for `leadSeconds` towards the line, after the last one
+// its start for `tailSeconds`. Every lap covers the same path, so every
+// trigger lies at the same point; with `lapSpreadSeconds` the laps last
+// differently long (a fixed pattern within that spread), a slower lap
+// driving its profile slower between its ends, which keep the speed and
+// acceleration of the others.
 // Distance is the integral of speed, lateral acceleration is speed squared
 // times the path's curvature, the longitudinal one the slope of the speed,
 // the pedals what the engine or the brakes must give beyond the drag. The
