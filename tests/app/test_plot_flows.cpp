@@ -406,9 +406,10 @@ private:
     // reference, then fittedPlotOfRange.
     Plot1D* fittedPlotBesideAReference(const QString& unitBox, const QString& unit, const QByteArray& path,
                                        double min, double max, QPair<double, double>* fitted);
-    // "Open Workspace..." of the workspace saved, then the sample session
-    // loaded; the one time plot it shows, null on a failure.
-    Plot1D* openTheSavedWorkspaceThenTheSession();
+    // The workspace saved, "Fit y-axis" pressed on when `fitOn`, then
+    // "Open Workspace..." of it and the sample session loaded; the one time
+    // plot it shows, null on a failure.
+    Plot1D* saveThenOpenTheWorkspace(bool fitOn);
     // A double click on lap `number` in the lap list.
     void pickLap(int number);
     // The sample opened, a maximized time plot of the speed on the time
@@ -523,8 +524,17 @@ Plot1D* TestPlotFlows::fittedPlotBesideAReference(const QString& unitBox, const 
     return fittedPlotOfRange(path, min, max, fitted);
 }
 
-Plot1D* TestPlotFlows::openTheSavedWorkspaceThenTheSession()
+Plot1D* TestPlotFlows::saveThenOpenTheWorkspace(bool fitOn)
 {
+    const QString saved = saveWorkspace(*m_window);
+    if (saved != QLatin1String("Save workspace")) {
+        QTest::qFail(qPrintable(QStringLiteral("the save said \"%1\"").arg(saved)), __FILE__, __LINE__);
+        return nullptr;
+    }
+    if (fitOn)
+        pressFit(*m_window, true);
+    if (QTest::currentTestFailed())
+        return nullptr;
     openWorkspace(*m_window, AppConstants::WORKSPACE_DIR_DEFAULT() + QStringLiteral("/") +
                                  QLatin1String(AppConstants::WORKSPACE_FILE));
     if (QTest::currentTestFailed())
@@ -1157,12 +1167,7 @@ void TestPlotFlows::layoutOpenedWhileFittedShowsTheSavedRange()
     QPair<double, double> saved(min, max);
     Plot1D* plot = savedFitted ? fittedPlotOfRange(path, min, max, &saved) : timePlotOfRange(path, min, max);
     QVERIFY(plot != nullptr);
-    QCOMPARE(saveWorkspace(*m_window), QStringLiteral("Save workspace"));
-    if (!savedFitted)
-        pressFit(*m_window, true);
-    if (QTest::currentTestFailed())
-        return;
-    plot = openTheSavedWorkspaceThenTheSession();
+    plot = saveThenOpenTheWorkspace(!savedFitted);
     QVERIFY(plot != nullptr);
     QAction* fit = findAction(m_window->layoutManager()->managerActions(), QStringLiteral("Fit y-axis"));
     QVERIFY(fit != nullptr && fit->isChecked());
@@ -1243,11 +1248,7 @@ void TestPlotFlows::dataLoadedWhileFittedSpansTheSamples()
         pressFit(*m_window, true);
         pickLap(3);
     } else {
-        QCOMPARE(saveWorkspace(*m_window), QStringLiteral("Save workspace"));
-        pressFit(*m_window, true);
-        if (QTest::currentTestFailed())
-            return;
-        plot = openTheSavedWorkspaceThenTheSession();
+        plot = saveThenOpenTheWorkspace(true);
         QVERIFY(plot != nullptr);
     }
     if (QTest::currentTestFailed())
@@ -1274,12 +1275,7 @@ void TestPlotFlows::fitOffAfterAWorkspaceOpenedGivesTheTypedRange()
         return;
     Plot1D* plot = timePlotOfRange(path, min, max);
     QVERIFY(plot != nullptr);
-    QCOMPARE(saveWorkspace(*m_window), QStringLiteral("Save workspace"));
-    if (openedFitted)
-        pressFit(*m_window, true);
-    if (QTest::currentTestFailed())
-        return;
-    plot = openTheSavedWorkspaceThenTheSession();
+    plot = saveThenOpenTheWorkspace(openedFitted);
     QVERIFY(plot != nullptr);
     if (!openedFitted)
         pressFit(*m_window, true);
